@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace platform {
+
+// The application's home: Documents/, Library/Preferences/, Library/Caches/, tmp/ and the
+// app-group containers. The root is the "home" setting (--home, HARROWMERE_HOME), else
+// $XDG_DATA_HOME/harrowmere, else ~/.local/share/harrowmere. Folders are created on first use.
+class AppHome {
+public:
+    static AppHome& shared();
+
+    std::filesystem::path root() const;
+    std::filesystem::path documents() const;
+    std::filesystem::path preferences() const;
+    std::filesystem::path caches() const;
+    std::filesystem::path temporary() const;
+    // Library/Group Containers/<identifier>/
+    std::filesystem::path appGroupContainer(std::string_view identifier) const;
+
+    // Tests give each case a fresh root; the program sets it once from its flags.
+    void setRoot(std::filesystem::path root);
+};
+
+} // namespace platform

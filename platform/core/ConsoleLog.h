@@ -1,0 +1,36 @@
+#pragma once
+
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Object;
+
+// Every console line of the program goes through here, to standard output.
+void consoleLine(std::string_view line);
+
+// The system's console error line:
+//   <description> Error Function '<function>' Line: <line><message>
+// `function` is the operation's labelled name, e.g. "checkJSON(screens:completion:)"; the
+// message usually begins with a blank.
+void logError(const Object& object, std::string_view function, std::string_view message,
+              std::source_location location = std::source_location::current());
+void logErrorAtLine(const Object& object, std::string_view function, int line, std::string_view message);
+// For free functions that have no object to describe.
+void logErrorAtLine(std::string_view description, std::string_view function, int line, std::string_view message);
+
+// Tests read what was printed. Installing a capture keeps printing to stdout as well.
+class ConsoleCapture {
+public:
+    ConsoleCapture();
+    ~ConsoleCapture();
+    ConsoleCapture(const ConsoleCapture&) = delete;
+    ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+    std::vector<std::string> lines() const;
+    bool contains(std::string_view fragment) const;
+};
+
+} // namespace platform

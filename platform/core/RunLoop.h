@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/core/Clock.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+class Timer;
+
+// The main queue. All view and model work runs here, on the thread that first asked for
+// RunLoop::main(). post() and postAfter() may be called from any thread.
+class RunLoop {
+public:
+    using Task = std::function<void()>;
+
+    static RunLoop& main();
+
+    void post(Task task);
+    void postAfter(double seconds, Task task);
+
+    // A timer that fires on this loop every `interval` seconds (or once); it holds no
+    // reference to its owner, and an invalidated timer never fires again.
+    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> action);
+
+    // Runs until stop(). Waits in real time for the steady clock; under a manual clock only
+    // posted work runs and timers wait for ManualClock::advance().
+    void run();
+    void stop();
+    // Runs for `seconds` on the loop's clock (advancing a manual clock by that much).
+    void runFor(double seconds);
+    // Runs until the predicate holds or `wallClockTimeout` real seconds pass, whatever the
+    // clock; returns whether the predicate held. Never advances a manual clock.
+    bool runUntil(const std::function<bool()>& predicate, double wallClockTimeout);
+    // Runs the work that is due now; returns whether anything ran.
+    bool runPending();
+
+    bool isMainThread() const;
+    double now() const;
+    Clock& clock() const;
+    // Installs a clock (tests: a ManualClock) and returns it.
+    ManualClock& useManualClock();
+    // The time of the earliest pending work that is not repeating, if any: the script
+    // driver's notion of "busy".
+    std::optional<double> nextOneShotDueTime() const;
+
+private:
+    RunLoop();
+    ~RunLoop();
+    struct State;
+    std::unique_ptr<State> state_;
+    friend class ManualClock;
+    friend class Timer;
+};
+
+class Timer : public std::enable_shared_from_this<Timer> {
+public:
+    void invalidate();
+    bool isValid() const;
+    double interval() const { return interval_; }
+    bool repeats() const { return repeats_; }
+    // Fires now, out of schedule, as the platform's fire() does.
+    void fire();
+
+    // Made by RunLoop::scheduleTimer.
+    Timer(double interval, bool repeats, std::function<void(Timer&)> action);
+
+private:
+    double interval_;
+    bool repeats_;
+    bool valid_ = true;
+    std::function<void(Timer&)> action_;
+};
+
+// Runs `task` on the main loop and waits for it; runs it inline when already on main.
+void runOnMainAndWait(const std::function<void()>& task);
+
+} // namespace platform

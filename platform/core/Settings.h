@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// One configurable value: its name (lower case, words joined by '.'), and the built-in
+// default. Secret values (keys) are never printed.
+struct Setting {
+    std::string_view name;
+    std::string_view defaultValue;
+    bool secret = false;
+};
+
+// A setting's value is its override (a program flag or a test), else the environment
+// variable HARROWMERE_<NAME> (name upper-cased, '.' and '-' as '_'), else the default.
+class Settings {
+public:
+    static Settings& shared();
+
+    std::string value(const Setting& setting) const;
+    // For settings whose default depends on the machine (the home folder).
+    std::optional<std::string> explicitValue(const Setting& setting) const;
+
+    void override(std::string_view name, std::string value);
+    void clearOverrides();
+
+    static std::string environmentName(std::string_view name);
+};
+
+} // namespace platform

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that build, test and run Harrowmere. Safe to run again.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config ccache googletest libgtest-dev libgmock-dev libbenchmark-dev clang
+  nlohmann-json3-dev libcurl4-openssl-dev zlib1g-dev libminizip-dev
+  libcairo2-dev libpango1.0-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev libgif-dev
+  libavformat-dev libavcodec-dev libswscale-dev duktape-dev libcpp-httplib-dev libsdl2-dev libicu-dev
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update
+$sudo apt-get install -y --no-install-recommends "${packages[@]}"
