@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 namespace platform {
@@ -22,6 +23,14 @@ public:
 
     // Tests give each case a fresh root; the program sets it once from its flags.
     void setRoot(std::filesystem::path root);
+
+private:
+    AppHome();
+    ~AppHome();
+    // `relative` below the root, created when missing.
+    std::filesystem::path folder(const std::filesystem::path& relative) const;
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace platform

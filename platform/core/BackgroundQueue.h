@@ -1,17 +1,25 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace platform {
 
 // The global background queue: a small thread pool for decoding, file work and filtering.
-// Results go back to the main loop through RunLoop::main().post().
+// Results go back to the main loop through RunLoop::main().post(). At process exit, jobs
+// not yet started are dropped and the running ones are joined.
 class BackgroundQueue {
 public:
     static BackgroundQueue& global();
     void async(std::function<void()> work);
-    // Blocks until every queued job has finished (tests and shutdown).
+    // Blocks until every queued job has finished (tests and shutdown). Not from a job.
     void waitUntilIdle();
+
+private:
+    BackgroundQueue();
+    ~BackgroundQueue();
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include <atomic>
 
 namespace platform {
 
@@ -26,7 +26,8 @@ public:
 
 private:
     friend class RunLoop;
-    double now_ = 0;
+    // Read by threads that post delayed work while the main thread advances.
+    std::atomic<double> now_ = 0;
 };
 
 } // namespace platform

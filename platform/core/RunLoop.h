@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,6 +50,8 @@ public:
 private:
     RunLoop();
     ~RunLoop();
+    void advanceManualClock(double seconds);
+    void unschedule(const Timer& timer);
     struct State;
     std::unique_ptr<State> state_;
     friend class ManualClock;
@@ -68,9 +71,10 @@ public:
     Timer(double interval, bool repeats, std::function<void(Timer&)> action);
 
 private:
+    friend class RunLoop;
     double interval_;
     bool repeats_;
-    bool valid_ = true;
+    std::atomic<bool> valid_ = true;
     std::function<void(Timer&)> action_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ struct Setting {
 };
 
 // A setting's value is its override (a program flag or a test), else the environment
-// variable HARROWMERE_<NAME> (name upper-cased, '.' and '-' as '_'), else the default.
+// variable HARROWMERE_<NAME> (name upper-cased, '.' and '-' as '_') when it is set and not
+// empty, else the default. Nothing here prints a value.
 class Settings {
 public:
     static Settings& shared();
@@ -28,6 +30,12 @@ public:
     void clearOverrides();
 
     static std::string environmentName(std::string_view name);
+
+private:
+    Settings();
+    ~Settings();
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace platform

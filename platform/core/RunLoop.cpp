@@ -1,0 +1,362 @@
+#include "platform/core/RunLoop.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <future>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+// A repeating timer of no interval would spin the loop; the platform uses this floor.
+constexpr double minimumRepeatInterval = 0.0001;
+
+using WallTime = std::chrono::steady_clock::time_point;
+
+WallTime wallTimeIn(double seconds) {
+    return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                  std::chrono::duration<double>(seconds));
+}
+
+WallTime wallTimeAtSteadySeconds(double seconds) {
+    return WallTime(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds)));
+}
+
+} // namespace
+
+struct RunLoop::State {
+    // Delayed work and timers, ordered by due time and then by the order they were scheduled.
+    struct Key {
+        double due;
+        std::uint64_t sequence;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Scheduled {
+        Task task;
+        std::shared_ptr<Timer> timer;
+    };
+    using Entry = std::pair<Key, Scheduled>;
+
+    const std::thread::id mainThread = std::this_thread::get_id();
+    SteadyClock steadyClock;
+    ManualClock manualClock;
+    std::atomic<Clock*> clock = &steadyClock;
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Task> ready;
+    std::map<Key, Scheduled> scheduled;
+    std::uint64_t nextSequence = 0;
+    bool stopRequested = false;
+
+    bool onManualClock() const { return clock.load() == &manualClock; }
+
+    void schedule(double due, Scheduled work) {
+        {
+            std::lock_guard lock(mutex);
+            scheduled.emplace(Key{due, nextSequence++}, std::move(work));
+        }
+        wake.notify_all();
+    }
+
+    std::deque<Task> takeReady() {
+        std::lock_guard lock(mutex);
+        return std::exchange(ready, {});
+    }
+
+    // The earliest entry due by `time` that was scheduled before `sequenceLimit`.
+    std::optional<Entry> takeDue(double time, std::uint64_t sequenceLimit) {
+        std::lock_guard lock(mutex);
+        for (auto it = scheduled.begin(); it != scheduled.end() && it->first.due <= time; ++it) {
+            if (it->first.sequence < sequenceLimit) {
+                Entry entry{it->first, std::move(it->second)};
+                scheduled.erase(it);
+                return entry;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void fire(Entry& entry) {
+        Scheduled& work = entry.second;
+        if (work.task) {
+            work.task();
+            return;
+        }
+        Timer& timer = *work.timer;
+        if (!timer.isValid()) {
+            return;
+        }
+        if (timer.repeats()) {
+            // Rescheduled before the action runs, so that an action that invalidates its timer
+            // removes this next firing too. Firings missed while the loop was busy are skipped.
+            const double now = clock.load()->now();
+            double next = entry.first.due + timer.interval();
+            while (next <= now) {
+                next += timer.interval();
+            }
+            schedule(next, Scheduled{{}, work.timer});
+            timer.action_(timer);
+        } else {
+            timer.action_(timer);
+            timer.valid_ = false;
+        }
+    }
+
+    // Blocks until work is posted, stop() is called, the next timer falls due on the steady
+    // clock, or `deadline` passes.
+    void waitForWork(std::optional<WallTime> deadline) {
+        std::unique_lock lock(mutex);
+        const auto hasWork = [this] { return !ready.empty() || stopRequested; };
+        std::optional<WallTime> until = deadline;
+        if (!onManualClock() && !scheduled.empty()) {
+            const WallTime timerDue = wallTimeAtSteadySeconds(scheduled.begin()->first.due);
+            until = until ? std::min(*until, timerDue) : timerDue;
+        }
+        if (until) {
+            wake.wait_until(lock, *until, hasWork);
+        } else {
+            wake.wait(lock, hasWork);
+        }
+    }
+};
+
+RunLoop::RunLoop() : state_(std::make_unique<State>()) {}
+
+RunLoop::~RunLoop() = default;
+
+RunLoop& RunLoop::main() {
+    // Never destroyed: work still queued at exit may reach the loop from its destructors,
+    // and background threads may post until they are joined.
+    static RunLoop* const loop = new RunLoop;
+    return *loop;
+}
+
+void RunLoop::post(Task task) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->ready.push_back(std::move(task));
+    }
+    state_->wake.notify_all();
+}
+
+void RunLoop::postAfter(double seconds, Task task) {
+    state_->schedule(now() + std::max(seconds, 0.0), State::Scheduled{std::move(task), nullptr});
+}
+
+std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats,
+                                              std::function<void(Timer&)> action) {
+    auto timer = std::make_shared<Timer>(interval, repeats, std::move(action));
+    state_->schedule(now() + std::max(timer->interval(), 0.0), State::Scheduled{{}, timer});
+    return timer;
+}
+
+void RunLoop::unschedule(const Timer& timer) {
+    // Entries are destroyed outside the lock: a timer's action may own objects whose
+    // destructors post to this loop.
+    std::vector<State::Scheduled> removed;
+    {
+        std::lock_guard lock(state_->mutex);
+        for (auto it = state_->scheduled.begin(); it != state_->scheduled.end();) {
+            if (it->second.timer.get() == &timer) {
+                removed.push_back(std::move(it->second));
+                it = state_->scheduled.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+bool RunLoop::runPending() {
+    bool ran = false;
+    std::uint64_t sequenceLimit = 0;
+    {
+        std::lock_guard lock(state_->mutex);
+        sequenceLimit = state_->nextSequence;
+    }
+    for (Task& task : state_->takeReady()) {
+        task();
+        ran = true;
+    }
+    // Only what was scheduled before this turn, so that work rescheduling itself for "now"
+    // cannot keep one turn from ending.
+    const double time = now();
+    while (auto entry = state_->takeDue(time, sequenceLimit)) {
+        state_->fire(*entry);
+        ran = true;
+    }
+    return ran;
+}
+
+void RunLoop::advanceManualClock(double seconds) {
+    ManualClock& clock = state_->manualClock;
+    const double target = clock.now() + std::max(seconds, 0.0);
+    for (;;) {
+        std::deque<Task> tasks = state_->takeReady();
+        if (!tasks.empty()) {
+            for (Task& task : tasks) {
+                task();
+            }
+            continue;
+        }
+        auto entry = state_->takeDue(target, UINT64_MAX);
+        if (!entry) {
+            break;
+        }
+        clock.now_ = std::max(clock.now(), entry->first.due);
+        state_->fire(*entry);
+    }
+    clock.now_ = target;
+}
+
+void RunLoop::run() {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopRequested = false;
+    }
+    for (;;) {
+        {
+            std::lock_guard lock(state_->mutex);
+            if (state_->stopRequested) {
+                return;
+            }
+        }
+        if (!runPending()) {
+            state_->waitForWork(std::nullopt);
+        }
+    }
+}
+
+void RunLoop::stop() {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopRequested = true;
+    }
+    state_->wake.notify_all();
+}
+
+void RunLoop::runFor(double seconds) {
+    if (state_->onManualClock()) {
+        advanceManualClock(seconds);
+        return;
+    }
+    const double end = now() + std::max(seconds, 0.0);
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->stopRequested = false;
+    }
+    while (now() < end) {
+        {
+            std::lock_guard lock(state_->mutex);
+            if (state_->stopRequested) {
+                return;
+            }
+        }
+        if (!runPending()) {
+            state_->waitForWork(wallTimeAtSteadySeconds(end));
+        }
+    }
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& predicate, double wallClockTimeout) {
+    const WallTime deadline = wallTimeIn(std::max(wallClockTimeout, 0.0));
+    for (;;) {
+        if (predicate()) {
+            return true;
+        }
+        if (runPending()) {
+            continue;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return predicate();
+        }
+        state_->waitForWork(deadline);
+    }
+}
+
+bool RunLoop::isMainThread() const {
+    return std::this_thread::get_id() == state_->mainThread;
+}
+
+double RunLoop::now() const {
+    return clock().now();
+}
+
+Clock& RunLoop::clock() const {
+    return *state_->clock.load();
+}
+
+ManualClock& RunLoop::useManualClock() {
+    state_->clock = &state_->manualClock;
+    state_->wake.notify_all();
+    return state_->manualClock;
+}
+
+std::optional<double> RunLoop::nextOneShotDueTime() const {
+    std::lock_guard lock(state_->mutex);
+    if (!state_->ready.empty()) {
+        return now();
+    }
+    for (const auto& [key, work] : state_->scheduled) {
+        if (work.task || (work.timer->isValid() && !work.timer->repeats())) {
+            return key.due;
+        }
+    }
+    return std::nullopt;
+}
+
+Timer::Timer(double interval, bool repeats, std::function<void(Timer&)> action)
+    : interval_(repeats ? std::max(interval, minimumRepeatInterval) : interval), repeats_(repeats),
+      action_(std::move(action)) {}
+
+void Timer::invalidate() {
+    if (valid_.exchange(false)) {
+        RunLoop::main().unschedule(*this);
+    }
+}
+
+bool Timer::isValid() const {
+    return valid_;
+}
+
+void Timer::fire() {
+    if (!valid_) {
+        return;
+    }
+    action_(*this);
+    if (!repeats_) {
+        invalidate();
+    }
+}
+
+void runOnMainAndWait(const std::function<void()>& task) {
+    RunLoop& loop = RunLoop::main();
+    if (loop.isMainThread()) {
+        task();
+        return;
+    }
+    // The promise lives in the posted task, so that the waiter may return as soon as it is set.
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> done = finished->get_future();
+    loop.post([&task, finished] {
+        try {
+            task();
+            finished->set_value();
+        } catch (...) {
+            finished->set_exception(std::current_exception());
+        }
+    });
+    done.get();
+}
+
+} // namespace platform
