@@ -1,0 +1,179 @@
+#include "platform/core/Numbers.h"
+
+#include "platform/core/Locale.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+#include <memory>
+#include <unicode/unum.h>
+#include <unicode/ustring.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isAsciiWhiteSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// strtod follows the process's locale; these readers must not.
+double strtodInCLocale(const std::string& text, char** end) {
+    static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return ::strtod_l(text.c_str(), end, cLocale);
+}
+
+// The length of the decimal number at the start of `text`: sign, digits, point, digits, and
+// an exponent only when digits follow its "e"; 0 when there is no digit.
+std::size_t leadingNumberLength(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        ++i;
+    }
+    std::size_t digits = 0;
+    while (i < text.size() && isDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        while (i < text.size() && isDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0) {
+        return 0;
+    }
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t exponent = i + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
+            ++exponent;
+        }
+        if (exponent < text.size() && isDigit(text[exponent])) {
+            while (exponent < text.size() && isDigit(text[exponent])) {
+                ++exponent;
+            }
+            i = exponent;
+        }
+    }
+    return i;
+}
+
+struct NumberFormatCloser {
+    void operator()(UNumberFormat* format) const { unum_close(format); }
+};
+
+} // namespace
+
+std::optional<double> decimalNumber(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80 || isAsciiWhiteSpace(c) || c == '\0') {
+            return std::nullopt;
+        }
+    }
+    const std::string terminated(text);
+    char* end = nullptr;
+    const double value = strtodInCLocale(terminated, &end);
+    if (end != terminated.c_str() + terminated.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+double leadingDecimalNumber(std::string_view text) {
+    std::size_t start = 0;
+    while (start < text.size() && isAsciiWhiteSpace(text[start])) {
+        ++start;
+    }
+    const std::string_view rest = text.substr(start);
+    const std::size_t length = leadingNumberLength(rest);
+    if (length == 0) {
+        return 0;
+    }
+    return strtodInCLocale(std::string(rest.substr(0, length)), nullptr);
+}
+
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view digits =
+        !text.empty() && (negative || text.front() == '+') ? text.substr(1) : text;
+    if (digits.empty()) {
+        return std::nullopt;
+    }
+    for (const char c : digits) {
+        if (!isDigit(c)) {
+            return std::nullopt;
+        }
+    }
+    // from_chars takes the minus sign itself, so "-9223372036854775808" fits.
+    const std::string_view number = negative ? text : digits;
+    std::int64_t value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> localeNumber(std::string_view text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    u_strFromUTF8(nullptr, 0, &length, text.data(), static_cast<int32_t>(text.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    std::vector<UChar> characters(static_cast<std::size_t>(length) + 1);
+    status = U_ZERO_ERROR;
+    u_strFromUTF8(characters.data(), static_cast<int32_t>(characters.size()), nullptr, text.data(),
+                  static_cast<int32_t>(text.size()), &status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+
+    const std::string locale = currentLocaleIdentifier();
+    std::unique_ptr<UNumberFormat, NumberFormatCloser> format(
+        unum_open(UNUM_DECIMAL, nullptr, 0, locale.c_str(), nullptr, &status));
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    // The formatter without a style does not group digits, so it does not read grouping either.
+    unum_setAttribute(format.get(), UNUM_GROUPING_USED, 0);
+    int32_t position = 0;
+    const double value = unum_parseDouble(format.get(), characters.data(), length, &position, &status);
+    if (U_FAILURE(status) || position != length) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string numberText(double value) {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? "-inf" : "inf";
+    }
+    // to_chars with a precision is printf's "%g" in the C locale, whatever the process locale.
+    char buffer[32];
+    const auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+    std::string text(buffer, error == std::errc() ? end : buffer);
+    if (text.find_first_of(".e") == std::string::npos) {
+        text += ".0";
+    }
+    return text;
+}
+
+} // namespace platform
