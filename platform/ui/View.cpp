@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/GestureRecognizer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -405,12 +406,61 @@ Rect View::convertRectFrom(const Rect& rect, const View* view) const {
     return boundingBoxOfCorners(rect, [&](Point point) { return convertPointFrom(point, view); });
 }
 
-// Touches
+// Gestures and touches
 
-void View::touchesBegan(const TouchSet&) {}
-void View::touchesMoved(const TouchSet&) {}
-void View::touchesEnded(const TouchSet&) {}
-void View::touchesCancelled(const TouchSet&) {}
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer) {
+    if (!recognizer) {
+        return;
+    }
+    if (const auto previous = recognizer->view()) {
+        previous->removeGestureRecognizer(*recognizer);
+    }
+    gestureRecognizers_.push_back(recognizer);
+    recognizer->attachTo(shared_from_this());
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer& recognizer) {
+    const auto found = std::find_if(gestureRecognizers_.begin(), gestureRecognizers_.end(),
+                                    [&recognizer](const std::shared_ptr<GestureRecognizer>& attached) {
+                                        return attached.get() == &recognizer;
+                                    });
+    if (found != gestureRecognizers_.end()) {
+        (*found)->attachTo(nullptr);
+        gestureRecognizers_.erase(found);
+    }
+}
+
+bool View::gestureRecognizerShouldBegin(GestureRecognizer&) {
+    return true;
+}
+
+bool View::overridesGestureRecognizer(const GestureRecognizer&) const {
+    return false;
+}
+
+void View::touchesBegan(const TouchSet& touches) {
+    if (const auto next = superview()) {
+        next->touchesBegan(touches);
+    }
+}
+
+void View::touchesMoved(const TouchSet& touches) {
+    if (const auto next = superview()) {
+        next->touchesMoved(touches);
+    }
+}
+
+void View::touchesEnded(const TouchSet& touches) {
+    if (const auto next = superview()) {
+        next->touchesEnded(touches);
+    }
+}
+
+void View::touchesCancelled(const TouchSet& touches) {
+    if (const auto next = superview()) {
+        next->touchesCancelled(touches);
+    }
+}
 
 // First responder
 

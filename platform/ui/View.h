@@ -18,6 +18,8 @@ class Canvas;
 
 namespace platform::ui {
 
+class GestureRecognizer;
+
 // Hears a view's layout pass exactly when it happens: a view controller owns its view this way.
 class ViewOwner {
 public:
@@ -142,7 +144,21 @@ public:
     graphics::Point pointInSuperview(graphics::Point point) const;
     graphics::Point pointFromSuperview(graphics::Point point) const;
 
-    // Touches delivered by the touch injector after the view's gesture recognisers.
+    // Gesture recognisers watch the touches of this view and of its subviews; adding one that
+    // belongs to another view moves it here.
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
+        return gestureRecognizers_;
+    }
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
+    void removeGestureRecognizer(const GestureRecognizer& recognizer);
+    // Asked before one of this view's recognisers begins; answering false makes it fail.
+    virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer);
+    // Asked of the touched view about each recogniser of its ancestors: a view with a default
+    // action of its own (a button's tap) claims the touch, and that recogniser sits it out.
+    virtual bool overridesGestureRecognizer(const GestureRecognizer& recognizer) const;
+
+    // Touches delivered after the gesture recognisers; unless overridden they pass on to the
+    // superview, the next responder.
     virtual void touchesBegan(const TouchSet& touches);
     virtual void touchesMoved(const TouchSet& touches);
     virtual void touchesEnded(const TouchSet& touches);
@@ -181,6 +197,7 @@ private:
     bool layoutPassScheduled_ = false;
     std::weak_ptr<View> superview_;
     std::vector<std::shared_ptr<View>> subviews_;
+    std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
     std::weak_ptr<ViewOwner> owner_;
 };
 
