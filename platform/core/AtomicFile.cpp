@@ -1,0 +1,70 @@
+#include "platform/core/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+Failure systemFailure(std::string_view action, const std::filesystem::path& path) {
+    return Failure{std::string(action) + " " + path.string() + ": " + std::strerror(errno)};
+}
+
+bool writeAll(int descriptor, std::string_view contents) {
+    while (!contents.empty()) {
+        const ssize_t written = ::write(descriptor, contents.data(), contents.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        contents.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Makes the rename itself durable; a folder that cannot be synced loses nothing already
+// written, so this is best effort.
+void syncFolder(const std::filesystem::path& folder) {
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+}
+
+} // namespace
+
+std::optional<Failure> writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) {
+        return systemFailure("Could not create", temporary);
+    }
+    if (!writeAll(descriptor, contents) || ::fsync(descriptor) != 0) {
+        const Failure failure = systemFailure("Could not write", temporary);
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    if (::close(descriptor) != 0) {
+        const Failure failure = systemFailure("Could not write", temporary);
+        ::unlink(temporary.c_str());
+        return failure;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const Failure renameFailure = systemFailure("Could not replace", path);
+        ::unlink(temporary.c_str());
+        return renameFailure;
+    }
+    syncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    return std::nullopt;
+}
+
+} // namespace platform
