@@ -55,7 +55,11 @@ std::filesystem::path AppHome::root() const {
 
 void AppHome::setRoot(std::filesystem::path root) {
     std::lock_guard lock(state_->mutex);
-    state_->root = std::move(root);
+    if (root.empty()) {
+        state_->root.reset();
+    } else {
+        state_->root = std::move(root);
+    }
 }
 
 std::filesystem::path AppHome::folder(const std::filesystem::path& relative) const {

@@ -21,7 +21,7 @@ public:
     // Library/Group Containers/<identifier>/
     std::filesystem::path appGroupContainer(std::string_view identifier) const;
 
-    // Tests give each case a fresh root; the program sets it once from its flags.
+    // Tests give each case a fresh root. An empty path goes back to the home setting.
     void setRoot(std::filesystem::path root);
 
 private:

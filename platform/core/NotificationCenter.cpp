@@ -1,0 +1,66 @@
+#include "platform/core/NotificationCenter.h"
+
+#include <atomic>
+
+namespace platform {
+
+struct NotificationCenter::Registration {
+    ObserverToken token;
+    std::string name;
+    Observer observer;
+    std::atomic<bool> active = true;
+};
+
+NotificationCenter& NotificationCenter::defaultCenter() {
+    // Never destroyed: objects may remove their observers from destructors that run at exit.
+    static NotificationCenter* const center = new NotificationCenter;
+    return *center;
+}
+
+ObserverToken NotificationCenter::addObserver(std::string name, Observer observer) {
+    std::lock_guard lock(mutex_);
+    auto registration = std::make_shared<Registration>();
+    registration->token = ObserverToken{++lastId_};
+    registration->name = std::move(name);
+    registration->observer = std::move(observer);
+    registrations_.push_back(registration);
+    return registration->token;
+}
+
+void NotificationCenter::removeObserver(ObserverToken token) {
+    std::shared_ptr<Registration> removed;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto it = registrations_.begin(); it != registrations_.end(); ++it) {
+            if ((*it)->token == token) {
+                removed = std::move(*it);
+                registrations_.erase(it);
+                break;
+            }
+        }
+    }
+    if (removed) {
+        removed->active = false;
+    }
+}
+
+void NotificationCenter::post(std::string name, std::shared_ptr<Object> object, nlohmann::json userInfo) {
+    const Notification notification{std::move(name), std::move(object), std::move(userInfo)};
+    std::vector<std::shared_ptr<Registration>> recipients;
+    {
+        std::lock_guard lock(mutex_);
+        for (const auto& registration : registrations_) {
+            if (registration->name == notification.name) {
+                recipients.push_back(registration);
+            }
+        }
+    }
+    // Observers run outside the lock so that they may add, remove and post in turn.
+    for (const auto& registration : recipients) {
+        if (registration->active) {
+            registration->observer(notification);
+        }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/core/Random.h"
+
+namespace platform {
+
+Random& Random::shared() {
+    // Never destroyed: background work may still draw while the process exits.
+    static Random* const random = new Random;
+    return *random;
+}
+
+Random::Random() : engine_(std::random_device{}()) {}
+
+Random::Random(std::uint64_t seed) : engine_(seed) {}
+
+void Random::seed(std::uint64_t seed) {
+    std::lock_guard lock(mutex_);
+    engine_.seed(seed);
+    scripted_.clear();
+}
+
+void Random::script(std::vector<int> draws) {
+    std::lock_guard lock(mutex_);
+    scripted_.assign(draws.begin(), draws.end());
+}
+
+int Random::uniform(int below) {
+    if (below <= 0) {
+        return 0;
+    }
+    std::lock_guard lock(mutex_);
+    if (!scripted_.empty()) {
+        const int draw = scripted_.front() % below;
+        scripted_.pop_front();
+        return draw < 0 ? draw + below : draw;
+    }
+    return std::uniform_int_distribution<int>(0, below - 1)(engine_);
+}
+
+} // namespace platform
