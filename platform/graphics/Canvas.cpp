@@ -1,0 +1,447 @@
+#include "platform/graphics/Canvas.h"
+
+#include "platform/graphics/CanvasAccess.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::graphics {
+
+namespace {
+
+// One drawing target: the canvas's own bitmap, or an open layer above it.
+struct Level {
+    Level(cairo_t* context, cairo_surface_t* surface) : context(context), surface(surface) {}
+
+    cairo_t* context;
+    cairo_surface_t* surface;
+    double alpha = 1;
+    std::vector<double> savedAlphas;
+    // Only for layers: how the layer is put down on the level below.
+    double layerAlpha = 1;
+    std::optional<Shadow> shadow;
+};
+
+void release(Level& level) {
+    cairo_destroy(level.context);
+    cairo_surface_destroy(level.surface);
+}
+
+void setColor(cairo_t* context, const Color& color, double alpha) {
+    cairo_set_source_rgba(context, color.red, color.green, color.blue, color.alpha * alpha);
+}
+
+void addPath(cairo_t* context, const Path& path) {
+    struct Adder {
+        cairo_t* context;
+        void operator()(const Path::MoveTo& e) const { cairo_move_to(context, e.point.x, e.point.y); }
+        void operator()(const Path::LineTo& e) const { cairo_line_to(context, e.point.x, e.point.y); }
+        void operator()(const Path::CurveTo& e) const {
+            cairo_curve_to(context, e.control1.x, e.control1.y, e.control2.x, e.control2.y, e.end.x, e.end.y);
+        }
+        void operator()(const Path::Arc& e) const {
+            (e.clockwise ? cairo_arc : cairo_arc_negative)(context, e.center.x, e.center.y, e.radius,
+                                                           e.startAngle, e.endAngle);
+        }
+        void operator()(const Path::Close&) const { cairo_close_path(context); }
+    };
+    cairo_new_path(context);
+    for (const Path::Element& element : path.elements()) {
+        std::visit(Adder{context}, element);
+    }
+}
+
+cairo_fill_rule_t cairoRule(FillRule rule) {
+    return rule == FillRule::evenOdd ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING;
+}
+
+cairo_filter_t cairoFilter(Interpolation interpolation) {
+    return interpolation == Interpolation::none ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_GOOD;
+}
+
+// A cairo view of the image's pixels, which cairo only reads from as a source.
+cairo_surface_t* sourceSurface(const Image& image) {
+    auto* data =
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.premultipliedPixels().data()));
+    return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.pixelWidth(),
+                                               image.pixelHeight(), image.pixelWidth() * 4);
+}
+
+// Sets up the current coordinates so that the image's pixels span the rectangle, clipped to it.
+void mapImageOnto(cairo_t* context, const Image& image, const Rect& rect) {
+    cairo_rectangle(context, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_clip(context);
+    cairo_translate(context, rect.minX(), rect.minY());
+    cairo_scale(context, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
+}
+
+cairo_pattern_t* imagePattern(cairo_surface_t* surface, Interpolation interpolation) {
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_filter(pattern, cairoFilter(interpolation));
+    // Stretched edges stay crisp instead of fading into the transparency beyond the bitmap.
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    return pattern;
+}
+
+// One pass of a box blur of the given radius along a line of `count` values `step` apart;
+// beyond the ends is transparent.
+void boxBlurLine(const std::uint8_t* in, std::uint8_t* out, int count, int step, int radius) {
+    const int window = 2 * radius + 1;
+    int sum = 0;
+    for (int i = 0; i < std::min(radius, count); ++i) {
+        sum += in[i * step];
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i + radius < count) {
+            sum += in[(i + radius) * step];
+        }
+        if (i - radius - 1 >= 0) {
+            sum -= in[(i - radius - 1) * step];
+        }
+        out[i * step] = static_cast<std::uint8_t>((sum + window / 2) / window);
+    }
+}
+
+// The layer's coverage blurred: three box passes each way approximate a Gaussian.
+cairo_surface_t* blurredCoverage(cairo_surface_t* layer, double sigma) {
+    const int width = cairo_image_surface_get_width(layer);
+    const int height = cairo_image_surface_get_height(layer);
+    const int stride = cairo_image_surface_get_stride(layer);
+    const unsigned char* pixels = cairo_image_surface_get_data(layer);
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, pixels + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof pixel);
+            coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                     static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(pixel >> 24);
+        }
+    }
+    const int radius = static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
+    if (radius > 0) {
+        std::vector<std::uint8_t> scratch(coverage.size());
+        for (int pass = 0; pass < 3; ++pass) {
+            for (int y = 0; y < height; ++y) {
+                const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+                boxBlurLine(coverage.data() + row, scratch.data() + row, width, 1, radius);
+            }
+            for (int x = 0; x < width; ++x) {
+                boxBlurLine(scratch.data() + x, coverage.data() + x, height, width, radius);
+            }
+        }
+    }
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_surface_flush(mask);
+    unsigned char* maskData = cairo_image_surface_get_data(mask);
+    const int maskStride = cairo_image_surface_get_stride(mask);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(maskData + static_cast<std::ptrdiff_t>(y) * maskStride,
+                    coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    static_cast<std::size_t>(width));
+    }
+    cairo_surface_mark_dirty(mask);
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_offset(layer, &offsetX, &offsetY);
+    cairo_surface_set_device_offset(mask, offsetX, offsetY);
+    return mask;
+}
+
+} // namespace
+
+struct Canvas::Impl {
+    Size size;
+    double scale;
+    bool opaque;
+    int pixelWidth;
+    int pixelHeight;
+    std::vector<Level> levels;
+
+    ~Impl() {
+        for (Level& level : levels) {
+            release(level);
+        }
+    }
+    Level& top() { return levels.back(); }
+    const Level& top() const { return levels.back(); }
+};
+
+cairo_t* CanvasAccess::context(Canvas& canvas) {
+    return canvas.impl_->top().context;
+}
+
+std::optional<Canvas> Canvas::create(Size size, double scale, bool opaque) {
+    if (!(size.width > 0 && size.height > 0 && scale > 0)) {
+        return std::nullopt;
+    }
+    const double pixelWidth = std::ceil(size.width * scale - 1e-9);
+    const double pixelHeight = std::ceil(size.height * scale - 1e-9);
+    if (!(pixelWidth * pixelHeight <= static_cast<double>(kMaxImagePixels))) {
+        return std::nullopt;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->size = size;
+    impl->scale = scale;
+    impl->opaque = opaque;
+    impl->pixelWidth = static_cast<int>(pixelWidth);
+    impl->pixelHeight = static_cast<int>(pixelHeight);
+    cairo_surface_t* surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                                          impl->pixelWidth, impl->pixelHeight);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return std::nullopt;
+    }
+    cairo_t* context = cairo_create(surface);
+    cairo_scale(context, scale, scale);
+    impl->levels.emplace_back(context, surface);
+    return Canvas(std::move(impl));
+}
+
+Canvas::Canvas(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Canvas::Canvas(Canvas&&) noexcept = default;
+Canvas& Canvas::operator=(Canvas&&) noexcept = default;
+Canvas::~Canvas() = default;
+
+Size Canvas::size() const {
+    return impl_->size;
+}
+double Canvas::scale() const {
+    return impl_->scale;
+}
+
+void Canvas::save() {
+    Level& level = impl_->top();
+    cairo_save(level.context);
+    level.savedAlphas.push_back(level.alpha);
+}
+
+void Canvas::restore() {
+    Level& level = impl_->top();
+    if (level.savedAlphas.empty()) {
+        return;
+    }
+    cairo_restore(level.context);
+    level.alpha = level.savedAlphas.back();
+    level.savedAlphas.pop_back();
+}
+
+void Canvas::translate(double dx, double dy) {
+    cairo_translate(impl_->top().context, dx, dy);
+}
+void Canvas::scaleBy(double sx, double sy) {
+    cairo_scale(impl_->top().context, sx, sy);
+}
+void Canvas::rotate(double angle) {
+    cairo_rotate(impl_->top().context, angle);
+}
+
+void Canvas::concat(const AffineTransform& transform) {
+    const cairo_matrix_t matrix{transform.a, transform.b,  transform.c,
+                                transform.d, transform.tx, transform.ty};
+    cairo_transform(impl_->top().context, &matrix);
+}
+
+AffineTransform Canvas::transform() const {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(impl_->top().context, &matrix);
+    const double toPoints = 1 / impl_->scale;
+    return {matrix.xx * toPoints, matrix.yx * toPoints, matrix.xy * toPoints,
+            matrix.yy * toPoints, matrix.x0 * toPoints, matrix.y0 * toPoints};
+}
+
+void Canvas::setAlpha(double alpha) {
+    impl_->top().alpha = std::clamp(alpha, 0.0, 1.0);
+}
+double Canvas::alpha() const {
+    return impl_->top().alpha;
+}
+
+void Canvas::fill(const Path& path, const Color& color, FillRule rule) {
+    cairo_t* context = impl_->top().context;
+    addPath(context, path);
+    cairo_set_fill_rule(context, cairoRule(rule));
+    setColor(context, color, alpha());
+    cairo_fill(context);
+}
+
+void Canvas::fillRect(const Rect& rect, const Color& color) {
+    fill(Path::rect(rect), color);
+}
+
+void Canvas::stroke(const Path& path, const Color& color, const StrokeStyle& style) {
+    cairo_t* context = impl_->top().context;
+    addPath(context, path);
+    cairo_set_line_width(context, style.width);
+    cairo_set_line_cap(context, style.cap == LineCap::round    ? CAIRO_LINE_CAP_ROUND
+                                : style.cap == LineCap::square ? CAIRO_LINE_CAP_SQUARE
+                                                               : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(context, style.join == LineJoin::round   ? CAIRO_LINE_JOIN_ROUND
+                                 : style.join == LineJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                 : CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(context, style.miterLimit);
+    cairo_set_dash(context, style.dashes.data(), static_cast<int>(style.dashes.size()), style.dashPhase);
+    setColor(context, color, alpha());
+    cairo_stroke(context);
+}
+
+void Canvas::clearRect(const Rect& rect) {
+    cairo_t* context = impl_->top().context;
+    cairo_save(context);
+    cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
+    cairo_new_path(context);
+    cairo_rectangle(context, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_fill(context);
+    cairo_restore(context);
+}
+
+void Canvas::clip(const Path& path, FillRule rule) {
+    cairo_t* context = impl_->top().context;
+    addPath(context, path);
+    cairo_set_fill_rule(context, cairoRule(rule));
+    cairo_clip(context);
+}
+
+void Canvas::clip(const Rect& rect) {
+    clip(Path::rect(rect));
+}
+
+std::optional<Rect> Canvas::clipBounds() const {
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    cairo_clip_extents(impl_->top().context, &x1, &y1, &x2, &y2);
+    if (x2 <= x1 || y2 <= y1) {
+        return std::nullopt;
+    }
+    return Rect{x1, y1, x2 - x1, y2 - y1};
+}
+
+void Canvas::drawImage(const Image& image, const Rect& rect, Interpolation interpolation) {
+    if (rect.isEmpty()) {
+        return;
+    }
+    cairo_t* context = impl_->top().context;
+    cairo_surface_t* surface = sourceSurface(image);
+    cairo_pattern_t* pattern = imagePattern(surface, interpolation);
+    cairo_save(context);
+    mapImageOnto(context, image, rect);
+    cairo_set_source(context, pattern);
+    cairo_paint_with_alpha(context, alpha());
+    cairo_restore(context);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
+}
+
+void Canvas::drawImageMask(const Image& image, const Rect& rect, const Color& color,
+                           Interpolation interpolation) {
+    if (rect.isEmpty()) {
+        return;
+    }
+    cairo_t* context = impl_->top().context;
+    cairo_surface_t* surface = sourceSurface(image);
+    cairo_pattern_t* pattern = imagePattern(surface, interpolation);
+    cairo_save(context);
+    mapImageOnto(context, image, rect);
+    setColor(context, color, alpha());
+    cairo_mask(context, pattern);
+    cairo_restore(context);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
+}
+
+void Canvas::beginLayer(double alpha, std::optional<Shadow> shadow, std::optional<Rect> contentBounds) {
+    Level& parent = impl_->top();
+    const double scale = impl_->scale;
+    // The area of the level below that the layer can change, in device pixels.
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    cairo_save(parent.context);
+    if (contentBounds) {
+        cairo_rectangle(parent.context, contentBounds->minX(), contentBounds->minY(), contentBounds->width(),
+                        contentBounds->height());
+        cairo_identity_matrix(parent.context);
+        cairo_path_extents(parent.context, &x1, &y1, &x2, &y2);
+    } else {
+        cairo_identity_matrix(parent.context);
+        cairo_clip_extents(parent.context, &x1, &y1, &x2, &y2);
+    }
+    cairo_restore(parent.context);
+    if (shadow) {
+        // Content outside the visible area may cast its shadow into it.
+        const double margin = 3 * shadow->blurRadius * scale;
+        x1 -= margin + std::max(0.0, shadow->offset.width * scale);
+        x2 += margin + std::max(0.0, -shadow->offset.width * scale);
+        y1 -= margin + std::max(0.0, shadow->offset.height * scale);
+        y2 += margin + std::max(0.0, -shadow->offset.height * scale);
+    }
+    const double left = std::max(std::floor(x1), -static_cast<double>(impl_->pixelWidth));
+    const double top = std::max(std::floor(y1), -static_cast<double>(impl_->pixelHeight));
+    const double right = std::min(std::ceil(x2), 2.0 * impl_->pixelWidth);
+    const double bottom = std::min(std::ceil(y2), 2.0 * impl_->pixelHeight);
+    const int width = static_cast<int>(std::max(1.0, right - left));
+    const int height = static_cast<int>(std::max(1.0, bottom - top));
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_set_device_offset(surface, -left, -top);
+    cairo_t* context = cairo_create(surface);
+    cairo_matrix_t matrix;
+    cairo_get_matrix(parent.context, &matrix);
+    cairo_set_matrix(context, &matrix);
+    Level layer(context, surface);
+    layer.layerAlpha = std::clamp(alpha, 0.0, 1.0) * parent.alpha;
+    layer.shadow = shadow;
+    impl_->levels.push_back(std::move(layer));
+}
+
+void Canvas::endLayer() {
+    if (impl_->levels.size() < 2) {
+        return;
+    }
+    Level layer = std::move(impl_->levels.back());
+    impl_->levels.pop_back();
+    cairo_surface_flush(layer.surface);
+    cairo_t* context = impl_->top().context;
+    cairo_save(context);
+    cairo_identity_matrix(context);
+    if (layer.shadow && layer.shadow->color.alpha > 0) {
+        const double scale = impl_->scale;
+        cairo_surface_t* mask = blurredCoverage(layer.surface, layer.shadow->blurRadius * scale / 2);
+        setColor(context, layer.shadow->color, layer.layerAlpha);
+        cairo_mask_surface(context, mask, layer.shadow->offset.width * scale,
+                           layer.shadow->offset.height * scale);
+        cairo_surface_destroy(mask);
+    }
+    cairo_set_source_surface(context, layer.surface, 0, 0);
+    cairo_paint_with_alpha(context, layer.layerAlpha);
+    cairo_restore(context);
+    release(layer);
+}
+
+Image Canvas::makeImage() const {
+    cairo_surface_t* surface = impl_->levels.front().surface;
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int width = impl_->pixelWidth;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
+                                      static_cast<std::size_t>(impl_->pixelHeight));
+    for (int y = 0; y < impl_->pixelHeight; ++y) {
+        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                    data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width) * 4);
+    }
+    if (impl_->opaque) {
+        // The top byte of an opaque bitmap's pixel is unused; as an image it is full alpha.
+        for (std::uint32_t& pixel : pixels) {
+            pixel |= 0xFF000000u;
+        }
+    }
+    // The canvas was made within the same pixel budget, so the image always forms.
+    return std::move(
+        *Image::fromPremultipliedPixels(width, impl_->pixelHeight, std::move(pixels), impl_->scale));
+}
+
+} // namespace platform::graphics
