@@ -21,6 +21,8 @@ constexpr double minimumRepeatInterval = 0.0001;
 
 using WallTime = std::chrono::steady_clock::time_point;
 
+constexpr std::chrono::milliseconds predicatePollInterval{5};
+
 WallTime wallTimeIn(double seconds) {
     return std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                   std::chrono::duration<double>(seconds));
@@ -277,10 +279,12 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double wallClockT
         if (runPending()) {
             continue;
         }
-        if (std::chrono::steady_clock::now() >= deadline) {
+        const WallTime wallNow = std::chrono::steady_clock::now();
+        if (wallNow >= deadline) {
             return predicate();
         }
-        state_->waitForWork(deadline);
+        // The predicate may turn true on another thread without anything being posted.
+        state_->waitForWork(std::min(deadline, wallNow + predicatePollInterval));
     }
 }
 
