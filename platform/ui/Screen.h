@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+
+namespace platform::ui {
+
+// The main screen. Its size in points and its scale come from the settings "screen.width",
+// "screen.height" and "screen.scale"; without them a phone is 375 by 667 points at scale 2 and
+// a tablet 768 by 1024 at scale 2.
+class Screen {
+public:
+    static Screen& main();
+
+    graphics::Rect bounds() const;
+    double scale() const;
+
+private:
+    Screen() = default;
+};
+
+} // namespace platform::ui

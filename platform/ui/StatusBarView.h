@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ui/InterfaceTraits.h"
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+// The strip at the top of a window with the clock and the battery, in dark or light ink.
+class StatusBarView : public View {
+public:
+    StatusBarView();
+
+    StatusBarStyle style() const { return style_; }
+    void setStyle(StatusBarStyle style) { style_ = style; }
+
+private:
+    StatusBarStyle style_ = StatusBarStyle::Default;
+};
+
+} // namespace platform::ui
