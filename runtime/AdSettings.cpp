@@ -1,0 +1,98 @@
+#include "runtime/AdSettings.h"
+
+#include "foundation/HexColor.h"
+#include "platform/core/Numbers.h"
+#include "runtime/ScreenChildItemHelper.h"
+#include "runtime/VelkScreen.h"
+
+namespace harrowmere {
+namespace {
+
+using platform::Json;
+
+bool flag(const Json& object, std::string_view key) {
+    return platform::jsonText(object, key) == "true";
+}
+
+void readText(const Json& object, std::string_view key, std::string& field) {
+    if (auto text = platform::jsonText(object, key)) {
+        field = std::move(*text);
+    }
+}
+
+void readRate(const Json& object, std::string_view key, double& field) {
+    if (auto text = platform::jsonText(object, key)) {
+        if (auto number = platform::localeNumber(*text)) {
+            field = *number;
+        }
+    }
+}
+
+void readColor(const Json& object, std::string_view key, platform::graphics::Color& field) {
+    if (auto text = platform::jsonText(object, key)) {
+        field = initWithHexString(*text);
+    }
+}
+
+} // namespace
+
+AdSettings& AdSettings::shared() {
+    static AdSettings settings;
+    return settings;
+}
+
+AdSettings::AdSettings() {
+    const auto& values = platform::Settings::shared();
+    adMobAppId = values.value(adsApplicationIdSetting);
+    interstialAdUnitId = values.value(adsInterstitialUnitIdSetting);
+    bannerAdUnitId = values.value(adsBannerUnitIdSetting);
+    tapJoyKey = values.value(tapJoyKeySetting);
+}
+
+void parseAdSettings(const VelkScreen& adsScreen, const Json& globalSettings, AdSettings& settings) {
+    static const Json noSettings = Json::object();
+    const Json& screen = adsScreen.jsonVars ? *adsScreen.jsonVars : noSettings;
+
+    settings.adsOn = flag(screen, "adsOn");
+    if (platform::jsonBoolean(globalSettings, "adsOn") == false) {
+        settings.adsOn = false;
+    }
+    settings.TeskadsOn = flag(screen, "TeskadsOn");
+    readText(screen, "adMobAppId", settings.adMobAppId);
+    readText(screen, "interstialAdUnitId", settings.interstialAdUnitId);
+    readText(screen, "bannerAdUnitId", settings.bannerAdUnitId);
+    readRate(screen, "interstialShowRate", settings.interstialShowRate);
+    readRate(screen, "truthOrDareRate", settings.truthOrDareRate);
+    readRate(screen, "imageGalleryRate", settings.imageGalleryRate);
+    settings.favoriteOn = flag(screen, "favoriteOn");
+    readColor(screen, "selectedButtonColor", settings.selectedButtonColor);
+    readColor(screen, "UnSelectedButtonColor", settings.UnSelectedButtonColor);
+    readText(screen, "tapJoyPlacementName", settings.tapJoyPlacementName);
+    readText(screen, "tapJoyKey", settings.tapJoyKey);
+    readRate(screen, "quizInterstitialRate", settings.quizInterstitialRate);
+    readRate(screen, "wyrInterstitialRate", settings.wyrInterstitialRate);
+    if (auto text = platform::jsonText(screen, "backIntRate")) {
+        if (auto number = platform::localeNumber(*text)) {
+            settings.backIntRate = *number;
+        }
+    }
+    if (auto text = platform::jsonText(screen, "dontShowAdsVersion")) {
+        if (auto number = platform::decimalNumber(*text)) {
+            settings.dontShowAdsVersion = *number;
+            if (*number == 1) {
+                settings.adsOn = false;
+            }
+        }
+    }
+    if (auto text = platform::jsonText(screen, "showOnTutSwip")) {
+        settings.showOnTutSwip = *text == "true";
+    }
+    settings.shareOn = flag(screen, "shareOn");
+    if (settings.shareOn) {
+        settings.shareButtonColor =
+            initWithHexString(platform::jsonText(screen, "shareButtonColor").value_or("#FFFFFF"));
+    }
+    settings.houseAds = ScreenChildItemHelper::getChildItems(adsScreen);
+}
+
+} // namespace harrowmere

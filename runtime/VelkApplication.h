@@ -1,0 +1,54 @@
+#pragma once
+
+#include "runtime/VelkItem.h"
+#include "runtime/VelkScreen.h"
+#include "runtime/VelkTab.h"
+#include "runtime/VelkTheme.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace platform::ui {
+class ViewController;
+}
+
+namespace harrowmere {
+
+// The one shared model of the running app: what the configuration parse made of the
+// configuration, the root container and the screen on top. Main thread only.
+class VelkApplication : public platform::Object {
+public:
+    // Made empty on first use. The refresh path replaces it with a new empty model before it
+    // downloads the configuration again; holders of the old one keep it alive.
+    static std::shared_ptr<VelkApplication> shared();
+    static void setShared(std::shared_ptr<VelkApplication> model);
+
+    // The configuration's root object as received.
+    JsonVars jsonVars;
+    std::vector<std::shared_ptr<VelkTab>> tabs;
+    // The configuration's screens in file order, snippet placeholders included, then the
+    // screens of the snippet files in the order their answers arrived.
+    std::vector<std::shared_ptr<VelkScreen>> screens;
+    // The first is the theme every screen falls back to.
+    std::vector<std::shared_ptr<VelkTheme>> themes;
+    // One object per global variable, by name; each holds its current value under "value".
+    platform::Json globalVariables = platform::Json::object();
+    // The tab bar controller with tabs, else the single navigation controller.
+    std::shared_ptr<platform::ui::ViewController> rootNav;
+    // The screen most recently registered; never cleared.
+    std::shared_ptr<platform::ui::ViewController> currentScreen;
+    // The root object's "globalSettings".
+    platform::Json globalSettings = platform::Json::object();
+
+    // The height that designed menus and free-form screens scale their design canvas to: the
+    // current screen's view less the tab bar and the banner, or the main screen's height
+    // before any screen exists.
+    double screenHeight() const;
+
+    // The first screen of the shared model with that id that is no snippet placeholder; an
+    // empty item, never nothing, when no screen carries the id.
+    std::shared_ptr<VelkItem> getScreenDataByItemId(std::string_view itemId) const;
+};
+
+} // namespace harrowmere
