@@ -33,8 +33,9 @@ TEST_F(BackgroundQueueTest, RunsJobsOffMainAndWaitsUntilIdle) {
 
 TEST_F(BackgroundQueueTest, ResultsPostedBackRunOnMain) {
     int result = 0;
-    BackgroundQueue::global().async([&result] {
-        const int computed = 6 * 7;
+    int input = 6;
+    BackgroundQueue::global().async([&result, input] {
+        const int computed = input * 7;
         RunLoop::main().post([&result, computed] { result = computed; });
     });
 
