@@ -23,7 +23,7 @@ struct StrokeStyle {
     LineJoin join = LineJoin::miter;
     double miterLimit = 10;
     // Lengths of alternating dashes and gaps; empty for a solid line.
-    std::vector<double> dashes;
+    std::vector<double> dashes = {};
     double dashPhase = 0;
 };
 

@@ -144,10 +144,7 @@ TEST(CanvasTest, StrokesHonourWidthCapsAndDashes) {
         Path line;
         line.moveTo({10, 10});
         line.lineTo({30, 10});
-        StrokeStyle style;
-        style.width = 6;
-        style.cap = test.cap;
-        canvas.stroke(line, colors::black, style);
+        canvas.stroke(line, colors::black, StrokeStyle{.width = 6, .cap = test.cap});
         const Image image = canvas.makeImage();
         EXPECT_TRUE(colorNear(at(image, 20, 12), colors::black));
         EXPECT_TRUE(colorNear(at(image, 20, 14), colors::clear)) << "half the width each side";
@@ -158,10 +155,7 @@ TEST(CanvasTest, StrokesHonourWidthCapsAndDashes) {
     Path line;
     line.moveTo({0, 10});
     line.lineTo({40, 10});
-    StrokeStyle style;
-    style.width = 4;
-    style.dashes = {5, 5};
-    dashed.stroke(line, colors::black, style);
+    dashed.stroke(line, colors::black, StrokeStyle{.width = 4, .dashes = {5, 5}});
     const Image image = dashed.makeImage();
     EXPECT_TRUE(colorNear(at(image, 2, 10), colors::black));
     EXPECT_TRUE(colorNear(at(image, 7, 10), colors::clear));

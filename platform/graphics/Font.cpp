@@ -1,0 +1,87 @@
+#include "platform/graphics/Font.h"
+
+#include "platform/graphics/PangoSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace platform::graphics {
+
+namespace {
+
+constexpr const char* kSystemFamily = "DejaVu Sans";
+
+struct FaceSuffix {
+    std::string_view suffix;
+    bool bold;
+    bool italic;
+};
+constexpr std::array kFaceSuffixes{
+    FaceSuffix{"Regular", false, false},  FaceSuffix{"Bold", true, false},
+    FaceSuffix{"Italic", false, true},    FaceSuffix{"Oblique", false, true},
+    FaceSuffix{"BoldItalic", true, true}, FaceSuffix{"BoldOblique", true, true},
+};
+
+struct MetricsUnref {
+    void operator()(PangoFontMetrics* metrics) const { pango_font_metrics_unref(metrics); }
+};
+
+std::unique_ptr<PangoFontMetrics, MetricsUnref> metricsOf(const Font& font) {
+    const pango::FontDescription description = pango::describe(font);
+    return std::unique_ptr<PangoFontMetrics, MetricsUnref>(
+        pango_context_get_metrics(pango::context(), description.get(), nullptr));
+}
+
+} // namespace
+
+Font::Font(std::string family, double size, bool bold, bool italic)
+    : family_(std::move(family)), size_(size), bold_(bold), italic_(italic) {}
+
+Font Font::systemFont(double size) {
+    return Font(kSystemFamily, size, false, false);
+}
+Font Font::boldSystemFont(double size) {
+    return Font(kSystemFamily, size, true, false);
+}
+Font Font::italicSystemFont(double size) {
+    return Font(kSystemFamily, size, false, true);
+}
+
+Font Font::named(std::string_view name, double size) {
+    const std::size_t dash = name.rfind('-');
+    if (dash != std::string_view::npos && dash > 0) {
+        const std::string_view suffix = name.substr(dash + 1);
+        const auto face =
+            std::find_if(kFaceSuffixes.begin(), kFaceSuffixes.end(),
+                         [&](const FaceSuffix& candidate) { return candidate.suffix == suffix; });
+        if (face != kFaceSuffixes.end()) {
+            return Font(std::string(name.substr(0, dash)), size, face->bold, face->italic);
+        }
+    }
+    return Font(std::string(name), size, false, false);
+}
+
+Font Font::withSize(double size) const {
+    return Font(family_, size, bold_, italic_);
+}
+Font Font::withBold(bool bold) const {
+    return Font(family_, size_, bold, italic_);
+}
+Font Font::withItalic(bool italic) const {
+    return Font(family_, size_, bold_, italic);
+}
+
+double Font::ascender() const {
+    return pango::fromPangoUnits(pango_font_metrics_get_ascent(metricsOf(*this).get()));
+}
+
+double Font::descender() const {
+    return pango::fromPangoUnits(pango_font_metrics_get_descent(metricsOf(*this).get()));
+}
+
+double Font::lineHeight() const {
+    return pango::fromPangoUnits(pango_font_metrics_get_height(metricsOf(*this).get()));
+}
+
+} // namespace platform::graphics

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform::graphics {
+
+// A font face at a size in points, resolved through fontconfig when text is laid out. Families
+// the machine lacks fall back to DejaVu Sans, which is also the system font.
+class Font {
+public:
+    static Font systemFont(double size);
+    static Font boldSystemFont(double size);
+    static Font italicSystemFont(double size);
+    // A family ("Helvetica") or a face of one ("Helvetica-Bold", "Georgia-Italic",
+    // "Arial-BoldItalic"; "Oblique" reads as italic).
+    static Font named(std::string_view name, double size);
+
+    friend bool operator==(const Font&, const Font&) = default;
+
+    const std::string& familyName() const { return family_; }
+    double pointSize() const { return size_; }
+    bool isBold() const { return bold_; }
+    bool isItalic() const { return italic_; }
+
+    Font withSize(double size) const;
+    Font withBold(bool bold) const;
+    Font withItalic(bool italic) const;
+
+    // Metrics of the face that the family resolves to, in points.
+    double ascender() const;
+    double descender() const; // positive: the distance below the baseline
+    double lineHeight() const;
+
+private:
+    Font(std::string family, double size, bool bold, bool italic);
+
+    std::string family_;
+    double size_;
+    bool bold_;
+    bool italic_;
+};
+
+} // namespace platform::graphics

@@ -1,0 +1,197 @@
+#include "platform/graphics/TextLayout.h"
+
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/CanvasAccess.h"
+#include "platform/graphics/PangoSupport.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace platform::graphics {
+
+namespace {
+
+// Shrinking is a search over the font scale; this many halvings place it within 0.1 %.
+constexpr int kShrinkSteps = 10;
+constexpr double kFitTolerance = 0.01;
+
+bool wraps(LineBreakMode mode) {
+    return mode == LineBreakMode::wordWrap || mode == LineBreakMode::charWrap;
+}
+
+PangoEllipsizeMode ellipsis(LineBreakMode mode) {
+    switch (mode) {
+    case LineBreakMode::truncateHead:
+        return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::truncateMiddle:
+        return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::truncateTail:
+        return PANGO_ELLIPSIZE_END;
+    default:
+        return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+void applyParagraphStyle(PangoLayout* layout, const TextStyle& style, std::optional<double> width) {
+    switch (style.alignment) {
+    case TextAlignment::left:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+        break;
+    case TextAlignment::center:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
+        break;
+    case TextAlignment::right:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT);
+        break;
+    case TextAlignment::justified:
+        pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
+        pango_layout_set_justify(layout, TRUE);
+        break;
+    }
+    pango_layout_set_width(layout, width ? pango::toPangoUnits(*width) : -1);
+}
+
+struct PlacedLine {
+    PangoLayoutLine* line; // owned by the layout it came from
+    double x;
+    double baseline;
+    double width;
+};
+
+} // namespace
+
+struct TextLayout::Impl {
+    pango::Layout body;
+    // The last line shown when text was left out after it, laid out on its own.
+    pango::Layout lastLine;
+    std::vector<PlacedLine> lines;
+    std::optional<double> width;
+    Size size;
+    bool truncated = false;
+    double fontScale = 1;
+
+    void build(std::string_view text, const TextStyle& style, const Font& font);
+    bool fits() const;
+};
+
+void TextLayout::Impl::build(std::string_view text, const TextStyle& style, const Font& font) {
+    lines.clear();
+    lastLine.reset();
+    truncated = false;
+    body = pango::makeLayout(text, font);
+    applyParagraphStyle(body.get(), style, width);
+    pango_layout_set_wrap(body.get(),
+                          style.lineBreakMode == LineBreakMode::charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD);
+
+    // Nothing to set takes no lines, where pango would give one empty line.
+    const int available = text.empty() ? 0 : pango_layout_get_line_count(body.get());
+    const int allowed = style.numberOfLines > 0 ? std::min(style.numberOfLines, available) : available;
+    truncated = allowed < available;
+    // Lines of the wrapped layout shown as they are; a truncated or clipped last line comes
+    // from the rest of the text set on one line.
+    const int keptLines = truncated && !wraps(style.lineBreakMode) ? allowed - 1 : allowed;
+
+    PangoLayoutIter* iter = pango_layout_get_iter(body.get());
+    double bottom = 0;
+    for (int index = 0; index < allowed; ++index) {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const double lineTop = pango::fromPangoUnits(logical.y);
+        bottom = pango::fromPangoUnits(logical.y + logical.height);
+        if (index < keptLines) {
+            lines.push_back({pango_layout_iter_get_line_readonly(iter), pango::fromPangoUnits(logical.x),
+                             pango::fromPangoUnits(pango_layout_iter_get_baseline(iter)),
+                             pango::fromPangoUnits(logical.width)});
+        } else {
+            const int start = pango_layout_iter_get_line_readonly(iter)->start_index;
+            const char* bodyText = pango_layout_get_text(body.get());
+            std::string rest(bodyText + start);
+            std::replace(rest.begin(), rest.end(), '\n', ' ');
+            lastLine = pango::makeLayout(rest, font);
+            const bool ellipsized = ellipsis(style.lineBreakMode) != PANGO_ELLIPSIZE_NONE;
+            applyParagraphStyle(lastLine.get(), style, ellipsized ? width : std::nullopt);
+            pango_layout_set_ellipsize(lastLine.get(), ellipsis(style.lineBreakMode));
+            pango_layout_set_single_paragraph_mode(lastLine.get(), TRUE);
+            PangoRectangle lastLogical;
+            pango_layout_get_extents(lastLine.get(), nullptr, &lastLogical);
+            lines.push_back({pango_layout_get_line_readonly(lastLine.get(), 0),
+                             pango::fromPangoUnits(lastLogical.x),
+                             lineTop + pango::fromPangoUnits(pango_layout_get_baseline(lastLine.get())),
+                             pango::fromPangoUnits(lastLogical.width)});
+        }
+        pango_layout_iter_next_line(iter);
+    }
+    pango_layout_iter_free(iter);
+
+    double widest = 0;
+    for (const PlacedLine& line : lines) {
+        widest = std::max(widest, line.width);
+    }
+    size = {width ? std::min(widest, *width) : widest, bottom};
+}
+
+bool TextLayout::Impl::fits() const {
+    if (truncated) {
+        return false;
+    }
+    // A word longer than the width, or a single unwrapped line, may still run past it.
+    PangoRectangle logical;
+    pango_layout_get_extents(body.get(), nullptr, &logical);
+    return !width || pango::fromPangoUnits(logical.width) <= *width + kFitTolerance;
+}
+
+TextLayout::TextLayout(std::string_view text, const TextStyle& style, std::optional<double> width)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->width = width ? std::optional<double>(std::max(0.0, *width)) : std::nullopt;
+    impl_->build(text, style, style.font);
+    const double floor = style.minimumScaleFactor;
+    if (!style.adjustsFontSizeToFitWidth || !(floor > 0 && floor < 1) || impl_->fits()) {
+        return;
+    }
+    // The largest scale at which the text fits, or the floor when none does.
+    double low = floor;
+    double high = 1;
+    for (int step = 0; step < kShrinkSteps; ++step) {
+        const double middle = (low + high) / 2;
+        impl_->build(text, style, style.font.withSize(style.font.pointSize() * middle));
+        (impl_->fits() ? low : high) = middle;
+    }
+    impl_->build(text, style, style.font.withSize(style.font.pointSize() * low));
+    impl_->fontScale = low;
+}
+
+TextLayout::TextLayout(TextLayout&&) noexcept = default;
+TextLayout& TextLayout::operator=(TextLayout&&) noexcept = default;
+TextLayout::~TextLayout() = default;
+
+Size TextLayout::size() const {
+    return impl_->size;
+}
+int TextLayout::lineCount() const {
+    return static_cast<int>(impl_->lines.size());
+}
+bool TextLayout::isTruncated() const {
+    return impl_->truncated;
+}
+double TextLayout::fontScale() const {
+    return impl_->fontScale;
+}
+
+void TextLayout::draw(Canvas& canvas, Point origin, const Color& color) const {
+    cairo_t* context = CanvasAccess::context(canvas);
+    cairo_save(context);
+    if (impl_->width) {
+        cairo_rectangle(context, origin.x, origin.y, *impl_->width, impl_->size.height);
+        cairo_clip(context);
+    }
+    cairo_set_source_rgba(context, color.red, color.green, color.blue,
+                          color.alpha * CanvasAccess::alpha(canvas));
+    for (const PlacedLine& line : impl_->lines) {
+        cairo_move_to(context, origin.x + line.x, origin.y + line.baseline);
+        pango_cairo_show_layout_line(context, line.line);
+    }
+    cairo_restore(context);
+}
+
+} // namespace platform::graphics
