@@ -1,5 +1,7 @@
 #include "platform/ui/Layer.h"
 
+#include "platform/ui/Animation.h"
+
 #include <algorithm>
 
 namespace platform::ui {
@@ -41,6 +43,22 @@ void Layer::removeFromSuperlayer() {
     if (self != siblings.end()) {
         siblings.erase(self);
     }
+}
+
+void Layer::addTransition(LayerTransition transition, std::string key) {
+    transition.key = std::move(key);
+    if (const auto self = weak_from_this().lock()) {
+        AnimationTracker::shared().addTimedAnimation(self, transition.duration);
+    }
+    transitions_.push_back(std::move(transition));
+}
+
+void Layer::removeAllAnimations() {
+    AnimationTracker::shared().cutOff(*this);
+}
+
+bool Layer::hasAnimations() const {
+    return AnimationTracker::shared().hasAnimations(*this);
 }
 
 } // namespace platform::ui

@@ -1,8 +1,13 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/graphics/Canvas.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/ContentMode.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
+#include "platform/graphics/Path.h"
+#include "platform/ui/RecordedTransition.h"
 
 #include <memory>
 #include <optional>
@@ -48,6 +53,12 @@ public:
     const graphics::Size& shadowOffset() const { return shadowOffset_; }
     void setShadowOffset(const graphics::Size& offset) { shadowOffset_ = offset; }
 
+    // A bitmap drawn in the bounds, placed by the contents mode (a view's content mode).
+    const std::optional<graphics::Image>& contents() const { return contents_; }
+    void setContents(std::optional<graphics::Image> image) { contents_ = std::move(image); }
+    graphics::ContentMode contentsMode() const { return contentsMode_; }
+    void setContentsMode(graphics::ContentMode mode) { contentsMode_ = mode; }
+
     // Only the mask's covered area (its alpha) of this layer stays visible.
     const std::shared_ptr<Layer>& mask() const { return mask_; }
     void setMask(std::shared_ptr<Layer> mask) { mask_ = std::move(mask); }
@@ -59,6 +70,15 @@ public:
     void addSublayer(const std::shared_ptr<Layer>& layer);
     void insertSublayer(const std::shared_ptr<Layer>& layer, std::size_t index);
     void removeFromSuperlayer();
+
+    // Plays the transition when the layer next changes; it is recorded here, and counts as a
+    // running animation of this layer for its duration.
+    void addTransition(LayerTransition transition, std::string key);
+    const std::vector<LayerTransition>& transitions() const { return transitions_; }
+    // Ends every running animation of this layer at once; their completions are told they did
+    // not finish.
+    void removeAllAnimations();
+    bool hasAnimations() const;
 
 private:
     bool isSelfOrAncestor(const Layer* layer) const;
@@ -75,9 +95,36 @@ private:
     double shadowOpacity_ = 0;
     double shadowRadius_ = 3;
     graphics::Size shadowOffset_{0, -3};
+    std::optional<graphics::Image> contents_;
+    graphics::ContentMode contentsMode_ = graphics::ContentMode::scaleToFill;
     std::shared_ptr<Layer> mask_;
     std::vector<std::shared_ptr<Layer>> sublayers_;
     std::weak_ptr<Layer> superlayer_;
+    std::vector<LayerTransition> transitions_;
+};
+
+// A layer that draws a path: filled, stroked or both. As a mask, its filled area is what shows.
+class ShapeLayer : public Layer {
+public:
+    using Layer::Layer;
+
+    const graphics::Path& path() const { return path_; }
+    void setPath(graphics::Path path) { path_ = std::move(path); }
+    const std::optional<graphics::Color>& fillColor() const { return fillColor_; }
+    void setFillColor(std::optional<graphics::Color> color) { fillColor_ = color; }
+    graphics::FillRule fillRule() const { return fillRule_; }
+    void setFillRule(graphics::FillRule rule) { fillRule_ = rule; }
+    const std::optional<graphics::Color>& strokeColor() const { return strokeColor_; }
+    void setStrokeColor(std::optional<graphics::Color> color) { strokeColor_ = color; }
+    double lineWidth() const { return lineWidth_; }
+    void setLineWidth(double width) { lineWidth_ = width; }
+
+private:
+    graphics::Path path_;
+    std::optional<graphics::Color> fillColor_ = graphics::colors::black;
+    graphics::FillRule fillRule_ = graphics::FillRule::nonZero;
+    std::optional<graphics::Color> strokeColor_;
+    double lineWidth_ = 1;
 };
 
 } // namespace platform::ui

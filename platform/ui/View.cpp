@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/GestureRecognizer.h"
 
 #include <algorithm>
@@ -53,12 +54,14 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
+    AnimationTracker::shared().noteChange(layer_);
     const Rect box = frame.standardized();
     center_ = box.center();
     setBoundsSize(box.size);
 }
 
 void View::setBounds(const Rect& bounds) {
+    AnimationTracker::shared().noteChange(layer_);
     const Rect box = bounds.standardized();
     bounds_.origin = box.origin;
     setBoundsSize(box.size);
@@ -73,20 +76,24 @@ void View::setBoundsSize(Size size) {
 }
 
 void View::setCenter(const Point& center) {
+    AnimationTracker::shared().noteChange(layer_);
     center_ = center;
 }
 
 void View::setTransform(const AffineTransform& transform) {
+    AnimationTracker::shared().noteChange(layer_);
     transform_ = transform;
 }
 
 // Appearance
 
 void View::setBackgroundColor(std::optional<graphics::Color> color) {
+    AnimationTracker::shared().noteChange(layer_);
     layer_->setBackgroundColor(color);
 }
 
 void View::setAlpha(double alpha) {
+    AnimationTracker::shared().noteChange(layer_);
     layer_->setOpacity(std::clamp(alpha, 0.0, 1.0));
 }
 
@@ -244,8 +251,12 @@ void View::notifyWillMoveToWindow(const std::shared_ptr<View>& newWindow) {
 }
 
 void View::notifyDidMoveToWindow() {
-    if (!window() && isFirstResponder()) {
-        resignFirstResponder();
+    if (!window()) {
+        // Off screen nothing runs: animations end unfinished and the keyboard goes away.
+        AnimationTracker::shared().cutOff(*layer_);
+        if (isFirstResponder()) {
+            resignFirstResponder();
+        }
     }
     didMoveToWindow();
     for (const auto& subview : std::vector(subviews_)) {
@@ -318,7 +329,8 @@ void View::draw(graphics::Canvas&) const {}
 // Hit testing and conversions
 
 std::shared_ptr<View> View::hitTest(Point point) {
-    if (isHidden() || !userInteractionEnabled_ || alpha() < minimumHittableAlpha || !pointInside(point)) {
+    if (isHidden() || !userInteractionEnabled_ || alpha() < minimumHittableAlpha || !pointInside(point) ||
+        AnimationTracker::shared().blocksInteraction(*layer_)) {
         return nullptr;
     }
     for (auto subview = subviews_.rbegin(); subview != subviews_.rend(); ++subview) {

@@ -5,6 +5,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/ContentMode.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/RecordedTransition.h"
 #include "platform/ui/Touch.h"
 
 #include <memory>
@@ -66,8 +67,8 @@ public:
     void setHidden(bool hidden);
     bool clipsToBounds() const { return layer_->masksToBounds(); }
     void setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
-    ContentMode contentMode() const { return contentMode_; }
-    void setContentMode(ContentMode mode) { contentMode_ = mode; }
+    ContentMode contentMode() const { return layer_->contentsMode(); }
+    void setContentMode(ContentMode mode) { layer_->setContentsMode(mode); }
     // The own tint if set, else the nearest ancestor's, else the system's blue.
     graphics::Color tintColor() const;
     void setTintColor(std::optional<graphics::Color> color) { tintColor_ = color; }
@@ -78,6 +79,9 @@ public:
     std::shared_ptr<View> viewWithTag(int tag);
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+
+    // The view transitions played on this view, oldest first.
+    const std::vector<ViewTransition>& transitions() const { return transitions_; }
 
     // The tree
     std::shared_ptr<View> superview() const { return superview_.lock(); }
@@ -178,6 +182,7 @@ public:
     virtual void deleteBackward() {}
 
 private:
+    friend class AnimationTracker;
     void insert(const std::shared_ptr<View>& view, std::size_t index);
     std::size_t indexOf(const View* view) const;
     void notifyWillMoveToWindow(const std::shared_ptr<View>& newWindow);
@@ -189,7 +194,6 @@ private:
     graphics::Rect bounds_;
     graphics::Point center_;
     graphics::AffineTransform transform_;
-    ContentMode contentMode_ = ContentMode::ScaleToFill;
     std::optional<graphics::Color> tintColor_;
     int tag_ = 0;
     bool userInteractionEnabled_ = true;
@@ -199,6 +203,7 @@ private:
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
     std::weak_ptr<ViewOwner> owner_;
+    std::vector<ViewTransition> transitions_;
 };
 
 } // namespace platform::ui
