@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -180,6 +181,34 @@ TEST(UrlTest, EqualityComparesTheTextAsWritten) {
     EXPECT_NE(Url::fromString("http://a.com/x"), Url::fromString("http://A.com/x"));
     EXPECT_NE(Url::fromString("http://a.com"), Url::fromString("http://a.com/"));
     EXPECT_NE(Url::fromString("http://a.com/a%20b"), Url::fromString("http://a.com/a%2520b"));
+}
+
+TEST(UrlTest, ArbitraryTextNeverBreaksTheParserOrTheAccessors) {
+    // Mostly URL punctuation, so that many samples parse and reach every accessor.
+    constexpr std::string_view alphabet = ":/?#[]@%&=+.-_~!$'()*,;aZ09 \n\xC3\xA9\xFF";
+    std::mt19937 random(20261221);
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::uniform_int_distribution<int> length(0, 24);
+    int parsed = 0;
+    for (int sample = 0; sample < 20000; ++sample) {
+        std::string text;
+        for (int i = length(random); i > 0; --i) {
+            text += alphabet[pick(random)];
+        }
+        const std::optional<Url> url = Url::fromString(text);
+        if (!url) {
+            continue;
+        }
+        ++parsed;
+        EXPECT_EQ(url->absoluteString(), text);
+        (void)url->host();
+        (void)url->path();
+        (void)url->pathExtension();
+        (void)url->queryItems();
+        (void)url->filePath();
+        EXPECT_TRUE(Url::fromString(url->appendingPathComponent("x y").absoluteString()));
+    }
+    EXPECT_GT(parsed, 1000);
 }
 
 } // namespace
