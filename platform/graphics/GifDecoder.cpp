@@ -218,7 +218,7 @@ Result<AnimatedImage> GifDecoder::decode(std::span<const std::uint8_t> bytes, do
         composedPixels += screenPixels;
         if (descriptor.Width <= 0 || descriptor.Height <= 0 ||
             std::int64_t{descriptor.Width} * descriptor.Height > kMaxImagePixels ||
-            composedPixels > kMaxAnimationPixels) {
+            composedPixels > kMaxAnimationPixels || animation.frames.size() == kMaxAnimationFrames) {
             return Failure{"GIF frames exceed the pixel budget"};
         }
         if (auto error = composer.addFrame(control, animation)) {

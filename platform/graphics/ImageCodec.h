@@ -3,6 +3,7 @@
 #include "platform/core/Result.h"
 #include "platform/graphics/Image.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -44,6 +45,8 @@ struct AnimatedImage {
 
 // All frames of the composed animation together may hold at most this many pixels.
 inline constexpr std::int64_t kMaxAnimationPixels = 2 * kMaxImagePixels;
+// However small its screen, an animation may have at most this many frames.
+inline constexpr std::size_t kMaxAnimationFrames = 10000;
 
 Result<AnimatedImage> decodeGif(std::span<const std::uint8_t> bytes, double scale = 1);
 

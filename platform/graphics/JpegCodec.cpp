@@ -45,9 +45,24 @@ void installErrorHandling(JpegErrors& errors) {
     errors.message[0] = '\0';
 }
 
+// A progressive file may hold any number of scans, each a pass over the whole image; a few
+// kilobytes of them can keep the decoder busy for minutes. Real encoders write at most a few
+// dozen.
+constexpr int kMaxProgressiveScans = 500;
+
+void limitScans(j_common_ptr info) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > kMaxProgressiveScans) {
+        auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+        std::snprintf(errors->message, sizeof errors->message, "more than %d scans", kMaxProgressiveScans);
+        std::longjmp(errors->jump, 1);
+    }
+}
+
 struct JpegDecoder {
     jpeg_decompress_struct info;
     JpegErrors errors;
+    jpeg_progress_mgr progress;
 };
 
 bool readHeader(JpegDecoder& decoder, const std::uint8_t* data, std::size_t size) {
@@ -55,6 +70,8 @@ bool readHeader(JpegDecoder& decoder, const std::uint8_t* data, std::size_t size
         return false;
     }
     jpeg_create_decompress(&decoder.info);
+    decoder.progress.progress_monitor = limitScans;
+    decoder.info.progress = &decoder.progress;
     jpeg_mem_src(&decoder.info, data, static_cast<unsigned long>(size));
     jpeg_read_header(&decoder.info, TRUE);
     decoder.info.out_color_space = JCS_RGB;

@@ -114,15 +114,36 @@ TEST(ImageCodecTest, GifLoopCountAndInterlacedRows) {
     EXPECT_TRUE(colorNear(still->pixelColor(2, 2), colors::red)) << "a still GIF is its first frame";
 }
 
-TEST(ImageCodecTest, CorruptTruncatedAndOversizedFilesGiveErrors) {
-    const char* const broken[] = {"corrupt-crc.png", "corrupt-data.png", "corrupt.jpg",     "corrupt-lzw.gif",
-                                  "huge-header.png", "huge-header.jpg",  "huge-screen.gif", "huge-frame.gif"};
+TEST(ImageCodecTest, CorruptTruncatedOversizedAndEndlessFilesGiveErrors) {
+    const char* const broken[] = {"corrupt-crc.png", "corrupt-data.png", "corrupt.jpg",
+                                  "corrupt-lzw.gif", "huge-header.png",  "huge-header.jpg",
+                                  "huge-screen.gif", "huge-frame.gif",   "many-scans.jpg"};
     for (const char* name : broken) {
         const auto image = decodeImage(fixtureBytes(name));
         EXPECT_FALSE(image.ok()) << name;
         EXPECT_FALSE(image.error().empty()) << name;
     }
     EXPECT_FALSE(decodeGif(fixtureBytes("huge-frame.gif")).ok());
+}
+
+TEST(ImageCodecTest, AnimationsBeyondTheFrameLimitAreErrors) {
+    // loop-twice.gif is a 1×1 screen with its colour table (25 bytes), a looping extension
+    // (19 bytes), one frame with its control extension, and the trailer byte.
+    const std::vector<std::uint8_t> single = fixtureBytes("loop-twice.gif");
+    const std::size_t frameStart = 25 + 19;
+    const std::vector<std::uint8_t> frame(single.begin() + frameStart, single.end() - 1);
+    const auto animationOf = [&](std::size_t frames) {
+        std::vector<std::uint8_t> bytes(single.begin(), single.begin() + frameStart);
+        for (std::size_t i = 0; i < frames; ++i) {
+            bytes.insert(bytes.end(), frame.begin(), frame.end());
+        }
+        bytes.push_back(single.back());
+        return bytes;
+    };
+    const auto atLimit = decodeGif(animationOf(kMaxAnimationFrames));
+    ASSERT_TRUE(atLimit.ok()) << atLimit.error();
+    EXPECT_EQ(atLimit->frames.size(), kMaxAnimationFrames);
+    EXPECT_FALSE(decodeGif(animationOf(kMaxAnimationFrames + 1)).ok());
 }
 
 TEST(ImageCodecTest, EveryTruncationIntoTheImageDataIsAnError) {
