@@ -68,20 +68,28 @@ cairo_surface_t* sourceSurface(const Image& image) {
                                                image.pixelHeight(), image.pixelWidth() * 4);
 }
 
-// Sets up the current coordinates so that the image's pixels span the rectangle, clipped to it.
-void mapImageOnto(cairo_t* context, const Image& image, const Rect& rect) {
-    cairo_rectangle(context, rect.minX(), rect.minY(), rect.width(), rect.height());
-    cairo_clip(context);
-    cairo_translate(context, rect.minX(), rect.minY());
-    cairo_scale(context, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
-}
-
-cairo_pattern_t* imagePattern(cairo_surface_t* surface, Interpolation interpolation) {
+// Paints the image's pixels spanning the rectangle, clipped to it, with `paint` given a pattern
+// of the pixels in the current coordinates.
+template <class Paint>
+void paintImage(cairo_t* context, const Image& image, const Rect& rect, Interpolation interpolation,
+                Paint paint) {
+    if (rect.isEmpty()) {
+        return;
+    }
+    cairo_surface_t* surface = sourceSurface(image);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     cairo_pattern_set_filter(pattern, cairoFilter(interpolation));
     // Stretched edges stay crisp instead of fading into the transparency beyond the bitmap.
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    return pattern;
+    cairo_save(context);
+    cairo_rectangle(context, rect.minX(), rect.minY(), rect.width(), rect.height());
+    cairo_clip(context);
+    cairo_translate(context, rect.minX(), rect.minY());
+    cairo_scale(context, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
+    paint(context, pattern);
+    cairo_restore(context);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
 }
 
 // One pass of a box blur of the given radius along a line of `count` values `step` apart;
@@ -319,36 +327,22 @@ std::optional<Rect> Canvas::clipBounds() const {
 }
 
 void Canvas::drawImage(const Image& image, const Rect& rect, Interpolation interpolation) {
-    if (rect.isEmpty()) {
-        return;
-    }
-    cairo_t* context = impl_->top().context;
-    cairo_surface_t* surface = sourceSurface(image);
-    cairo_pattern_t* pattern = imagePattern(surface, interpolation);
-    cairo_save(context);
-    mapImageOnto(context, image, rect);
-    cairo_set_source(context, pattern);
-    cairo_paint_with_alpha(context, alpha());
-    cairo_restore(context);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(surface);
+    const double alpha = this->alpha();
+    paintImage(impl_->top().context, image, rect, interpolation,
+               [alpha](cairo_t* context, cairo_pattern_t* pattern) {
+                   cairo_set_source(context, pattern);
+                   cairo_paint_with_alpha(context, alpha);
+               });
 }
 
 void Canvas::drawImageMask(const Image& image, const Rect& rect, const Color& color,
                            Interpolation interpolation) {
-    if (rect.isEmpty()) {
-        return;
-    }
-    cairo_t* context = impl_->top().context;
-    cairo_surface_t* surface = sourceSurface(image);
-    cairo_pattern_t* pattern = imagePattern(surface, interpolation);
-    cairo_save(context);
-    mapImageOnto(context, image, rect);
-    setColor(context, color, alpha());
-    cairo_mask(context, pattern);
-    cairo_restore(context);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(surface);
+    const double alpha = this->alpha();
+    paintImage(impl_->top().context, image, rect, interpolation,
+               [&color, alpha](cairo_t* context, cairo_pattern_t* pattern) {
+                   setColor(context, color, alpha);
+                   cairo_mask(context, pattern);
+               });
 }
 
 void Canvas::beginLayer(double alpha, std::optional<Shadow> shadow, std::optional<Rect> contentBounds) {
