@@ -97,20 +97,39 @@ void drawSublayers(const Layer& layer, Canvas& canvas) {
     }
 }
 
-// Opacity, shadow and mask apply to what `drawContent` draws as one picture.
-template <typename DrawContent> void composited(const Layer& layer, Canvas& canvas, DrawContent drawContent) {
+// Opacity, shadow and mask apply to what `drawContent` draws as one picture, which lies within
+// `extent` (current coordinates) when that is known.
+template <typename DrawContent>
+void composited(const Layer& layer, const std::optional<Rect>& extent, Canvas& canvas,
+                DrawContent drawContent) {
     const auto shadow = shadowOf(layer);
     const bool grouped = layer.opacity() < 1 || shadow;
     canvas.save();
     clipToMask(layer, canvas);
     if (grouped) {
-        canvas.beginLayer(layer.opacity(), shadow);
+        canvas.beginLayer(layer.opacity(), shadow, extent);
     }
     drawContent();
     if (grouped) {
         canvas.endLayer();
     }
     canvas.restore();
+}
+
+// Where a view and its visible subviews lie, in the view's bounds' coordinates, so that an
+// opacity group holds only that area rather than the whole canvas.
+Rect extentOf(const View& view) {
+    Rect extent = view.bounds();
+    if (view.clipsToBounds()) {
+        return extent;
+    }
+    for (const auto& subview : view.subviews()) {
+        if (!drawsNothing(subview->layer())) {
+            const Rect inSubview = extentOf(*subview);
+            extent = extent.unionWith(subview->convertRectTo(inSubview, &view));
+        }
+    }
+    return extent;
 }
 
 // A free-standing layer, placed by its frame in its superlayer's bounds.
@@ -120,7 +139,7 @@ void drawLayer(const Layer& layer, Canvas& canvas) {
     }
     canvas.save();
     canvas.translate(layer.frame().origin.x, layer.frame().origin.y);
-    composited(layer, canvas, [&] {
+    composited(layer, std::nullopt, canvas, [&] {
         const Rect bounds = layer.bounds();
         drawBackgroundAndContents(layer, bounds, canvas);
         if (const auto* shape = dynamic_cast<const ShapeLayer*>(&layer)) {
@@ -143,7 +162,8 @@ void drawInBounds(const View& view, Canvas& canvas) {
     if (drawsNothing(layer)) {
         return;
     }
-    composited(layer, canvas, [&] {
+    const bool grouped = layer.opacity() < 1 || shadowOf(layer);
+    composited(layer, grouped ? std::optional(extentOf(view)) : std::nullopt, canvas, [&] {
         const Rect& bounds = view.bounds();
         drawBackgroundAndContents(layer, bounds, canvas);
         canvas.save();

@@ -84,11 +84,13 @@ TEST_F(RendererTest, AlphaBlendsTheWholeSubtreeOnce) {
     root->setBackgroundColor(colors::white);
     const auto translucent = addBox({0, 0, 50, 50}, colors::blue);
     addBox({0, 0, 20, 20}, colors::blue, translucent);
+    addBox({60, 60, 20, 20}, colors::red, translucent);
     translucent->setAlpha(0.5);
     const Image image = render();
     // Blue over blue inside one half-transparent group stays a single 50 % blend over white.
     expectColor(image, 10, 10, {0.5, 0.5, 1, 1}, "overlapping subview");
     expectColor(image, 30, 30, {0.5, 0.5, 1, 1}, "group only");
+    expectColor(image, 70, 70, {1, 0.5, 0.5, 1}, "subview outside the group's bounds");
 }
 
 TEST_F(RendererTest, CornerRadiusRoundsTheBackgroundAndClipsSubviews) {
