@@ -164,12 +164,30 @@ struct Canvas::Impl {
     bool opaque;
     int pixelWidth;
     int pixelHeight;
+    // The canvas's own bitmap, which its base cairo surface draws into.
+    std::vector<std::uint32_t> pixels;
     std::vector<Level> levels;
 
-    ~Impl() {
+    ~Impl() { releaseLevels(); }
+    void releaseLevels() {
         for (Level& level : levels) {
             release(level);
         }
+        levels.clear();
+    }
+    // The bitmap as an image's pixels: an opaque bitmap's unused top byte becomes full alpha.
+    std::vector<std::uint32_t> imagePixels(std::vector<std::uint32_t> bitmap) const {
+        if (opaque) {
+            for (std::uint32_t& pixel : bitmap) {
+                pixel |= 0xFF000000u;
+            }
+        }
+        return bitmap;
+    }
+    Image imageOf(std::vector<std::uint32_t> bitmap) const {
+        // The canvas was made within the same pixel budget, so the image always forms.
+        return std::move(
+            *Image::fromPremultipliedPixels(pixelWidth, pixelHeight, imagePixels(std::move(bitmap)), scale));
     }
     Level& top() { return levels.back(); }
     const Level& top() const { return levels.back(); }
@@ -194,8 +212,13 @@ std::optional<Canvas> Canvas::create(Size size, double scale, bool opaque) {
     impl->opaque = opaque;
     impl->pixelWidth = static_cast<int>(pixelWidth);
     impl->pixelHeight = static_cast<int>(pixelHeight);
-    cairo_surface_t* surface = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
-                                                          impl->pixelWidth, impl->pixelHeight);
+    // Pixels of 32 bits make cairo's row stride exactly the width in words.
+    impl->pixels.resize(static_cast<std::size_t>(impl->pixelWidth) *
+                        static_cast<std::size_t>(impl->pixelHeight));
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(impl->pixels.data()),
+                                            opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
+                                            impl->pixelWidth, impl->pixelHeight, impl->pixelWidth * 4);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return std::nullopt;
@@ -416,26 +439,16 @@ void Canvas::endLayer() {
 }
 
 Image Canvas::makeImage() const {
-    cairo_surface_t* surface = impl_->levels.front().surface;
-    cairo_surface_flush(surface);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const int width = impl_->pixelWidth;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) *
-                                      static_cast<std::size_t>(impl_->pixelHeight));
-    for (int y = 0; y < impl_->pixelHeight; ++y) {
-        std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                    data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width) * 4);
-    }
-    if (impl_->opaque) {
-        // The top byte of an opaque bitmap's pixel is unused; as an image it is full alpha.
-        for (std::uint32_t& pixel : pixels) {
-            pixel |= 0xFF000000u;
-        }
-    }
-    // The canvas was made within the same pixel budget, so the image always forms.
-    return std::move(
-        *Image::fromPremultipliedPixels(width, impl_->pixelHeight, std::move(pixels), impl_->scale));
+    cairo_surface_flush(impl_->levels.front().surface);
+    return impl_->imageOf(impl_->pixels);
+}
+
+Image Canvas::takeImage() && {
+    cairo_surface_flush(impl_->levels.front().surface);
+    impl_->releaseLevels();
+    const Image image = impl_->imageOf(std::move(impl_->pixels));
+    impl_.reset();
+    return image;
 }
 
 } // namespace platform::graphics

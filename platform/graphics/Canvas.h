@@ -97,6 +97,8 @@ public:
 
     // What is drawn so far, at the canvas's scale. Open layers are not part of it.
     Image makeImage() const;
+    // The same without copying the bitmap, for a canvas that is done: it cannot be used after.
+    Image takeImage() &&;
 
 private:
     struct Impl;

@@ -10,7 +10,7 @@ std::optional<Image> tintedImage(const Image& image, const Color& color) {
         return std::nullopt;
     }
     canvas->drawImageMask(image, Rect(Point{}, image.size()), color);
-    return canvas->makeImage();
+    return std::move(*canvas).takeImage();
 }
 
 std::optional<Image> resizedImage(const Image& image, Size size, double scale, ContentMode mode) {
@@ -21,7 +21,7 @@ std::optional<Image> resizedImage(const Image& image, Size size, double scale, C
     const Rect bounds(Point{}, size);
     canvas->clip(bounds);
     canvas->drawImage(image, contentRect(mode, image.size(), bounds));
-    return canvas->makeImage();
+    return std::move(*canvas).takeImage();
 }
 
 } // namespace platform::graphics

@@ -41,7 +41,9 @@ TEST(CanvasTest, OpaqueCanvasesStartBlackAndOthersTransparent) {
 
     Canvas opaque = makeCanvas({4, 4}, 1, true);
     opaque.fillRect({0, 0, 4, 4}, colors::white.withAlpha(0.5));
-    EXPECT_TRUE(colorNear(at(opaque.makeImage(), 1, 1), rgba8(128, 128, 128)));
+    const Image copy = opaque.makeImage();
+    EXPECT_TRUE(colorNear(at(copy, 1, 1), rgba8(128, 128, 128)));
+    EXPECT_EQ(std::move(opaque).takeImage().premultipliedPixels(), copy.premultipliedPixels());
 }
 
 TEST(CanvasTest, RoundedRectLeavesItsCornersTransparent) {
