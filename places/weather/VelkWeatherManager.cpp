@@ -1,0 +1,70 @@
+#include "places/weather/VelkWeatherManager.h"
+
+#include "platform/core/Numbers.h"
+#include "platform/net/HttpClient.h"
+
+namespace harrowmere {
+namespace {
+
+using platform::Json;
+
+// The answer parser: an object without a "currently" object is malformed; inside it every
+// member is read on its own and a missing or mistyped one stays absent.
+std::variant<VelkWeatherManagerResult, VelkWeatherManagerFailure> parseAnswer(const Json& answer) {
+    const Json* currently = platform::jsonObject(answer, "currently");
+    if (currently == nullptr) {
+        return VelkWeatherManagerError::malformedJSON;
+    }
+    auto icon = platform::jsonText(*currently, "icon");
+    return VelkWeatherManagerResult{
+        forecastType(icon ? std::optional<std::string_view>(*icon) : std::nullopt),
+        platform::jsonText(*currently, "summary"),
+        platform::jsonNumber(*currently, "windSpeed"),
+        platform::jsonNumber(*currently, "temperature"),
+        platform::jsonNumber(*currently, "humidity"),
+    };
+}
+
+} // namespace
+
+std::string_view errorText(VelkWeatherManagerError error) {
+    return error == VelkWeatherManagerError::unknownError ? "An unknown error occurred"
+                                                          : "JSON was returned in an unreadable state";
+}
+
+std::string localizedDescription(const VelkWeatherManagerFailure& failure) {
+    if (const auto* httpError = std::get_if<platform::net::HttpError>(&failure)) {
+        return httpError->localizedDescription;
+    }
+    const auto code = static_cast<int>(std::get<VelkWeatherManagerError>(failure));
+    return "The operation couldn\u2019t be completed. (Harrowmere.VelkWeatherManagerError error " +
+           std::to_string(code) + ".)";
+}
+
+std::string VelkWeatherManager::requestAddress(double latitude, double longitude) {
+    const auto& settings = platform::Settings::shared();
+    return settings.value(weatherServiceSetting) + "/forecast/" + settings.value(weatherKeySetting) + "/" +
+           platform::numberText(latitude) + "," + platform::numberText(longitude);
+}
+
+void VelkWeatherManager::requestWeather(double latitude, double longitude, Completion completion) {
+    requestWeather(latitude, longitude, std::move(completion), platform::net::HttpClient::shared());
+}
+
+void VelkWeatherManager::requestWeather(double latitude, double longitude, Completion completion,
+                                        platform::net::HttpClient& client) {
+    // The status plays no part: whatever body arrives is read.
+    client.requestJson(platform::net::HttpRequest::get(requestAddress(latitude, longitude)),
+                       [completion = std::move(completion)](platform::net::HttpResult<Json> result) {
+                           if (const Json* answer = result.value();
+                               answer != nullptr && answer->is_object()) {
+                               completion(parseAnswer(*answer));
+                           } else if (const auto* error = result.error()) {
+                               completion(VelkWeatherManagerFailure(*error));
+                           } else {
+                               completion(VelkWeatherManagerFailure(VelkWeatherManagerError::unknownError));
+                           }
+                       });
+}
+
+} // namespace harrowmere

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "places/weather/VelkWeatherManagerForecastType.h"
+#include "platform/core/Settings.h"
+#include "platform/net/HttpError.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform::net {
+class HttpClient;
+}
+
+namespace harrowmere {
+
+// The forecast service's scheme and host, and the key that identifies the application to
+// it; the key travels only inside the request path.
+inline constexpr platform::Setting weatherServiceSetting{"weather.service",
+                                                         "https://forecast.harrowmere.example"};
+inline constexpr platform::Setting weatherKeySetting{"weather.key", "35e4ec4b2c3b20d559c7294d117c31aa", true};
+
+// The current conditions at one place, numbers in the service's default units.
+struct VelkWeatherManagerResult {
+    std::optional<VelkWeatherManagerForecastType> forecastType;
+    std::optional<std::string> userDisplayableForecast;
+    std::optional<double> windSpeed;
+    std::optional<double> temperature;
+    std::optional<double> humidity;
+};
+
+enum class VelkWeatherManagerError { unknownError, malformedJSON };
+
+// "An unknown error occurred", "JSON was returned in an unreadable state".
+std::string_view errorText(VelkWeatherManagerError error);
+
+// The client's own error, or the HTTP client's, handed over unchanged.
+using VelkWeatherManagerFailure = std::variant<VelkWeatherManagerError, platform::net::HttpError>;
+
+// As the platform describes the error to a person: the HTTP client's description, or the
+// platform's generic sentence for an error type that supplies none of its own.
+std::string localizedDescription(const VelkWeatherManagerFailure& failure);
+
+// Asks the forecast service for the current conditions at one coordinate. Keeps no state.
+class VelkWeatherManager {
+public:
+    using Completion = std::function<void(std::variant<VelkWeatherManagerResult, VelkWeatherManagerFailure>)>;
+
+    // One GET of <service>/forecast/<key>/<latitude>,<longitude>; the completion runs once, on
+    // the main queue, with the result or the failure.
+    static void requestWeather(double latitude, double longitude, Completion completion);
+    static void requestWeather(double latitude, double longitude, Completion completion,
+                               platform::net::HttpClient& client);
+
+    // The address asked for that coordinate.
+    static std::string requestAddress(double latitude, double longitude);
+};
+
+} // namespace harrowmere
