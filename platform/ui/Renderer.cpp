@@ -156,8 +156,9 @@ void drawLayer(const Layer& layer, Canvas& canvas) {
     canvas.restore();
 }
 
-// The view in its own bounds' coordinates.
-void drawInBounds(const View& view, Canvas& canvas) {
+} // namespace
+
+void Renderer::drawInOwnCoordinates(const View& view, Canvas& canvas) {
     const Layer& layer = view.layer();
     if (drawsNothing(layer)) {
         return;
@@ -180,8 +181,6 @@ void drawInBounds(const View& view, Canvas& canvas) {
     });
 }
 
-} // namespace
-
 void Renderer::drawView(const View& view, Canvas& canvas) {
     if (drawsNothing(view.layer())) {
         return;
@@ -190,7 +189,7 @@ void Renderer::drawView(const View& view, Canvas& canvas) {
     canvas.translate(view.center().x, view.center().y);
     canvas.concat(view.transform());
     canvas.translate(-view.bounds().midX(), -view.bounds().midY());
-    drawInBounds(view, canvas);
+    drawInOwnCoordinates(view, canvas);
     canvas.restore();
 }
 
@@ -200,7 +199,7 @@ std::optional<graphics::Image> Renderer::render(const View& view, double scale) 
         return std::nullopt;
     }
     canvas->translate(-view.bounds().origin.x, -view.bounds().origin.y);
-    drawInBounds(view, *canvas);
+    drawInOwnCoordinates(view, *canvas);
     return canvas->makeImage();
 }
 

@@ -19,6 +19,9 @@ public:
     // The view and its subtree in the canvas's current coordinates, taken as those of the view's
     // superview: the view's centre and transform place it.
     static void drawView(const View& view, graphics::Canvas& canvas);
+    // The view and its subtree in the canvas's current coordinates, taken as the view's own
+    // (bounds) coordinates: a layer rendered into an image context.
+    static void drawInOwnCoordinates(const View& view, graphics::Canvas& canvas);
     // The view's bounds as a picture at `scale` pixels per point (a screenshot of the view, or of
     // the whole screen when the view is the window); nothing when the bounds are empty or too
     // large for a bitmap.
