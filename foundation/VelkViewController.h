@@ -1,0 +1,135 @@
+#pragma once
+
+#include "platform/graphics/Color.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ViewController.h"
+#include "runtime/VelkScreen.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform::ui {
+class DocumentInteractionController;
+}
+
+// The ads kit's banner and interstitial; the screen's ad operations are the only code that
+// looks inside them.
+namespace platform::kits {
+class BannerView;
+class Interstitial;
+} // namespace platform::kits
+
+namespace harrowmere {
+
+class VelkNavigationController;
+enum class VelkTransitionTypes;
+
+// Hears how each full-screen ad attempt of a screen ended: true exactly when an ads-kit
+// interstitial has just been presented (its dismissal report follows), false for every other
+// ending. Held weakly.
+class VelkViewControllerDelegate {
+public:
+    virtual void triedToDisplayInterstialWithSuccess(bool /*success*/) {}
+
+protected:
+    ~VelkViewControllerDelegate() = default;
+};
+
+// The base of every screen controller. It registers itself as the application's current
+// screen, takes its look from its screen item with the first theme as fallback, is portrait
+// only, and on its first layout pass measures the usable area and starts its ads.
+//
+// The ad operations (interstitial attempts, banners, house ads and the ads kit's reports) are
+// defined beside the ads kit's use, in their own source file.
+class VelkViewController : public platform::ui::ViewController {
+public:
+    using Completion = std::function<void()>;
+
+    VelkViewController();
+    ~VelkViewController() override;
+
+    // The screen item whose `jsonVars` drive the screen; set by its creator before the view
+    // loads.
+    std::shared_ptr<VelkScreen> screenData = std::make_shared<VelkScreen>();
+    // Made at creation with the banner unit id in force at that moment.
+    std::shared_ptr<platform::kits::BannerView> bannerView;
+    const std::shared_ptr<platform::kits::Interstitial>& interstitial() const { return interstitial_; }
+    // The screen becomes the delegate of the interstitial it is given.
+    void setInterstitial(std::shared_ptr<platform::kits::Interstitial> interstitial);
+    // The screen's navigation controller when it is the system's own.
+    std::shared_ptr<VelkNavigationController> velkNavigationController() const;
+    // Held for subclasses that offer a file to other applications.
+    std::shared_ptr<platform::ui::DocumentInteractionController> documentController;
+    // Run at the end of every interstitial attempt until it is replaced.
+    Completion triedToDisplayInterstitialCompletion;
+    // Container of the house banner.
+    std::shared_ptr<platform::ui::View> teskBannerView = std::make_shared<platform::ui::View>();
+    // Host of the activity overlay, the size of the key window at creation.
+    std::shared_ptr<platform::ui::View> actvityScreen;
+    double screenWidth = 0;
+    // The usable height, measured at the first layout pass.
+    double screenHeight = 0;
+    // The house interstitial's picture.
+    std::shared_ptr<platform::ui::ImageView> backgroundImage;
+    std::weak_ptr<VelkViewControllerDelegate> delegate;
+    // Ads allowed on this screen; `adsOn` at creation.
+    bool pluginHasAdsEnabled = false;
+    // The first layout pass has been handled.
+    bool ran = false;
+    // Screens embedded in another screen start no ads at their first layout.
+    bool dontShowAds = false;
+    // Overrides the theme's transition.
+    std::optional<VelkTransitionTypes> mutableTransitionType;
+    // The background image view made by loadBackgroundImage.
+    std::shared_ptr<platform::ui::ImageView> imageView;
+    // The house banner's link: the address to open when `goToURLAd`, else the screen to push.
+    std::string appStoreURL;
+    bool goToURLAd = true;
+    std::string screenToLoadAd;
+
+    // Traits: the screen's own text setting, else the first theme's.
+    virtual platform::graphics::Color backgroundColor() const;
+    bool prefersStatusBarHidden() const override;
+    virtual bool prefersNavigationBarHidden() const;
+    virtual platform::graphics::Color leftBarButtonColor() const;
+    virtual bool alwaysShowBackButton() const;
+    virtual VelkTransitionTypes transitionType() const;
+
+    bool shouldAutorotate() const override { return true; }
+    platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
+    platform::ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
+
+    // Subclasses call these first.
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+    // Puts the background image or GIF behind everything the screen adds later.
+    virtual void loadBackgroundImage();
+
+    // Full-screen ads. An attempt always ends with one report to `delegate` and one run of
+    // `triedToDisplayInterstitialCompletion`.
+    virtual void loadInterstitial();
+    virtual void displayInterstitialOnTap(Completion completionBlock);
+    // The ads kit's reports on `interstitial`.
+    virtual void showInterstitialIfReady();
+    virtual void interstitialDidFailToReceiveAd();
+    virtual void interstitialWillPresentScreen();
+    virtual void interstitialDidDismissScreen();
+    virtual void showHouseInterstitial();
+    // Banners, placed once by the first layout pass.
+    virtual void loadBannerAd();
+    virtual void loadHouseBanner();
+    // Follows the house banner's link.
+    virtual void goToAppStoreForTeskURL();
+
+    // Shows (true) or removes (false) the dimming activity overlay.
+    virtual void changeActivityStatus(bool start);
+
+private:
+    std::shared_ptr<platform::kits::Interstitial> interstitial_;
+};
+
+} // namespace harrowmere
