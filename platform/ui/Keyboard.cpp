@@ -1,0 +1,66 @@
+#include "platform/ui/Keyboard.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/Screen.h"
+
+namespace platform::ui {
+
+namespace {
+
+bool& visible() {
+    static bool shown = false;
+    return shown;
+}
+
+bool& handingOver() {
+    static bool inProgress = false;
+    return inProgress;
+}
+
+nlohmann::json userInfo() {
+    const graphics::Rect box = Keyboard::frame();
+    return {{Keyboard::frameEndUserInfoKey,
+             {{"x", box.origin.x}, {"y", box.origin.y}, {"width", box.width()}, {"height", box.height()}}},
+            {Keyboard::animationDurationUserInfoKey, Keyboard::animationDuration}};
+}
+
+} // namespace
+
+bool Keyboard::isVisible() {
+    return visible();
+}
+
+graphics::Rect Keyboard::frame() {
+    const graphics::Rect screen = Screen::main().bounds();
+    const double height = screen.width() >= 768 ? tabletHeight : phoneHeight;
+    return {screen.minX(), screen.maxY() - height, screen.width(), height};
+}
+
+void Keyboard::textInputBecameFirstResponder() {
+    visible() = true;
+    auto& center = NotificationCenter::defaultCenter();
+    center.post(willShowNotification, nullptr, userInfo());
+    center.post(didShowNotification, nullptr, userInfo());
+}
+
+void Keyboard::textInputResigned() {
+    if (handingOver() || !visible()) {
+        return;
+    }
+    visible() = false;
+    auto& center = NotificationCenter::defaultCenter();
+    center.post(willHideNotification, nullptr, userInfo());
+    center.post(didHideNotification, nullptr, userInfo());
+}
+
+Keyboard::HandOver::HandOver() : outer_(!handingOver()) {
+    handingOver() = true;
+}
+
+Keyboard::HandOver::~HandOver() {
+    if (outer_) {
+        handingOver() = false;
+    }
+}
+
+} // namespace platform::ui
