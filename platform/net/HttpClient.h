@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/core/JsonAccess.h"
+#include "platform/net/DownloadDestination.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResult.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform::net {
+
+class TransferEngine;
+
+// Cancels the request it was returned for. Its completion then comes with a "cancelled"
+// error, unless the answer was already on its way to the main queue.
+class RequestHandle {
+public:
+    RequestHandle() = default;
+    void cancel() const;
+
+private:
+    friend class HttpClient;
+    RequestHandle(std::weak_ptr<TransferEngine> engine, std::uint64_t id)
+        : engine_(std::move(engine)), id_(id) {}
+
+    std::weak_ptr<TransferEngine> engine_;
+    std::uint64_t id_ = 0;
+};
+
+// The HTTP client. Every request runs on the client's one network thread, many at once, and
+// every completion runs later on the main run loop, exactly once, with the value or the
+// error. Destroying the client stops its thread; requests still under way then never
+// complete. Callable from any thread.
+class HttpClient {
+public:
+    template <class Value> using Completion = std::function<void(HttpResult<Value>)>;
+
+    // An in-memory answer longer than this fails rather than exhausting memory.
+    static constexpr std::size_t maximumBodyBytes = 64 * 1024 * 1024;
+
+    static HttpClient& shared();
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    RequestHandle requestData(HttpRequest request, Completion<std::string> completion);
+    RequestHandle requestJson(HttpRequest request, Completion<Json> completion);
+    RequestHandle requestText(HttpRequest request, Completion<std::string> completion);
+    // The body goes into the destination file whatever the status, unless the request asks
+    // for validation; the value is the file's path.
+    RequestHandle download(HttpRequest request, DownloadDestination destination,
+                           Completion<std::filesystem::path> completion);
+
+    // Waits on the calling thread for the body; for the few callers that read inline.
+    HttpResult<std::string> fetchBlocking(HttpRequest request);
+
+private:
+    std::shared_ptr<TransferEngine> engine_;
+};
+
+} // namespace platform::net

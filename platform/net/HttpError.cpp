@@ -1,0 +1,63 @@
+#include "platform/net/HttpError.h"
+
+namespace platform::net {
+
+namespace {
+
+std::string describe(HttpErrorKind kind) {
+    switch (kind) {
+    case HttpErrorKind::invalidUrl:
+        return "The URL is not valid.";
+    case HttpErrorKind::invalidRequest:
+        return "The request is not valid.";
+    case HttpErrorKind::cannotFindHost:
+        return "A server with the specified hostname could not be found.";
+    case HttpErrorKind::cannotConnectToHost:
+        return "Could not connect to the server.";
+    case HttpErrorKind::timedOut:
+        return "The request timed out.";
+    case HttpErrorKind::networkConnectionLost:
+        return "The network connection was lost.";
+    case HttpErrorKind::secureConnectionFailed:
+        return "An SSL error has occurred and a secure connection to the server cannot be made.";
+    case HttpErrorKind::tooManyRedirects:
+        return "There were too many redirects.";
+    case HttpErrorKind::badServerResponse:
+        return "The server returned a response that could not be read.";
+    case HttpErrorKind::unacceptableStatusCode:
+        return "Response status code was unacceptable.";
+    case HttpErrorKind::responseTooLarge:
+        return "The response is too large.";
+    case HttpErrorKind::cancelled:
+        return "The request was cancelled.";
+    case HttpErrorKind::cannotDecodeResponse:
+        return "The response could not be decoded.";
+    case HttpErrorKind::fileError:
+        return "The file could not be written.";
+    case HttpErrorKind::transferFailed:
+        break;
+    }
+    return "The request could not be completed.";
+}
+
+} // namespace
+
+HttpError HttpError::make(HttpErrorKind kind) {
+    return HttpError{kind, describe(kind)};
+}
+
+HttpError HttpError::unacceptableStatus(int statusCode) {
+    return HttpError{HttpErrorKind::unacceptableStatusCode,
+                     "Response status code was unacceptable: " + std::to_string(statusCode) + "."};
+}
+
+HttpError HttpError::responseTooLarge(std::size_t limitBytes) {
+    return HttpError{HttpErrorKind::responseTooLarge,
+                     "The response is larger than " + std::to_string(limitBytes / (1024 * 1024)) + " MB."};
+}
+
+HttpError HttpError::fileError(std::string description) {
+    return HttpError{HttpErrorKind::fileError, std::move(description)};
+}
+
+} // namespace platform::net

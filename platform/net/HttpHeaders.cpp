@@ -1,0 +1,41 @@
+#include "platform/net/HttpHeaders.h"
+
+#include <algorithm>
+
+namespace platform::net {
+
+namespace {
+
+char lowered(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+bool HttpHeaders::namesEqual(std::string_view a, std::string_view b) {
+    return std::ranges::equal(a, b, [](char x, char y) { return lowered(x) == lowered(y); });
+}
+
+void HttpHeaders::set(std::string_view name, std::string value) {
+    remove(name);
+    fields_.emplace_back(std::string(name), std::move(value));
+}
+
+void HttpHeaders::add(std::string name, std::string value) {
+    fields_.emplace_back(std::move(name), std::move(value));
+}
+
+void HttpHeaders::remove(std::string_view name) {
+    std::erase_if(fields_, [&](const Field& field) { return namesEqual(field.first, name); });
+}
+
+std::optional<std::string> HttpHeaders::value(std::string_view name) const {
+    const auto found =
+        std::ranges::find_if(fields_, [&](const Field& field) { return namesEqual(field.first, name); });
+    if (found == fields_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+} // namespace platform::net

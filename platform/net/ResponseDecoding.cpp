@@ -1,0 +1,143 @@
+#include "platform/net/ResponseDecoding.h"
+
+#include "platform/core/JsonParser.h"
+#include "platform/core/Utf8.h"
+#include "platform/net/HttpHeaders.h"
+
+#include <memory>
+#include <unicode/ucnv.h>
+
+namespace platform::net {
+
+namespace {
+
+template <class Value, class Decode> HttpResult<Value> decoded(TransferOutcome outcome, Decode decode) {
+    if (outcome.error) {
+        return HttpResult<Value>(std::move(outcome.response), std::move(*outcome.error));
+    }
+    std::optional<Value> value = decode(outcome);
+    if (!value) {
+        return HttpResult<Value>(std::move(outcome.response),
+                                 HttpError::make(HttpErrorKind::cannotDecodeResponse));
+    }
+    return HttpResult<Value>(std::move(outcome.response), std::move(*value));
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::optional<std::string> charsetOf(std::string_view contentType) {
+    std::string_view rest = contentType;
+    while (true) {
+        const auto semicolon = rest.find(';');
+        if (semicolon == std::string_view::npos) {
+            return std::nullopt;
+        }
+        rest = rest.substr(semicolon + 1);
+        const std::string_view parameter = trimmed(rest.substr(0, rest.find(';')));
+        const auto equals = parameter.find('=');
+        if (equals != std::string_view::npos &&
+            HttpHeaders::namesEqual(trimmed(parameter.substr(0, equals)), "charset")) {
+            std::string_view value = trimmed(parameter.substr(equals + 1));
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+                value = value.substr(1, value.size() - 2);
+            }
+            return std::string(value);
+        }
+    }
+}
+
+std::string latin1ToUtf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            text += c;
+        } else {
+            text += static_cast<char>(0xC0 | (byte >> 6));
+            text += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return text;
+}
+
+struct ConverterDeleter {
+    void operator()(UConverter* converter) const { ucnv_close(converter); }
+};
+
+std::optional<std::string> convertToUtf8(std::string_view bytes, const std::string& charset) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<UConverter, ConverterDeleter> source(ucnv_open(charset.c_str(), &status));
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    // Bytes that are not valid in the charset fail the conversion instead of turning into
+    // replacement characters.
+    ucnv_setToUCallBack(source.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    const std::unique_ptr<UConverter, ConverterDeleter> target(ucnv_open("UTF-8", &status));
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    std::string text(bytes.size() * 4 + 4, '\0');
+    const char* input = bytes.data();
+    char* output = text.data();
+    ucnv_convertEx(target.get(), source.get(), &output, text.data() + text.size(), &input,
+                   bytes.data() + bytes.size(), nullptr, nullptr, nullptr, nullptr, true, true, &status);
+    if (U_FAILURE(status)) {
+        return std::nullopt;
+    }
+    text.resize(static_cast<std::size_t>(output - text.data()));
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> textOf(std::string_view body, std::string_view contentType) {
+    const auto charset = charsetOf(contentType);
+    if (!charset) {
+        return isValidUtf8(body) ? std::string(body) : latin1ToUtf8(body);
+    }
+    if (HttpHeaders::namesEqual(*charset, "utf-8") || HttpHeaders::namesEqual(*charset, "utf8")) {
+        return isValidUtf8(body) ? std::optional<std::string>(body) : std::nullopt;
+    }
+    return convertToUtf8(body, *charset);
+}
+
+HttpResult<std::string> dataResult(TransferOutcome outcome) {
+    return decoded<std::string>(std::move(outcome),
+                                [](TransferOutcome& done) { return std::optional(std::move(done.body)); });
+}
+
+HttpResult<Json> jsonResult(TransferOutcome outcome) {
+    if (outcome.error) {
+        return HttpResult<Json>(std::move(outcome.response), std::move(*outcome.error));
+    }
+    auto parsed = parseJson(outcome.body, JsonTopLevel::fragmentsAllowed);
+    if (!parsed) {
+        return HttpResult<Json>(std::move(outcome.response),
+                                HttpError{HttpErrorKind::cannotDecodeResponse,
+                                          "The response is not valid JSON: " + parsed.error()});
+    }
+    return HttpResult<Json>(std::move(outcome.response), std::move(parsed).value());
+}
+
+HttpResult<std::string> textResult(TransferOutcome outcome) {
+    return decoded<std::string>(std::move(outcome), [](const TransferOutcome& done) {
+        const std::string contentType =
+            done.response ? done.response->headers.value("Content-Type").value_or("") : "";
+        return textOf(done.body, contentType);
+    });
+}
+
+HttpResult<std::filesystem::path> fileResult(TransferOutcome outcome) {
+    return decoded<std::filesystem::path>(
+        std::move(outcome), [](TransferOutcome& done) { return std::optional(std::move(done.file)); });
+}
+
+} // namespace platform::net

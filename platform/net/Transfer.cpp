@@ -1,0 +1,264 @@
+#include "platform/net/Transfer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::net {
+
+namespace {
+
+constexpr long maximumRedirects = 16;
+constexpr double defaultTimeoutSeconds = 60;
+
+HttpError errorForCode(CURLcode code) {
+    switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return HttpError::make(HttpErrorKind::invalidUrl);
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return HttpError::make(HttpErrorKind::cannotFindHost);
+    case CURLE_COULDNT_CONNECT:
+        return HttpError::make(HttpErrorKind::cannotConnectToHost);
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpError::make(HttpErrorKind::timedOut);
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_HTTP2_STREAM:
+        return HttpError::make(HttpErrorKind::networkConnectionLost);
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return HttpError::make(HttpErrorKind::secureConnectionFailed);
+    case CURLE_TOO_MANY_REDIRECTS:
+        return HttpError::make(HttpErrorKind::tooManyRedirects);
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_RANGE_ERROR:
+        return HttpError::make(HttpErrorKind::badServerResponse);
+    case CURLE_BAD_CONTENT_ENCODING:
+        return HttpError::make(HttpErrorKind::cannotDecodeResponse);
+    default:
+        return HttpError::make(HttpErrorKind::transferFailed);
+    }
+}
+
+bool isHeaderNameCharacter(char c) {
+    // The token characters of HTTP field names.
+    static constexpr std::string_view punctuation = "!#$%&'*+-.^_`|~";
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+           punctuation.find(c) != std::string_view::npos;
+}
+
+// A field that would split into more lines on the wire, or has no usable name, is refused
+// rather than sent.
+bool isSendableField(const HttpHeaders::Field& field) {
+    return !field.first.empty() && std::ranges::all_of(field.first, isHeaderNameCharacter) &&
+           field.second.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+std::chrono::steady_clock::duration timeoutOf(const HttpRequest& request) {
+    const double seconds = std::isfinite(request.timeoutSeconds) && request.timeoutSeconds > 0
+                               ? request.timeoutSeconds
+                               : defaultTimeoutSeconds;
+    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds));
+}
+
+} // namespace
+
+std::variant<std::unique_ptr<Transfer>, HttpError>
+Transfer::make(const HttpRequest& request, const std::string& url,
+               const std::optional<DownloadDestination>& download, std::size_t bodyLimit) {
+    std::unique_ptr<DownloadFile> file;
+    if (download) {
+        auto created = DownloadFile::create(*download);
+        if (auto* error = std::get_if<HttpError>(&created)) {
+            return std::move(*error);
+        }
+        file = std::move(std::get<std::unique_ptr<DownloadFile>>(created));
+    }
+    CURL* handle = curl_easy_init();
+    if (handle == nullptr) {
+        return HttpError::make(HttpErrorKind::transferFailed);
+    }
+    std::unique_ptr<Transfer> transfer(new Transfer(handle, timeoutOf(request), bodyLimit, std::move(file)));
+    if (auto error = transfer->configure(request, url)) {
+        return std::move(*error);
+    }
+    return transfer;
+}
+
+Transfer::Transfer(CURL* handle, std::chrono::steady_clock::duration timeout, std::size_t bodyLimit,
+                   std::unique_ptr<DownloadFile> download)
+    : handle_(handle), timeout_(timeout), lastActivity_(std::chrono::steady_clock::now()),
+      bodyLimit_(bodyLimit), download_(std::move(download)) {}
+
+Transfer::~Transfer() {
+    curl_easy_cleanup(handle_);
+    curl_slist_free_all(requestHeaders_);
+}
+
+std::optional<HttpError> Transfer::configure(const HttpRequest& request, const std::string& url) {
+    const auto appendHeader = [this](const std::string& line) {
+        curl_slist* extended = curl_slist_append(requestHeaders_, line.c_str());
+        if (extended != nullptr) {
+            requestHeaders_ = extended;
+        }
+        return extended != nullptr;
+    };
+    bool headersComplete = true;
+    for (const auto& field : request.headers) {
+        if (!isSendableField(field)) {
+            return HttpError::make(HttpErrorKind::invalidRequest);
+        }
+        // "Name;" is curl's way of sending a field with an empty value.
+        headersComplete &=
+            appendHeader(field.second.empty() ? field.first + ";" : field.first + ": " + field.second);
+    }
+    // Only the fields the request names go out: no "Expect: 100-continue" round trip, and no
+    // content type that curl would make up for a POST.
+    headersComplete &= appendHeader("Expect:");
+    if (request.method == HttpMethod::post && !request.headers.contains("Content-Type")) {
+        headersComplete &= appendHeader("Content-Type:");
+    }
+    if (!headersComplete) {
+        return HttpError::make(HttpErrorKind::transferFailed);
+    }
+
+    curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle_, CURLOPT_MAXREDIRS, maximumRedirects);
+    curl_easy_setopt(handle_, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, requestHeaders_);
+    if (request.method == HttpMethod::post) {
+        requestBody_ = request.body.value_or(std::string());
+        curl_easy_setopt(handle_, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle_, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(requestBody_.size()));
+        curl_easy_setopt(handle_, CURLOPT_POSTFIELDS, requestBody_.data());
+    } else {
+        curl_easy_setopt(handle_, CURLOPT_HTTPGET, 1L);
+    }
+    curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, &Transfer::headerCallback);
+    curl_easy_setopt(handle_, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &Transfer::bodyCallback);
+    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, &Transfer::progressCallback);
+    curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this);
+    return std::nullopt;
+}
+
+std::size_t Transfer::headerCallback(char* buffer, std::size_t size, std::size_t count, void* self) {
+    return static_cast<Transfer*>(self)->receiveHeaderLine(std::string_view(buffer, size * count));
+}
+
+std::size_t Transfer::bodyCallback(char* buffer, std::size_t size, std::size_t count, void* self) {
+    return static_cast<Transfer*>(self)->receiveBody(buffer, size * count);
+}
+
+int Transfer::progressCallback(void* self, curl_off_t, curl_off_t downloaded, curl_off_t,
+                               curl_off_t uploaded) {
+    static_cast<Transfer*>(self)->receiveProgress(downloaded, uploaded);
+    return 0;
+}
+
+std::size_t Transfer::receiveHeaderLine(std::string_view line) {
+    noteActivity();
+    const std::string_view content = trimmed(line);
+    if (content.starts_with("HTTP/")) {
+        // A new answer begins (after a redirect or an interim answer): only the last one counts.
+        responseHeaders_.clear();
+    } else if (const auto colon = content.find(':'); colon != std::string_view::npos && colon > 0) {
+        responseHeaders_.add(std::string(trimmed(content.substr(0, colon))),
+                             std::string(trimmed(content.substr(colon + 1))));
+    }
+    return line.size();
+}
+
+std::size_t Transfer::receiveBody(const char* bytes, std::size_t count) {
+    noteActivity();
+    if (download_) {
+        return download_->write(bytes, count) ? count : 0;
+    }
+    if (body_.empty()) {
+        curl_off_t announced = -1;
+        curl_easy_getinfo(handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        if (announced > 0 && static_cast<std::size_t>(announced) > bodyLimit_) {
+            exceededBodyLimit_ = true;
+            return 0;
+        }
+        if (announced > 0) {
+            body_.reserve(static_cast<std::size_t>(announced));
+        }
+    }
+    if (count > bodyLimit_ - body_.size()) {
+        exceededBodyLimit_ = true;
+        return 0;
+    }
+    body_.append(bytes, count);
+    return count;
+}
+
+void Transfer::receiveProgress(curl_off_t downloaded, curl_off_t uploaded) {
+    if (downloaded != downloadedSoFar_ || uploaded != uploadedSoFar_) {
+        downloadedSoFar_ = downloaded;
+        uploadedSoFar_ = uploaded;
+        noteActivity();
+    }
+}
+
+TransferOutcome Transfer::collect(CURLcode code) {
+    std::optional<HttpResponse> response;
+    long status = 0;
+    curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &status);
+    if (status > 0) {
+        char* effectiveUrl = nullptr;
+        curl_easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &effectiveUrl);
+        response = HttpResponse{effectiveUrl != nullptr ? effectiveUrl : "", static_cast<int>(status),
+                                std::move(responseHeaders_)};
+    }
+    if (exceededBodyLimit_) {
+        return TransferOutcome::failure(HttpError::responseTooLarge(bodyLimit_), std::move(response));
+    }
+    if (code == CURLE_WRITE_ERROR && download_) {
+        if (auto error = download_->writeFailure()) {
+            return TransferOutcome::failure(std::move(*error), std::move(response));
+        }
+    }
+    if (code != CURLE_OK) {
+        return TransferOutcome::failure(errorForCode(code), std::move(response));
+    }
+    if (!response) {
+        return TransferOutcome::failure(HttpError::make(HttpErrorKind::badServerResponse));
+    }
+    return TransferOutcome{std::move(response), std::move(body_), {}, std::nullopt};
+}
+
+std::optional<HttpError> Transfer::placeDownload() {
+    if (!download_) {
+        return HttpError::make(HttpErrorKind::fileError);
+    }
+    return download_->placeDownload();
+}
+
+} // namespace platform::net

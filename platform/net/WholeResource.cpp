@@ -1,0 +1,44 @@
+#include "platform/net/WholeResource.h"
+
+#include "platform/net/HttpClient.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace platform::net {
+
+namespace {
+
+HttpResult<std::string> readFile(const std::filesystem::path& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return HttpResult<std::string>(
+            std::nullopt, HttpError::fileError("The file \"" + path.filename().string() +
+                                               "\" couldn't be opened because there is no such file."));
+    }
+    std::ifstream stream(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    if (!stream || stream.bad()) {
+        return HttpResult<std::string>(
+            std::nullopt,
+            HttpError::fileError("The file \"" + path.filename().string() + "\" couldn't be read."));
+    }
+    return HttpResult<std::string>(std::nullopt, std::move(contents).str());
+}
+
+} // namespace
+
+HttpResult<std::string> readWholeResource(const Url& url) {
+    if (url.isFileUrl()) {
+        if (const auto path = url.filePath()) {
+            return readFile(*path);
+        }
+        return HttpResult<std::string>(std::nullopt, HttpError::make(HttpErrorKind::invalidUrl));
+    }
+    HttpRequest request = HttpRequest::get(url.absoluteString());
+    request.validateStatus = true;
+    return HttpClient::shared().fetchBlocking(std::move(request));
+}
+
+} // namespace platform::net

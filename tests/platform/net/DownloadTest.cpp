@@ -1,0 +1,117 @@
+#include "AnswerCatcher.h"
+#include "LoopbackTest.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace platform::net {
+namespace {
+
+using nettest::AnswerCatcher;
+
+std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    return std::move(contents).str();
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
+class DownloadTest : public nettest::LoopbackTest {
+protected:
+    AnswerCatcher<std::filesystem::path> download(const std::string& path, DownloadDestination destination,
+                                                  bool validate = false) {
+        HttpRequest request = HttpRequest::get(server.url(path));
+        request.validateStatus = validate;
+        AnswerCatcher<std::filesystem::path> answer;
+        client.download(request, std::move(destination), answer.completion());
+        EXPECT_TRUE(answer.wait());
+        return answer;
+    }
+
+    std::filesystem::path documents() const { return home() / "Documents"; }
+};
+
+TEST_F(DownloadTest, ACompleteDownloadLandsInItsDestination) {
+    server.answer("/packs/pack.mcpack", {.body = std::string(300000, 'z')});
+    const auto target = documents() / "new" / "folder" / "pack.mcpack";
+    const auto answer = download("/packs/pack.mcpack", {target, false, true});
+    ASSERT_TRUE(answer.result().succeeded());
+    EXPECT_EQ(*answer.result().value(), target);
+    EXPECT_EQ(contentsOf(target), std::string(300000, 'z'));
+    EXPECT_EQ(namesIn(target.parent_path()), std::vector<std::string>{"pack.mcpack"});
+}
+
+TEST_F(DownloadTest, AFailedOrCancelledDownloadLeavesNoFile) {
+    server.answer("/dropped", {.body = std::string(100000, 'a'), .dropConnectionAfterBytes = 50000});
+    server.answer("/slow", {.body = "late", .delaySeconds = 5});
+    std::filesystem::create_directories(documents());
+
+    const auto dropped = download("/dropped", {documents() / "dropped.zip"});
+    ASSERT_TRUE(dropped.result().error());
+    EXPECT_EQ(dropped.result().error()->kind, HttpErrorKind::networkConnectionLost);
+
+    AnswerCatcher<std::filesystem::path> cancelled;
+    const RequestHandle handle = client.download(HttpRequest::get(server.url("/slow")),
+                                                 {documents() / "slow.zip"}, cancelled.completion());
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, 5));
+    handle.cancel();
+    ASSERT_TRUE(cancelled.wait());
+    ASSERT_TRUE(cancelled.result().error());
+    EXPECT_EQ(cancelled.result().error()->kind, HttpErrorKind::cancelled);
+
+    EXPECT_EQ(namesIn(documents()), std::vector<std::string>{});
+}
+
+TEST_F(DownloadTest, APreviousFileIsReplacedOnlyWhenAskedFor) {
+    server.answer("/file", {.body = "new"});
+    std::filesystem::create_directories(documents());
+    const auto target = documents() / "file.txt";
+    std::ofstream(target) << "old";
+
+    const auto kept = download("/file", {target, false, false});
+    ASSERT_TRUE(kept.result().error());
+    EXPECT_EQ(kept.result().error()->kind, HttpErrorKind::fileError);
+    EXPECT_EQ(contentsOf(target), "old");
+
+    const auto replaced = download("/file", {target, true, false});
+    ASSERT_TRUE(replaced.result().succeeded());
+    EXPECT_EQ(contentsOf(target), "new");
+    EXPECT_EQ(namesIn(documents()), std::vector<std::string>{"file.txt"});
+}
+
+TEST_F(DownloadTest, AMissingFolderFailsUnlessItMayBeCreated) {
+    server.answer("/file", {.body = "data"});
+    const auto answer = download("/file", {documents() / "absent" / "file.txt", true, false});
+    ASSERT_TRUE(answer.result().error());
+    EXPECT_EQ(answer.result().error()->kind, HttpErrorKind::fileError);
+    EXPECT_FALSE(std::filesystem::exists(documents() / "absent"));
+}
+
+TEST_F(DownloadTest, AnErrorPageIsSavedUnlessTheStatusIsValidated) {
+    server.answer("/gone.mcpack", {.status = 404, .body = "Not here"});
+    std::filesystem::create_directories(documents());
+
+    const auto saved = download("/gone.mcpack", {documents() / "saved.mcpack"});
+    ASSERT_TRUE(saved.result().succeeded());
+    EXPECT_EQ(saved.result().response()->statusCode, 404);
+    EXPECT_EQ(contentsOf(documents() / "saved.mcpack"), "Not here");
+
+    const auto validated = download("/gone.mcpack", {documents() / "validated.mcpack"}, true);
+    ASSERT_TRUE(validated.result().error());
+    EXPECT_EQ(validated.result().error()->kind, HttpErrorKind::unacceptableStatusCode);
+    EXPECT_EQ(namesIn(documents()), std::vector<std::string>{"saved.mcpack"});
+}
+
+} // namespace
+} // namespace platform::net

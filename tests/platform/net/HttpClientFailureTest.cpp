@@ -1,0 +1,101 @@
+#include "AnswerCatcher.h"
+#include "LoopbackTest.h"
+#include "platform/core/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::net {
+namespace {
+
+using nettest::AnswerCatcher;
+using testsupport::ScriptedAnswer;
+
+class HttpClientFailureTest : public nettest::LoopbackTest {};
+
+// Each failure arrives once, on the main queue, as an error with its text; never as a crash
+// or a hang.
+TEST_F(HttpClientFailureTest, EachFailureComesBackAsAnErrorOnTheMainQueue) {
+    const struct {
+        const char* label;
+        std::optional<ScriptedAnswer> answer;
+        HttpErrorKind kind;
+        std::string_view description;
+    } cases[] = {
+        {"404", ScriptedAnswer{.status = 404, .body = "{}"}, HttpErrorKind::unacceptableStatusCode,
+         "Response status code was unacceptable: 404."},
+        {"500", ScriptedAnswer{.status = 500, .body = "{}"}, HttpErrorKind::unacceptableStatusCode,
+         "Response status code was unacceptable: 500."},
+        {"timeout", ScriptedAnswer{.body = "{}", .delaySeconds = 5}, HttpErrorKind::timedOut,
+         "The request timed out."},
+        {"refused", std::nullopt, HttpErrorKind::cannotConnectToHost, "Could not connect to the server."},
+        {"not-json", ScriptedAnswer{.body = "<html>Service unavailable</html>", .contentType = "text/html"},
+         HttpErrorKind::cannotDecodeResponse, ""},
+        {"empty", ScriptedAnswer{.body = ""}, HttpErrorKind::cannotDecodeResponse, ""},
+        {"dropped", ScriptedAnswer{.body = std::string(1000, '1'), .dropConnectionAfterBytes = 100},
+         HttpErrorKind::networkConnectionLost, "The network connection was lost."},
+    };
+    for (const auto& entry : cases) {
+        const std::string path = std::string("/") + entry.label;
+        if (entry.answer) {
+            server.answer(path, *entry.answer);
+        }
+        HttpRequest request = HttpRequest::get(entry.answer ? server.url(path) : nettest::closedPortUrl());
+        request.validateStatus = true;
+        request.timeoutSeconds = 0.3;
+        AnswerCatcher<Json> answer;
+        client.requestJson(request, answer.completion());
+        ASSERT_TRUE(answer.wait(5)) << entry.label;
+        RunLoop::main().runUntil([] { return false; }, 0.05);
+
+        EXPECT_EQ(answer.deliveries(), 1) << entry.label;
+        EXPECT_TRUE(answer.arrivedOnMain()) << entry.label;
+        ASSERT_TRUE(answer.result().error()) << entry.label;
+        EXPECT_EQ(answer.result().error()->kind, entry.kind) << entry.label;
+        if (!entry.description.empty()) {
+            EXPECT_EQ(answer.result().error()->localizedDescription, entry.description) << entry.label;
+        }
+        EXPECT_FALSE(answer.result().error()->localizedDescription.empty()) << entry.label;
+    }
+}
+
+TEST_F(HttpClientFailureTest, StatusFailuresKeepTheServersResponse) {
+    server.answer("/missing", {.status = 404, .body = "nope"});
+    HttpRequest request = HttpRequest::get(server.url("/missing"));
+    request.validateStatus = true;
+    AnswerCatcher<std::string> answer;
+    client.requestData(request, answer.completion());
+    ASSERT_TRUE(answer.wait());
+    ASSERT_TRUE(answer.result().error());
+    ASSERT_TRUE(answer.result().response());
+    EXPECT_EQ(answer.result().response()->statusCode, 404);
+}
+
+TEST_F(HttpClientFailureTest, UnusableRequestsFailWithoutGoingOut) {
+    HttpRequest injected = HttpRequest::get(server.url("/a"));
+    injected.headers.set("X-Name", "value\r\nX-Injected: yes");
+    HttpRequest badName = HttpRequest::get(server.url("/a"));
+    badName.headers.set("Bad Name", "value");
+    const struct {
+        const char* label;
+        HttpRequest request;
+        HttpErrorKind kind;
+    } cases[] = {
+        {"not a url", HttpRequest::get("not a url"), HttpErrorKind::invalidUrl},
+        {"other scheme", HttpRequest::get("ftp://127.0.0.1/file"), HttpErrorKind::invalidUrl},
+        {"file url", HttpRequest::get("file:///etc/hostname"), HttpErrorKind::invalidUrl},
+        {"line break in a header", injected, HttpErrorKind::invalidRequest},
+        {"blank in a header name", badName, HttpErrorKind::invalidRequest},
+    };
+    for (const auto& entry : cases) {
+        AnswerCatcher<std::string> answer;
+        client.requestData(entry.request, answer.completion());
+        ASSERT_TRUE(answer.wait()) << entry.label;
+        EXPECT_TRUE(answer.arrivedOnMain()) << entry.label;
+        ASSERT_TRUE(answer.result().error()) << entry.label;
+        EXPECT_EQ(answer.result().error()->kind, entry.kind) << entry.label;
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+} // namespace
+} // namespace platform::net
