@@ -275,6 +275,31 @@ TEST_F(GestureRecognizerTest, TargetActionHoldsTheTargetWeakly) {
     finger.tap(*target);
 }
 
+class TapCountingView final : public View {
+public:
+    using View::View;
+    void touchesBegan(const TouchSet& touches) override { tapCounts.push_back(touches.front()->tapCount()); }
+    std::vector<int> tapCounts;
+};
+
+TEST_F(GestureRecognizerTest, QuickTapsInOnePlaceCountUpAndATouchDownCancelsATouchStillDown) {
+    const auto counter = std::make_shared<TapCountingView>(Rect{0, 0, 50, 50});
+    root->addSubview(counter);
+    finger.tap({10, 10});
+    clock().advance(0.1);
+    finger.tap({12, 10});
+    clock().advance(1);
+    finger.tap({12, 10});
+    clock().advance(0.1);
+    finger.tap({48, 48}); // close enough in time, too far in place
+    EXPECT_EQ(counter->tapCounts, (std::vector<int>{1, 2, 1, 1}));
+
+    finger.touchDown({150, 150});
+    finger.touchDown({150, 150});
+    finger.touchUp();
+    EXPECT_EQ(target->calls, (std::vector<std::string>{"began", "cancelled", "began", "ended"}));
+}
+
 class TextSink final : public View {
 public:
     bool canBecomeFirstResponder() const override { return true; }
