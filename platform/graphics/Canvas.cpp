@@ -371,36 +371,36 @@ void Canvas::drawImageMask(const Image& image, const Rect& rect, const Color& co
 void Canvas::beginLayer(double alpha, std::optional<Shadow> shadow, std::optional<Rect> contentBounds) {
     Level& parent = impl_->top();
     const double scale = impl_->scale;
-    // The area of the level below that the layer can change, in device pixels.
+    // The layer holds, in device pixels, the visible area and the content that may cast a
+    // shadow into it, together with the room the shadow's blur and offset take.
+    const double margin =
+        shadow ? 3 * shadow->blurRadius * scale +
+                     std::max(std::abs(shadow->offset.width), std::abs(shadow->offset.height)) * scale
+               : 0;
     double x1 = 0;
     double y1 = 0;
     double x2 = 0;
     double y2 = 0;
     cairo_save(parent.context);
+    cairo_identity_matrix(parent.context);
+    cairo_clip_extents(parent.context, &x1, &y1, &x2, &y2);
+    cairo_restore(parent.context);
+    Rect area{x1 - margin, y1 - margin, x2 - x1 + 2 * margin, y2 - y1 + 2 * margin};
     if (contentBounds) {
+        cairo_save(parent.context);
+        cairo_new_path(parent.context);
         cairo_rectangle(parent.context, contentBounds->minX(), contentBounds->minY(), contentBounds->width(),
                         contentBounds->height());
         cairo_identity_matrix(parent.context);
         cairo_path_extents(parent.context, &x1, &y1, &x2, &y2);
-    } else {
-        cairo_identity_matrix(parent.context);
-        cairo_clip_extents(parent.context, &x1, &y1, &x2, &y2);
+        cairo_new_path(parent.context);
+        cairo_restore(parent.context);
+        area = area.intersection(Rect{x1, y1, x2 - x1, y2 - y1}.insetBy(-margin, -margin)).value_or(Rect{});
     }
-    cairo_restore(parent.context);
-    if (shadow) {
-        // Content outside the visible area may cast its shadow into it.
-        const double margin = 3 * shadow->blurRadius * scale;
-        x1 -= margin + std::max(0.0, shadow->offset.width * scale);
-        x2 += margin + std::max(0.0, -shadow->offset.width * scale);
-        y1 -= margin + std::max(0.0, shadow->offset.height * scale);
-        y2 += margin + std::max(0.0, -shadow->offset.height * scale);
-    }
-    const double left = std::max(std::floor(x1), -static_cast<double>(impl_->pixelWidth));
-    const double top = std::max(std::floor(y1), -static_cast<double>(impl_->pixelHeight));
-    const double right = std::min(std::ceil(x2), 2.0 * impl_->pixelWidth);
-    const double bottom = std::min(std::ceil(y2), 2.0 * impl_->pixelHeight);
-    const int width = static_cast<int>(std::max(1.0, right - left));
-    const int height = static_cast<int>(std::max(1.0, bottom - top));
+    const double left = std::floor(area.minX());
+    const double top = std::floor(area.minY());
+    const int width = static_cast<int>(std::max(1.0, std::ceil(area.maxX()) - left));
+    const int height = static_cast<int>(std::max(1.0, std::ceil(area.maxY()) - top));
 
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_surface_set_device_offset(surface, -left, -top);

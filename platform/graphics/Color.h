@@ -23,6 +23,7 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 
     static constexpr Color fromWhite(double white, double alpha = 1) { return {white, white, white, alpha}; }
+    // A hue outside 0–1 wraps around the wheel.
     static Color fromHSB(double hue, double saturation, double brightness, double alpha = 1);
     static Color fromHSB(const HSB& hsb) {
         return fromHSB(hsb.hue, hsb.saturation, hsb.brightness, hsb.alpha);

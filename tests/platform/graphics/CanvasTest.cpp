@@ -226,7 +226,9 @@ TEST(CanvasTest, LayersCastShadowsOffsetAndBlurred) {
         canvas.beginLayer(1, Shadow{colors::black, {10, 10}, 0}, bounds);
         canvas.fillRect({10, 10, 20, 20}, colors::red);
         canvas.endLayer();
-        canvas.beginLayer(1, Shadow{colors::black, {0, 0}, 4});
+        const std::optional<Rect> dotBounds =
+            bounded ? std::optional<Rect>(Rect{40, 5, 10, 10}) : std::nullopt;
+        canvas.beginLayer(1, Shadow{colors::black, {0, 0}, 4}, dotBounds);
         canvas.fill(Path::ellipse({40, 5, 10, 10}), colors::blue);
         canvas.endLayer();
 
