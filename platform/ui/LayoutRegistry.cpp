@@ -1,20 +1,13 @@
 #include "platform/ui/LayoutRegistry.h"
 
+#include "platform/core/FatalError.h"
 #include "platform/ui/ViewController.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 namespace platform::ui {
 
 namespace {
-
-[[noreturn]] void missingLayout(std::string_view message) {
-    std::fprintf(stderr, "Fatal error: %.*s\n", static_cast<int>(message.size()), message.data());
-    std::fflush(stderr);
-    std::abort();
-}
 
 std::string quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
@@ -49,7 +42,7 @@ std::vector<std::shared_ptr<Object>>
 LayoutRegistry::instantiateNib(const std::string& name, const std::shared_ptr<Object>& owner) const {
     const auto found = nibs_.find(name);
     if (found == nibs_.end()) {
-        missingLayout("Could not load the nib named " + quoted(name) + " from the application bundle");
+        fatalError("Could not load the nib named " + quoted(name) + " from the application bundle");
     }
     // A copy, so that a builder may register further layouts while it runs.
     const NibBuilder build = found->second;
@@ -59,7 +52,7 @@ LayoutRegistry::instantiateNib(const std::string& name, const std::shared_ptr<Ob
 const LayoutRegistry::Storyboard& LayoutRegistry::storyboard(const std::string& name) const {
     const auto found = storyboards_.find(name);
     if (found == storyboards_.end()) {
-        missingLayout("Could not find a storyboard named " + quoted(name) + " in the application bundle");
+        fatalError("Could not find a storyboard named " + quoted(name) + " in the application bundle");
     }
     return found->second;
 }
@@ -68,7 +61,7 @@ std::shared_ptr<ViewController>
 LayoutRegistry::instantiateInitialViewController(const std::string& name) const {
     const Storyboard& board = storyboard(name);
     if (board.initialScene.empty()) {
-        missingLayout("The storyboard " + quoted(name) + " has no initial view controller");
+        fatalError("The storyboard " + quoted(name) + " has no initial view controller");
     }
     return instantiateViewController(name, board.initialScene);
 }
@@ -78,14 +71,14 @@ LayoutRegistry::instantiateViewController(const std::string& name, const std::st
     const Storyboard& board = storyboard(name);
     const auto found = board.scenes.find(identifier);
     if (found == board.scenes.end()) {
-        missingLayout("The storyboard " + quoted(name) + " has no view controller with the identifier " +
-                      quoted(identifier));
+        fatalError("The storyboard " + quoted(name) + " has no view controller with the identifier " +
+                   quoted(identifier));
     }
     const SceneBuilder build = found->second;
     auto controller = build();
     if (!controller) {
-        missingLayout("The scene " + quoted(identifier) + " of the storyboard " + quoted(name) +
-                      " made no view controller");
+        fatalError("The scene " + quoted(identifier) + " of the storyboard " + quoted(name) +
+                   " made no view controller");
     }
     controller->setStoryboardName(name);
     return controller;
@@ -100,7 +93,7 @@ StoryboardSegue LayoutRegistry::makeSegue(const std::string& name, const std::st
         }
     }
     if (!segue) {
-        missingLayout(source->description() + " has no segue with the identifier " + quoted(identifier));
+        fatalError(source->description() + " has no segue with the identifier " + quoted(identifier));
     }
     return {identifier, source, instantiateViewController(name, segue->destination), segue->kind};
 }

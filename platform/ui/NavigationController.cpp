@@ -186,6 +186,7 @@ void NavigationController::finishChange(const std::shared_ptr<ViewController>& o
             controller->didMove(self);
         }
     }
+    setNeedsStatusBarAppearanceUpdate();
     if (newTop) {
         if (const auto listener = delegate()) {
             listener->didShow(*this, newTop, animated);

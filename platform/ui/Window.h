@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/InterfaceTraits.h"
+#include "platform/ui/StatusBarView.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -8,7 +9,6 @@
 
 namespace platform::ui {
 
-class StatusBarView;
 class ViewController;
 
 // The root of a view tree on the screen. Its subviews are, bottom first: the root controller's

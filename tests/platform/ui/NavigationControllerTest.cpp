@@ -1,0 +1,176 @@
+#include "platform/ui/NavigationController.h"
+
+#include "platform/ui/BarButtonItemView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/ui/RecordingControllers.h"
+#include "tests/support/FreshHomeTest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ui::NavigationController;
+using platform::ui::ViewController;
+using platform::ui::Window;
+using ::testing::ElementsAre;
+using testsupport::Log;
+using testsupport::RecordingNavigationDelegate;
+
+class NavigationControllerTest : public testsupport::FreshHomeTest {
+protected:
+    void show(const std::shared_ptr<ViewController>& root) {
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+    }
+
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+    std::shared_ptr<ViewController> home = testsupport::titledController("home");
+    std::shared_ptr<ViewController> detail = testsupport::titledController("detail");
+    std::shared_ptr<ViewController> more = testsupport::titledController("more");
+};
+
+TEST_F(NavigationControllerTest, CoveredEntriesAreOutOfTheWindowOnceTheTransitionHasEnded) {
+    const auto navigation = NavigationController::withRoot(home);
+    show(navigation);
+
+    navigation->pushViewController(detail, true);
+    EXPECT_NE(home->view()->window(), nullptr) << "both views take part in the transition";
+    clock().advance(NavigationController::transitionDuration);
+
+    EXPECT_EQ(home->view()->window(), nullptr);
+    EXPECT_EQ(detail->view()->window(), window);
+    EXPECT_EQ(window->hitTest(detail->view()->convertPointTo({10, 100}, nullptr)), detail->view());
+    EXPECT_EQ(home->navigationController(), navigation) << "a covered entry stays on the stack";
+}
+
+TEST_F(NavigationControllerTest, TheDelegateHearsOfTheRootWhenTheStackIsFirstShownAndOfEveryControllerAfter) {
+    const auto log = std::make_shared<Log>();
+    const auto delegate = std::make_shared<RecordingNavigationDelegate>(log);
+    const auto navigation = NavigationController::withRoot(home);
+    navigation->setDelegate(delegate);
+    EXPECT_TRUE(log->empty());
+
+    show(navigation);
+    navigation->pushViewController(detail, false);
+    navigation->popViewController(false);
+
+    EXPECT_THAT(*log,
+                ElementsAre("delegate.willShow home", "delegate.didShow home", "delegate.willShow detail",
+                            "delegate.didShow detail", "delegate.willShow home", "delegate.didShow home"));
+}
+
+// A subclass that changes how pushes happen, as the system's own navigation controller does.
+class CountingNavigation : public NavigationController {
+public:
+    void pushViewController(const std::shared_ptr<ViewController>& controller, bool animated) override {
+        ++pushes;
+        NavigationController::pushViewController(controller, animated);
+    }
+    int pushes = 0;
+};
+
+TEST_F(NavigationControllerTest, ARootGivenAtCreationGoesThroughTheOverriddenPush) {
+    const auto navigation = NavigationController::withRoot<CountingNavigation>(home);
+
+    EXPECT_EQ(navigation->pushes, 1);
+    EXPECT_THAT(navigation->viewControllers(), ElementsAre(home));
+    EXPECT_EQ(home->parent(), navigation);
+}
+
+TEST_F(NavigationControllerTest, PopsReturnWhatTheyTookAndKeepTheRoot) {
+    const auto navigation = NavigationController::withRoot(home);
+    show(navigation);
+    navigation->pushViewController(detail, false);
+    navigation->pushViewController(more, false);
+
+    EXPECT_THAT(navigation->popToRootViewController(false), ElementsAre(detail, more));
+    EXPECT_EQ(navigation->popViewController(false), nullptr) << "the root is never popped";
+    EXPECT_THAT(navigation->viewControllers(), ElementsAre(home));
+    EXPECT_EQ(detail->parent(), nullptr);
+    EXPECT_EQ(more->view()->window(), nullptr);
+    EXPECT_EQ(home->view()->window(), window);
+
+    navigation->setViewControllers({home, detail, more}, false);
+    EXPECT_THAT(navigation->popToViewController(detail, false), ElementsAre(more));
+    EXPECT_THAT(navigation->popToViewController(testsupport::titledController("stranger"), false),
+                ElementsAre());
+    EXPECT_EQ(navigation->topViewController(), detail);
+}
+
+TEST_F(NavigationControllerTest, ANewChangeEndsTheRunningTransitionFirst) {
+    const auto navigation = NavigationController::withRoot(home);
+    show(navigation);
+
+    navigation->pushViewController(detail, true);
+    navigation->pushViewController(more, true);
+    EXPECT_EQ(home->view()->window(), nullptr) << "the first push ended when the second began";
+    clock().advance(NavigationController::transitionDuration);
+
+    EXPECT_TRUE(more->hasAppeared());
+    EXPECT_FALSE(detail->isAppearing());
+    EXPECT_EQ(detail->view()->window(), nullptr);
+}
+
+TEST_F(NavigationControllerTest, ChangesOffScreenRunNoCallbacksAndTheTopAppearsWhenShown) {
+    const auto log = std::make_shared<Log>();
+    const auto root = std::make_shared<testsupport::RecordingController>("root", log);
+    const auto top = std::make_shared<testsupport::RecordingController>("top", log);
+    const auto navigation = NavigationController::withRoot(root);
+    navigation->pushViewController(top, true);
+    EXPECT_TRUE(log->empty());
+
+    show(navigation);
+
+    EXPECT_THAT(*log, ElementsAre("top.loadView", "top.viewDidLoad", "top.viewWillAppear",
+                                  "top.viewDidLayoutSubviews", "top.viewDidAppear"));
+    EXPECT_FALSE(root->isViewLoaded()) << "a covered entry loads only when it is shown";
+}
+
+TEST_F(NavigationControllerTest, TheContentStartsBelowAnOpaqueBarAndUnderATranslucentOrHiddenOne) {
+    const auto navigation = NavigationController::withRoot(home);
+    show(navigation);
+    const double barBottom = Window::statusBarHeight + NavigationController::barHeight;
+    EXPECT_EQ(navigation->navigationBar()->frame().maxY(), barBottom);
+    EXPECT_EQ(home->view()->frame().minY(), 0) << "the bar is translucent by default";
+
+    navigation->navigationBar()->setTranslucent(false);
+    navigation->pushViewController(detail, false);
+    EXPECT_EQ(detail->view()->frame().minY(), barBottom);
+
+    navigation->setNavigationBarHidden(true, false);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(detail->view()->frame(), navigation->view()->bounds());
+}
+
+TEST_F(NavigationControllerTest, TheBarShowsTheStacksItemsAndItsBackButtonPops) {
+    const auto navigation = NavigationController::withRoot(home);
+    show(navigation);
+    navigation->pushViewController(detail, false);
+
+    const auto& items = navigation->navigationBar()->items();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items.back()->title(), "detail");
+
+    navigation->navigationBar()->backButton()->sendActions(platform::ui::controlEvent::TouchUpInside);
+    clock().advance(NavigationController::transitionDuration);
+    EXPECT_EQ(navigation->topViewController(), home);
+}
+
+TEST_F(NavigationControllerTest, TheTopControllerDecidesTheStatusBar) {
+    class FullScreen : public ViewController {
+    public:
+        bool prefersStatusBarHidden() const override { return true; }
+    };
+    const auto navigation = NavigationController::withRoot(home);
+    show(navigation);
+    EXPECT_FALSE(window->statusBar().isHidden());
+
+    navigation->pushViewController(std::make_shared<FullScreen>(), false);
+
+    EXPECT_TRUE(window->statusBar().isHidden());
+    EXPECT_EQ(window->statusBarController(), navigation->topViewController());
+}
+
+} // namespace

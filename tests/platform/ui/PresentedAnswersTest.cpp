@@ -1,0 +1,287 @@
+// Alerts, sheets and pickers: what they show, and what happens when a person answers them.
+#include "platform/core/ConsoleLog.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DocumentInteractionController.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TouchInjector.h"
+#include "platform/ui/Window.h"
+#include "tests/support/FreshHomeTest.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ui::ActivityViewController;
+using platform::ui::AlertAction;
+using platform::ui::AlertActionStyle;
+using platform::ui::AlertController;
+using platform::ui::AlertControllerStyle;
+using platform::ui::AlertView;
+using platform::ui::ViewController;
+using platform::ui::Window;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class PresentedAnswersTest : public testsupport::FreshHomeTest {
+protected:
+    void SetUp() override {
+        FreshHomeTest::SetUp();
+        window->setRootViewController(screen);
+        window->makeKeyAndVisible();
+    }
+
+    std::shared_ptr<AlertController> errorAlert(std::vector<std::string>* chosen) {
+        auto alert = std::make_shared<AlertController>("Error", "The configuration could not be loaded.",
+                                                       AlertControllerStyle::Alert);
+        for (const char* title : {"Refresh", "Cancel"}) {
+            alert->addAction(std::make_shared<AlertAction>(
+                title, AlertActionStyle::Default,
+                [chosen](AlertAction& action) { chosen->push_back(action.title()); }));
+        }
+        return alert;
+    }
+
+    std::shared_ptr<Window> window = std::make_shared<Window>();
+    std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();
+};
+
+TEST_F(PresentedAnswersTest, AnAlertIsADrawnCardInThePresentedChain) {
+    std::vector<std::string> chosen;
+    const auto alert = errorAlert(&chosen);
+
+    screen->present(alert, true);
+
+    EXPECT_THAT(window->presentedChain(), ElementsAre(alert));
+    EXPECT_EQ(alert->view()->window(), window);
+    EXPECT_EQ(screen->view()->window(), window) << "an alert leaves the screen behind it in place";
+    const auto& card = *alert->cardView();
+    EXPECT_EQ(card.titleLabel()->text(), "Error");
+    EXPECT_EQ(card.messageLabel()->text(), "The configuration could not be loaded.");
+    ASSERT_EQ(card.buttons().size(), 2u);
+    EXPECT_EQ(card.buttons()[0]->title(platform::ui::controlState::Normal), "Refresh");
+    EXPECT_TRUE(window->bounds().contains(card.card()->convertRectTo(card.card()->bounds(), nullptr)));
+    EXPECT_EQ(platform::ui::topmostAnswerable(*window),
+              std::static_pointer_cast<platform::ui::Answerable>(alert));
+}
+
+TEST_F(PresentedAnswersTest, TappingAnActionsButtonTakesTheAlertAwayThenRunsItsHandler) {
+    std::vector<std::string> chosen;
+    const auto alert = errorAlert(&chosen);
+    screen->present(alert, true);
+
+    platform::ui::TouchInjector injector(window);
+    injector.tap(*alert->cardView()->buttonTitled("Cancel"));
+
+    EXPECT_THAT(chosen, ElementsAre("Cancel"));
+    EXPECT_THAT(window->presentedChain(), IsEmpty());
+    EXPECT_EQ(alert->view()->window(), nullptr);
+}
+
+TEST_F(PresentedAnswersTest, AHandlerMayPresentAgainSinceItsAlertIsGone) {
+    const auto alert = std::make_shared<AlertController>("Error", std::nullopt, AlertControllerStyle::Alert);
+    const auto next = std::make_shared<ViewController>();
+    bool presentedAgain = false;
+    alert->addAction(std::make_shared<AlertAction>("Refresh", AlertActionStyle::Default, [&](AlertAction&) {
+        screen->present(next, false, [&] { presentedAgain = true; });
+    }));
+    screen->present(alert, true);
+
+    EXPECT_TRUE(platform::ui::answer(*alert, "Refresh"));
+    EXPECT_FALSE(platform::ui::answer(*alert, "Later")) << "no such button";
+
+    EXPECT_TRUE(presentedAgain);
+    EXPECT_THAT(window->presentedChain(), ElementsAre(next));
+}
+
+TEST_F(PresentedAnswersTest, ADisabledActionCannotBeChosen) {
+    std::vector<std::string> chosen;
+    const auto alert = errorAlert(&chosen);
+    alert->actions()[0]->setEnabled(false);
+    screen->present(alert, false);
+
+    EXPECT_FALSE(alert->answer("Refresh"));
+    EXPECT_THAT(alert->answerTitles(), ElementsAre("Cancel"));
+    EXPECT_THAT(window->presentedChain(), ElementsAre(alert));
+}
+
+TEST_F(PresentedAnswersTest, AnAlertHoldsTextFieldsAndASheetDoesNot) {
+    const auto alert = std::make_shared<AlertController>("Name", std::nullopt, AlertControllerStyle::Alert);
+    alert->addTextField([](platform::ui::View& field) { field.setTag(7); });
+    const auto sheet =
+        std::make_shared<AlertController>("Pick", std::nullopt, AlertControllerStyle::ActionSheet);
+    sheet->addTextField();
+
+    ASSERT_EQ(alert->textFields().size(), 1u);
+    EXPECT_EQ(alert->textFields()[0]->tag(), 7);
+    EXPECT_EQ(alert->textFields()[0]->superview(), alert->cardView()->card());
+    EXPECT_THAT(sheet->textFields(), IsEmpty());
+}
+
+TEST_F(PresentedAnswersTest, OnATabletAnActionSheetIsAPopoverAtItsAnchor) {
+    platform::Settings::shared().override("device.idiom", "tablet");
+    const auto tabletWindow = std::make_shared<Window>();
+    const auto host = std::make_shared<ViewController>();
+    tabletWindow->setRootViewController(host);
+    tabletWindow->makeKeyAndVisible();
+    const auto sheet =
+        std::make_shared<AlertController>("Share", std::nullopt, AlertControllerStyle::ActionSheet);
+    sheet->addAction(std::make_shared<AlertAction>("Favourite", AlertActionStyle::Default));
+    sheet->popoverPresentationController().sourceView = host->view();
+    sheet->popoverPresentationController().sourceRect = {700, 70, 40, 30};
+
+    host->present(sheet, true);
+
+    const auto card = sheet->cardView()->card()->frame();
+    EXPECT_NEAR(card.minY(), 108, 1e-9) << "just below the anchor";
+    EXPECT_LE(card.maxX(), tabletWindow->bounds().maxX());
+    EXPECT_FALSE(sheet->view()->backgroundColor().has_value()) << "a popover does not dim the screen";
+}
+
+class AlertRecorder : public platform::ui::AlertViewDelegate {
+public:
+    void clickedButtonAt(AlertView& alert, std::size_t index) override {
+        events.push_back(alert.title() + " clicked " + std::to_string(index));
+    }
+    void didDismissWithButtonIndex(AlertView& alert, std::size_t index) override {
+        events.push_back(alert.title() + " dismissed " + std::to_string(index));
+    }
+    std::vector<std::string> events;
+};
+
+TEST_F(PresentedAnswersTest, ClassicAlertsShownWhileOneIsUpWaitBehindIt) {
+    const auto recorder = std::make_shared<AlertRecorder>();
+    std::vector<std::shared_ptr<AlertView>> alerts;
+    for (const char* title : {"First", "Second"}) {
+        auto alert = std::make_shared<AlertView>();
+        alert->setTitle(title);
+        alert->addButton("OK");
+        alert->setDelegate(recorder);
+        alert->show();
+        alerts.push_back(alert);
+    }
+    EXPECT_EQ(AlertView::current(), alerts[0]);
+    EXPECT_EQ(AlertView::waitingCount(), 1u);
+    EXPECT_THAT(window->alertCards(), ElementsAre(alerts[0]));
+    EXPECT_EQ(platform::ui::topmostAnswerable(*window),
+              std::static_pointer_cast<platform::ui::Answerable>(alerts[0]));
+
+    platform::ui::TouchInjector(window).tap(*alerts[0]->cardView()->buttonTitled("OK"));
+    EXPECT_EQ(AlertView::current(), alerts[1]);
+    EXPECT_THAT(window->alertCards(), ElementsAre(alerts[1]));
+
+    EXPECT_TRUE(alerts[1]->answer("OK"));
+    EXPECT_EQ(AlertView::current(), nullptr);
+    EXPECT_THAT(recorder->events, ElementsAre("First clicked 0", "First dismissed 0", "Second clicked 0",
+                                              "Second dismissed 0"));
+}
+
+TEST_F(PresentedAnswersTest, AClassicAlertStaysAboveLaterPresentations) {
+    const auto alert = std::make_shared<AlertView>();
+    alert->addButton("OK");
+    alert->show();
+    const auto sheet = std::make_shared<ViewController>();
+
+    screen->present(sheet, false);
+
+    EXPECT_EQ(window->subviews()[window->subviews().size() - 2], alert) << "below only the status bar";
+}
+
+TEST_F(PresentedAnswersTest, TheShareSheetReportsTheChosenActivity) {
+    const auto sheet =
+        std::make_shared<ActivityViewController>(std::vector<platform::ui::ActivityItem>{"hello"});
+    sheet->setExcludedActivityTypes({platform::ui::activityType::print});
+    std::vector<std::pair<std::optional<std::string>, bool>> reports;
+    sheet->setCompletionWithItemsHandler([&](const std::optional<std::string>& activity, bool completed) {
+        reports.emplace_back(activity, completed);
+    });
+    screen->present(sheet, true);
+    EXPECT_THAT(sheet->answerTitles(), ElementsAre("Message", "Mail", "Copy", "Save Image", "Cancel"));
+
+    EXPECT_FALSE(sheet->answer("Print"));
+    platform::ui::TouchInjector(window).tap(
+        *std::dynamic_pointer_cast<platform::ui::AlertCardView>(sheet->view())->buttonTitled("Save Image"));
+
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, platform::ui::activityType::saveToCameraRoll);
+    EXPECT_TRUE(reports[0].second);
+    EXPECT_THAT(window->presentedChain(), IsEmpty());
+
+    const auto again = std::make_shared<ActivityViewController>(std::vector<platform::ui::ActivityItem>{});
+    again->setCompletionWithItemsHandler([&](const std::optional<std::string>& activity, bool completed) {
+        reports.emplace_back(activity, completed);
+    });
+    screen->present(again, false);
+    EXPECT_TRUE(again->answer("Cancel"));
+    EXPECT_EQ(reports[1], (std::pair<std::optional<std::string>, bool>{std::nullopt, false}));
+}
+
+class Picked : public platform::ui::ImagePickerControllerDelegate {
+public:
+    void didFinishPickingMedia(platform::ui::ImagePickerController& picker,
+                               const platform::ui::PickedMedia& media) override {
+        width = media.originalImage.pixelWidth();
+        picker.dismiss(true);
+    }
+    int width = 0;
+};
+
+TEST_F(PresentedAnswersTest, TheImagePickerOffersThePicturesOfItsFolder) {
+    using platform::ui::ImagePickerController;
+    using platform::ui::ImagePickerSourceType;
+    EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::PhotoLibrary));
+    const auto folder = home() / "Pictures";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::filesystem::path(HARROWMERE_SOURCE_DIR) /
+                                   "tests/fixtures/graphics/rgba-4x3.png",
+                               folder / "photo.png");
+    std::ofstream(folder / "broken.jpg") << "not a picture";
+    std::ofstream(folder / "notes.txt") << "not offered";
+    EXPECT_TRUE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::PhotoLibrary));
+    EXPECT_FALSE(ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType::Camera));
+
+    const auto picker = std::make_shared<ImagePickerController>();
+    const auto delegate = std::make_shared<Picked>();
+    picker->setDelegate(delegate);
+    screen->present(picker, true);
+    EXPECT_THAT(picker->answerTitles(), ElementsAre("broken.jpg", "photo.png", "Cancel"));
+
+    platform::ConsoleCapture console;
+    EXPECT_FALSE(picker->answer("broken.jpg"));
+    EXPECT_TRUE(console.contains("broken.jpg"));
+    EXPECT_THAT(window->presentedChain(), ElementsAre(picker));
+
+    EXPECT_TRUE(picker->answer("photo.png"));
+    EXPECT_EQ(delegate->width, 4);
+    EXPECT_THAT(window->presentedChain(), IsEmpty());
+}
+
+TEST_F(PresentedAnswersTest, TheOpenInMenuCopiesTheFileToTheOutbox) {
+    const auto file = home() / "Documents" / "pack.mcaddon";
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "zip";
+    platform::ui::DocumentInteractionController controller(platform::Url::fileUrl(file));
+    platform::ConsoleCapture console;
+
+    EXPECT_TRUE(controller.presentOpenInMenu({0, 0, 10, 10}, screen->view(), true));
+
+    const auto copy = home() / "tmp" / "outbox" / "pack.mcaddon";
+    EXPECT_TRUE(std::filesystem::exists(copy));
+    ASSERT_TRUE(controller.lastOffer());
+    EXPECT_EQ(controller.lastOffer()->outboxCopy, copy);
+    EXPECT_EQ(platform::ui::DocumentInteractionController::offers().size(), 1u);
+    EXPECT_TRUE(console.contains(copy.string()));
+
+    platform::ui::DocumentInteractionController missing(platform::Url::fileUrl(home() / "nothing.zip"));
+    EXPECT_FALSE(missing.presentOptionsMenu({}, screen->view(), true));
+    EXPECT_EQ(platform::ui::DocumentInteractionController::offers().size(), 1u);
+}
+
+} // namespace
