@@ -1,0 +1,207 @@
+#include "platform/kits/LocationManager.h"
+
+#include "platform/core/Numbers.h"
+#include "platform/core/RunLoop.h"
+
+#include <algorithm>
+#include <array>
+#include <ranges>
+#include <string>
+#include <vector>
+
+namespace platform::kits {
+namespace {
+
+struct StatusName {
+    std::string_view text;
+    AuthorizationStatus status;
+};
+
+constexpr std::array statusNames{
+    StatusName{"not-determined", AuthorizationStatus::notDetermined},
+    StatusName{"restricted", AuthorizationStatus::restricted},
+    StatusName{"denied", AuthorizationStatus::denied},
+    StatusName{"always", AuthorizationStatus::authorizedAlways},
+    StatusName{"when-in-use", AuthorizationStatus::authorizedWhenInUse},
+};
+
+bool isAuthorized(AuthorizationStatus status) {
+    return status == AuthorizationStatus::authorizedAlways ||
+           status == AuthorizationStatus::authorizedWhenInUse;
+}
+
+// "LATITUDE,LONGITUDE[,ALTITUDE]"; anything else is no fix.
+std::optional<Location> locationFromText(std::string_view text) {
+    std::vector<double> numbers;
+    for (const auto part : std::views::split(text, ',')) {
+        auto number = decimalNumber(std::string_view(part.begin(), part.end()));
+        if (!number) {
+            return std::nullopt;
+        }
+        numbers.push_back(*number);
+    }
+    if (numbers.size() != 2 && numbers.size() != 3) {
+        return std::nullopt;
+    }
+    return Location{numbers[0], numbers[1], numbers.size() == 3 ? numbers[2] : 0};
+}
+
+} // namespace
+
+const Setting LocationServices::servicesSetting{"location.services", "on"};
+const Setting LocationServices::authorizationSetting{"location.authorization", "not-determined"};
+const Setting LocationServices::fixSetting{"location.fix", ""};
+const Setting LocationServices::permissionAnswerSetting{"location.permission-answer", "allow"};
+
+std::optional<AuthorizationStatus> authorizationStatusFromText(std::string_view text) {
+    const auto* found =
+        std::ranges::find_if(statusNames, [text](const StatusName& name) { return name.text == text; });
+    if (found == statusNames.end()) {
+        return std::nullopt;
+    }
+    return found->status;
+}
+
+LocationServices::LocationServices() = default;
+
+LocationServices& LocationServices::shared() {
+    static LocationServices services;
+    return services;
+}
+
+bool LocationServices::servicesEnabled() const {
+    return servicesEnabled_.value_or(Settings::shared().value(servicesSetting) != "off");
+}
+
+void LocationServices::setServicesEnabled(bool enabled) {
+    servicesEnabled_ = enabled;
+}
+
+AuthorizationStatus LocationServices::authorizationStatus() const {
+    if (status_) {
+        return *status_;
+    }
+    return authorizationStatusFromText(Settings::shared().value(authorizationSetting))
+        .value_or(AuthorizationStatus::notDetermined);
+}
+
+void LocationServices::setAuthorizationStatus(AuthorizationStatus status) {
+    const bool changed = status != authorizationStatus();
+    status_ = status;
+    if (changed) {
+        reportAuthorizationChange();
+    }
+}
+
+std::optional<Location> LocationServices::fix() const {
+    if (fix_) {
+        return *fix_;
+    }
+    return locationFromText(Settings::shared().value(fixSetting));
+}
+
+void LocationServices::setFix(std::optional<Location> fix) {
+    fix_ = fix;
+}
+
+std::optional<bool> LocationServices::permissionAnswer() const {
+    if (answer_) {
+        return *answer_;
+    }
+    const std::string answer = Settings::shared().value(permissionAnswerSetting);
+    if (answer == "allow") {
+        return true;
+    }
+    if (answer == "deny") {
+        return false;
+    }
+    return std::nullopt;
+}
+
+void LocationServices::setPermissionAnswer(std::optional<bool> allow) {
+    answer_ = allow;
+}
+
+void LocationServices::answerPermissionQuestion(bool allow) {
+    if (!questionOpen_) {
+        return;
+    }
+    questionOpen_ = false;
+    setAuthorizationStatus(allow ? AuthorizationStatus::authorizedWhenInUse : AuthorizationStatus::denied);
+}
+
+void LocationServices::reset() {
+    servicesEnabled_.reset();
+    status_.reset();
+    fix_.reset();
+    answer_.reset();
+    questionOpen_ = false;
+    questionCount_ = 0;
+    managers_.clear();
+}
+
+void LocationServices::askPermission() {
+    if (questionOpen_) {
+        return;
+    }
+    questionOpen_ = true;
+    ++questionCount_;
+    if (const auto answer = permissionAnswer()) {
+        // The user answers after the question has been shown, never inside the request.
+        RunLoop::main().post([this, allow = *answer] { answerPermissionQuestion(allow); });
+    }
+}
+
+void LocationServices::track(std::weak_ptr<LocationManager> manager) {
+    std::erase_if(managers_, [](const auto& tracked) { return tracked.expired(); });
+    const bool known = std::ranges::any_of(managers_, [&manager](const auto& tracked) {
+        return !tracked.owner_before(manager) && !manager.owner_before(tracked);
+    });
+    if (!known) {
+        managers_.push_back(std::move(manager));
+    }
+}
+
+void LocationServices::reportAuthorizationChange() {
+    const AuthorizationStatus status = authorizationStatus();
+    for (const auto& tracked : managers_) {
+        RunLoop::main().post([tracked, status] {
+            const auto manager = tracked.lock();
+            if (manager == nullptr) {
+                return;
+            }
+            if (const auto delegate = manager->delegate()) {
+                delegate->didChangeAuthorization(*manager, status);
+            }
+        });
+    }
+}
+
+bool LocationManager::locationServicesEnabled() {
+    return LocationServices::shared().servicesEnabled();
+}
+
+AuthorizationStatus LocationManager::authorizationStatus() {
+    return LocationServices::shared().authorizationStatus();
+}
+
+void LocationManager::setDelegate(std::weak_ptr<LocationManagerDelegate> delegate) {
+    delegate_ = std::move(delegate);
+    LocationServices::shared().track(weak_from_this());
+}
+
+std::optional<Location> LocationManager::location() const {
+    if (!locationServicesEnabled() || !isAuthorized(authorizationStatus())) {
+        return std::nullopt;
+    }
+    return LocationServices::shared().fix();
+}
+
+void LocationManager::requestWhenInUseAuthorization() {
+    if (!locationServicesEnabled() || authorizationStatus() != AuthorizationStatus::notDetermined) {
+        return;
+    }
+    LocationServices::shared().askPermission();
+}
+
+} // namespace platform::kits

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/core/Settings.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace platform::kits {
+
+enum class AuthorizationStatus { notDetermined, restricted, denied, authorizedAlways, authorizedWhenInUse };
+
+struct Location {
+    double latitude = 0;
+    double longitude = 0;
+    double altitude = 0;
+
+    bool operator==(const Location&) const = default;
+};
+
+class LocationManager;
+
+class LocationManagerDelegate {
+public:
+    virtual void didUpdateLocations(LocationManager& /*manager*/,
+                                    const std::vector<Location>& /*locations*/) {}
+    virtual void didChangeAuthorization(LocationManager& /*manager*/, AuthorizationStatus /*status*/) {}
+
+protected:
+    ~LocationManagerDelegate() = default;
+};
+
+// The device's location service: whether it is switched on, the app's authorisation, the fix
+// the device holds and how the user answers the permission question. Each starts from a
+// setting and a test may change it:
+//   "location.services"          "on" (default) or "off"
+//   "location.authorization"     "not-determined" (default), "restricted", "denied",
+//                                "always" or "when-in-use"
+//   "location.fix"               "LATITUDE,LONGITUDE[,ALTITUDE]" in degrees and metres; none
+//                                by default
+//   "location.permission-answer" "allow" (default), "deny", or "none": the question stays
+//                                open until a test answers it
+// A change of authorisation reaches the delegate of every live manager on the main run loop.
+// Main thread only.
+class LocationServices {
+public:
+    static const Setting servicesSetting;
+    static const Setting authorizationSetting;
+    static const Setting fixSetting;
+    static const Setting permissionAnswerSetting;
+
+    static LocationServices& shared();
+
+    bool servicesEnabled() const;
+    void setServicesEnabled(bool enabled);
+
+    AuthorizationStatus authorizationStatus() const;
+    void setAuthorizationStatus(AuthorizationStatus status);
+
+    std::optional<Location> fix() const;
+    void setFix(std::optional<Location> fix);
+
+    // Nothing: the question stays open. True allows when in use.
+    std::optional<bool> permissionAnswer() const;
+    void setPermissionAnswer(std::optional<bool> allow);
+
+    bool isPermissionQuestionOpen() const { return questionOpen_; }
+    int permissionQuestionCount() const { return questionCount_; }
+    // Answers the open question as the user would; nothing happens when none is open.
+    void answerPermissionQuestion(bool allow);
+
+    // Back to the settings' values (tests).
+    void reset();
+
+private:
+    friend class LocationManager;
+
+    LocationServices();
+    void askPermission();
+    void track(std::weak_ptr<LocationManager> manager);
+    void reportAuthorizationChange();
+
+    std::optional<bool> servicesEnabled_;
+    std::optional<AuthorizationStatus> status_;
+    std::optional<std::optional<Location>> fix_;
+    std::optional<std::optional<bool>> answer_;
+    bool questionOpen_ = false;
+    int questionCount_ = 0;
+    std::vector<std::weak_ptr<LocationManager>> managers_;
+};
+
+// The platform's location manager. It holds the device's fix only while the app may use
+// location; updates are never started by the stand-in, so the fix is whatever the device
+// holds. Made with std::make_shared.
+class LocationManager : public platform::Object, public std::enable_shared_from_this<LocationManager> {
+public:
+    static bool locationServicesEnabled();
+    static AuthorizationStatus authorizationStatus();
+
+    std::shared_ptr<LocationManagerDelegate> delegate() const { return delegate_.lock(); }
+    // From then on the manager hears of authorisation changes.
+    void setDelegate(std::weak_ptr<LocationManagerDelegate> delegate);
+
+    // The last known location: the device's fix when location services are on and the app is
+    // authorised, else nothing.
+    std::optional<Location> location() const;
+
+    // Shows the permission question when services are on and the status is not determined;
+    // otherwise does nothing, as the platform does.
+    void requestWhenInUseAuthorization();
+
+private:
+    std::weak_ptr<LocationManagerDelegate> delegate_;
+};
+
+// "not-determined" and the other texts of the authorisation setting.
+std::optional<AuthorizationStatus> authorizationStatusFromText(std::string_view text);
+
+} // namespace platform::kits

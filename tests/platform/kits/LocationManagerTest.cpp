@@ -1,0 +1,121 @@
+#include "platform/kits/LocationManager.h"
+
+#include "platform/core/RunLoop.h"
+#include "tests/support/FreshHomeTest.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::kits {
+namespace {
+
+class RecordingDelegate : public LocationManagerDelegate {
+public:
+    std::vector<AuthorizationStatus> changes;
+    void didChangeAuthorization(LocationManager& /*manager*/, AuthorizationStatus status) override {
+        changes.push_back(status);
+    }
+};
+
+class LocationManagerTest : public testsupport::FreshHomeTest {
+protected:
+    void SetUp() override {
+        FreshHomeTest::SetUp();
+        services().reset();
+        manager->setDelegate(delegate);
+    }
+    void TearDown() override {
+        services().reset();
+        Settings::shared().clearOverrides();
+        FreshHomeTest::TearDown();
+    }
+    static LocationServices& services() { return LocationServices::shared(); }
+
+    std::shared_ptr<LocationManager> manager = std::make_shared<LocationManager>();
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+};
+
+TEST_F(LocationManagerTest, TheStateStartsFromTheSettings) {
+    Settings::shared().override("location.services", "off");
+    Settings::shared().override("location.authorization", "when-in-use");
+    Settings::shared().override("location.fix", "51.5,-0.12,30");
+    EXPECT_FALSE(LocationManager::locationServicesEnabled());
+    EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::authorizedWhenInUse);
+    EXPECT_EQ(services().fix(), (Location{51.5, -0.12, 30}));
+    // Services off: the device holds no location for the app.
+    EXPECT_EQ(manager->location(), std::nullopt);
+
+    Settings::shared().override("location.services", "on");
+    EXPECT_EQ(manager->location(), (Location{51.5, -0.12, 30}));
+}
+
+TEST_F(LocationManagerTest, AFixIsHeldOnlyWhileAuthorised) {
+    services().setFix(Location{10, 20, 0});
+    for (auto [status, holds] :
+         {std::pair{AuthorizationStatus::notDetermined, false}, std::pair{AuthorizationStatus::denied, false},
+          std::pair{AuthorizationStatus::restricted, false},
+          std::pair{AuthorizationStatus::authorizedAlways, true},
+          std::pair{AuthorizationStatus::authorizedWhenInUse, true}}) {
+        services().setAuthorizationStatus(status);
+        EXPECT_EQ(manager->location().has_value(), holds);
+    }
+}
+
+TEST_F(LocationManagerTest, UnreadableSettingsGiveTheDefaults) {
+    for (const char* fix : {"", "1", "1,2,3,4", "north,south", "1, 2"}) {
+        Settings::shared().override("location.fix", fix);
+        EXPECT_EQ(services().fix(), std::nullopt) << fix;
+    }
+    Settings::shared().override("location.authorization", "granted");
+    EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::notDetermined);
+}
+
+TEST_F(LocationManagerTest, AScriptedAnswerComesAfterTheQuestion) {
+    services().setPermissionAnswer(false);
+    manager->requestWhenInUseAuthorization();
+    EXPECT_TRUE(services().isPermissionQuestionOpen());
+    EXPECT_TRUE(delegate->changes.empty());
+
+    RunLoop::main().runPending();
+    RunLoop::main().runPending();
+    EXPECT_FALSE(services().isPermissionQuestionOpen());
+    EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::denied);
+    EXPECT_EQ(delegate->changes, std::vector{AuthorizationStatus::denied});
+}
+
+TEST_F(LocationManagerTest, WithoutAScriptedAnswerTheQuestionWaitsForTheTest) {
+    services().setPermissionAnswer(std::nullopt);
+    manager->requestWhenInUseAuthorization();
+    manager->requestWhenInUseAuthorization();
+    RunLoop::main().runPending();
+    EXPECT_TRUE(services().isPermissionQuestionOpen());
+    EXPECT_EQ(services().permissionQuestionCount(), 1);
+
+    services().answerPermissionQuestion(true);
+    RunLoop::main().runPending();
+    EXPECT_EQ(delegate->changes, std::vector{AuthorizationStatus::authorizedWhenInUse});
+}
+
+TEST_F(LocationManagerTest, NoQuestionOnceDecidedOrWithServicesOff) {
+    services().setAuthorizationStatus(AuthorizationStatus::denied);
+    manager->requestWhenInUseAuthorization();
+    EXPECT_EQ(services().permissionQuestionCount(), 0);
+
+    services().setAuthorizationStatus(AuthorizationStatus::notDetermined);
+    services().setServicesEnabled(false);
+    manager->requestWhenInUseAuthorization();
+    EXPECT_EQ(services().permissionQuestionCount(), 0);
+}
+
+TEST_F(LocationManagerTest, AGoneDelegateOrManagerHearsNothing) {
+    auto other = std::make_shared<LocationManager>();
+    auto otherDelegate = std::make_shared<RecordingDelegate>();
+    other->setDelegate(otherDelegate);
+    delegate.reset();
+    services().setAuthorizationStatus(AuthorizationStatus::authorizedAlways);
+    other.reset();
+    RunLoop::main().runPending();
+    EXPECT_TRUE(otherDelegate->changes.empty());
+}
+
+} // namespace
+} // namespace platform::kits
