@@ -20,11 +20,15 @@ void readText(const Json& object, std::string_view key, std::string& field) {
     }
 }
 
+// A rate text in the current locale; nothing for a missing key or a text that is no number.
+std::optional<double> rate(const Json& object, std::string_view key) {
+    auto text = platform::jsonText(object, key);
+    return text ? platform::localeNumber(*text) : std::nullopt;
+}
+
 void readRate(const Json& object, std::string_view key, double& field) {
-    if (auto text = platform::jsonText(object, key)) {
-        if (auto number = platform::localeNumber(*text)) {
-            field = *number;
-        }
+    if (auto number = rate(object, key)) {
+        field = *number;
     }
 }
 
@@ -71,10 +75,8 @@ void parseAdSettings(const VelkScreen& adsScreen, const Json& globalSettings, Ad
     readText(screen, "tapJoyKey", settings.tapJoyKey);
     readRate(screen, "quizInterstitialRate", settings.quizInterstitialRate);
     readRate(screen, "wyrInterstitialRate", settings.wyrInterstitialRate);
-    if (auto text = platform::jsonText(screen, "backIntRate")) {
-        if (auto number = platform::localeNumber(*text)) {
-            settings.backIntRate = *number;
-        }
+    if (auto number = rate(screen, "backIntRate")) {
+        settings.backIntRate = *number;
     }
     if (auto text = platform::jsonText(screen, "dontShowAdsVersion")) {
         if (auto number = platform::decimalNumber(*text)) {
