@@ -107,7 +107,8 @@ void TextLayout::Impl::build(std::string_view text, const TextStyle& style, cons
             const int start = pango_layout_iter_get_line_readonly(iter)->start_index;
             const char* bodyText = pango_layout_get_text(body.get());
             std::string rest(bodyText + start);
-            std::replace(rest.begin(), rest.end(), '\n', ' ');
+            std::replace_if(
+                rest.begin(), rest.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
             lastLine = pango::makeLayout(rest, font);
             const bool ellipsized = ellipsis(style.lineBreakMode) != PANGO_ELLIPSIZE_NONE;
             applyParagraphStyle(lastLine.get(), style, ellipsized ? width : std::nullopt);
