@@ -39,7 +39,7 @@ Point ScrollView::maximumContentOffset() const {
             std::max(minimum.y, contentSize_.height + contentInset_.bottom - bounds().height())};
 }
 
-Point ScrollView::clampedOffset(Point offset) const {
+Point ScrollView::clampedContentOffset(Point offset) const {
     const Point minimum = minimumContentOffset();
     const Point maximum = maximumContentOffset();
     return {std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y)};
@@ -97,7 +97,7 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
     if (rect.minY() < offset.y) {
         offset.y = rect.minY();
     }
-    setContentOffset(clampedOffset(offset), animated);
+    setContentOffset(clampedContentOffset(offset), animated);
 }
 
 // Dragging
@@ -127,7 +127,7 @@ void ScrollView::dragBy(Point translation) {
     if (scrollsVertically()) {
         offset.y -= translation.y;
     }
-    applyContentOffset(bounces_ ? offset : clampedOffset(offset));
+    applyContentOffset(bounces_ ? offset : clampedContentOffset(offset));
 }
 
 void ScrollView::endDragging(Point velocity) {
@@ -162,11 +162,11 @@ Point ScrollView::settlingTarget(Point velocity) const {
     const Point contentVelocity{scrollsHorizontally() ? -velocity.x : 0,
                                 scrollsVertically() ? -velocity.y : 0};
     if (pagingEnabled_) {
-        return clampedOffset(
+        return clampedContentOffset(
             {pagedTarget(offset.x, contentVelocity.x, dragStartOffset_.x, bounds().width()),
              pagedTarget(offset.y, contentVelocity.y, dragStartOffset_.y, bounds().height())});
     }
-    return clampedOffset(
+    return clampedContentOffset(
         {offset.x + contentVelocity.x * glidePerSpeed, offset.y + contentVelocity.y * glidePerSpeed});
 }
 

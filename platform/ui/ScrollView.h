@@ -52,6 +52,7 @@ public:
     // content plus its inset, never below the minimum.
     graphics::Point minimumContentOffset() const;
     graphics::Point maximumContentOffset() const;
+    graphics::Point clampedContentOffset(graphics::Point offset) const;
     // Scrolls the least that shows the rectangle (in content coordinates).
     void scrollRectToVisible(const graphics::Rect& rect, bool animated);
 
@@ -81,7 +82,6 @@ public:
 private:
     // Moves the content without touching a settle in progress.
     void applyContentOffset(graphics::Point offset);
-    graphics::Point clampedOffset(graphics::Point offset) const;
     graphics::Point settlingTarget(graphics::Point velocity) const;
     double pagedTarget(double offset, double velocity, double startOffset, double pageLength) const;
     bool scrollsHorizontally() const;
