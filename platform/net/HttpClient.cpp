@@ -30,8 +30,13 @@ void RequestHandle::cancel() const {
 }
 
 HttpClient& HttpClient::shared() {
-    static HttpClient client;
-    return client;
+    // Never destroyed, so that code running late in the exit still finds it; its thread is
+    // joined at exit, after which new requests are dropped.
+    static HttpClient* const client = new HttpClient;
+    static const struct StopAtExit {
+        ~StopAtExit() { client->engine_->stop(); }
+    } stopAtExit;
+    return *client;
 }
 
 HttpClient::HttpClient() : engine_(std::make_shared<TransferEngine>(maximumBodyBytes)) {}

@@ -34,8 +34,8 @@ private:
 
 // The HTTP client. Every request runs on the client's one network thread, many at once, and
 // every completion runs later on the main run loop, exactly once, with the value or the
-// error. Destroying the client stops its thread; requests still under way then never
-// complete. Callable from any thread.
+// error. Destroying the client (the shared one: exiting the process) stops its thread;
+// requests still under way then never complete. Callable from any thread.
 class HttpClient {
 public:
     template <class Value> using Completion = std::function<void(HttpResult<Value>)>;
@@ -54,7 +54,7 @@ public:
     RequestHandle requestJson(HttpRequest request, Completion<Json> completion);
     RequestHandle requestText(HttpRequest request, Completion<std::string> completion);
     // The body goes into the destination file whatever the status, unless the request asks
-    // for validation; the value is the file's path.
+    // for validation; the value is the file's path. Downloads go around the URL cache.
     RequestHandle download(HttpRequest request, DownloadDestination destination,
                            Completion<std::filesystem::path> completion);
 

@@ -24,8 +24,16 @@ TransferEngine::TransferEngine(std::size_t bodyLimit)
     : bodyLimit_(bodyLimit), multi_(makeMultiHandle()), thread_([this] { run(); }) {}
 
 TransferEngine::~TransferEngine() {
+    stop();
+    curl_multi_cleanup(multi_);
+}
+
+void TransferEngine::stop() {
     {
         std::lock_guard lock(mutex_);
+        if (stopping_) {
+            return;
+        }
         stopping_ = true;
     }
     curl_multi_wakeup(multi_);
@@ -34,7 +42,11 @@ TransferEngine::~TransferEngine() {
         curl_multi_remove_handle(multi_, active.transfer->handle());
     }
     active_.clear();
-    curl_multi_cleanup(multi_);
+    idOfHandle_.clear();
+    // Destroyed outside the lock: a job's closures may call back in.
+    std::vector<std::pair<std::uint64_t, Job>> abandoned;
+    std::lock_guard lock(mutex_);
+    abandoned.swap(startRequests_);
 }
 
 std::uint64_t TransferEngine::submit(Job job) {
@@ -42,6 +54,9 @@ std::uint64_t TransferEngine::submit(Job job) {
     {
         std::lock_guard lock(mutex_);
         id = nextId_++;
+        if (stopping_) {
+            return id;
+        }
         startRequests_.emplace_back(id, std::move(job));
     }
     curl_multi_wakeup(multi_);

@@ -21,7 +21,7 @@ namespace platform::net {
 
 // The network thread: every transfer of a client runs on one curl multi handle here. Jobs
 // and cancellations may come from any thread; each job's `finish` runs exactly once, on the
-// network thread, unless the engine is destroyed first (then it never runs).
+// network thread, unless the engine stops first (then it never runs).
 class TransferEngine {
 public:
     struct Job {
@@ -31,10 +31,13 @@ public:
     };
 
     explicit TransferEngine(std::size_t bodyLimit);
-    // Stops the thread and drops the transfers still under way, without finishing them.
     ~TransferEngine();
     TransferEngine(const TransferEngine&) = delete;
     TransferEngine& operator=(const TransferEngine&) = delete;
+
+    // Joins the thread and drops the transfers still under way, without finishing them. Jobs
+    // submitted afterwards are dropped at once.
+    void stop();
 
     std::uint64_t submit(Job job);
     // Finishes the job with a "cancelled" error, unless it has already finished.

@@ -15,7 +15,6 @@ namespace {
 // Enough workers for every request of the parallel tests to be answered at once, even when
 // some of them are held back by a delay.
 constexpr std::size_t workerThreads = 64;
-constexpr std::size_t chunkBytes = 64 * 1024;
 
 bool namesEqual(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
@@ -187,8 +186,14 @@ void LoopbackServer::sendScripted(const std::shared_ptr<const ScriptedAnswer>& a
                 return true;
             });
     } else if (answer->chunked) {
+        const std::size_t chunkBytes = std::max<std::size_t>(answer->chunkBytes, 1);
+        const double interval = answer->chunkIntervalSeconds;
         response.set_chunked_content_provider(
-            answer->contentType, [body](std::size_t offset, httplib::DataSink& sink) {
+            answer->contentType,
+            [this, body, chunkBytes, interval](std::size_t offset, httplib::DataSink& sink) {
+                if (offset > 0 && interval > 0) {
+                    pause(interval);
+                }
                 if (offset >= body->size()) {
                     sink.done();
                 } else {

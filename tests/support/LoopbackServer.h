@@ -47,8 +47,11 @@ struct ScriptedAnswer {
     double delaySeconds = 0;
     // Announces the whole body's length, sends only this many bytes and closes the connection.
     std::optional<std::size_t> dropConnectionAfterBytes{};
-    // Sends the body in chunks, without announcing its length.
+    // Sends the body in chunks of `chunkBytes`, `chunkIntervalSeconds` apart, without
+    // announcing its length.
     bool chunked = false;
+    std::size_t chunkBytes = 64 * 1024;
+    double chunkIntervalSeconds = 0;
 };
 
 // An HTTP server on 127.0.0.1 and a port of the system's choosing, for tests. It answers

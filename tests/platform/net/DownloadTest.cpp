@@ -52,6 +52,30 @@ TEST_F(DownloadTest, ACompleteDownloadLandsInItsDestination) {
     EXPECT_EQ(namesIn(target.parent_path()), std::vector<std::string>{"pack.mcpack"});
 }
 
+TEST_F(DownloadTest, TheDestinationNeverHoldsAPartialFile) {
+    const std::string body(64 * 1024, 'p');
+    server.answer("/slow.mcpack", {.body = body,
+                                   .contentType = "application/octet-stream",
+                                   .chunked = true,
+                                   .chunkBytes = 4096,
+                                   .chunkIntervalSeconds = 0.01});
+    const auto target = documents() / "slow.mcpack";
+    AnswerCatcher<std::filesystem::path> answer;
+    client.download(HttpRequest::get(server.url("/slow.mcpack")), {target, false, true}, answer.completion());
+    bool onlyEverComplete = true;
+    ASSERT_TRUE(RunLoop::main().runUntil(
+        [&] {
+            if (std::filesystem::exists(target)) {
+                onlyEverComplete &= contentsOf(target) == body;
+            }
+            return answer.arrived();
+        },
+        10));
+    EXPECT_TRUE(onlyEverComplete);
+    ASSERT_TRUE(answer.result().succeeded());
+    EXPECT_EQ(contentsOf(target), body);
+}
+
 TEST_F(DownloadTest, AFailedOrCancelledDownloadLeavesNoFile) {
     server.answer("/dropped", {.body = std::string(100000, 'a'), .dropConnectionAfterBytes = 50000});
     server.answer("/slow", {.body = "late", .delaySeconds = 5});

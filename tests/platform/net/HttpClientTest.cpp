@@ -132,6 +132,39 @@ TEST_F(HttpClientTest, FollowsRedirects) {
     EXPECT_EQ(answer.result().response()->url, server.url("/new"));
 }
 
+TEST_F(HttpClientTest, TheTimeoutCountsTimeWithoutDataNotTheWholeTransfer) {
+    // Not compressed, so that each chunk goes out when it is written.
+    server.answer("/trickle", {.body = "0123456789",
+                               .contentType = "application/octet-stream",
+                               .chunked = true,
+                               .chunkBytes = 1,
+                               .chunkIntervalSeconds = 0.1});
+    server.answer("/stall", {.body = "0123456789",
+                             .contentType = "application/octet-stream",
+                             .chunked = true,
+                             .chunkBytes = 5,
+                             .chunkIntervalSeconds = 3});
+    const struct {
+        const char* path;
+        bool succeeds;
+    } cases[] = {{"/trickle", true}, {"/stall", false}};
+    for (const auto& [path, succeeds] : cases) {
+        HttpRequest request = HttpRequest::get(server.url(path));
+        request.timeoutSeconds = 0.5;
+        AnswerCatcher<std::string> answer;
+        client.requestData(request, answer.completion());
+        ASSERT_TRUE(answer.wait(5)) << path;
+        if (succeeds) {
+            ASSERT_TRUE(answer.result().succeeded())
+                << path << ": " << answer.result().error()->localizedDescription;
+            EXPECT_EQ(*answer.result().value(), "0123456789");
+        } else {
+            ASSERT_TRUE(answer.result().error());
+            EXPECT_EQ(answer.result().error()->kind, HttpErrorKind::timedOut);
+        }
+    }
+}
+
 TEST_F(HttpClientTest, TwoHundredParallelRequestsAllComplete) {
     server.answer("/item", {.body = "ok"});
     constexpr int count = 200;
