@@ -102,6 +102,51 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
 
 // Dragging
 
+void ScrollView::setScrollEnabled(bool enabled) {
+    scrollEnabled_ = enabled;
+    if (pan_) {
+        pan_->setEnabled(enabled);
+    }
+}
+
+const std::shared_ptr<PanGestureRecognizer>& ScrollView::panGestureRecognizer() {
+    if (!pan_) {
+        pan_ = std::make_shared<PanGestureRecognizer>();
+        pan_->setEnabled(scrollEnabled_);
+        pan_->addTarget(std::static_pointer_cast<ScrollView>(shared_from_this()), &ScrollView::panned);
+        addGestureRecognizer(pan_);
+    }
+    return pan_;
+}
+
+void ScrollView::didMoveToSuperview() {
+    if (superview()) {
+        panGestureRecognizer();
+    }
+}
+
+void ScrollView::panned(PanGestureRecognizer& pan) {
+    // Read in the window's coordinates: the view's own move with the content.
+    switch (pan.state()) {
+    case GestureState::Began:
+        beginDragging();
+        dragBy(pan.translationIn(nullptr));
+        break;
+    case GestureState::Changed:
+        dragBy(pan.translationIn(nullptr));
+        break;
+    case GestureState::Ended:
+        dragBy(pan.translationIn(nullptr));
+        endDragging(pan.velocityIn(nullptr));
+        break;
+    case GestureState::Cancelled:
+        endDragging({0, 0});
+        break;
+    default:
+        break;
+    }
+}
+
 void ScrollView::beginDragging() {
     if (!scrollEnabled_) {
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/View.h"
 
 #include <cstdint>
@@ -26,10 +27,10 @@ protected:
 // A window onto content larger than itself. The content offset is the bounds' origin, so
 // subviews placed in content coordinates move as it changes.
 //
-// Dragging is driven through beginDragging / dragBy / endDragging (the pan that moves the
-// content calls them). The content follows the finger one to one, past the edges too when the
-// view bounces; after lift-off it settles (on a page boundary when paging) after
-// settleDuration on the run loop's clock, then tells didEndDecelerating.
+// Dragging is driven through beginDragging / dragBy / endDragging, which the view's own pan
+// gesture recogniser calls (it is installed when the view enters a superview). The content follows the finger
+// one to one, past the edges too when the view bounces; after lift-off it settles (on a page boundary when
+// paging) after settleDuration on the run loop's clock, then tells didEndDecelerating.
 class ScrollView : public View {
 public:
     static constexpr double settleDuration = 0.3;
@@ -61,7 +62,7 @@ public:
     bool bounces() const { return bounces_; }
     void setBounces(bool bounces) { bounces_ = bounces; }
     bool isScrollEnabled() const { return scrollEnabled_; }
-    void setScrollEnabled(bool enabled) { scrollEnabled_ = enabled; }
+    void setScrollEnabled(bool enabled);
     bool isDirectionalLockEnabled() const { return directionalLockEnabled_; }
     void setDirectionalLockEnabled(bool enabled) { directionalLockEnabled_ = enabled; }
     bool showsHorizontalScrollIndicator() const { return showsHorizontalIndicator_; }
@@ -78,6 +79,9 @@ public:
     void beginDragging();
     void dragBy(graphics::Point translation);
     void endDragging(graphics::Point velocity);
+    const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer();
+
+    void didMoveToSuperview() override;
 
 private:
     // Moves the content without touching a settle in progress.
@@ -87,8 +91,10 @@ private:
     bool scrollsHorizontally() const;
     bool scrollsVertically() const;
     void finishSettling(std::uint64_t generation, graphics::Point target);
+    void panned(PanGestureRecognizer& pan);
 
     std::weak_ptr<ScrollViewDelegate> delegate_;
+    std::shared_ptr<PanGestureRecognizer> pan_;
     graphics::Size contentSize_;
     graphics::EdgeInsets contentInset_;
     bool pagingEnabled_ = false;

@@ -1,5 +1,7 @@
 #include "platform/ui/ScrollView.h"
 
+#include "platform/ui/Control.h"
+#include "platform/ui/TouchInjector.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <algorithm>
@@ -123,6 +125,28 @@ TEST_F(ScrollViewTest, FreeScrollingGlidesAndStaysInsideTheInsetContent) {
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 750})) << "the least scroll that shows the rectangle";
     scroll->scrollRectToVisible({0, 100, 100, 50}, false);
     EXPECT_EQ(scroll->contentOffset(), (Point{0, 100}));
+}
+
+TEST_F(ScrollViewTest, PanOverAControlInTheContentTurnsThePageAndCancelsTheControlsTouch) {
+    auto root = std::make_shared<View>(Rect{0, 0, 100, 200});
+    root->addSubview(scroll);
+    auto zone = std::make_shared<Control>(Rect{0, 0, 100, 200});
+    int taps = 0;
+    zone->addAction(controlEvent::TouchUpInside, [&](Control&) { ++taps; });
+    scroll->addSubview(zone);
+    TouchInjector finger(root);
+    finger.pan({{80, 100}, {60, 100}, {20, 100}}, 0.2);
+    clock().advance(ScrollView::settleDuration);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().x, 100);
+    EXPECT_EQ(taps, 0);
+    EXPECT_EQ(journal->events.front(), "beginDrag");
+    EXPECT_EQ(journal->events.back(), "settled 100");
+
+    finger.tap({50, 100});
+    EXPECT_EQ(taps, 0) << "the zone scrolled out of view";
+    scroll->setScrollEnabled(false);
+    finger.pan({{80, 100}, {20, 100}}, 0.2);
+    EXPECT_DOUBLE_EQ(scroll->contentOffset().x, 100);
 }
 
 TEST_F(ScrollViewTest, DisabledScrollingIgnoresDrags) {
