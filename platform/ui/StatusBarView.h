@@ -13,6 +13,8 @@ public:
     StatusBarStyle style() const { return style_; }
     void setStyle(StatusBarStyle style) { style_ = style; }
 
+    void draw(graphics::Canvas& canvas) const override;
+
 private:
     StatusBarStyle style_ = StatusBarStyle::Default;
 };
