@@ -10,10 +10,13 @@
 #include <vector>
 
 namespace platform::ui {
+class NavigationController;
 class ViewController;
-}
+} // namespace platform::ui
 
 namespace harrowmere {
+
+class VelkViewController;
 
 // The one shared model of the running app: what the configuration parse made of the
 // configuration, the root container and the screen on top. Main thread only.
@@ -49,6 +52,15 @@ public:
     // The first screen of the shared model with that id that is no snippet placeholder; an
     // empty item, never nothing, when no screen carries the id.
     std::shared_ptr<VelkItem> getScreenDataByItemId(std::string_view itemId) const;
+
+    // The item factory, on the shared model whatever instance is asked: the screen controller
+    // that the item opens, titled with its nickname and registered as the current screen; or
+    // nothing, when the item ran as an action (or waits for an ad attempt to end) or names no
+    // screen class. `menuItemData` has no effect. The caller pushes what comes back.
+    std::shared_ptr<VelkViewController>
+    handleTapToLoad(const std::shared_ptr<VelkItem>& item,
+                    const std::shared_ptr<platform::Object>& menuItemData,
+                    const std::shared_ptr<platform::ui::NavigationController>& controller);
 };
 
 } // namespace harrowmere

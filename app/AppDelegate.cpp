@@ -1,0 +1,56 @@
+#include "app/AppDelegate.h"
+
+#include "foundation/VelkViewController.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/kits/CrashReporting.h"
+#include "platform/kits/MapServices.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "runtime/AdSettings.h"
+#include "runtime/JSONManager.h"
+#include "runtime/TutorialSplashScreen.h"
+#include "runtime/VelkApplication.h"
+
+namespace harrowmere {
+
+// SEAM(navigation): a VelkWindow once the window lands in foundation/.
+AppDelegate::AppDelegate()
+    : window_(std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds())) {}
+
+bool AppDelegate::didFinishLaunching(platform::ui::Application& /*application*/) {
+    auto& manager = JSONManager::defaultManager();
+    manager.loadDataFromDataURL();
+    manager.setDelegate(weak_from_this());
+    // The configuration is not in yet, so the ads kit always gets the built-in identifier.
+    [[maybe_unused]] const std::string adsKitApplicationIdentifier = AdSettings::shared().adMobAppId;
+    // SEAM(ads): the ads kit's configure(adsKitApplicationIdentifier) once it lands.
+    platform::kits::CrashReporting::shared().start({platform::kits::CrashKitComponent::crashReporter});
+    platform::kits::MapServices::shared().provideAPIKey(
+        platform::Settings::shared().value(mapKitAPIKeySetting));
+    return true;
+}
+
+void AppDelegate::finishedLoadingData() {
+    const auto model = VelkApplication::shared();
+    if (model->themes.empty()) {
+        return;
+    }
+    // Made on every launch, so the factory records it as the current screen even when no
+    // splash is shown.
+    auto controller = model->handleTapToLoad(
+        model->getScreenDataByItemId(model->themes.front()->splashScreenItemId), nullptr, nullptr);
+    if (controller == nullptr ||
+        platform::UserDefaults::standard().boolean("tutorialDisplayed").value_or(false)) {
+        return;
+    }
+    auto* tutorial = dynamic_cast<TutorialSplashScreen*>(controller.get());
+    if (tutorial == nullptr) {
+        return;
+    }
+    tutorial->usedAsSplash = true;
+    if (const auto window = platform::ui::Application::shared().keyWindow()) {
+        window->setRootViewController(controller);
+    }
+}
+
+} // namespace harrowmere

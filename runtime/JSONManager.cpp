@@ -1,0 +1,88 @@
+#include "runtime/JSONManager.h"
+
+#include "foundation/VelkAlertView.h"
+#include "platform/net/HttpClient.h"
+#include "runtime/ConfigurationParse.h"
+#include "runtime/ConfigurationRequest.h"
+#include "runtime/RootInterface.h"
+#include "runtime/VelkApplication.h"
+#include "runtime/VelkResourceHandler.h"
+
+#include <utility>
+
+namespace harrowmere {
+
+JSONManager::JSONManager() : client_(&platform::net::HttpClient::shared()) {}
+
+JSONManager& JSONManager::defaultManager() {
+    static JSONManager manager;
+    return manager;
+}
+
+void JSONManager::loadDataFromDataURL() {
+    current_.generation.supersede();
+    current_ = Load{LoadGeneration{}, std::exchange(nextLoadRemovesLoadingScreen_, false)};
+
+    auto request = configurationRequest(VelkResourceHandler::configurationDataURL());
+    if (!request) {
+        showLoadError("The configuration address is not valid.");
+        return;
+    }
+    client_->requestJson(std::move(*request),
+                         [this, load = current_](platform::net::HttpResult<platform::Json> result) {
+                             handleConfigurationResponse(result, load);
+                         });
+}
+
+void JSONManager::handleConfigurationResponse(platform::net::HttpResult<platform::Json>& result,
+                                              const Load& load) {
+    if (!load.generation.isCurrent()) {
+        return;
+    }
+    platform::Json* answer = result.value();
+    if (answer == nullptr) {
+        showLoadError(result.error()->localizedDescription);
+        return;
+    }
+    // The items share this one document; nothing of it is copied.
+    const auto document = std::make_shared<const platform::Json>(std::move(*answer));
+    const auto model = VelkApplication::shared();
+    auto parsed = parseConfiguration(document, *model);
+    if (!parsed) {
+        showLoadError(parsed.error());
+        return;
+    }
+    themes = parsed->themes;
+    tabs = parsed->tabs;
+    screens = parsed->screens;
+    completeConfigurationLoad(
+        *parsed, model, load.generation, [this, load] { finishLoading(load); }, *client_);
+}
+
+void JSONManager::showLoadError(const std::string& message) {
+    VelkAlertView::make("Error", message,
+                        VelkAlertView::Actions{{[this] { refreshAfterLoadError(); }, "Refresh"}})
+        ->show();
+}
+
+void JSONManager::refreshAfterLoadError() {
+    nextLoadRemovesLoadingScreen_ = true;
+    // SEAM(navigation): std::make_shared<VelkNavigationController>()->refresh() once it lands;
+    // the fade's completion is then its only holder.
+    VelkApplication::setShared(std::make_shared<VelkApplication>());
+    loadDataFromDataURL();
+}
+
+void JSONManager::finishLoading(const Load& load) {
+    if (!load.generation.isCurrent()) {
+        return;
+    }
+    buildRootInterface();
+    if (const auto listener = delegate()) {
+        listener->finishedLoadingData();
+    } else if (load.removesLoadingScreen) {
+        // SEAM(ui): UI::shared().removeLoadingScreen() once the loading overlay lands.
+    }
+}
+
+} // namespace harrowmere

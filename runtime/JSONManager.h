@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/core/JsonAccess.h"
+#include "platform/core/Object.h"
+#include "runtime/JSONManagerDelegate.h"
+#include "runtime/LoadGeneration.h"
+#include "runtime/VelkItem.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::net {
+class HttpClient;
+template <class Value> class HttpResult;
+} // namespace platform::net
+
+namespace harrowmere {
+
+struct ParsedConfiguration;
+
+// The one configuration manager: sends the configuration request, checks the answer, has it
+// parsed into the shared model and, once the snippet screens are in, builds the root
+// interface and tells its delegate. A load started while another is under way supersedes it:
+// nothing of the older load reaches the model, the screen or the delegate afterwards. Main
+// thread only.
+class JSONManager : public platform::Object {
+public:
+    static JSONManager& defaultManager();
+
+    std::shared_ptr<JSONManagerDelegate> delegate() const { return delegate_.lock(); }
+    // Held weakly.
+    void setDelegate(std::weak_ptr<JSONManagerDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    // The "Ostra_themes", "Ostra_tabs" and "Ostra_screens" of the last parsed answer.
+    JsonVars themes;
+    JsonVars tabs;
+    JsonVars screens;
+
+    // Starts one configuration request from the configuration data URL and returns at once;
+    // the outcome arrives on the main queue. An address that makes no endpoint shows the
+    // "Error" alert with "Refresh" instead.
+    void loadDataFromDataURL();
+
+    // The client that carries the requests: the shared one unless a test gives another.
+    void setHttpClient(platform::net::HttpClient& client) { client_ = &client; }
+
+private:
+    JSONManager();
+
+    struct Load {
+        LoadGeneration generation;
+        // Set for the load that the error alert's "Refresh" starts: nobody else is left to
+        // take its loading screen away.
+        bool removesLoadingScreen = false;
+    };
+
+    void handleConfigurationResponse(platform::net::HttpResult<platform::Json>& result, const Load& load);
+    void showLoadError(const std::string& message);
+    void refreshAfterLoadError();
+    void finishLoading(const Load& load);
+
+    std::weak_ptr<JSONManagerDelegate> delegate_;
+    platform::net::HttpClient* client_;
+    Load current_;
+    bool nextLoadRemovesLoadingScreen_ = false;
+};
+
+} // namespace harrowmere

@@ -1,0 +1,27 @@
+#include "runtime/VelkHelper.h"
+
+#include "foundation/VelkViewController.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/ui/Device.h"
+
+namespace harrowmere {
+
+bool VelkHelper::isIpad() {
+    static const bool pad = platform::ui::Device::current().isPad();
+    return pad;
+}
+
+std::shared_ptr<platform::Object> VelkHelper::makePlugin(std::string_view className,
+                                                         PluginCategoryType category) {
+    const auto& registry = platform::ClassRegistry::shared();
+    switch (category) {
+    case PluginCategoryType::velkview:
+        return registry.makeKindOf<VelkViewController>(className);
+    case PluginCategoryType::velkaction:
+        // SEAM(actions): registry.makeKindOf<TeskAction>(className) once TeskAction lands.
+        return nullptr;
+    }
+    return nullptr;
+}
+
+} // namespace harrowmere
