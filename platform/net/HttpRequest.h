@@ -28,7 +28,7 @@ struct HttpRequest {
     // Appended to the URL's query, form-encoded, keys in ascending order.
     HttpParameters query;
     HttpHeaders headers;
-    // Sent as it is; absent sends no body (a POST then goes with an empty one).
+    // A POST's body, sent as it is; absent sends an empty one. A GET sends none.
     std::optional<std::string> body;
     // Seconds without any data moving before the request fails, as the platform counts it.
     double timeoutSeconds = 60;

@@ -134,7 +134,9 @@ std::optional<HttpError> Transfer::configure(const HttpRequest& request, const s
     }
     // Only the fields the request names go out: no "Expect: 100-continue" round trip, and no
     // content type that curl would make up for a POST.
-    headersComplete &= appendHeader("Expect:");
+    if (!request.headers.contains("Expect")) {
+        headersComplete &= appendHeader("Expect:");
+    }
     if (request.method == HttpMethod::post && !request.headers.contains("Content-Type")) {
         headersComplete &= appendHeader("Content-Type:");
     }

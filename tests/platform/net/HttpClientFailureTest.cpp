@@ -15,6 +15,10 @@ class HttpClientFailureTest : public nettest::LoopbackTest {};
 // Each failure arrives once, on the main queue, as an error with its text; never as a crash
 // or a hang.
 TEST_F(HttpClientFailureTest, EachFailureComesBackAsAnErrorOnTheMainQueue) {
+    testsupport::HeaderFields endlessFields;
+    for (int i = 0; i < 2000; ++i) {
+        endlessFields.emplace_back("X-Field-" + std::to_string(i), std::string(1000, 'v'));
+    }
     const struct {
         const char* label;
         std::optional<ScriptedAnswer> answer;
@@ -33,6 +37,9 @@ TEST_F(HttpClientFailureTest, EachFailureComesBackAsAnErrorOnTheMainQueue) {
         {"empty", ScriptedAnswer{.body = ""}, HttpErrorKind::cannotDecodeResponse, ""},
         {"dropped", ScriptedAnswer{.body = std::string(1000, '1'), .dropConnectionAfterBytes = 100},
          HttpErrorKind::networkConnectionLost, "The network connection was lost."},
+        // curl itself stops reading header fields after a few hundred kilobytes.
+        {"header-flood", ScriptedAnswer{.headers = endlessFields, .body = "{}"},
+         HttpErrorKind::networkConnectionLost, ""},
     };
     for (const auto& entry : cases) {
         const std::string path = std::string("/") + entry.label;
