@@ -14,10 +14,6 @@ using graphics::Size;
 namespace {
 
 constexpr double titleFontSize = 17;
-constexpr double translucentAlpha = 0.92;
-const graphics::Color defaultBarColor = graphics::Color::fromWhite(0.97);
-const graphics::Color blackBarColor = graphics::Color::fromWhite(0.1);
-const graphics::Color hairlineColor{0, 0, 0, 0.3};
 constexpr const char* defaultBackTitle = "Back";
 
 // The view showing an item: its custom view, or the item view made for it earlier, or a new
@@ -241,15 +237,8 @@ Size NavigationBar::sizeThatFits(Size size) const {
 }
 
 void NavigationBar::draw(graphics::Canvas& canvas) const {
-    const Rect box = bounds();
-    graphics::Color fill = barStyle_ == BarStyle::Black ? blackBarColor : defaultBarColor;
-    if (barTintColor_) {
-        fill = *barTintColor_;
-    } else if (translucent_) {
-        fill = fill.withAlpha(translucentAlpha);
-    }
-    canvas.fillRect(box, fill);
-    canvas.fillRect({box.minX(), box.maxY() - 0.5, box.width(), 0.5}, hairlineColor);
+    drawBarBackground(canvas, bounds(), barFillColor(barStyle_, barTintColor_, translucent_),
+                      HairlineEdge::Bottom);
 }
 
 } // namespace platform::ui

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/ui/BarBackground.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
 
@@ -13,8 +14,6 @@ namespace platform::ui {
 
 class BarButtonItemView;
 class Label;
-
-enum class BarStyle { Default, Black };
 
 // The bar across the top of a navigation stack. It shows its top item: the title (or title
 // view) in the middle, the item's left buttons — or, without them, a back button naming the

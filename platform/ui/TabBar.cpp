@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/BarBackground.h"
 #include "platform/ui/Control.h"
 
 #include <algorithm>
@@ -17,10 +18,7 @@ constexpr double iconSide = 25;
 constexpr double iconTop = 6;
 constexpr double titleFontSize = 10;
 constexpr double titleBottomMargin = 3;
-constexpr double translucentAlpha = 0.92;
-const graphics::Color defaultBarColor = graphics::Color::fromWhite(0.97);
 const graphics::Color defaultUnselectedColor = graphics::Color::fromWhite(0.57);
-const graphics::Color hairlineColor{0, 0, 0, 0.3};
 
 // One tab: the item's icon over its title, tinted by whether it is the bar's selected tab.
 class TabBarButton final : public Control {
@@ -148,11 +146,8 @@ Size TabBar::sizeThatFits(Size size) const {
 }
 
 void TabBar::draw(graphics::Canvas& canvas) const {
-    const Rect box = bounds();
-    graphics::Color fill =
-        barTintColor_.value_or(translucent_ ? defaultBarColor.withAlpha(translucentAlpha) : defaultBarColor);
-    canvas.fillRect(box, fill);
-    canvas.fillRect({box.minX(), box.minY(), box.width(), 0.5}, hairlineColor);
+    drawBarBackground(canvas, bounds(), barFillColor(BarStyle::Default, barTintColor_, translucent_),
+                      HairlineEdge::Top);
 }
 
 } // namespace platform::ui

@@ -87,10 +87,8 @@ bool TextField::replace(TextRange range, const std::string& replacement) {
         listener && !listener->textFieldShouldChangeCharactersIn(*this, range, replacement)) {
         return false;
     }
-    // The delegate may have changed the text meanwhile.
-    range = clampedRange(text_, range);
-    text_.replace(range.location, range.length, replacement);
-    selection_ = {range.location + replacement.size(), 0};
+    // Clamped again: the delegate may have changed the text meanwhile.
+    selection_ = replaceRange(text_, range, replacement);
     sendActions(controlEvent::EditingChanged);
     return true;
 }
@@ -116,8 +114,7 @@ void TextField::deleteBackward() {
     if (!isFirstResponder()) {
         return;
     }
-    const TextRange selected = selectedRange();
-    const TextRange range = selected.length > 0 ? selected : characterBefore(text_, selected.location);
+    const TextRange range = rangeToDeleteBackward(text_, selection_);
     if (range.length > 0) {
         replace(range, "");
     }

@@ -38,6 +38,17 @@ TextRange characterBefore(std::string_view text, std::size_t offset) {
     return {start, end - start};
 }
 
+TextRange rangeToDeleteBackward(std::string_view text, TextRange selection) {
+    selection = clampedRange(text, selection);
+    return selection.length > 0 ? selection : characterBefore(text, selection.location);
+}
+
+TextRange replaceRange(std::string& text, TextRange range, std::string_view replacement) {
+    range = clampedRange(text, range);
+    text.replace(range.location, range.length, replacement);
+    return {range.location + replacement.size(), 0};
+}
+
 std::size_t characterCount(std::string_view text) {
     return static_cast<std::size_t>(
         std::count_if(text.begin(), text.end(), [](char byte) { return !isContinuationByte(byte); }));

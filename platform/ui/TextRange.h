@@ -23,6 +23,13 @@ TextRange clampedRange(std::string_view text, TextRange range);
 // The character (code point) just before the offset; empty at the start of the text.
 TextRange characterBefore(std::string_view text, std::size_t offset);
 
+// What a backward delete takes away: the selection when it covers something, else the
+// character before the caret.
+TextRange rangeToDeleteBackward(std::string_view text, TextRange selection);
+
+// Replaces the range (clamped first) with the replacement; the answer is the caret after it.
+TextRange replaceRange(std::string& text, TextRange range, std::string_view replacement);
+
 // The number of characters (code points) of the text.
 std::size_t characterCount(std::string_view text);
 
