@@ -77,7 +77,7 @@ void GestureRecognizer::setState(GestureState state) {
         return;
     }
     // Keeps the recogniser alive while an action removes it from its view.
-    const std::shared_ptr<GestureRecognizer> self = shared_from_this();
+    const auto self = weak_from_this().lock();
     for (const Action& action : std::vector(actions_)) {
         action(*this);
     }

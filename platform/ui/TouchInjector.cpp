@@ -56,12 +56,11 @@ int TouchInjector::tapCountFor(Point point, double time) {
     return continues ? lastTapCount_ + 1 : 1;
 }
 
-std::shared_ptr<View> TouchInjector::centreInRoot(const View& view, Point& point) const {
+std::optional<Point> TouchInjector::centreInRoot(const View& view) const {
     if (!root_ || !view.isDescendantOf(*root_)) {
-        return nullptr;
+        return std::nullopt;
     }
-    point = view.convertPointTo(view.bounds().center(), root_.get());
-    return root_;
+    return view.convertPointTo(view.bounds().center(), root_.get());
 }
 
 std::shared_ptr<View> TouchInjector::tap(Point point) {
@@ -71,8 +70,8 @@ std::shared_ptr<View> TouchInjector::tap(Point point) {
 }
 
 std::shared_ptr<View> TouchInjector::tap(const View& view) {
-    Point centre;
-    return centreInRoot(view, centre) ? tap(centre) : nullptr;
+    const auto centre = centreInRoot(view);
+    return centre ? tap(*centre) : nullptr;
 }
 
 std::shared_ptr<View> TouchInjector::longPress(Point point, double duration) {
@@ -85,8 +84,8 @@ std::shared_ptr<View> TouchInjector::longPress(Point point, double duration) {
 }
 
 std::shared_ptr<View> TouchInjector::longPress(const View& view, double duration) {
-    Point centre;
-    return centreInRoot(view, centre) ? longPress(centre, duration) : nullptr;
+    const auto centre = centreInRoot(view);
+    return centre ? longPress(*centre, duration) : nullptr;
 }
 
 std::shared_ptr<View> TouchInjector::pan(const std::vector<Point>& path, double duration) {
@@ -129,8 +128,8 @@ std::shared_ptr<View> TouchInjector::swipe(Point from, SwipeDirections direction
 }
 
 std::shared_ptr<View> TouchInjector::swipe(const View& view, SwipeDirections direction) {
-    Point centre;
-    return centreInRoot(view, centre) ? swipe(centre, direction) : nullptr;
+    const auto centre = centreInRoot(view);
+    return centre ? swipe(*centre, direction) : nullptr;
 }
 
 bool TouchInjector::type(const std::string& text) {

@@ -4,6 +4,7 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ public:
     static bool type(const std::string& text);
 
 private:
-    std::shared_ptr<View> centreInRoot(const View& view, graphics::Point& point) const;
+    // Nothing when the view is not in the root's tree.
+    std::optional<graphics::Point> centreInRoot(const View& view) const;
     int tapCountFor(graphics::Point point, double time);
 
     std::shared_ptr<View> root_;
