@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ranges>
 #include <string_view>
 
 namespace platform::ui {
@@ -56,10 +55,13 @@ bool Application::canOpenURL(const Url& url) const {
         return false;
     }
     const std::string wanted = lowercased(*scheme);
-    for (const auto part : std::views::split(Settings::shared().value(openableSchemesSetting), ',')) {
-        if (lowercased(trimmed(std::string_view(part.begin(), part.end()))) == wanted) {
+    const std::string schemes = Settings::shared().value(openableSchemesSetting);
+    for (std::size_t start = 0; start <= schemes.size();) {
+        const std::size_t comma = std::min(schemes.find(',', start), schemes.size());
+        if (lowercased(trimmed(std::string_view(schemes).substr(start, comma - start))) == wanted) {
             return true;
         }
+        start = comma + 1;
     }
     return false;
 }

@@ -20,9 +20,9 @@ using ::testing::ElementsAre;
 using testsupport::Log;
 
 // Three numbered pages, and a record of what the page view controller asked and told.
-class Pages : public platform::ui::PageViewControllerDataSource,
-              public platform::ui::PageViewControllerDelegate,
-              public platform::ui::ScrollViewDelegate {
+class Pages final : public platform::ui::PageViewControllerDataSource,
+                    public platform::ui::PageViewControllerDelegate,
+                    public platform::ui::ScrollViewDelegate {
 public:
     explicit Pages(std::shared_ptr<Log> log) : log_(std::move(log)) {
         for (const char* name : {"0", "1", "2"}) {

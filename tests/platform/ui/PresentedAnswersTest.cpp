@@ -145,7 +145,7 @@ TEST_F(PresentedAnswersTest, OnATabletAnActionSheetIsAPopoverAtItsAnchor) {
     EXPECT_FALSE(sheet->view()->backgroundColor().has_value()) << "a popover does not dim the screen";
 }
 
-class AlertRecorder : public platform::ui::AlertViewDelegate {
+class AlertRecorder final : public platform::ui::AlertViewDelegate {
 public:
     void clickedButtonAt(AlertView& alert, std::size_t index) override {
         events.push_back(alert.title() + " clicked " + std::to_string(index));
@@ -223,7 +223,7 @@ TEST_F(PresentedAnswersTest, TheShareSheetReportsTheChosenActivity) {
     EXPECT_EQ(reports[1], (std::pair<std::optional<std::string>, bool>{std::nullopt, false}));
 }
 
-class Picked : public platform::ui::ImagePickerControllerDelegate {
+class Picked final : public platform::ui::ImagePickerControllerDelegate {
 public:
     void didFinishPickingMedia(platform::ui::ImagePickerController& picker,
                                const platform::ui::PickedMedia& media) override {

@@ -69,7 +69,7 @@ using RecordingTabs = Recording<platform::ui::TabBarController>;
 
 // Writes "delegate.willShow <name>" and "delegate.didShow <name>" for the controllers the
 // navigation controller shows, naming them by their titles.
-class RecordingNavigationDelegate : public platform::ui::NavigationControllerDelegate {
+class RecordingNavigationDelegate final : public platform::ui::NavigationControllerDelegate {
 public:
     explicit RecordingNavigationDelegate(std::shared_ptr<Log> log) : log_(std::move(log)) {}
 

@@ -67,7 +67,7 @@ TEST_F(TabBarControllerTest, TheBarShowsEachControllersItem) {
     EXPECT_EQ(first->tabBarController(), tabs);
 }
 
-class Gatekeeper : public platform::ui::TabBarControllerDelegate {
+class Gatekeeper final : public platform::ui::TabBarControllerDelegate {
 public:
     bool shouldSelect(TabBarController&, const std::shared_ptr<ViewController>& controller) override {
         return controller != refused;
