@@ -1,5 +1,6 @@
 #include "runtime/JSONManager.h"
 
+#include "foundation/UI.h"
 #include "foundation/VelkAlertView.h"
 #include "platform/net/HttpClient.h"
 #include "runtime/ConfigurationParse.h"
@@ -81,7 +82,7 @@ void JSONManager::finishLoading(const Load& load) {
     if (const auto listener = delegate()) {
         listener->finishedLoadingData();
     } else if (load.removesLoadingScreen) {
-        // SEAM(ui): UI::shared().removeLoadingScreen() once the loading overlay lands.
+        UI::shared().removeLoadingScreen();
     }
 }
 
