@@ -1,0 +1,192 @@
+#include "foundation/VelkViewController.h"
+
+#include "foundation/HexColor.h"
+#include "foundation/ItemSettings.h"
+#include "foundation/VelkTransitionTypes.h"
+#include "platform/core/PercentEncoding.h"
+#include "platform/core/Url.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "runtime/AdSettings.h"
+#include "runtime/VelkApplication.h"
+
+namespace harrowmere {
+namespace {
+
+using platform::graphics::Color;
+
+std::shared_ptr<VelkTheme> firstTheme() {
+    const auto& themes = VelkApplication::shared()->themes;
+    return themes.empty() ? nullptr : themes.front();
+}
+
+// A flag decided by the screen's text alone when it has one, else by the theme's.
+bool screenOrThemeFlag(const VelkItem& screen, std::string_view key) {
+    if (const auto text = itemText(screen, key)) {
+        return *text == "true";
+    }
+    const auto theme = firstTheme();
+    return theme != nullptr && itemText(*theme, key) == "true";
+}
+
+platform::graphics::Rect keyWindowBounds() {
+    if (const auto window = platform::ui::Application::shared().keyWindow()) {
+        return {{0, 0}, window->frame().size};
+    }
+    return {{0, 0}, platform::ui::Screen::main().bounds().size};
+}
+
+} // namespace
+
+VelkViewController::VelkViewController()
+    : actvityScreen(std::make_shared<platform::ui::View>(keyWindowBounds())),
+      screenWidth(platform::ui::Screen::main().bounds().width()),
+      pluginHasAdsEnabled(AdSettings::shared().adsOn) {}
+
+VelkViewController::~VelkViewController() = default;
+
+Color VelkViewController::backgroundColor() const {
+    if (const auto text = itemText(*screenData, "backgroundColor")) {
+        return initWithHexString(*text);
+    }
+    const auto theme = firstTheme();
+    return theme != nullptr ? theme->backgroundColor.value_or(platform::graphics::colors::black)
+                            : platform::graphics::colors::black;
+}
+
+bool VelkViewController::prefersStatusBarHidden() const {
+    return screenOrThemeFlag(*screenData, "hideStatusBar");
+}
+
+bool VelkViewController::prefersNavigationBarHidden() const {
+    return screenOrThemeFlag(*screenData, "hideNavBar");
+}
+
+Color VelkViewController::leftBarButtonColor() const {
+    if (const auto text = itemText(*screenData, "navBarBackButtonColor")) {
+        return initWithHexString(*text);
+    }
+    const auto theme = firstTheme();
+    return theme != nullptr ? theme->leftBarButtonColor.value_or(platform::graphics::colors::black)
+                            : platform::graphics::colors::black;
+}
+
+bool VelkViewController::alwaysShowBackButton() const {
+    if (const auto text = itemText(*screenData, "showsBackButton")) {
+        return *text == "true";
+    }
+    const auto theme = firstTheme();
+    return theme != nullptr && theme->alwaysShowBackButton.value_or(false);
+}
+
+VelkTransitionTypes VelkViewController::transitionType() const {
+    if (mutableTransitionType) {
+        return *mutableTransitionType;
+    }
+    const auto theme = firstTheme();
+    const auto text = theme != nullptr ? itemText(*theme, "transitionType") : std::nullopt;
+    const auto named = text ? velkTransitionTypeFromRawValue(*text) : std::nullopt;
+    return named.value_or(VelkTransitionTypes::normal);
+}
+
+platform::ui::InterfaceOrientationMask VelkViewController::supportedInterfaceOrientations() const {
+    return platform::ui::InterfaceOrientationMask::portrait();
+}
+
+platform::ui::InterfaceOrientation VelkViewController::preferredInterfaceOrientationForPresentation() const {
+    return platform::ui::InterfaceOrientation::Portrait;
+}
+
+void VelkViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    VelkApplication::shared()->currentScreen = shared_from_this();
+    if (itemHasKey(*screenData, "navBarTitleText")) {
+        navigationItem()->setTitle(screenData->navBarTitleText);
+    }
+    const auto& screenView = view();
+    screenView->setBackgroundColor(backgroundColor());
+    if (const auto navigation = navigationController()) {
+        navigation->navigationBar()->setTranslucent(false);
+    }
+    // Unlike the trait, the view takes the theme's colour as stored, none included.
+    if (const auto text = itemText(*screenData, "backgroundColor")) {
+        screenView->setBackgroundColor(initWithHexString(*text));
+    } else if (const auto theme = firstTheme()) {
+        screenView->setBackgroundColor(theme->backgroundColor);
+    }
+    loadBackgroundImage();
+}
+
+void VelkViewController::loadBackgroundImage() {
+    constexpr std::string_view key = "backgroundImageURLSmallDevice";
+    if (!itemHasKey(*screenData, key)) {
+        return;
+    }
+    const auto& screenView = view();
+    imageView = std::make_shared<platform::ui::ImageView>(platform::graphics::Rect{
+        {0, 0}, {screenView->frame().width(), VelkApplication::shared()->screenHeight()}});
+    const auto encoded = platform::addingPercentEncoding(itemText(*screenData, key).value_or(""),
+                                                         platform::AllowedCharacters::urlQueryAllowed());
+    if (const auto url = encoded ? platform::Url::fromString(*encoded) : std::nullopt) {
+        // SEAM: the image loader's velk_setImageAsync(imageView, *url) once it lands.
+    }
+    // Added now, so that everything a subclass adds later lies in front of it.
+    screenView->addSubview(imageView);
+}
+
+void VelkViewController::viewWillAppear(bool animated) {
+    ViewController::viewWillAppear(animated);
+    const auto navigation = navigationController();
+    if (!prefersNavigationBarHidden() && navigation != nullptr) {
+        const auto& bar = navigation->navigationBar();
+        if (itemHasKey(*screenData, "navBarBackgroundColor")) {
+            bar->setBarTintColor(screenData->navBarBackgroundColor);
+        } else if (const auto theme = firstTheme()) {
+            bar->setBarTintColor(theme->navbarColor);
+        }
+    }
+    VelkApplication::shared()->currentScreen = shared_from_this();
+}
+
+void VelkViewController::viewDidLayoutSubviews() {
+    ViewController::viewDidLayoutSubviews();
+    if (ran) {
+        return;
+    }
+    screenHeight = VelkApplication::shared()->screenHeight();
+    screenWidth = view()->bounds().width();
+    if (!dontShowAds) {
+        const bool houseAds = AdSettings::shared().TeskadsOn;
+        loadInterstitial();
+        if (houseAds) {
+            loadHouseBanner();
+        } else {
+            loadBannerAd();
+        }
+    }
+    ran = true;
+}
+
+void VelkViewController::changeActivityStatus(bool start) {
+    if (!start) {
+        actvityScreen->removeFromSuperview();
+        return;
+    }
+    // Earlier layers stay in the host, so each start piles another one on top.
+    auto dimming = std::make_shared<platform::ui::View>(actvityScreen->frame());
+    dimming->setBackgroundColor(platform::graphics::colors::black);
+    dimming->setAlpha(0.3);
+    auto indicator = std::make_shared<platform::ui::ActivityIndicatorView>(
+        actvityScreen->frame(), platform::ui::ActivityIndicatorViewStyle::White);
+    actvityScreen->addSubview(dimming);
+    actvityScreen->addSubview(indicator);
+    indicator->startAnimating();
+    view()->addSubview(actvityScreen);
+}
+
+} // namespace harrowmere
