@@ -15,14 +15,6 @@ std::int64_t secondsSinceEpoch() {
         .count();
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 struct CacheControl {
     bool noStore = false;
     bool noCache = false;
@@ -35,19 +27,17 @@ CacheControl cacheControlOf(const HttpHeaders& headers) {
     std::string_view rest = value;
     while (!rest.empty()) {
         const auto comma = rest.find(',');
-        const std::string_view directive = trimmed(rest.substr(0, comma));
+        const std::string_view directive = trimmedFieldText(rest.substr(0, comma));
         rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
         const auto equals = directive.find('=');
-        const std::string_view name = trimmed(directive.substr(0, equals));
+        const std::string_view name = trimmedFieldText(directive.substr(0, equals));
         if (HttpHeaders::namesEqual(name, "no-store")) {
             control.noStore = true;
         } else if (HttpHeaders::namesEqual(name, "no-cache")) {
             control.noCache = true;
         } else if (HttpHeaders::namesEqual(name, "max-age") && equals != std::string_view::npos) {
-            std::string_view argument = trimmed(directive.substr(equals + 1));
-            if (argument.size() >= 2 && argument.front() == '"' && argument.back() == '"') {
-                argument = argument.substr(1, argument.size() - 2);
-            }
+            const std::string_view argument =
+                unquotedFieldText(trimmedFieldText(directive.substr(equals + 1)));
             std::int64_t seconds = 0;
             const auto [end, error] =
                 std::from_chars(argument.data(), argument.data() + argument.size(), seconds);

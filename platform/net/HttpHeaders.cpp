@@ -38,4 +38,19 @@ std::optional<std::string> HttpHeaders::value(std::string_view name) const {
     return found->second;
 }
 
+std::string_view trimmedFieldText(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+std::string_view unquotedFieldText(std::string_view text) {
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        return text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
 } // namespace platform::net

@@ -39,4 +39,9 @@ private:
     std::vector<Field> fields_;
 };
 
+// Field text without the blanks, tabs and line ends around it.
+std::string_view trimmedFieldText(std::string_view text);
+// A parameter's value without the double quotes around it, if it has them.
+std::string_view unquotedFieldText(std::string_view text);
+
 } // namespace platform::net

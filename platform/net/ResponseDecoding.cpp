@@ -23,14 +23,6 @@ template <class Value, class Decode> HttpResult<Value> decoded(TransferOutcome o
     return HttpResult<Value>(std::move(outcome.response), std::move(*value));
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::optional<std::string> charsetOf(std::string_view contentType) {
     std::string_view rest = contentType;
     while (true) {
@@ -39,15 +31,11 @@ std::optional<std::string> charsetOf(std::string_view contentType) {
             return std::nullopt;
         }
         rest = rest.substr(semicolon + 1);
-        const std::string_view parameter = trimmed(rest.substr(0, rest.find(';')));
+        const std::string_view parameter = trimmedFieldText(rest.substr(0, rest.find(';')));
         const auto equals = parameter.find('=');
         if (equals != std::string_view::npos &&
-            HttpHeaders::namesEqual(trimmed(parameter.substr(0, equals)), "charset")) {
-            std::string_view value = trimmed(parameter.substr(equals + 1));
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-                value = value.substr(1, value.size() - 2);
-            }
-            return std::string(value);
+            HttpHeaders::namesEqual(trimmedFieldText(parameter.substr(0, equals)), "charset")) {
+            return std::string(unquotedFieldText(trimmedFieldText(parameter.substr(equals + 1))));
         }
     }
 }

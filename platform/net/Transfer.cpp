@@ -64,15 +64,6 @@ bool isSendableField(const HttpHeaders::Field& field) {
            field.second.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
 std::chrono::steady_clock::duration timeoutOf(const HttpRequest& request) {
     const double seconds = std::isfinite(request.timeoutSeconds) && request.timeoutSeconds > 0
                                ? request.timeoutSeconds
@@ -186,13 +177,13 @@ int Transfer::progressCallback(void* self, curl_off_t, curl_off_t downloaded, cu
 
 std::size_t Transfer::receiveHeaderLine(std::string_view line) {
     noteActivity();
-    const std::string_view content = trimmed(line);
+    const std::string_view content = trimmedFieldText(line);
     if (content.starts_with("HTTP/")) {
         // A new answer begins (after a redirect or an interim answer): only the last one counts.
         responseHeaders_.clear();
     } else if (const auto colon = content.find(':'); colon != std::string_view::npos && colon > 0) {
-        responseHeaders_.add(std::string(trimmed(content.substr(0, colon))),
-                             std::string(trimmed(content.substr(colon + 1))));
+        responseHeaders_.add(std::string(trimmedFieldText(content.substr(0, colon))),
+                             std::string(trimmedFieldText(content.substr(colon + 1))));
     }
     return line.size();
 }
