@@ -16,8 +16,9 @@
 namespace platform::ui {
 
 // The drawn look of a view (every view has one, reachable as view.layer()) or a free-standing
-// layer added as a sublayer or used as a mask. A view's own layer takes its geometry from the
-// view; frame() places sublayers and masks in their superlayer's (or masked view's) bounds.
+// layer added as a sublayer or used as a mask. frame() places sublayers and masks in their
+// superlayer's (or masked view's) bounds; a view's own layer mirrors the view's frame, which
+// stays the one to set.
 class Layer : public platform::Object, public std::enable_shared_from_this<Layer> {
 public:
     Layer() = default;

@@ -58,6 +58,7 @@ void View::setFrame(const Rect& frame) {
     const Rect box = frame.standardized();
     center_ = box.center();
     setBoundsSize(box.size);
+    layer_->setFrame(this->frame());
 }
 
 void View::setBounds(const Rect& bounds) {
@@ -65,6 +66,7 @@ void View::setBounds(const Rect& bounds) {
     const Rect box = bounds.standardized();
     bounds_.origin = box.origin;
     setBoundsSize(box.size);
+    layer_->setFrame(frame());
 }
 
 void View::setBoundsSize(Size size) {
@@ -78,11 +80,13 @@ void View::setBoundsSize(Size size) {
 void View::setCenter(const Point& center) {
     AnimationTracker::shared().noteChange(layer_);
     center_ = center;
+    layer_->setFrame(frame());
 }
 
 void View::setTransform(const AffineTransform& transform) {
     AnimationTracker::shared().noteChange(layer_);
     transform_ = transform;
+    layer_->setFrame(frame());
 }
 
 // Appearance

@@ -79,6 +79,7 @@ TEST_F(ViewTest, FrameFollowsCenterBoundsAndTransform) {
     view->setTransform(AffineTransform::identity());
     view->setCenter({0, 0});
     EXPECT_EQ(view->frame(), (Rect{-50, -25, 100, 50}));
+    EXPECT_EQ(view->layer().frame(), view->frame());
 }
 
 TEST_F(ViewTest, SubviewOrderingOperations) {
