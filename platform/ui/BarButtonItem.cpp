@@ -71,7 +71,7 @@ void BarButtonItem::sendAction() {
         return;
     }
     // The action may replace itself or drop the last reference to this item.
-    const auto self = shared_from_this();
+    const auto self = weak_from_this().lock();
     const Action action = action_;
     action(*this);
 }

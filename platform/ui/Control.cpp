@@ -61,7 +61,7 @@ bool Control::hasActions(ControlEvents events) const {
 
 void Control::sendActions(ControlEvents events) {
     // An action may remove actions or release the last outside reference to this control.
-    const auto self = shared_from_this();
+    const auto self = weak_from_this().lock();
     const std::vector<Registration> snapshot = registrations_;
     for (const auto& registration : snapshot) {
         if (registration.events & events) {
