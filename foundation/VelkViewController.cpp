@@ -2,6 +2,7 @@
 
 #include "foundation/HexColor.h"
 #include "foundation/ItemSettings.h"
+#include "foundation/VelkNavigationController.h"
 #include "foundation/VelkTransitionTypes.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/Url.h"
@@ -49,6 +50,10 @@ VelkViewController::VelkViewController()
       pluginHasAdsEnabled(AdSettings::shared().adsOn) {}
 
 VelkViewController::~VelkViewController() = default;
+
+std::shared_ptr<VelkNavigationController> VelkViewController::velkNavigationController() const {
+    return std::dynamic_pointer_cast<VelkNavigationController>(navigationController());
+}
 
 Color VelkViewController::backgroundColor() const {
     if (const auto text = itemText(*screenData, "backgroundColor")) {
