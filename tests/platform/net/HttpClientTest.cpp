@@ -246,5 +246,20 @@ TEST_F(HttpClientTest, ADestroyedClientStopsAtOnceAndNeverCallsBack) {
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 
+TEST_F(HttpClientTest, ExitingWithARequestUnderWayNeitherHangsNorCrashes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    server.answer("/slow", {.body = "late", .delaySeconds = 5});
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+            client.requestData(HttpRequest::get(server.url("/slow")),
+                               [](HttpResult<std::string>) { std::abort(); });
+            RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, 5);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+}
+
 } // namespace
 } // namespace platform::net
