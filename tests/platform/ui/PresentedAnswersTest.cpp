@@ -121,7 +121,8 @@ TEST_F(PresentedAnswersTest, AnAlertHoldsTextFieldsAndASheetDoesNot) {
 
     ASSERT_EQ(alert->textFields().size(), 1u);
     EXPECT_EQ(alert->textFields()[0]->tag(), 7);
-    EXPECT_EQ(alert->textFields()[0]->superview(), alert->cardView()->card());
+    const auto card = alert->cardView()->card();
+    EXPECT_EQ(alert->textFields()[0]->superview(), card);
     EXPECT_THAT(sheet->textFields(), IsEmpty());
 }
 
