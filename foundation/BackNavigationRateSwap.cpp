@@ -1,0 +1,52 @@
+#include "foundation/BackNavigationRateSwap.h"
+
+#include "runtime/AdSettings.h"
+
+namespace harrowmere {
+namespace {
+
+// Main thread only, as the show rate itself.
+struct RunningSwaps {
+    int count = 0;
+    double rateBefore = 0;
+};
+
+RunningSwaps& runningSwaps() {
+    static RunningSwaps swaps;
+    return swaps;
+}
+
+} // namespace
+
+std::shared_ptr<BackNavigationRateSwap> BackNavigationRateSwap::begin(double backRate) {
+    RunningSwaps& swaps = runningSwaps();
+    double& showRate = AdSettings::shared().interstialShowRate;
+    if (swaps.count == 0) {
+        swaps.rateBefore = showRate;
+    }
+    ++swaps.count;
+    showRate = backRate;
+    return std::shared_ptr<BackNavigationRateSwap>(new BackNavigationRateSwap());
+}
+
+BackNavigationRateSwap::~BackNavigationRateSwap() {
+    end();
+}
+
+void BackNavigationRateSwap::end() {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    RunningSwaps& swaps = runningSwaps();
+    if (--swaps.count == 0) {
+        AdSettings::shared().interstialShowRate = swaps.rateBefore;
+    }
+}
+
+double BackNavigationRateSwap::rateToRestore() {
+    const RunningSwaps& swaps = runningSwaps();
+    return swaps.count > 0 ? swaps.rateBefore : AdSettings::shared().interstialShowRate;
+}
+
+} // namespace harrowmere

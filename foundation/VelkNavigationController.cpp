@@ -1,0 +1,369 @@
+#include "foundation/VelkNavigationController.h"
+
+#include "foundation/AssetImage.h"
+#include "foundation/BackNavigationRateSwap.h"
+#include "foundation/FavoritesBarButton.h"
+#include "foundation/FreeFormScreen.h"
+#include "foundation/ItemSettings.h"
+#include "foundation/UI.h"
+#include "foundation/VelkTransitionTypes.h"
+#include "foundation/VelkWindow.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
+#include "runtime/AdSettings.h"
+#include "runtime/JSONManager.h"
+#include "runtime/TutorialSplashScreen.h"
+#include "runtime/VelkApplication.h"
+#include "runtime/VelkHelper.h"
+#include "runtime/VelkNetworkManager.h"
+
+namespace harrowmere {
+namespace {
+
+using platform::graphics::Rect;
+using platform::ui::ViewController;
+
+constexpr const char* noConnectionText = "NO INTERNET CONNECTION";
+constexpr const char* closeBannerAsset = "closeNotificationBanner";
+constexpr double noConnectionFontSizeTablet = 20;
+constexpr double noConnectionFontSizePhone = 18;
+constexpr double closeButtonWidthShare = 0.05;
+constexpr double notificationBannerAlpha = 0.7;
+// The banner comes to rest below the bar and the status bar.
+constexpr double statusBarHeight = platform::ui::Window::statusBarHeight;
+
+const VelkTheme* firstTheme() {
+    const auto& themes = VelkApplication::shared()->themes;
+    return themes.empty() ? nullptr : themes.front().get();
+}
+
+std::shared_ptr<platform::ui::View> makeNotificationBanner() {
+    auto banner = std::make_shared<platform::ui::View>();
+    banner->setBackgroundColor(platform::graphics::colors::gray);
+    banner->setAlpha(notificationBannerAlpha);
+    return banner;
+}
+
+// A free-form screen turns the device to landscape when its item holds "isLandscape" as text,
+// whatever the text says.
+bool wantsLandscape(const ViewController& controller) {
+    const auto* screen = dynamic_cast<const VelkViewController*>(&controller);
+    return screen != nullptr && dynamic_cast<const FreeFormScreen*>(&controller) != nullptr &&
+           itemText(*screen->screenData, "isLandscape").has_value();
+}
+
+} // namespace
+
+VelkNavigationController::VelkNavigationController() : notificationBanner(makeNotificationBanner()) {}
+
+VelkNavigationController::~VelkNavigationController() = default;
+
+std::shared_ptr<VelkNavigationController> VelkNavigationController::self() {
+    return std::static_pointer_cast<VelkNavigationController>(shared_from_this());
+}
+
+// The view
+
+void VelkNavigationController::viewDidLoad() {
+    NavigationController::viewDidLoad();
+    setDelegate(std::weak_ptr<platform::ui::NavigationControllerDelegate>(self()));
+    if (const auto* theme = firstTheme()) {
+        view()->setBackgroundColor(theme->backgroundColor);
+    }
+    navigationBar()->setTintColor(platform::graphics::colors::black);
+    applyThemeBackground();
+}
+
+void VelkNavigationController::applyThemeBackground() {
+    // Without a theme the view keeps the platform's background.
+    const auto* theme = firstTheme();
+    if (theme == nullptr) {
+        return;
+    }
+    view()->setBackgroundColor(theme->backgroundColor);
+    if (!theme->smallBackgroundImageUrl) {
+        return;
+    }
+    const Rect viewFrame = view()->frame();
+    auto background = std::make_shared<platform::ui::ImageView>(
+        Rect{viewFrame.origin.x, viewFrame.origin.y + navigationBar()->frame().height() + statusBarHeight,
+             viewFrame.width(), VelkApplication::shared()->screenHeight()});
+    // SEAM(images): velk_setImageAsync(background, *theme->smallBackgroundImageUrl) once the
+    // remote image loader lands.
+    view()->insertSubview(background, 0);
+}
+
+// Push and pop
+
+void VelkNavigationController::pushViewController(const std::shared_ptr<ViewController>& controller,
+                                                  bool animated) {
+    const auto screen = std::dynamic_pointer_cast<VelkViewController>(controller);
+    if (screen == nullptr) {
+        NavigationController::pushViewController(controller, animated);
+        transitions_.transitionStack.push_back(VelkTransitionTypes::normal);
+        return;
+    }
+    transitions_.pendingTransitionType = screen->transitionType();
+    if (transitions_.pendingTransitionType != VelkTransitionTypes::normal) {
+        VelkTransitionAnimationType::animatePush(*view(), *this, controller, transitions_);
+    } else {
+        NavigationController::pushViewController(controller, true);
+        transitions_.transitionStack.push_back(VelkTransitionTypes::normal);
+    }
+    addRefreshButtonToRootScreen(*screen);
+}
+
+void VelkNavigationController::addRefreshButtonToRootScreen(VelkViewController& screen) {
+    if (viewControllers().empty() || topViewController() != viewControllers().front()) {
+        return;
+    }
+    const auto& tabs = VelkApplication::shared()->tabs;
+    if (!tabs.empty() && tabs.front()->homescreenItemId != screen.screenData->itemId) {
+        return;
+    }
+    screen.navigationItem()->setLeftBarButtonItem(std::make_shared<platform::ui::BarButtonItem>(
+        platform::ui::SystemItem::Refresh, [weakSelf = std::weak_ptr(self())](platform::ui::BarButtonItem&) {
+            if (const auto navigation = weakSelf.lock()) {
+                navigation->refresh();
+            }
+        }));
+}
+
+std::shared_ptr<ViewController> VelkNavigationController::popViewController(bool /*animated*/) {
+    bool animatesPop = true;
+    auto& entries = transitions_.transitionStack;
+    if (!entries.empty()) {
+        if (entries.back() == VelkTransitionTypes::normal) {
+            entries.pop_back();
+        } else {
+            VelkTransitionAnimationType::animatePop(*view(), transitions_);
+            animatesPop = false;
+        }
+    }
+    auto popped = NavigationController::popViewController(animatesPop);
+    previousRate = BackNavigationRateSwap::rateToRestore();
+
+    const auto revealed = topViewController();
+    if (const auto screen = std::dynamic_pointer_cast<VelkViewController>(revealed)) {
+        if (const auto backRate = AdSettings::shared().backIntRate) {
+            startBackNavigationAd(*screen, *backRate);
+        }
+    }
+    if (auto* freeForm = dynamic_cast<FreeFormScreen*>(revealed.get())) {
+        freeForm->unarchiveAndSetUp();
+    }
+    return popped;
+}
+
+void VelkNavigationController::startBackNavigationAd(VelkViewController& screen, double backRate) {
+    screen.delegate = std::weak_ptr<VelkViewControllerDelegate>(self());
+    onBackShow = true;
+    auto swap = BackNavigationRateSwap::begin(backRate);
+    pendingRateSwap_ = swap;
+    screen.triedToDisplayInterstitialCompletion = [swap = std::move(swap)] { swap->end(); };
+    screen.loadInterstitial();
+}
+
+void VelkNavigationController::triedToDisplayInterstialWithSuccess(bool /*success*/) {
+    if (!onBackShow) {
+        return;
+    }
+    if (pendingRateSwap_) {
+        pendingRateSwap_->end();
+        pendingRateSwap_.reset();
+    }
+    onBackShow = false;
+}
+
+// Orientation
+
+bool VelkNavigationController::shouldAutorotate() const {
+    const auto visible = visibleViewController();
+    return visible ? visible->shouldAutorotate() : true;
+}
+
+platform::ui::InterfaceOrientationMask VelkNavigationController::supportedInterfaceOrientations() const {
+    const auto visible = visibleViewController();
+    return visible ? visible->supportedInterfaceOrientations()
+                   : platform::ui::InterfaceOrientationMask::portrait();
+}
+
+platform::ui::InterfaceOrientation
+VelkNavigationController::preferredInterfaceOrientationForPresentation() const {
+    const auto visible = visibleViewController();
+    return visible ? visible->preferredInterfaceOrientationForPresentation()
+                   : platform::ui::InterfaceOrientation::Portrait;
+}
+
+// Refresh
+
+void VelkNavigationController::refresh() {
+    isRefreshing = true;
+    // SEAM(sound): AudioManager::shared().stopAll() once the sound manager lands.
+    // The fade's completion keeps this controller alive until the reload has started.
+    UI::shared().fadeInLoadingScreen([navigation = self()] { navigation->reloadApplication(); });
+}
+
+void VelkNavigationController::reloadApplication() {
+    VelkApplication::setShared(std::make_shared<VelkApplication>());
+    JSONManager& loader = JSONManager::defaultManager();
+    loader.loadDataFromDataURL();
+    loader.setDelegate(std::weak_ptr<JSONManagerDelegate>(self()));
+    isRefreshing = false;
+}
+
+void VelkNavigationController::finishedLoadingData() {
+    UI::shared().removeLoadingScreen();
+}
+
+// Each controller about to be shown
+
+void VelkNavigationController::willShow(platform::ui::NavigationController& /*navigationController*/,
+                                        const std::shared_ptr<ViewController>& controller,
+                                        bool /*animated*/) {
+    platform::ui::Device::current().setOrientation(wantsLandscape(*controller)
+                                                       ? platform::ui::DeviceOrientation::LandscapeLeft
+                                                       : platform::ui::DeviceOrientation::Portrait);
+    updateNavigationBarTraitsForViewController(controller);
+
+    if (VelkNetworkManager::isConnectedToNetwork()) {
+        if (hasNotificationBanner) {
+            hideInternetNotifcation();
+        }
+    } else {
+        platform::RunLoop::main().postAfter(notificationBannerDelay, [weakSelf = std::weak_ptr(self())] {
+            if (const auto navigation = weakSelf.lock()) {
+                navigation->showInternetNotification();
+            }
+        });
+    }
+
+    const auto screen = std::dynamic_pointer_cast<VelkViewController>(controller);
+    if (screen == nullptr || screen->screenData->itemType == favoritesListScreenType || !favoritesEnabled()) {
+        return;
+    }
+    const auto made = platform::ClassRegistry::shared().make(favoritesBarButtonClassName);
+    const auto item = std::dynamic_pointer_cast<platform::ui::BarButtonItem>(made);
+    auto* favorites = dynamic_cast<FavoritesBarButton*>(made.get());
+    if (item == nullptr || favorites == nullptr) {
+        return;
+    }
+    favorites->setScreen(screen);
+    favorites->updateFavoriteTint();
+    screen->navigationItem()->setRightBarButtonItem(item);
+}
+
+void VelkNavigationController::updateNavigationBarTraitsForViewController(
+    const std::shared_ptr<ViewController>& controller) {
+    const auto screen = std::dynamic_pointer_cast<VelkViewController>(controller);
+    if (screen == nullptr) {
+        return;
+    }
+    navigationBar()->setTintColor(screen->leftBarButtonColor());
+    if (!screen->prefersNavigationBarHidden()) {
+        setNavigationBarHidden(false, false);
+        return;
+    }
+    const auto window =
+        std::dynamic_pointer_cast<VelkWindow>(platform::ui::Application::shared().keyWindow());
+    if (window == nullptr) {
+        return;
+    }
+    // The bar's opacity is only a drawing hint on the platform; hiding it is what shows.
+    setNavigationBarHidden(true, false);
+    if (!screen->alwaysShowBackButton()) {
+        window->dontShowBackButton();
+        return;
+    }
+    const auto& root = window->rootViewController();
+    if (root != nullptr && !root->children().empty() && root->children().front() == screen) {
+        window->dontShowBackButton();
+        return;
+    }
+    if (dynamic_cast<const TutorialSplashScreen*>(screen.get()) != nullptr) {
+        window->dontShowBackButton();
+        return;
+    }
+    window->showBackButtonWithColor(screen->leftBarButtonColor());
+}
+
+// The no-connection banner
+
+void VelkNavigationController::showInternetNotification() {
+    const auto& bar = navigationBar();
+    const auto barSuperview = bar->superview();
+    if (barSuperview == nullptr || hasNotificationBanner) {
+        return;
+    }
+    hasNotificationBanner = true;
+    const double width = bar->frame().width();
+    const double height = bar->frame().height();
+    notificationBanner->setFrame({0, 0, width, height});
+    barSuperview->insertSubviewBelow(notificationBanner, bar);
+    platform::ui::animate(
+        notificationBannerSlideDuration,
+        [&] {
+            notificationBanner->setFrame({0, height + statusBarHeight, width, height});
+        },
+        [weakSelf = std::weak_ptr(self())](bool) {
+            if (const auto navigation = weakSelf.lock()) {
+                navigation->fillNotificationBanner();
+            }
+        });
+}
+
+void VelkNavigationController::fillNotificationBanner() {
+    const auto& banner = notificationBanner;
+    auto label = std::make_shared<platform::ui::Label>(banner->bounds());
+    label->setTextColor(platform::graphics::colors::white);
+    label->setTextAlignment(platform::ui::TextAlignment::center);
+    label->setBackgroundColor(platform::graphics::colors::clear);
+    label->setText(noConnectionText);
+    label->setFont(platform::graphics::Font::systemFont(VelkHelper::isIpad() ? noConnectionFontSizeTablet
+                                                                             : noConnectionFontSizePhone));
+
+    const Rect frame = banner->frame();
+    const double side = frame.width() * closeButtonWidthShare;
+    auto close = std::make_shared<platform::ui::Button>(
+        Rect{frame.maxX() - 2 * side, frame.height() / 2 - side / 2, side, side});
+    close->setImage(assetImage(closeBannerAsset), platform::ui::controlState::Normal);
+    close->imageView()->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+    close->addTarget(self(), &VelkNavigationController::hideInternetNotifcation,
+                     platform::ui::controlEvent::TouchUpInside);
+
+    banner->addSubview(label);
+    banner->addSubview(close);
+}
+
+void VelkNavigationController::hideInternetNotifcation() {
+    if (navigationBar()->superview() == nullptr || !hasNotificationBanner) {
+        return;
+    }
+    hasNotificationBanner = false;
+    const double distance = navigationBar()->frame().height() + statusBarHeight;
+    platform::ui::animate(
+        notificationBannerSlideDuration,
+        [&] {
+            Rect frame = notificationBanner->frame();
+            frame.origin.y -= distance;
+            notificationBanner->setFrame(frame);
+        },
+        // A banner shown again while it was sliding up stays.
+        [weakSelf = std::weak_ptr(self())](bool) {
+            if (const auto navigation = weakSelf.lock(); navigation && !navigation->hasNotificationBanner) {
+                navigation->notificationBanner->removeFromSuperview();
+            }
+        });
+}
+
+} // namespace harrowmere
