@@ -34,8 +34,9 @@ private:
 
 // The HTTP client. Every request runs on the client's one network thread, many at once, and
 // every completion runs later on the main run loop, exactly once, with the value or the
-// error. Destroying the client (the shared one: exiting the process) stops its thread;
-// requests still under way then never complete. Callable from any thread.
+// error. Destroying a client, or for the shared one exiting the process, stops its thread:
+// requests still under way then never complete, and later ones are dropped. Callable from
+// any thread.
 class HttpClient {
 public:
     template <class Value> using Completion = std::function<void(HttpResult<Value>)>;

@@ -13,8 +13,8 @@ HttpResult<std::string> readFile(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         return HttpResult<std::string>(
-            std::nullopt, HttpError::fileError("The file \"" + path.filename().string() +
-                                               "\" couldn't be opened because there is no such file."));
+            std::nullopt,
+            HttpError::fileError("The file \"" + path.filename().string() + "\" couldn't be opened."));
     }
     std::ifstream stream(path, std::ios::binary);
     std::ostringstream contents;
