@@ -133,7 +133,7 @@ void NavigationController::changeStack(Controllers stack, bool animated) {
         // goes in when the navigation controller is shown.
         removeCoveredViews();
         if (newTop && viewIfLoaded() && viewIfLoaded()->window()) {
-            installContentView(newTop, false);
+            installContentView(newTop);
         }
         finishChange(nullptr, nullptr, leaving, arriving, false);
         updateBar();
@@ -153,7 +153,7 @@ void NavigationController::changeStack(Controllers stack, bool animated) {
     }
     if (newTop) {
         newTop->beginAppearanceTransition(true, animated);
-        installContentView(newTop, popping);
+        installContentView(newTop, popping ? oldTop : nullptr);
         newTop->view()->layoutIfNeeded();
     }
     updateBar();
@@ -197,20 +197,16 @@ void NavigationController::finishChange(const std::shared_ptr<ViewController>& o
 // Views
 
 void NavigationController::installContentView(const std::shared_ptr<ViewController>& controller,
-                                              bool belowCurrent) {
+                                              const std::shared_ptr<ViewController>& leaving) {
     const auto container = view();
     const auto content = controller->view();
     content->setFrame(contentFrame());
     if (content->superview() == container) {
         return;
     }
-    const auto current = std::ranges::find_if(
-        container->subviews(), [this](const std::shared_ptr<View>& subview) { return subview != bar_; });
-    if (belowCurrent && current != container->subviews().end()) {
-        container->insertSubviewBelow(content, *current);
-    } else {
-        container->insertSubviewBelow(content, bar_);
-    }
+    const auto& leavingView = leaving ? leaving->viewIfLoaded() : nullptr;
+    container->insertSubviewBelow(content,
+                                  leavingView && leavingView->superview() == container ? leavingView : bar_);
 }
 
 void NavigationController::removeCoveredViews() {
@@ -250,7 +246,7 @@ void NavigationController::willForwardAppearance(bool appearing, bool /*animated
         }
     }
     removeCoveredViews();
-    installContentView(top, false);
+    installContentView(top);
     updateBar();
 }
 

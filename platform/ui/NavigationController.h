@@ -95,7 +95,10 @@ private:
                       const std::shared_ptr<ViewController>& newTop,
                       const std::vector<std::shared_ptr<ViewController>>& leaving,
                       const std::vector<std::shared_ptr<ViewController>>& arriving, bool animated);
-    void installContentView(const std::shared_ptr<ViewController>& controller, bool belowCurrent);
+    // Above whatever else the container holds and below the bar; a revealed controller goes
+    // below the one leaving.
+    void installContentView(const std::shared_ptr<ViewController>& controller,
+                            const std::shared_ptr<ViewController>& leaving = nullptr);
     void removeCoveredViews();
     void updateBar();
     void layoutContainer();

@@ -79,6 +79,29 @@ TEST_F(NavigationControllerTest, ARootGivenAtCreationGoesThroughTheOverriddenPus
     EXPECT_EQ(home->parent(), navigation);
 }
 
+// A navigation controller with a picture behind its screens, as the system's own has.
+class BackdropNavigation : public NavigationController {
+public:
+    void viewDidLoad() override {
+        NavigationController::viewDidLoad();
+        view()->insertSubview(backdrop, 0);
+    }
+    std::shared_ptr<platform::ui::View> backdrop = std::make_shared<platform::ui::View>();
+};
+
+TEST_F(NavigationControllerTest, ScreensStayAboveWhatTheContainerHoldsBehindThem) {
+    const auto navigation = NavigationController::withRoot<BackdropNavigation>(home);
+    show(navigation);
+
+    navigation->pushViewController(detail, true);
+    clock().advance(NavigationController::transitionDuration);
+    navigation->popViewController(true);
+    clock().advance(NavigationController::transitionDuration);
+
+    EXPECT_THAT(navigation->view()->subviews(),
+                ElementsAre(navigation->backdrop, home->view(), navigation->navigationBar()));
+}
+
 TEST_F(NavigationControllerTest, PopsReturnWhatTheyTookAndKeepTheRoot) {
     const auto navigation = NavigationController::withRoot(home);
     show(navigation);
