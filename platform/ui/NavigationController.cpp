@@ -29,7 +29,8 @@ Controllers missingFrom(const Controllers& from, const Controllers& in) {
 
 } // namespace
 
-NavigationController::NavigationController() : bar_(std::make_shared<NavigationBar>()) {}
+NavigationController::NavigationController()
+    : bar_(std::make_shared<NavigationBar>()), screens_(std::make_shared<View>()) {}
 
 NavigationController::~NavigationController() = default;
 
@@ -41,6 +42,8 @@ void NavigationController::loadView() {
                 self->layoutContainer();
             }
         });
+    screens_->setFrame(container->bounds());
+    container->addSubview(screens_);
     container->addSubview(bar_);
     setView(container);
     bar_->setFrame(barFrame());
@@ -198,26 +201,25 @@ void NavigationController::finishChange(const std::shared_ptr<ViewController>& o
 
 void NavigationController::installContentView(const std::shared_ptr<ViewController>& controller,
                                               const std::shared_ptr<ViewController>& leaving) {
-    const auto container = view();
+    loadViewIfNeeded();
     const auto content = controller->view();
     content->setFrame(contentFrame());
-    if (content->superview() == container) {
+    if (content->superview() == screens_) {
         return;
     }
     const auto& leavingView = leaving ? leaving->viewIfLoaded() : nullptr;
-    container->insertSubviewBelow(content,
-                                  leavingView && leavingView->superview() == container ? leavingView : bar_);
+    if (leavingView && leavingView->superview() == screens_) {
+        screens_->insertSubviewBelow(content, leavingView);
+    } else {
+        screens_->addSubview(content);
+    }
 }
 
 void NavigationController::removeCoveredViews() {
-    const auto& container = viewIfLoaded();
-    if (!container) {
-        return;
-    }
     const auto top = topViewController();
     for (const auto& controller : Controllers(children())) {
         const auto& content = controller->viewIfLoaded();
-        if (controller != top && content && content->superview() == container) {
+        if (controller != top && content && content->superview() == screens_) {
             content->removeFromSuperview();
         }
     }
@@ -225,7 +227,7 @@ void NavigationController::removeCoveredViews() {
 
 Controllers NavigationController::childrenShown() const {
     const auto top = topViewController();
-    if (top && top->viewIfLoaded() && viewIfLoaded() && top->viewIfLoaded()->superview() == viewIfLoaded()) {
+    if (top && top->viewIfLoaded() && top->viewIfLoaded()->superview() == screens_) {
         return {top};
     }
     return {};
@@ -301,9 +303,10 @@ graphics::Rect NavigationController::contentFrame() const {
 }
 
 void NavigationController::layoutContainer() {
+    screens_->setFrame(viewIfLoaded()->bounds());
     bar_->setFrame(barFrame());
     if (const auto top = topViewController();
-        top && top->isViewLoaded() && top->view()->superview() == viewIfLoaded()) {
+        top && top->isViewLoaded() && top->view()->superview() == screens_) {
         top->view()->setFrame(contentFrame());
     }
 }

@@ -107,6 +107,9 @@ private:
 
     std::vector<std::shared_ptr<ViewController>> stack_;
     std::shared_ptr<NavigationBar> bar_;
+    // Holds the top screen's view below the bar, so that what the container keeps behind its
+    // screens or slides under its bar stays there.
+    std::shared_ptr<View> screens_;
     std::weak_ptr<NavigationControllerDelegate> delegate_;
     // The controller last reported to the delegate; the root is reported when first shown.
     std::weak_ptr<ViewController> lastShown_;

@@ -89,17 +89,21 @@ public:
     std::shared_ptr<platform::ui::View> backdrop = std::make_shared<platform::ui::View>();
 };
 
-TEST_F(NavigationControllerTest, ScreensStayAboveWhatTheContainerHoldsBehindThem) {
+TEST_F(NavigationControllerTest, ScreensStayBetweenWhatIsBehindThemAndWhatSlidesUnderTheBar) {
     const auto navigation = NavigationController::withRoot<BackdropNavigation>(home);
     show(navigation);
+    const auto banner = std::make_shared<platform::ui::View>();
+    navigation->view()->insertSubviewBelow(banner, navigation->navigationBar());
 
     navigation->pushViewController(detail, true);
     clock().advance(NavigationController::transitionDuration);
     navigation->popViewController(true);
     clock().advance(NavigationController::transitionDuration);
 
+    const auto screens = home->view()->superview();
     EXPECT_THAT(navigation->view()->subviews(),
-                ElementsAre(navigation->backdrop, home->view(), navigation->navigationBar()));
+                ElementsAre(navigation->backdrop, screens, banner, navigation->navigationBar()));
+    EXPECT_THAT(screens->subviews(), ElementsAre(home->view()));
 }
 
 TEST_F(NavigationControllerTest, PopsReturnWhatTheyTookAndKeepTheRoot) {
