@@ -1,11 +1,11 @@
 #include "app/AppDelegate.h"
 
 #include "foundation/VelkViewController.h"
+#include "foundation/VelkWindow.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/kits/CrashReporting.h"
 #include "platform/kits/MapServices.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
 #include "runtime/AdSettings.h"
 #include "runtime/JSONManager.h"
 #include "runtime/TutorialSplashScreen.h"
@@ -13,9 +13,7 @@
 
 namespace harrowmere {
 
-// SEAM(navigation): a VelkWindow once the window lands in foundation/.
-AppDelegate::AppDelegate()
-    : window_(std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds())) {}
+AppDelegate::AppDelegate() : window_(std::make_shared<VelkWindow>(platform::ui::Screen::main().bounds())) {}
 
 bool AppDelegate::didFinishLaunching(platform::ui::Application& /*application*/) {
     auto& manager = JSONManager::defaultManager();

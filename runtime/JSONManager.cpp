@@ -2,6 +2,7 @@
 
 #include "foundation/UI.h"
 #include "foundation/VelkAlertView.h"
+#include "foundation/VelkNavigationController.h"
 #include "platform/net/HttpClient.h"
 #include "runtime/ConfigurationParse.h"
 #include "runtime/ConfigurationRequest.h"
@@ -68,10 +69,8 @@ void JSONManager::showLoadError(const std::string& message) {
 
 void JSONManager::refreshAfterLoadError() {
     nextLoadRemovesLoadingScreen_ = true;
-    // SEAM(navigation): std::make_shared<VelkNavigationController>()->refresh() once it lands;
-    // the fade's completion is then its only holder.
-    VelkApplication::setShared(std::make_shared<VelkApplication>());
-    loadDataFromDataURL();
+    // Shown nowhere: the fade's completion is its only holder.
+    std::make_shared<VelkNavigationController>()->refresh();
 }
 
 void JSONManager::finishLoading(const Load& load) {

@@ -1,13 +1,13 @@
 #include "runtime/RootInterface.h"
 
+#include "foundation/VelkNavigationController.h"
+#include "foundation/VelkTabBarController.h"
 #include "foundation/VelkViewController.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 #include "runtime/SpecialScreenTypes.h"
@@ -15,11 +15,6 @@
 
 namespace harrowmere {
 namespace {
-
-// SEAM(navigation): the system's own containers land in foundation/; until then the
-// platform's stand in for them.
-using VelkNavigationController = platform::ui::NavigationController;
-using VelkTabBarController = platform::ui::TabBarController;
 
 // A navigation controller on the screen the item factory makes for the first screen with
 // that id; nothing when it makes none.
