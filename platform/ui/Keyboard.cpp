@@ -2,15 +2,11 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 
 namespace platform::ui {
 
 namespace {
-
-bool& visible() {
-    static bool shown = false;
-    return shown;
-}
 
 bool& handingOver() {
     static bool inProgress = false;
@@ -27,7 +23,7 @@ nlohmann::json userInfo() {
 } // namespace
 
 bool Keyboard::isVisible() {
-    return visible();
+    return View::firstResponder() != nullptr;
 }
 
 graphics::Rect Keyboard::frame() {
@@ -37,17 +33,15 @@ graphics::Rect Keyboard::frame() {
 }
 
 void Keyboard::textInputBecameFirstResponder() {
-    visible() = true;
     auto& center = NotificationCenter::defaultCenter();
     center.post(willShowNotification, nullptr, userInfo());
     center.post(didShowNotification, nullptr, userInfo());
 }
 
 void Keyboard::textInputResigned() {
-    if (handingOver() || !visible()) {
+    if (handingOver()) {
         return;
     }
-    visible() = false;
     auto& center = NotificationCenter::defaultCenter();
     center.post(willHideNotification, nullptr, userInfo());
     center.post(didHideNotification, nullptr, userInfo());

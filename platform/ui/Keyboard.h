@@ -20,6 +20,7 @@ public:
     static constexpr double phoneHeight = 216;
     static constexpr double tabletHeight = 264;
 
+    // Up while a text input is first responder, the only kind of view that becomes one.
     static bool isVisible();
     // Along the bottom of the main screen, whether shown or not.
     static graphics::Rect frame();

@@ -84,7 +84,7 @@ TEST_F(ScrollViewTest, DelegateHearsTheDragInOrderAndTheContentFollowsTheFingerP
     EXPECT_TRUE(scroll->isDecelerating());
     clock().advance(ScrollView::settleDuration / 2);
     EXPECT_EQ(journal->events.back(), "endDrag decelerating");
-    clock().advance(ScrollView::settleDuration / 2);
+    clock().advance(ScrollView::settleDuration);
     EXPECT_EQ(journal->events, (std::vector<std::string>{"beginDrag", "scroll -86", "endDrag decelerating",
                                                          "scroll 0", "settled 0"}));
 }

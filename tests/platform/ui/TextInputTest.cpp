@@ -1,6 +1,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -102,7 +103,7 @@ TEST_F(TextInputTest, KeyboardShowsWithItsFrameAndHidesOnlyWhenTheLastInputResig
     field->becomeFirstResponder();
     ASSERT_EQ(keyboard, (std::vector<std::string>{Keyboard::willShowNotification}));
     const auto& frame = keyboardFrames.front();
-    EXPECT_EQ(frame["y"].get<double>() + frame["height"].get<double>(), 667);
+    EXPECT_EQ(frame["y"].get<double>() + frame["height"].get<double>(), Screen::main().bounds().maxY());
     EXPECT_EQ(frame["height"].get<double>(), Keyboard::phoneHeight);
 
     other->becomeFirstResponder();
