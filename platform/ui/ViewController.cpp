@@ -37,6 +37,9 @@ void ViewController::loadViewIfNeeded() {
 }
 
 void ViewController::setView(std::shared_ptr<View> view) {
+    if (view_) {
+        view_->setOwner({});
+    }
     view_ = std::move(view);
     if (view_) {
         view_->setOwner(std::weak_ptr<ViewOwner>(weak_from_this()));
