@@ -1,0 +1,335 @@
+#include "foundation/VelkViewController.h"
+
+#include "foundation/HexColor.h"
+#include "foundation/VelkTransitionTypes.h"
+#include "platform/core/JsonParser.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
+#include "runtime/AdSettings.h"
+#include "runtime/ConfigurationItems.h"
+#include "runtime/VelkApplication.h"
+#include "tests/support/FreshHomeTest.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace harrowmere {
+namespace {
+
+using platform::Json;
+using platform::graphics::Color;
+using ::testing::ElementsAre;
+
+constexpr Color black{0, 0, 0, 1};
+constexpr Color red{1, 0, 0, 1};
+constexpr Color green{0, 1, 0, 1};
+constexpr Color blue{0, 0, 1, 1};
+
+std::shared_ptr<const Json> parsed(std::string_view text) {
+    return std::make_shared<const Json>(Json::parse(text));
+}
+
+std::shared_ptr<VelkScreen> screenFrom(std::string_view text) {
+    const auto document = parsed(text);
+    return makeScreen(document, *document);
+}
+
+// The first theme of the shared model, made from configuration text as the parse makes it.
+std::shared_ptr<VelkTheme> installTheme(std::string_view text) {
+    const auto document = parsed(text);
+    auto theme = makeTheme(document, *document);
+    VelkApplication::shared()->themes.push_back(theme);
+    return theme;
+}
+
+class VelkViewControllerTest : public testsupport::FreshHomeTest {
+protected:
+    void SetUp() override {
+        FreshHomeTest::SetUp();
+        VelkApplication::setShared(std::make_shared<VelkApplication>());
+    }
+
+    std::shared_ptr<VelkViewController> screenWith(std::string_view screenText) {
+        auto screen = std::make_shared<VelkViewController>();
+        screen->screenData = screenFrom(screenText);
+        return screen;
+    }
+};
+
+// Trait table: the screen's own text decides alone; otherwise the first theme; otherwise a
+// fixed default.
+struct TraitCase {
+    const char* name;
+    const char* screen;
+    // No theme at all when null.
+    const char* theme;
+    Color backgroundColor;
+    bool statusBarHidden;
+    bool navigationBarHidden;
+    Color leftBarButtonColor;
+    bool alwaysShowBackButton;
+
+    friend void PrintTo(const TraitCase& trait, std::ostream* out) { *out << trait.name; }
+};
+
+class VelkViewControllerTraitTest : public VelkViewControllerTest,
+                                    public ::testing::WithParamInterface<TraitCase> {};
+
+TEST_P(VelkViewControllerTraitTest, ResolvesEachTrait) {
+    const auto& trait = GetParam();
+    if (trait.theme != nullptr) {
+        installTheme(trait.theme);
+    }
+    const auto screen = screenWith(trait.screen);
+    EXPECT_EQ(screen->backgroundColor(), trait.backgroundColor);
+    EXPECT_EQ(screen->prefersStatusBarHidden(), trait.statusBarHidden);
+    EXPECT_EQ(screen->prefersNavigationBarHidden(), trait.navigationBarHidden);
+    EXPECT_EQ(screen->leftBarButtonColor(), trait.leftBarButtonColor);
+    EXPECT_EQ(screen->alwaysShowBackButton(), trait.alwaysShowBackButton);
+}
+
+constexpr const char* themeWithEverything = R"({"backgroundColor": "#0000FF", "hideStatusBar": "true",
+    "hideNavBar": "true", "navBarBackButtonColor": "#00FF00", "showsBackButton": "true"})";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VelkViewControllerTraitTest,
+    ::testing::Values(
+        TraitCase{"NoThemeNoSettings", "{}", nullptr, black, false, false, black, false},
+        TraitCase{"ThemeDecidesWhenTheScreenIsSilent", "{}", themeWithEverything, blue, true, true, green,
+                  true},
+        TraitCase{"ScreenTextsWin",
+                  R"({"backgroundColor": "#FF0000", "hideStatusBar": "false", "hideNavBar": "no",
+                      "navBarBackButtonColor": "#FF0000", "showsBackButton": "false"})",
+                  themeWithEverything, red, false, false, red, false},
+        // Flags compare exactly; a capital letter is just another text.
+        TraitCase{"FlagsAreCaseSensitive", R"({"hideNavBar": "True", "hideStatusBar": "TRUE"})", nullptr,
+                  black, false, false, black, false},
+        // A value that is not text counts as absent, so the theme decides.
+        TraitCase{"NonTextValuesLeaveItToTheTheme",
+                  R"({"hideNavBar": true, "hideStatusBar": 1, "backgroundColor": 255,
+                      "navBarBackButtonColor": false, "showsBackButton": true})",
+                  themeWithEverything, blue, true, true, green, true},
+        TraitCase{"ScreenTextsWithoutATheme",
+                  R"({"hideNavBar": "true", "hideStatusBar": "true", "backgroundColor": "clear",
+                      "navBarBackButtonColor": "#0000FF", "showsBackButton": "true"})",
+                  nullptr, Color{0, 0, 0, 0}, true, true, blue, true},
+        // The parse gives every theme a background colour (white by default) and no back
+        // button colour unless configured.
+        TraitCase{"ThemeDefaultsOfTheParse", "{}", "{}", Color{1, 1, 1, 1}, false, false, black, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VelkViewControllerTest, TransitionComesFromTheOverrideThenTheThemeNeverTheScreen) {
+    const auto screen = screenWith(R"({"transitionType": "fade"})");
+    EXPECT_EQ(screen->transitionType(), VelkTransitionTypes::normal);
+
+    installTheme(R"({"transitionType": "curl"})");
+    EXPECT_EQ(screen->transitionType(), VelkTransitionTypes::curl);
+
+    screen->mutableTransitionType = VelkTransitionTypes::flip;
+    EXPECT_EQ(screen->transitionType(), VelkTransitionTypes::flip);
+}
+
+TEST_F(VelkViewControllerTest, AThemeTransitionThatNamesNoCaseIsNormal) {
+    installTheme(R"({"transitionType": "Fade"})");
+    EXPECT_EQ(screenWith("{}")->transitionType(), VelkTransitionTypes::normal);
+}
+
+TEST_F(VelkViewControllerTest, ATitleKeyGivesTheStoredTitleEvenWhenEmpty) {
+    const auto titled = screenWith(R"({"navBarTitleText": "Welcome"})");
+    titled->loadViewIfNeeded();
+    EXPECT_EQ(titled->navigationItem()->title(), "Welcome");
+
+    const auto notText = screenWith(R"({"navBarTitleText": 5})");
+    notText->setTitle("Kept");
+    notText->loadViewIfNeeded();
+    EXPECT_EQ(notText->navigationItem()->title(), "");
+
+    const auto untitled = screenWith("{}");
+    untitled->setTitle("Kept");
+    untitled->loadViewIfNeeded();
+    EXPECT_EQ(untitled->navigationItem()->title(), "Kept");
+}
+
+TEST_F(VelkViewControllerTest, TheViewTakesTheThemeColourAsStoredNotTheTraitsBlack) {
+    installTheme("{}")->backgroundColor.reset();
+    const auto screen = screenWith("{}");
+    screen->loadViewIfNeeded();
+    EXPECT_EQ(screen->backgroundColor(), black);
+    EXPECT_EQ(screen->view()->backgroundColor(), std::nullopt);
+
+    VelkApplication::shared()->themes.clear();
+    const auto withoutTheme = screenWith("{}");
+    withoutTheme->loadViewIfNeeded();
+    EXPECT_EQ(withoutTheme->view()->backgroundColor(), black);
+
+    const auto ownColour = screenWith(R"({"backgroundColor": "#FF0000"})");
+    ownColour->loadViewIfNeeded();
+    EXPECT_EQ(ownColour->view()->backgroundColor(), red);
+}
+
+// Records the base's steps as a subclass sees them, with the ad operations replaced so that
+// only their order shows.
+class RecordingScreen : public VelkViewController {
+public:
+    explicit RecordingScreen(std::vector<std::string>& log) : log_(log) {}
+
+    void viewDidLoad() override {
+        VelkViewController::viewDidLoad();
+        log_.push_back(VelkApplication::shared()->currentScreen.get() == this ? "viewDidLoad current"
+                                                                              : "viewDidLoad");
+    }
+    void viewWillAppear(bool animated) override {
+        VelkApplication::shared()->currentScreen = nullptr;
+        VelkViewController::viewWillAppear(animated);
+        log_.push_back(VelkApplication::shared()->currentScreen.get() == this ? "viewWillAppear current"
+                                                                              : "viewWillAppear");
+    }
+    void viewDidLayoutSubviews() override {
+        VelkViewController::viewDidLayoutSubviews();
+        log_.push_back("viewDidLayoutSubviews");
+    }
+    void loadInterstitial() override { log_.push_back("loadInterstitial"); }
+    void loadBannerAd() override { log_.push_back("loadBannerAd"); }
+    void loadHouseBanner() override { log_.push_back("loadHouseBanner"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class VelkViewControllerLifecycleTest : public VelkViewControllerTest {
+protected:
+    void show(const std::shared_ptr<platform::ui::ViewController>& root) {
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+    }
+
+    std::vector<std::string> log;
+    std::shared_ptr<RecordingScreen> screen = std::make_shared<RecordingScreen>(log);
+    std::shared_ptr<platform::ui::Window> window = std::make_shared<platform::ui::Window>();
+};
+
+TEST_F(VelkViewControllerLifecycleTest, RegistersAndStartsAdsOnlyOnTheFirstLayoutPass) {
+    show(screen);
+    screen->view()->setNeedsLayout();
+    screen->view()->layoutIfNeeded();
+
+    EXPECT_THAT(log, ElementsAre("viewDidLoad current", "viewWillAppear current", "loadInterstitial",
+                                 "loadBannerAd", "viewDidLayoutSubviews", "viewDidLayoutSubviews"));
+    EXPECT_TRUE(screen->ran);
+}
+
+TEST_F(VelkViewControllerLifecycleTest, HouseAdsPlaceTheHouseBanner) {
+    AdSettings::shared().TeskadsOn = true;
+    show(screen);
+    EXPECT_THAT(log, ElementsAre("viewDidLoad current", "viewWillAppear current", "loadInterstitial",
+                                 "loadHouseBanner", "viewDidLayoutSubviews"));
+}
+
+TEST_F(VelkViewControllerLifecycleTest, FirstLayoutMeasuresTheUsableAreaEvenWithoutAds) {
+    screen->dontShowAds = true;
+    VelkApplication::shared()->tabs.push_back(std::make_shared<VelkTab>());
+    show(screen);
+
+    EXPECT_THAT(log, ElementsAre("viewDidLoad current", "viewWillAppear current", "viewDidLayoutSubviews"));
+    const auto bounds = screen->view()->bounds();
+    EXPECT_EQ(screen->screenWidth, bounds.width());
+    // Less the tab bar and, with ads on, the banner.
+    EXPECT_EQ(screen->screenHeight, bounds.height() - 49 - 55);
+
+    // Later passes leave the measurements alone.
+    screen->screenHeight = 1;
+    screen->view()->setNeedsLayout();
+    screen->view()->layoutIfNeeded();
+    EXPECT_EQ(screen->screenHeight, 1);
+}
+
+TEST_F(VelkViewControllerLifecycleTest, InANavigationControllerTheBarIsOpaqueAndTinted) {
+    installTheme(R"({"navBarBackgroundColor": "#00FF00"})");
+    screen->screenData = screenFrom("{}");
+    const auto navigation = platform::ui::NavigationController::withRoot(screen);
+    show(navigation);
+    EXPECT_FALSE(navigation->navigationBar()->isTranslucent());
+    EXPECT_EQ(navigation->navigationBar()->barTintColor(), green);
+
+    std::vector<std::string> ignored;
+    const auto second = std::make_shared<RecordingScreen>(ignored);
+    // The key alone decides; the stored colour may be none.
+    second->screenData = screenFrom(R"({"navBarBackgroundColor": 7})");
+    navigation->pushViewController(second, false);
+    EXPECT_EQ(navigation->navigationBar()->barTintColor(), std::nullopt);
+
+    const auto hidden = std::make_shared<RecordingScreen>(ignored);
+    hidden->screenData = screenFrom(R"({"navBarBackgroundColor": "#FF0000", "hideNavBar": "true"})");
+    navigation->pushViewController(hidden, false);
+    EXPECT_EQ(navigation->navigationBar()->barTintColor(), std::nullopt);
+}
+
+TEST_F(VelkViewControllerLifecycleTest, TheRevealedScreenBecomesCurrentAgain) {
+    const auto navigation = platform::ui::NavigationController::withRoot(screen);
+    show(navigation);
+    std::vector<std::string> ignored;
+    const auto pushed = std::make_shared<RecordingScreen>(ignored);
+    navigation->pushViewController(pushed, false);
+    ASSERT_EQ(VelkApplication::shared()->currentScreen, pushed);
+
+    navigation->popViewController(false);
+    EXPECT_EQ(VelkApplication::shared()->currentScreen, screen);
+}
+
+// Content added by a subclass after the base's viewDidLoad.
+class ScreenWithContent : public VelkViewController {
+public:
+    void viewDidLoad() override {
+        VelkViewController::viewDidLoad();
+        view()->addSubview(content);
+    }
+
+    std::shared_ptr<platform::ui::View> content = std::make_shared<platform::ui::View>();
+};
+
+TEST_F(VelkViewControllerTest, TheBackgroundImageViewLiesBehindTheSubclassContent) {
+    for (const char* value : {R"("https://example.com/back.png")", "12", R"("not a url")"}) {
+        SCOPED_TRACE(value);
+        const auto screen = std::make_shared<ScreenWithContent>();
+        screen->screenData = screenFrom(std::string(R"({"backgroundImageURLSmallDevice": )") + value + "}");
+        screen->loadViewIfNeeded();
+
+        ASSERT_NE(screen->imageView, nullptr);
+        const auto& subviews = screen->view()->subviews();
+        ASSERT_EQ(subviews.size(), 2U);
+        EXPECT_EQ(subviews[0], screen->imageView);
+        EXPECT_EQ(subviews[1], screen->content);
+        // The usable height of the screen being loaded: its view less the banner.
+        EXPECT_EQ(screen->imageView->frame(),
+                  (platform::graphics::Rect{
+                      {0, 0}, {screen->view()->frame().width(), screen->view()->frame().height() - 55}}));
+    }
+}
+
+TEST_F(VelkViewControllerTest, WithoutTheKeyThereIsNoBackgroundImageView) {
+    const auto screen = std::make_shared<ScreenWithContent>();
+    screen->loadViewIfNeeded();
+    EXPECT_EQ(screen->imageView, nullptr);
+    EXPECT_EQ(screen->view()->subviews().size(), 1U);
+}
+
+TEST_F(VelkViewControllerTest, TheActivityOverlayPilesUpDimmingLayers) {
+    const auto screen = screenWith("{}");
+    screen->changeActivityStatus(true);
+    screen->changeActivityStatus(true);
+    const auto& host = screen->actvityScreen;
+    EXPECT_EQ(host->superview(), screen->view());
+    ASSERT_EQ(host->subviews().size(), 4U);
+    EXPECT_EQ(host->subviews()[0]->alpha(), 0.3);
+    EXPECT_EQ(host->subviews()[2]->alpha(), 0.3);
+
+    screen->changeActivityStatus(false);
+    EXPECT_EQ(host->superview(), nullptr);
+    EXPECT_EQ(host->subviews().size(), 4U);
+}
+
+} // namespace
+} // namespace harrowmere
