@@ -45,8 +45,6 @@ protected:
 // defined beside the ads kit's use, in their own source file.
 class VelkViewController : public platform::ui::ViewController {
 public:
-    using Completion = std::function<void()>;
-
     VelkViewController();
     ~VelkViewController() override;
 
