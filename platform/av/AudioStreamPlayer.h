@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/core/Url.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Timer;
+}
+
+namespace platform::av {
+
+class AudioOutput;
+struct DecodedAudio;
+
+enum class AudioPlayerState { ready, buffering, playing, paused, stopped, error, disposed };
+
+enum class AudioPlayerErrorCode {
+    // The file could not be read or downloaded.
+    dataSource,
+    // The data is no audio the decoder understands.
+    streamParse,
+    // The audio device could not be opened.
+    audioSystem,
+};
+
+enum class AudioPlayerStopReason { none, endOfFile, userAction, replaced, disposed };
+
+class AudioStreamPlayer;
+
+// Every call arrives on the main run loop. All of them have empty defaults, so a delegate
+// answers only what it needs.
+class AudioStreamPlayerDelegate {
+public:
+    virtual ~AudioStreamPlayerDelegate() = default;
+    virtual void didStartPlaying(AudioStreamPlayer&, const Url& /*item*/) {}
+    virtual void didFinishBuffering(AudioStreamPlayer&, const Url& /*item*/) {}
+    virtual void stateChanged(AudioStreamPlayer&, AudioPlayerState /*state*/, AudioPlayerState /*previous*/) {
+    }
+    virtual void unexpectedError(AudioStreamPlayer&, AudioPlayerErrorCode) {}
+    virtual void didCancelQueuedItems(AudioStreamPlayer&, const std::vector<Url>& /*items*/) {}
+    // Progress and duration in seconds.
+    virtual void didFinishPlaying(AudioStreamPlayer&, const Url& /*item*/, AudioPlayerStopReason,
+                                  double /*progress*/, double /*duration*/) {}
+};
+
+// The "audio.output" setting: "sdl" plays through the desktop's audio device, "silent" (the
+// default, and every test) plays nowhere while the playback time still advances on the run
+// loop's clock.
+struct AudioStreamPlayerOptions {
+    std::string output;
+
+    static AudioStreamPlayerOptions fromSettings();
+};
+
+// Plays one item at a time from a file or an http(s) URL. Remote items are downloaded to a
+// temporary file first; decoding runs on the background queue, so duration and errors are
+// those of the real data. Playback time is the run loop's clock, so finishing and replaying
+// follow ManualClock::advance() in tests. Main thread only.
+class AudioStreamPlayer : public Object, public std::enable_shared_from_this<AudioStreamPlayer> {
+public:
+    AudioStreamPlayer();
+    explicit AudioStreamPlayer(AudioStreamPlayerOptions options);
+    ~AudioStreamPlayer() override;
+    AudioStreamPlayer(const AudioStreamPlayer&) = delete;
+    AudioStreamPlayer& operator=(const AudioStreamPlayer&) = delete;
+
+    std::weak_ptr<AudioStreamPlayerDelegate> delegate;
+
+    // Replaces whatever played; the replaced item finishes with reason `replaced`.
+    void play(const Url& url);
+    // Within the item's duration; before the item has loaded, playback starts there.
+    void seekToTime(double seconds);
+    void pause();
+    void resume();
+    void stop();
+    // Releases the audio device and the decoded samples; the player plays nothing afterwards.
+    void dispose();
+
+    AudioPlayerState state() const { return state_; }
+    std::optional<Url> currentItem() const { return item_; }
+    double progress() const;
+    // 0 until the item has loaded.
+    double duration() const;
+
+private:
+    void load(const Url& url, std::uint64_t generation);
+    void decode(const Url& item, const std::string& file, std::uint64_t generation);
+    void loaded(std::uint64_t generation, std::shared_ptr<const DecodedAudio> audio);
+    void failed(std::uint64_t generation, AudioPlayerErrorCode code);
+    void startClock();
+    void stopClock();
+    void reachedEnd();
+    void finishItem(AudioPlayerStopReason reason);
+    void setState(AudioPlayerState state);
+    std::shared_ptr<AudioStreamPlayerDelegate> liveDelegate() const;
+
+    AudioStreamPlayerOptions options_;
+    AudioPlayerState state_ = AudioPlayerState::ready;
+    std::optional<Url> item_;
+    // Bumped whenever the item changes, so that a late decode of a replaced item is dropped.
+    std::uint64_t generation_ = 0;
+    std::shared_ptr<const DecodedAudio> audio_;
+    std::unique_ptr<AudioOutput> output_;
+    // Position in seconds at the last start, seek or pause, and the clock time of that start.
+    double position_ = 0;
+    std::optional<double> startedAt_;
+    bool pausedBeforeLoad_ = false;
+    std::shared_ptr<Timer> endTimer_;
+};
+
+} // namespace platform::av
