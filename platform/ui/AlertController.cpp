@@ -60,7 +60,7 @@ void AlertController::loadView() {
 
 void AlertController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
-    card_->setAnchor(popover_.anchorInWindow());
+    card_->setAnchor(popover_.anchorFor(*this));
 }
 
 void AlertController::refreshCard() {

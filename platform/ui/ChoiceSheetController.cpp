@@ -50,7 +50,7 @@ void ChoiceSheetController::viewWillAppear(bool animated) {
             {title, title == cancelTitle ? AlertActionStyle::Cancel : AlertActionStyle::Default, true});
     }
     card_->setContents("", std::nullopt, buttons, {});
-    card_->setAnchor(popover_.anchorInWindow());
+    card_->setAnchor(popover_.anchorFor(*this));
 }
 
 } // namespace platform::ui

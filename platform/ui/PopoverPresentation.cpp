@@ -1,15 +1,47 @@
 #include "platform/ui/PopoverPresentation.h"
 
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Toolbar.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 namespace platform::ui {
 
-std::optional<graphics::Rect> PopoverPresentation::anchorInWindow() const {
-    const auto view = sourceView.lock();
-    if (!view) {
-        return std::nullopt;
+namespace {
+
+// The view showing the item in the first bar of the tree, depth first, that shows it.
+std::shared_ptr<View> viewShowing(const View& root, const BarButtonItem& item) {
+    for (const auto& subview : root.subviews()) {
+        std::shared_ptr<View> shown;
+        if (auto* navigationBar = dynamic_cast<NavigationBar*>(subview.get())) {
+            shown = navigationBar->viewForItem(item);
+        } else if (auto* toolbar = dynamic_cast<Toolbar*>(subview.get())) {
+            shown = toolbar->viewForItem(item);
+        } else {
+            shown = viewShowing(*subview, item);
+        }
+        if (shown) {
+            return shown;
+        }
     }
-    return view->convertRectTo(sourceRect, nullptr);
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<graphics::Rect> PopoverPresentation::anchorFor(const ViewController& presented) const {
+    if (const auto view = sourceView.lock()) {
+        return view->convertRectTo(sourceRect, nullptr);
+    }
+    const auto presenter = presented.presentingViewController();
+    const auto window = presenter ? presenter->window() : nullptr;
+    if (const auto item = barButtonItem.lock(); item && window) {
+        if (const auto shown = viewShowing(*window, *item)) {
+            return shown->convertRectTo(shown->bounds(), nullptr);
+        }
+    }
+    return std::nullopt;
 }
 
 } // namespace platform::ui

@@ -8,6 +8,8 @@
 #include "platform/ui/DocumentInteractionController.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/TouchInjector.h"
 #include "platform/ui/Window.h"
 #include "tests/support/FreshHomeTest.h"
@@ -144,6 +146,29 @@ TEST_F(PresentedAnswersTest, OnATabletAnActionSheetIsAPopoverAtItsAnchor) {
     EXPECT_NEAR(card.minY(), 108, 1e-9) << "just below the anchor";
     EXPECT_LE(card.maxX(), tabletWindow->bounds().maxX());
     EXPECT_FALSE(sheet->view()->backgroundColor().has_value()) << "a popover does not dim the screen";
+}
+
+TEST_F(PresentedAnswersTest, OnATabletASheetMayPointAtABarButton) {
+    platform::Settings::shared().override("device.idiom", "tablet");
+    const auto tabletWindow = std::make_shared<Window>();
+    const auto host = std::make_shared<ViewController>();
+    const auto share = std::make_shared<platform::ui::BarButtonItem>(platform::ui::SystemItem::Action);
+    host->navigationItem()->setRightBarButtonItem(share);
+    tabletWindow->setRootViewController(platform::ui::NavigationController::withRoot(host));
+    tabletWindow->makeKeyAndVisible();
+    tabletWindow->layoutIfNeeded();
+    const auto sheet =
+        std::make_shared<ActivityViewController>(std::vector<platform::ui::ActivityItem>{"hello"});
+    sheet->popoverPresentationController().barButtonItem = share;
+
+    host->present(sheet, true);
+
+    const auto card = std::dynamic_pointer_cast<platform::ui::AlertCardView>(sheet->view())->card()->frame();
+    EXPECT_GT(card.minY(),
+              platform::ui::Window::statusBarHeight + platform::ui::NavigationController::barHeight - 1)
+        << "below the bar";
+    EXPECT_LT(card.minY(), 100);
+    EXPECT_GT(card.midX(), tabletWindow->bounds().midX()) << "on the side of the button";
 }
 
 class AlertRecorder final : public platform::ui::AlertViewDelegate {
