@@ -217,8 +217,7 @@ void NavigationBar::layoutSubviews() {
 
     const auto top = topItem();
     titleLabel_->setText(top ? top->title() : "");
-    titleLabel_->setFont(graphics::Font::systemFont(titleAttributes_.fontSize.value_or(titleFontSize))
-                             .withBold(titleAttributes_.bold));
+    titleLabel_->setFont(titleAttributes_.font.value_or(graphics::Font::boldSystemFont(titleFontSize)));
     titleLabel_->setTextColor(titleAttributes_.color.value_or(
         barStyle_ == BarStyle::Black ? graphics::colors::white : graphics::colors::black));
     const std::shared_ptr<View> title = shownTitleView_ ? shownTitleView_ : titleLabel_;

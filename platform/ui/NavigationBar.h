@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
 #include "platform/ui/BarBackground.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
@@ -19,11 +20,15 @@ class Label;
 // view) in the middle, the item's left buttons — or, without them, a back button naming the
 // item below — and its right buttons, each a tappable subview. The bar does not pop anything
 // itself: a tap on the back button runs the back action its owner gave it.
+//
+// A bar placed right under the status-bar strip (its top at most statusBarStripHeight down)
+// paints the strip above it in its own colour, as the platform's top-attached bars do.
 class NavigationBar : public View {
 public:
     static constexpr double standardHeight = 44;
     static constexpr double edgeMargin = 8;
     static constexpr double itemSpacing = 8;
+    static constexpr double statusBarStripHeight = 20;
 
     NavigationBar();
     explicit NavigationBar(const graphics::Rect& frame);
@@ -46,8 +51,7 @@ public:
     // The title's colour and font; unset parts keep the bar's defaults.
     struct TitleTextAttributes {
         std::optional<graphics::Color> color;
-        std::optional<double> fontSize;
-        bool bold = true;
+        std::optional<graphics::Font> font;
     };
     const TitleTextAttributes& titleTextAttributes() const { return titleAttributes_; }
     void setTitleTextAttributes(TitleTextAttributes attributes);

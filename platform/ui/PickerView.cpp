@@ -17,9 +17,11 @@ constexpr double titleFontSize = 21;
 
 } // namespace
 
-PickerView::PickerView() : View(Rect{0, 0, 320, standardHeight}) {}
+PickerView::PickerView() : PickerView(Rect{0, 0, 320, standardHeight}) {}
 
-PickerView::PickerView(const Rect& frame) : View(frame) {}
+PickerView::PickerView(const Rect& frame) : View(frame) {
+    setClipsToBounds(true);
+}
 
 void PickerView::setDataSource(std::weak_ptr<PickerViewDataSource> dataSource) {
     dataSource_ = std::move(dataSource);

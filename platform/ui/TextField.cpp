@@ -1,7 +1,7 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/graphics/Canvas.h"
-#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextEditingSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,51 +34,31 @@ void TextField::setText(std::string text) {
 // Editing
 
 bool TextField::becomeFirstResponder() {
-    if (isFirstResponder()) {
-        return true;
-    }
-    if (!canBecomeFirstResponder()) {
-        return false;
-    }
-    const auto self = shared_from_this();
     const auto listener = delegate();
-    if (listener && !listener->textFieldShouldBeginEditing(*this)) {
-        return false;
-    }
-    {
-        const Keyboard::HandOver handOver;
-        if (!Control::becomeFirstResponder()) {
-            return false;
-        }
-    }
-    if (clearsOnBeginEditing_) {
-        text_.clear();
-    }
-    selection_ = {text_.size(), 0};
-    if (listener) {
-        listener->textFieldDidBeginEditing(*this);
-    }
-    sendActions(controlEvent::EditingDidBegin);
-    Keyboard::textInputBecameFirstResponder();
-    return true;
+    return beginTextEditing(*this, {[&] { return !listener || listener->textFieldShouldBeginEditing(*this); },
+                                    [&] { return Control::becomeFirstResponder(); },
+                                    [&] {
+                                        if (clearsOnBeginEditing_) {
+                                            text_.clear();
+                                        }
+                                        selection_ = {text_.size(), 0};
+                                        if (listener) {
+                                            listener->textFieldDidBeginEditing(*this);
+                                        }
+                                        sendActions(controlEvent::EditingDidBegin);
+                                    }});
 }
 
 bool TextField::resignFirstResponder() {
-    if (!isFirstResponder()) {
-        return true;
-    }
-    const auto self = shared_from_this();
     const auto listener = delegate();
-    if (listener && !listener->textFieldShouldEndEditing(*this)) {
-        return false;
-    }
-    Control::resignFirstResponder();
-    if (listener) {
-        listener->textFieldDidEndEditing(*this);
-    }
-    sendActions(controlEvent::EditingDidEnd);
-    Keyboard::textInputResigned();
-    return true;
+    return endTextEditing(*this, {[&] { return !listener || listener->textFieldShouldEndEditing(*this); },
+                                  [&] { return Control::resignFirstResponder(); },
+                                  [&] {
+                                      if (listener) {
+                                          listener->textFieldDidEndEditing(*this);
+                                      }
+                                      sendActions(controlEvent::EditingDidEnd);
+                                  }});
 }
 
 bool TextField::replace(TextRange range, const std::string& replacement) {

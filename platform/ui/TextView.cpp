@@ -1,7 +1,7 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/graphics/Canvas.h"
-#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextEditingSession.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,46 +44,26 @@ void TextView::setTextContainerInset(const graphics::EdgeInsets& inset) {
 // Editing
 
 bool TextView::becomeFirstResponder() {
-    if (isFirstResponder()) {
-        return true;
-    }
-    if (!canBecomeFirstResponder()) {
-        return false;
-    }
-    const auto self = shared_from_this();
     const auto listener = delegate();
-    if (listener && !listener->textViewShouldBeginEditing(*this)) {
-        return false;
-    }
-    {
-        const Keyboard::HandOver handOver;
-        if (!ScrollView::becomeFirstResponder()) {
-            return false;
-        }
-    }
-    selection_ = {text_.size(), 0};
-    if (listener) {
-        listener->textViewDidBeginEditing(*this);
-    }
-    Keyboard::textInputBecameFirstResponder();
-    return true;
+    return beginTextEditing(*this, {[&] { return !listener || listener->textViewShouldBeginEditing(*this); },
+                                    [&] { return ScrollView::becomeFirstResponder(); },
+                                    [&] {
+                                        selection_ = {text_.size(), 0};
+                                        if (listener) {
+                                            listener->textViewDidBeginEditing(*this);
+                                        }
+                                    }});
 }
 
 bool TextView::resignFirstResponder() {
-    if (!isFirstResponder()) {
-        return true;
-    }
-    const auto self = shared_from_this();
     const auto listener = delegate();
-    if (listener && !listener->textViewShouldEndEditing(*this)) {
-        return false;
-    }
-    ScrollView::resignFirstResponder();
-    if (listener) {
-        listener->textViewDidEndEditing(*this);
-    }
-    Keyboard::textInputResigned();
-    return true;
+    return endTextEditing(*this, {[&] { return !listener || listener->textViewShouldEndEditing(*this); },
+                                  [&] { return ScrollView::resignFirstResponder(); },
+                                  [&] {
+                                      if (listener) {
+                                          listener->textViewDidEndEditing(*this);
+                                      }
+                                  }});
 }
 
 bool TextView::replace(TextRange range, const std::string& replacement) {

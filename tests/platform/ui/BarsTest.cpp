@@ -1,6 +1,7 @@
 #include "platform/ui/BarButtonItemView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/TouchInjector.h"
@@ -62,6 +63,21 @@ TEST_F(BarsTest, NavigationBarShowsTheTopItemAndABackButtonNamingTheOneBelow) {
     EXPECT_EQ(bar->titleLabel()->text(), "Renamed");
     bar->setItems({home}, false);
     EXPECT_EQ(bar->viewForItem(*add), nullptr);
+}
+
+TEST_F(BarsTest, BarTintFillsTheBarAndTheStatusStripAboveIt) {
+    auto bar = std::make_shared<NavigationBar>(Rect{0, 20, 375, NavigationBar::standardHeight});
+    root->addSubview(bar);
+    bar->setItems({std::make_shared<NavigationItem>("Tinted")}, false);
+    bar->setBarTintColor(graphics::colors::red);
+    bar->setTitleTextAttributes({graphics::colors::white, graphics::Font::systemFont(20)});
+    EXPECT_EQ(bar->titleLabel()->textColor(), graphics::colors::white);
+    EXPECT_EQ(bar->titleLabel()->font().pointSize(), 20);
+    const auto screen = Renderer::render(*root, 1);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->pixelColor(5, 5), graphics::colors::red) << "the strip";
+    EXPECT_EQ(screen->pixelColor(5, 40), graphics::colors::red) << "the bar";
+    EXPECT_EQ(screen->pixelColor(5, 100).alpha, 0) << "nothing below it";
 }
 
 TEST_F(BarsTest, TabBarHandsTapsToItsHandlerOrSelectsByItself) {
