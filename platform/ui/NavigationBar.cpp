@@ -236,8 +236,13 @@ Size NavigationBar::sizeThatFits(Size size) const {
 }
 
 void NavigationBar::draw(graphics::Canvas& canvas) const {
-    drawBarBackground(canvas, bounds(), barFillColor(barStyle_, barTintColor_, translucent_),
-                      HairlineEdge::Bottom);
+    const graphics::Color fill = barFillColor(barStyle_, barTintColor_, translucent_);
+    const double top = frame().minY();
+    if (top > 0 && top <= statusBarStripHeight) {
+        const Rect box = bounds();
+        canvas.fillRect({box.minX(), box.minY() - top, box.width(), top}, fill);
+    }
+    drawBarBackground(canvas, bounds(), fill, HairlineEdge::Bottom);
 }
 
 } // namespace platform::ui
