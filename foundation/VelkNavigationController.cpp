@@ -168,20 +168,13 @@ std::shared_ptr<ViewController> VelkNavigationController::popViewController(bool
 void VelkNavigationController::startBackNavigationAd(VelkViewController& screen, double backRate) {
     screen.delegate = std::weak_ptr<VelkViewControllerDelegate>(self());
     onBackShow = true;
-    auto swap = BackNavigationRateSwap::begin(backRate);
-    pendingRateSwap_ = swap;
-    screen.triedToDisplayInterstitialCompletion = [swap = std::move(swap)] { swap->end(); };
+    screen.triedToDisplayInterstitialCompletion = [swap = BackNavigationRateSwap::begin(backRate)] {
+        swap->end();
+    };
     screen.loadInterstitial();
 }
 
 void VelkNavigationController::triedToDisplayInterstialWithSuccess(bool /*success*/) {
-    if (!onBackShow) {
-        return;
-    }
-    if (pendingRateSwap_) {
-        pendingRateSwap_->end();
-        pendingRateSwap_.reset();
-    }
     onBackShow = false;
 }
 

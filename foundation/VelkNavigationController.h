@@ -13,8 +13,6 @@ class View;
 
 namespace harrowmere {
 
-class BackNavigationRateSwap;
-
 // The navigation container of every stack of screens, and the only place where screens are
 // pushed and popped: screens arrive with their transition and leave with its reverse, the
 // screen a back navigation reveals gets a full-screen ad chance at the back rate, the home
@@ -75,7 +73,8 @@ public:
 
     // The loader has installed the new root interface: the loading screen goes.
     void finishedLoadingData() override;
-    // The end of a back-navigation ad attempt.
+    // The end of a back-navigation ad attempt. The show rate itself comes back when the
+    // attempt's completion runs: the answer does not tell which revealed screen it is from.
     void triedToDisplayInterstialWithSuccess(bool success) override;
     void willShow(platform::ui::NavigationController& navigationController,
                   const std::shared_ptr<platform::ui::ViewController>& controller, bool animated) override;
@@ -95,8 +94,6 @@ private:
     void fillNotificationBanner();
 
     VelkTransitionStack transitions_;
-    // The back-navigation attempt of this controller that its delegate answer ends.
-    std::shared_ptr<BackNavigationRateSwap> pendingRateSwap_;
 };
 
 } // namespace harrowmere

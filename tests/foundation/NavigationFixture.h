@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundation/VelkNavigationController.h"
+#include "foundation/VelkWindow.h"
+#include "tests/support/FreshHomeTest.h"
+
+#include <memory>
+#include <vector>
+
+namespace harrowmere::testing {
+
+// A fresh model with ads off, the network forced online, and a visible application window
+// that is the key window.
+class NavigationFixture : public testsupport::FreshHomeTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A navigation controller on that root screen, installed as the window's root.
+    std::shared_ptr<VelkNavigationController> showStack(std::shared_ptr<platform::ui::ViewController> root);
+    // A tab bar controller with one navigation controller per root screen, installed as the
+    // window's root; the navigation controllers in tab order.
+    std::vector<std::shared_ptr<VelkNavigationController>>
+    showTabs(const std::vector<std::shared_ptr<platform::ui::ViewController>>& roots);
+    // Lets every running transition, fade and slide end.
+    void settle();
+    static void setOnline(bool online);
+
+    std::shared_ptr<VelkWindow> window;
+};
+
+} // namespace harrowmere::testing

@@ -1,0 +1,74 @@
+#include "foundation/VelkNavigationController.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/TabBarItem.h"
+#include "tests/foundation/NavigationFixture.h"
+#include "tests/foundation/NavigationTestScreens.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace harrowmere {
+namespace {
+
+using platform::graphics::Color;
+using testing::makeScreen;
+
+const Color homeBlue{0x20 / 255.0, 0x40 / 255.0, 0xA0 / 255.0, 1};
+const Color detailOrange{0xE0 / 255.0, 0x40 / 255.0, 0x20 / 255.0, 1};
+
+bool near(const Color& seen, const Color& expected) {
+    return std::abs(seen.red - expected.red) < 0.02 && std::abs(seen.green - expected.green) < 0.02 &&
+           std::abs(seen.blue - expected.blue) < 0.02 && std::abs(seen.alpha - expected.alpha) < 0.02;
+}
+
+class NavigationRenderTest : public testing::NavigationFixture {
+protected:
+    // The window as a person sees it, at one pixel per point; kept beside the test run for a look.
+    platform::graphics::Image render(const std::string& fileName) {
+        auto image = platform::ui::Renderer::render(*window, 1);
+        EXPECT_TRUE(image.has_value());
+        if (!image) {
+            return *platform::graphics::Image::fromPremultipliedPixels(1, 1, {0});
+        }
+        if (const auto png = platform::graphics::encodePng(*image)) {
+            std::ofstream(std::filesystem::current_path() / fileName, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+        }
+        return *image;
+    }
+};
+
+TEST_F(NavigationRenderTest, ATabbedRootWithAPushedBarlessScreenAndItsBackButton) {
+    const auto tabs = showTabs({makeScreen("home", {{"backgroundColor", "#2040A0"}}),
+                                makeScreen("other", {{"backgroundColor", "#20A040"}})});
+    const auto& homeTab = tabs[0];
+    homeTab->tabBarItem()->setTitle("Home");
+    tabs[1]->tabBarItem()->setTitle("Other");
+
+    const auto root = render("navigation-tabbed-root.png");
+    EXPECT_TRUE(near(root.pixelColor(187, 300), homeBlue));
+    // The navigation bar over the content and the tab bar under it.
+    EXPECT_FALSE(near(root.pixelColor(187, 42), homeBlue));
+    EXPECT_FALSE(near(root.pixelColor(187, 667 - 25), homeBlue));
+
+    homeTab->pushViewController(makeScreen("detail", {{"backgroundColor", "#E04020"},
+                                                      {"hideNavBar", "true"},
+                                                      {"showsBackButton", "true"},
+                                                      {"navBarBackButtonColor", "#FFFFFF"}}),
+                                true);
+    settle();
+    const auto pushed = render("navigation-pushed-screen.png");
+    EXPECT_TRUE(near(pushed.pixelColor(187, 300), detailOrange));
+    // No bar: the screen reaches up to the status bar.
+    EXPECT_TRUE(near(pushed.pixelColor(187, 42), detailOrange));
+    // The white ring of the floating back button at (10, 20), 38 points wide.
+    EXPECT_TRUE(near(pushed.pixelColor(12, 39), platform::graphics::colors::white));
+    EXPECT_TRUE(near(pushed.pixelColor(29, 39), detailOrange)) << "inside the ring, between ring and chevron";
+    EXPECT_FALSE(near(pushed.pixelColor(187, 667 - 25), detailOrange));
+}
+
+} // namespace
+} // namespace harrowmere

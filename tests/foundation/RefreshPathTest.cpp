@@ -1,0 +1,98 @@
+#include "foundation/VelkNavigationController.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TouchInjector.h"
+#include "runtime/JSONManager.h"
+#include "runtime/VelkApplication.h"
+#include "runtime/VelkResourceHandler.h"
+#include "tests/foundation/NavigationFixture.h"
+#include "tests/foundation/NavigationTestScreens.h"
+#include "tests/support/LoopbackServer.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace harrowmere {
+namespace {
+
+using testing::AttemptScreen;
+using testing::makeScreen;
+
+constexpr double networkTimeout = 10;
+
+const char* const configuration = R"({
+  "Ostra_appConfig": {"Ostra_items": [{
+    "Ostra_themes": [{"itemId": "theme", "backgroundColor": "#FFFFFF"}],
+    "Ostra_tabs": [],
+    "Ostra_screens": [{"itemId": "reloaded", "itemType": "VelkA_design_menu"}]
+  }]}
+})";
+
+class RefreshPathTest : public testing::NavigationFixture {
+protected:
+    void SetUp() override {
+        NavigationFixture::SetUp();
+        platform::ClassRegistry::shared().registerClass<AttemptScreen>("VelkA_design_menu");
+        testsupport::ScriptedAnswer answer;
+        answer.body = configuration;
+        answer.contentType = "application/json";
+        server.answer("/Desktop/Scripts/v2/api2/", std::move(answer));
+        VelkResourceHandler::setConfigurationDataURL(server.url("/Desktop/Scripts/v2/api/") +
+                                                     "?command=getAppData&appid=KWPZMGHVQ2LDSYCXFBJR");
+    }
+
+    std::vector<std::shared_ptr<platform::ui::View>> loadingScreens() const {
+        std::vector<std::shared_ptr<platform::ui::View>> found;
+        std::ranges::copy_if(window->subviews(), std::back_inserter(found), [](const auto& subview) {
+            return std::dynamic_pointer_cast<platform::ui::ActivityIndicatorView>(subview) != nullptr;
+        });
+        return found;
+    }
+
+    testsupport::LoopbackServer server;
+};
+
+TEST_F(RefreshPathTest, TheHomeScreensRefreshButtonReloadsTheWholeConfiguration) {
+    const auto oldModel = VelkApplication::shared();
+    const auto home = makeScreen("home");
+    const auto navigation = showStack(home);
+    const auto refreshItem = home->navigationItem()->leftBarButtonItem();
+    ASSERT_NE(refreshItem, nullptr);
+    const auto refreshView = navigation->navigationBar()->viewForItem(*refreshItem);
+    ASSERT_NE(refreshView, nullptr);
+
+    platform::ui::TouchInjector(window).tap(*refreshView);
+    EXPECT_TRUE(navigation->isRefreshing);
+    const auto covering = loadingScreens();
+    ASSERT_EQ(covering.size(), 1U);
+    EXPECT_EQ(covering.front()->alpha(), 1);
+    EXPECT_EQ(server.requestCount(), 0U) << "the download waits for the fade";
+
+    clock().advance(0.5);
+    EXPECT_FALSE(navigation->isRefreshing);
+    EXPECT_NE(VelkApplication::shared(), oldModel);
+    EXPECT_EQ(JSONManager::defaultManager().delegate(), navigation);
+
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return window->rootViewController() != navigation; },
+                                                   networkTimeout));
+    EXPECT_EQ(server.requestCount(), 1U);
+    const auto newRoot = std::dynamic_pointer_cast<VelkNavigationController>(window->rootViewController());
+    ASSERT_NE(newRoot, nullptr);
+    ASSERT_EQ(newRoot->viewControllers().size(), 1U);
+    const auto reloaded = std::dynamic_pointer_cast<AttemptScreen>(newRoot->viewControllers().front());
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->screenData->itemId, "reloaded");
+    EXPECT_EQ(newRoot->transitions().transitionStack,
+              std::vector<VelkTransitionTypes>{VelkTransitionTypes::normal});
+
+    EXPECT_EQ(loadingScreens().size(), 1U);
+    clock().advance(0.3);
+    EXPECT_TRUE(loadingScreens().empty());
+}
+
+} // namespace
+} // namespace harrowmere

@@ -1,0 +1,217 @@
+#include "foundation/VelkNavigationController.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/NavigationItem.h"
+#include "runtime/AdSettings.h"
+#include "runtime/VelkApplication.h"
+#include "tests/foundation/NavigationFixture.h"
+#include "tests/foundation/NavigationTestScreens.h"
+
+#include <gtest/gtest.h>
+
+namespace harrowmere {
+namespace {
+
+using platform::Json;
+using platform::ui::DeviceOrientation;
+using testing::AttemptScreen;
+using testing::FreeFormTestScreen;
+using testing::makeScreen;
+
+class VelkNavigationControllerTest : public testing::NavigationFixture {
+protected:
+    static bool hasRefreshButton(platform::ui::ViewController& screen) {
+        const auto item = screen.navigationItem()->leftBarButtonItem();
+        return item != nullptr && item->systemItem() == platform::ui::SystemItem::Refresh;
+    }
+
+    static void addTab(const std::string& homescreenItemId) {
+        auto tab = std::make_shared<VelkTab>();
+        tab->homescreenItemId = homescreenItemId;
+        VelkApplication::shared()->tabs.push_back(tab);
+    }
+
+    // A stack of the root and `count` screens above it, all shown once.
+    std::vector<std::shared_ptr<AttemptScreen>> stackOf(int count) {
+        std::vector<std::shared_ptr<AttemptScreen>> screens{makeScreen("root")};
+        navigation = showStack(screens.front());
+        for (int index = 1; index <= count; ++index) {
+            screens.push_back(makeScreen("screen" + std::to_string(index)));
+            navigation->pushViewController(screens.back(), true);
+            settle();
+        }
+        return screens;
+    }
+
+    static double showRate() { return AdSettings::shared().interstialShowRate; }
+
+    std::shared_ptr<VelkNavigationController> navigation;
+};
+
+TEST_F(VelkNavigationControllerTest, OnlyTheSingleStacksRootGetsTheRefreshButton) {
+    const auto root = makeScreen("home");
+    const auto navigation = showStack(root);
+    const auto pushed = makeScreen("next");
+    navigation->pushViewController(pushed, true);
+
+    EXPECT_TRUE(hasRefreshButton(*root));
+    EXPECT_FALSE(hasRefreshButton(*pushed));
+}
+
+TEST_F(VelkNavigationControllerTest, UnderTabsOnlyTheFirstTabsHomeScreenGetsTheRefreshButton) {
+    addTab("home");
+    addTab("other");
+    const auto home = makeScreen("home");
+    const auto other = makeScreen("other");
+    platform::ui::NavigationController::withRoot<VelkNavigationController>(home);
+    platform::ui::NavigationController::withRoot<VelkNavigationController>(other);
+
+    EXPECT_TRUE(hasRefreshButton(*home));
+    EXPECT_FALSE(hasRefreshButton(*other));
+}
+
+TEST_F(VelkNavigationControllerTest, WithoutBackRateAPopOnlySavesTheShowRate) {
+    AdSettings::shared().interstialShowRate = 25;
+    const auto screens = stackOf(1);
+    const auto& root = screens.front();
+    bool completionRan = false;
+    root->triedToDisplayInterstitialCompletion = [&] { completionRan = true; };
+    const auto attemptsBefore = root->ratesAtAttempts.size();
+
+    navigation->popViewController(true);
+    EXPECT_EQ(navigation->previousRate, 25);
+    EXPECT_FALSE(navigation->onBackShow);
+    EXPECT_EQ(root->ratesAtAttempts.size(), attemptsBefore);
+    EXPECT_EQ(root->delegate.lock(), nullptr);
+    root->triedToDisplayInterstitialCompletion();
+    EXPECT_TRUE(completionRan);
+}
+
+TEST_F(VelkNavigationControllerTest, TheRevealedScreenTriesAnAdAtTheBackRateAndTheShowRateComesBack) {
+    for (const bool presented : {false, true}) {
+        SCOPED_TRACE(presented ? "ad presented" : "no ad");
+        AdSettings::shared().interstialShowRate = 10;
+        AdSettings::shared().backIntRate = 80;
+        const auto screens = stackOf(1);
+        const auto& revealed = screens.front();
+        const auto attemptsBefore = revealed->ratesAtAttempts.size();
+
+        navigation->popViewController(true);
+        ASSERT_EQ(revealed->ratesAtAttempts.size(), attemptsBefore + 1);
+        EXPECT_EQ(revealed->ratesAtAttempts.back(), 80);
+        EXPECT_EQ(showRate(), 80);
+        EXPECT_TRUE(navigation->onBackShow);
+        EXPECT_EQ(navigation->previousRate, 10);
+        EXPECT_EQ(revealed->delegate.lock(), navigation);
+
+        revealed->endAttempt(presented);
+        EXPECT_EQ(showRate(), 10);
+        EXPECT_FALSE(navigation->onBackShow);
+    }
+}
+
+TEST_F(VelkNavigationControllerTest, ASecondPopDuringAPendingAttemptStillRestoresTheOriginalRate) {
+    AdSettings::shared().interstialShowRate = 10;
+    AdSettings::shared().backIntRate = 80;
+    // Each pair: which of the two revealed screens ends its attempt first.
+    for (const bool laterEndsFirst : {false, true}) {
+        SCOPED_TRACE(laterEndsFirst ? "later attempt ends first" : "earlier attempt ends first");
+        const auto screens = stackOf(2);
+        navigation->popViewController(true);
+        navigation->popViewController(true);
+        EXPECT_EQ(navigation->previousRate, 10);
+        EXPECT_EQ(screens[0]->ratesAtAttempts.back(), 80);
+        EXPECT_EQ(screens[1]->ratesAtAttempts.back(), 80);
+
+        const auto& first = laterEndsFirst ? screens[0] : screens[1];
+        const auto& second = laterEndsFirst ? screens[1] : screens[0];
+        first->endAttempt();
+        EXPECT_EQ(showRate(), 80);
+        second->endAttempt();
+        EXPECT_EQ(showRate(), 10);
+    }
+}
+
+TEST_F(VelkNavigationControllerTest, AttemptsPendingInTwoTabsRestoreTheOriginalRate) {
+    AdSettings::shared().interstialShowRate = 10;
+    AdSettings::shared().backIntRate = 80;
+    std::vector<std::shared_ptr<VelkNavigationController>> tabs;
+    std::vector<std::shared_ptr<AttemptScreen>> roots;
+    for (const char* id : {"a", "b"}) {
+        roots.push_back(makeScreen(id));
+        tabs.push_back(platform::ui::NavigationController::withRoot<VelkNavigationController>(roots.back()));
+        tabs.back()->pushViewController(makeScreen(std::string(id) + "2"), false);
+    }
+    tabs[0]->popViewController(true);
+    tabs[1]->popViewController(true);
+    EXPECT_EQ(tabs[1]->previousRate, 10);
+
+    roots[0]->endAttempt();
+    roots[1]->endAttempt();
+    EXPECT_EQ(showRate(), 10);
+}
+
+TEST_F(VelkNavigationControllerTest, ARevealedFreeFormScreenGetsItsCanvasBack) {
+    const auto freeForm = makeScreen<FreeFormTestScreen>("canvas");
+    const auto navigation = showStack(freeForm);
+    navigation->pushViewController(makeScreen("next"), true);
+    settle();
+    EXPECT_EQ(freeForm->canvasRestores, 0);
+
+    navigation->popViewController(true);
+    EXPECT_EQ(freeForm->canvasRestores, 1);
+}
+
+TEST_F(VelkNavigationControllerTest, AFreeFormScreenWithAnyIsLandscapeTextTurnsTheDevice) {
+    struct Case {
+        const char* name;
+        bool freeForm;
+        Json settings;
+        DeviceOrientation expected;
+    };
+    const std::vector<Case> cases{
+        {"free-form, text meaning yes", true, {{"isLandscape", "true"}}, DeviceOrientation::LandscapeLeft},
+        {"free-form, text meaning no", true, {{"isLandscape", "no"}}, DeviceOrientation::LandscapeLeft},
+        {"free-form, number", true, {{"isLandscape", 1}}, DeviceOrientation::Portrait},
+        {"free-form, boolean", true, {{"isLandscape", true}}, DeviceOrientation::Portrait},
+        {"free-form, no key", true, Json::object(), DeviceOrientation::Portrait},
+        {"other screen kind", false, {{"isLandscape", "true"}}, DeviceOrientation::Portrait},
+    };
+    const auto navigation = showStack(makeScreen("root"));
+    auto& device = platform::ui::Device::current();
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        device.setOrientation(DeviceOrientation::FaceUp);
+        navigation->pushViewController(entry.freeForm ? makeScreen<FreeFormTestScreen>("s", entry.settings)
+                                                      : makeScreen("s", entry.settings),
+                                       true);
+        EXPECT_EQ(device.orientation(), entry.expected);
+        settle();
+    }
+    device.setOrientation(DeviceOrientation::FaceUp);
+    navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), true);
+    EXPECT_EQ(device.orientation(), DeviceOrientation::Portrait);
+}
+
+class LandscapeScreen : public AttemptScreen {
+public:
+    bool shouldAutorotate() const override { return false; }
+    platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
+        return platform::ui::InterfaceOrientationMask::landscape();
+    }
+};
+
+TEST_F(VelkNavigationControllerTest, OrientationQuestionsGoToTheVisibleController) {
+    const auto empty = std::make_shared<VelkNavigationController>();
+    EXPECT_TRUE(empty->shouldAutorotate());
+    EXPECT_EQ(empty->supportedInterfaceOrientations(), platform::ui::InterfaceOrientationMask::portrait());
+
+    const auto navigation = showStack(makeScreen<LandscapeScreen>("landscape"));
+    EXPECT_FALSE(navigation->shouldAutorotate());
+    EXPECT_EQ(navigation->supportedInterfaceOrientations(),
+              platform::ui::InterfaceOrientationMask::landscape());
+}
+
+} // namespace
+} // namespace harrowmere
