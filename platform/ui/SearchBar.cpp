@@ -13,7 +13,6 @@ using graphics::Rect;
 namespace {
 
 const graphics::Color defaultBarColor = graphics::Color::fromWhite(0.79);
-const graphics::Color fieldColor = graphics::colors::white;
 constexpr double margin = 8;
 constexpr double fieldHeight = 28;
 constexpr double cancelWidth = 60;
