@@ -1,6 +1,7 @@
 #include "foundation/VelkViewController.h"
 
 #include "foundation/HexColor.h"
+#include "foundation/ImageViewLoading.h"
 #include "foundation/ItemSettings.h"
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkTransitionTypes.h"
@@ -138,7 +139,7 @@ void VelkViewController::loadBackgroundImage() {
     const auto encoded = platform::addingPercentEncoding(itemText(*screenData, key).value_or(""),
                                                          platform::AllowedCharacters::urlQueryAllowed());
     if (const auto url = encoded ? platform::Url::fromString(*encoded) : std::nullopt) {
-        // SEAM: the image loader's velk_setImageAsync(imageView, *url) once it lands.
+        velk_setImageAsync(imageView, *url);
     }
     // Added now, so that everything a subclass adds later lies in front of it.
     screenView->addSubview(imageView);

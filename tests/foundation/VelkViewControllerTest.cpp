@@ -3,6 +3,7 @@
 #include "foundation/HexColor.h"
 #include "foundation/VelkTransitionTypes.h"
 #include "platform/core/JsonParser.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -11,7 +12,9 @@
 #include "runtime/ConfigurationItems.h"
 #include "runtime/VelkApplication.h"
 #include "tests/support/FreshHomeTest.h"
+#include "tests/support/LoopbackServer.h"
 
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -290,12 +293,23 @@ public:
     std::shared_ptr<platform::ui::View> content = std::make_shared<platform::ui::View>();
 };
 
-TEST_F(VelkViewControllerTest, TheBackgroundImageViewLiesBehindTheSubclassContent) {
-    for (const char* value : {R"("https://example.com/back.png")", "12", R"("not a url")"}) {
-        SCOPED_TRACE(value);
-        const auto screen = std::make_shared<ScreenWithContent>();
-        screen->screenData = screenFrom(std::string(R"({"backgroundImageURLSmallDevice": )") + value + "}");
+class VelkViewControllerBackgroundTest : public VelkViewControllerTest {
+protected:
+    std::shared_ptr<ScreenWithContent> loadedScreenWithBackground(const std::string& jsonValue) {
+        auto screen = std::make_shared<ScreenWithContent>();
+        screen->screenData = screenFrom(R"({"backgroundImageURLSmallDevice": )" + jsonValue + "}");
         screen->loadViewIfNeeded();
+        return screen;
+    }
+
+    testsupport::LoopbackServer server{std::filesystem::path(HARROWMERE_SOURCE_DIR) /
+                                       "tests/fixtures/graphics"};
+};
+
+TEST_F(VelkViewControllerBackgroundTest, TheImageViewLiesBehindTheSubclassContent) {
+    for (const std::string& value : {std::string("12"), "\"" + server.url("/rgba-4x3.png") + "\""}) {
+        SCOPED_TRACE(value);
+        const auto screen = loadedScreenWithBackground(value);
 
         ASSERT_NE(screen->imageView, nullptr);
         const auto& subviews = screen->view()->subviews();
@@ -303,10 +317,25 @@ TEST_F(VelkViewControllerTest, TheBackgroundImageViewLiesBehindTheSubclassConten
         EXPECT_EQ(subviews[0], screen->imageView);
         EXPECT_EQ(subviews[1], screen->content);
         // The usable height of the screen being loaded: its view less the banner.
+        const auto viewSize = screen->view()->frame().size;
         EXPECT_EQ(screen->imageView->frame(),
-                  (platform::graphics::Rect{
-                      {0, 0}, {screen->view()->frame().width(), screen->view()->frame().height() - 55}}));
+                  (platform::graphics::Rect{{0, 0}, {viewSize.width, viewSize.height - 55}}));
     }
+}
+
+TEST_F(VelkViewControllerBackgroundTest, ThePictureArrivesThroughTheImageLoader) {
+    const auto screen = loadedScreenWithBackground("\"" + server.url("/rgba-4x3.png") + "\"");
+    ASSERT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return screen->imageView->image().has_value(); }, 5));
+    EXPECT_EQ(screen->imageView->image()->pixelWidth(), 4);
+    EXPECT_EQ(server.requestCount(), 1U);
+}
+
+TEST_F(VelkViewControllerBackgroundTest, AnAddressThatIsNoTextLeavesTheViewEmptyWithoutARequest) {
+    const auto screen = loadedScreenWithBackground("12");
+    platform::RunLoop::main().runUntil([] { return false; }, 0.2);
+    EXPECT_FALSE(screen->imageView->image().has_value());
+    EXPECT_EQ(server.requestCount(), 0U);
 }
 
 TEST_F(VelkViewControllerTest, WithoutTheKeyThereIsNoBackgroundImageView) {
