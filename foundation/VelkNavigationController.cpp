@@ -1,9 +1,11 @@
 #include "foundation/VelkNavigationController.h"
 
 #include "foundation/AssetImage.h"
+#include "foundation/AudioManager.h"
 #include "foundation/BackNavigationRateSwap.h"
 #include "foundation/FavoritesBarButton.h"
 #include "foundation/FreeFormScreen.h"
+#include "foundation/ImageViewLoading.h"
 #include "foundation/ItemSettings.h"
 #include "foundation/UI.h"
 #include "foundation/VelkTransitionTypes.h"
@@ -98,8 +100,7 @@ void VelkNavigationController::applyThemeBackground() {
     auto background = std::make_shared<platform::ui::ImageView>(
         Rect{viewFrame.origin.x, viewFrame.origin.y + navigationBar()->frame().height() + statusBarHeight,
              viewFrame.width(), VelkApplication::shared()->screenHeight()});
-    // SEAM(images): velk_setImageAsync(background, *theme->smallBackgroundImageUrl) once the
-    // remote image loader lands.
+    velk_setImageAsync(background, *theme->smallBackgroundImageUrl);
     view()->insertSubview(background, 0);
 }
 
@@ -202,7 +203,7 @@ VelkNavigationController::preferredInterfaceOrientationForPresentation() const {
 
 void VelkNavigationController::refresh() {
     isRefreshing = true;
-    // SEAM(sound): AudioManager::shared().stopAll() once the sound manager lands.
+    AudioManager::shared()->stopAll();
     // The fade's completion keeps this controller alive until the reload has started.
     UI::shared().fadeInLoadingScreen([navigation = self()] { navigation->reloadApplication(); });
 }

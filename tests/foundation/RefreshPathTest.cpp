@@ -1,3 +1,4 @@
+#include "foundation/AudioManager.h"
 #include "foundation/VelkNavigationController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/RunLoop.h"
@@ -65,8 +66,12 @@ TEST_F(RefreshPathTest, TheHomeScreensRefreshButtonReloadsTheWholeConfiguration)
     const auto refreshView = navigation->navigationBar()->viewForItem(*refreshItem);
     ASSERT_NE(refreshView, nullptr);
 
+    auto& sounds = AudioManager::shared()->audioPlayers;
+    sounds.push_back(std::make_shared<AudioPlayer>());
+
     platform::ui::TouchInjector(window).tap(*refreshView);
     EXPECT_TRUE(navigation->isRefreshing);
+    EXPECT_TRUE(sounds.empty());
     const auto covering = loadingScreens();
     ASSERT_EQ(covering.size(), 1U);
     EXPECT_EQ(covering.front()->alpha(), 1);
