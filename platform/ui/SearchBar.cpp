@@ -129,8 +129,15 @@ void SearchBar::layoutSubviews() {
         cancelButton_->setTitle(cancelTitle, controlState::Normal);
         cancelButton_->addAction(controlEvent::TouchUpInside, [weak = weakView(*this)](Control&) {
             const auto bar = weak.lock();
-            if (const auto listener = bar ? bar->delegate() : nullptr) {
+            if (!bar) {
+                return;
+            }
+            if (const auto listener = bar->delegate()) {
                 listener->cancelButtonClicked(*bar);
+            }
+            if (bar->cancelHandler_) {
+                const auto handler = bar->cancelHandler_;
+                handler();
             }
         });
         addSubview(cancelButton_);

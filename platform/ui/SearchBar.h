@@ -4,6 +4,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,8 @@ public:
     const std::shared_ptr<TextField>& textField() const { return field_; }
     // Present while showsCancelButton is on.
     const std::shared_ptr<Button>& cancelButton();
+    // Runs after the delegate hears of a Cancel tap: how a search controller ends its search.
+    void setCancelHandler(std::function<void()> handler) { cancelHandler_ = std::move(handler); }
 
     bool canBecomeFirstResponder() const override { return true; }
     bool becomeFirstResponder() override;
@@ -75,6 +78,7 @@ private:
     bool showsCancelButton_ = false;
     std::optional<graphics::Color> barTintColor_;
     std::weak_ptr<SearchBarDelegate> delegate_;
+    std::function<void()> cancelHandler_;
 };
 
 } // namespace platform::ui

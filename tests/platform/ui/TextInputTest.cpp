@@ -3,6 +3,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/SearchController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/TouchInjector.h"
@@ -177,6 +178,32 @@ TEST_F(TextInputTest, SearchBarReportsTypingSearchAndCancel) {
     EXPECT_EQ(bar->text(), "ap");
     bar->setText("");
     EXPECT_EQ(searches->heard.size(), 4u);
+}
+
+TEST_F(TextInputTest, SearchControllerIsActiveFromEditingToCancelAndReportsEveryChange) {
+    struct Results final : SearchResultsUpdating {
+        void updateSearchResults(SearchController& controller) override {
+            heard.push_back((controller.isActive() ? "active " : "inactive ") +
+                            controller.searchBar()->text());
+        }
+        std::vector<std::string> heard;
+    };
+    auto search = std::make_shared<SearchController>();
+    auto results = std::make_shared<Results>();
+    search->setSearchResultsUpdater(results);
+    const auto bar = search->searchBar();
+    bar->setFrame({0, 400, 375, SearchBar::standardHeight});
+    root->addSubview(bar);
+    bar->layoutIfNeeded();
+    finger.tap(*bar->textField());
+    TouchInjector::type("a");
+    bar->layoutIfNeeded();
+    ASSERT_NE(bar->cancelButton(), nullptr) << "an active search offers Cancel";
+    finger.tap(*bar->cancelButton());
+    EXPECT_EQ(results->heard, (std::vector<std::string>{"active ", "active a", "inactive "}));
+    EXPECT_FALSE(bar->textField()->isEditing());
+    search->setActive(false);
+    EXPECT_EQ(results->heard.size(), 3u);
 }
 
 } // namespace
