@@ -1,8 +1,13 @@
 #include "foundation/VelkNavigationController.h"
 
+#include "foundation/FavoritesBarButton.h"
+#include "platform/core/ClassRegistry.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "runtime/AdSettings.h"
 #include "runtime/VelkApplication.h"
 #include "tests/foundation/NavigationFixture.h"
@@ -192,6 +197,93 @@ TEST_F(VelkNavigationControllerTest, AFreeFormScreenWithAnyIsLandscapeTextTurnsT
     device.setOrientation(DeviceOrientation::FaceUp);
     navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), true);
     EXPECT_EQ(device.orientation(), DeviceOrientation::Portrait);
+}
+
+TEST_F(VelkNavigationControllerTest, TheViewTakesTheThemesColourAndSmallBackgroundAtTheBottom) {
+    auto theme = std::make_shared<VelkTheme>();
+    theme->backgroundColor = platform::graphics::Color{0.1, 0.2, 0.3, 1};
+    theme->smallBackgroundImageUrl = platform::Url::fromString("http://127.0.0.1:1/background.png");
+    VelkApplication::shared()->themes.push_back(theme);
+    const auto navigation = showStack(makeScreen("root"));
+
+    EXPECT_EQ(navigation->view()->backgroundColor(), theme->backgroundColor);
+    const auto background =
+        std::dynamic_pointer_cast<platform::ui::ImageView>(navigation->view()->subviews().front());
+    ASSERT_NE(background, nullptr);
+    // The usable height when the view loaded, before any screen had one: the main screen's.
+    EXPECT_EQ(background->frame(),
+              (platform::graphics::Rect{0, 64, platform::ui::Screen::main().bounds().width(),
+                                        platform::ui::Screen::main().bounds().height()}));
+}
+
+TEST_F(VelkNavigationControllerTest, WithoutThemeTheViewKeepsItsBackground) {
+    const auto navigation = showStack(makeScreen("root"));
+    EXPECT_EQ(navigation->view()->backgroundColor(), std::nullopt);
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::ui::ImageView>(navigation->view()->subviews().front()),
+              nullptr);
+}
+
+TEST_F(VelkNavigationControllerTest, EachScreenShownTintsTheBarWithItsBackButtonColour) {
+    const auto navigation = showStack(makeScreen("root"));
+    EXPECT_EQ(navigation->navigationBar()->tintColor(), platform::graphics::colors::black);
+
+    navigation->pushViewController(makeScreen("next", {{"navBarBackButtonColor", "#FF0000"}}), true);
+    EXPECT_EQ(navigation->navigationBar()->tintColor(), platform::graphics::colors::red);
+}
+
+// Stands in for the favourites screens' bar button item.
+class TestFavoritesButton : public platform::ui::BarButtonItem, public FavoritesBarButton {
+public:
+    std::weak_ptr<VelkViewController> screen;
+    int tints = 0;
+    void setScreen(const std::shared_ptr<VelkViewController>& shown) override { screen = shown; }
+    void updateFavoriteTint() override { ++tints; }
+};
+
+class FavoritesButtonTest : public VelkNavigationControllerTest {
+protected:
+    void SetUp() override {
+        VelkNavigationControllerTest::SetUp();
+        platform::ClassRegistry::shared().registerClass<TestFavoritesButton>(
+            std::string(favoritesBarButtonClassName));
+        AdSettings::shared().favoriteOn = true;
+        auto favoritesList = std::make_shared<VelkScreen>();
+        favoritesList->itemType = favoritesListScreenType;
+        VelkApplication::shared()->screens.push_back(favoritesList);
+    }
+
+    static std::shared_ptr<TestFavoritesButton> favoritesButton(platform::ui::ViewController& screen) {
+        return std::dynamic_pointer_cast<TestFavoritesButton>(screen.navigationItem()->rightBarButtonItem());
+    }
+};
+
+TEST_F(FavoritesButtonTest, EveryScreenShownGetsAFreshTintedButton) {
+    const auto root = makeScreen("root");
+    const auto navigation = showStack(root);
+    const auto first = favoritesButton(*root);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->screen.lock(), root);
+    EXPECT_EQ(first->tints, 1);
+
+    navigation->pushViewController(makeScreen("next"), true);
+    settle();
+    navigation->popViewController(true);
+    const auto second = favoritesButton(*root);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+}
+
+TEST_F(FavoritesButtonTest, NoneOnTheListItselfOrWhenFavouritesAreOff) {
+    const auto navigation = showStack(makeScreen("root"));
+    const auto list = makeScreen("list");
+    list->screenData->itemType = favoritesListScreenType;
+    navigation->pushViewController(list, true);
+    EXPECT_EQ(favoritesButton(*list), nullptr);
+
+    AdSettings::shared().favoriteOn = false;
+    const auto other = makeScreen("other");
+    navigation->pushViewController(other, true);
+    EXPECT_EQ(favoritesButton(*other), nullptr);
 }
 
 class LandscapeScreen : public AttemptScreen {
