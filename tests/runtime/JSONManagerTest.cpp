@@ -1,0 +1,351 @@
+#include "runtime/JSONManager.h"
+
+#include "foundation/HexColor.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/RunLoop.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/Window.h"
+#include "runtime/VelkApplication.h"
+#include "runtime/VelkResourceHandler.h"
+#include "tests/runtime/TestScreens.h"
+#include "tests/support/FreshHomeTest.h"
+#include "tests/support/LoopbackServer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace harrowmere {
+namespace {
+
+using platform::Json;
+using testing::TestScreen;
+
+constexpr double networkTimeout = 10;
+constexpr const char* apiPath = "/Desktop/Scripts/v2/api/";
+constexpr const char* endpointPath = "/Desktop/Scripts/v2/api2/";
+
+class RecordingDelegate : public JSONManagerDelegate {
+public:
+    int calls = 0;
+    void finishedLoadingData() override { ++calls; }
+};
+
+Json screen(const char* id, const char* type = "VelkA_design_menu") {
+    return {{"itemId", id}, {"itemType", type}, {"itemNickname", std::string("Nick ") + id}};
+}
+
+Json configuration(Json tabs, Json screens) {
+    return {{"Ostra_appConfig",
+             {{"Ostra_items",
+               {{{"Ostra_themes",
+                  {{{"itemId", "t"}, {"backgroundColor", "#102030"}, {"navBarBackgroundColor", "#405060"}}}},
+                 {"Ostra_tabs", std::move(tabs)},
+                 {"Ostra_screens", std::move(screens)}}}}}}};
+}
+
+class JSONManagerTest : public testsupport::FreshHomeTest {
+protected:
+    void SetUp() override {
+        FreshHomeTest::SetUp();
+        VelkApplication::setShared(std::make_shared<VelkApplication>());
+        platform::ClassRegistry::shared().registerClass<TestScreen>("VelkA_design_menu");
+        manager().setHttpClient(client);
+        manager().setDelegate(delegate);
+        window->makeKeyAndVisible();
+        useDataURL(apiPath);
+    }
+    void TearDown() override {
+        platform::Settings::shared().clearOverrides();
+        FreshHomeTest::TearDown();
+    }
+
+    static JSONManager& manager() { return JSONManager::defaultManager(); }
+
+    void useDataURL(const std::string& path,
+                    const std::string& query = "?command=getAppData&appid=KWPZMGHVQ2LDSYCXFBJR") {
+        VelkResourceHandler::setConfigurationDataURL(server.url(path) + query);
+    }
+
+    void serve(const std::string& path, const std::string& body, int status = 200, double delaySeconds = 0) {
+        testsupport::ScriptedAnswer answer;
+        answer.status = status;
+        answer.body = body;
+        answer.contentType = "application/json";
+        answer.delaySeconds = delaySeconds;
+        server.answer(path, std::move(answer));
+    }
+
+    bool runUntil(const std::function<bool()>& predicate) {
+        return platform::RunLoop::main().runUntil(predicate, networkTimeout);
+    }
+
+    // Loads and waits until the delegate hears of it or an alert comes up.
+    void loadAndWait() {
+        const int before = delegate->calls;
+        manager().loadDataFromDataURL();
+        ASSERT_TRUE(runUntil([&] { return delegate->calls > before || platform::ui::AlertView::current(); }));
+    }
+
+    static std::shared_ptr<platform::ui::AlertView> errorAlert() {
+        auto alert = platform::ui::AlertView::current();
+        if (alert == nullptr || alert->title() != "Error" ||
+            alert->answerTitles() != std::vector<std::string>{"Refresh"}) {
+            return nullptr;
+        }
+        return alert;
+    }
+
+    static std::shared_ptr<TestScreen>
+    rootScreen(const std::shared_ptr<platform::ui::ViewController>& controller) {
+        auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(controller);
+        if (navigation == nullptr || navigation->viewControllers().size() != 1) {
+            return nullptr;
+        }
+        return std::dynamic_pointer_cast<TestScreen>(navigation->viewControllers().front());
+    }
+
+    // After a failed load: "Refresh" downloads again.
+    void expectRefreshDownloadsAgain() {
+        auto alert = errorAlert();
+        ASSERT_NE(alert, nullptr);
+        const std::size_t requestsBefore = server.requestCount();
+        ASSERT_TRUE(alert->answer("Refresh"));
+        clock().advance(1);
+        EXPECT_TRUE(runUntil([&] { return server.requestCount() > requestsBefore; }));
+    }
+
+    testsupport::LoopbackServer server;
+    platform::net::HttpClient client;
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<platform::ui::Window> window =
+        std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());
+};
+
+TEST_F(JSONManagerTest, ThePostCarriesTheFormBody) {
+    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    loadAndWait();
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1U);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].path, endpointPath);
+    EXPECT_EQ(requests[0].query, "");
+    EXPECT_EQ(requests[0].header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(requests[0].body, "command=getAppData&appid=KWPZMGHVQ2LDSYCXFBJR");
+}
+
+TEST_F(JSONManagerTest, ValuesThatWouldAddFieldsAreEncoded) {
+    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    useDataURL(apiPath, "?command=getAppData&appid=A%26command%3Dother%20x");
+    loadAndWait();
+    ASSERT_EQ(server.requestCount(), 1U);
+    EXPECT_EQ(server.requests()[0].body, "command=getAppData&appid=A%26command%3Dother%20x");
+}
+
+TEST_F(JSONManagerTest, WithoutTabsTheFirstScreenBecomesTheRoot) {
+    serve(endpointPath, configuration(Json::array(), {screen("first"), screen("second")}).dump());
+    loadAndWait();
+
+    const auto model = VelkApplication::shared();
+    ASSERT_EQ(delegate->calls, 1);
+    ASSERT_EQ(model->screens.size(), 2U);
+    EXPECT_EQ(window->rootViewController(), model->rootNav);
+    const auto root = rootScreen(model->rootNav);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->screenData, model->screens[0]);
+    EXPECT_EQ(root->title(), "Nick first");
+    auto navigation = std::static_pointer_cast<platform::ui::NavigationController>(model->rootNav);
+    EXPECT_EQ(navigation->navigationBar()->barTintColor(), initWithHexString("#405060"));
+    // The manager keeps the raw lists, inside the one parsed answer.
+    ASSERT_NE(manager().screens, nullptr);
+    EXPECT_EQ(manager().screens->size(), 2U);
+    EXPECT_EQ(model->screens[0]->jsonVars.get(), &manager().screens->at(0));
+}
+
+TEST_F(JSONManagerTest, WithTabsEachMatchingScreenGetsANavigationController) {
+    const auto bundle = home() / "bundle";
+    std::filesystem::create_directories(bundle);
+    const auto icon = platform::graphics::Image::fromPremultipliedPixels(
+        4, 4, std::vector<std::uint32_t>(16, platform::graphics::premultipliedPixel(255, 0, 0, 255)));
+    ASSERT_TRUE(icon.has_value());
+    const auto png = platform::graphics::encodePng(*icon);
+    ASSERT_TRUE(png.has_value());
+    std::ofstream(bundle / "home.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    platform::Settings::shared().override("bundle", bundle.string());
+
+    const Json tabs = {
+        {{"textLabel", "Home"}, {"iconName", "home.png"}, {"homeScreenItemId", "home"}},
+        {{"textLabel", "Nowhere"}, {"homeScreenItemId", "missing"}},
+        {{"textLabel", "Twice"}, {"iconName", "../home.png"}, {"homeScreenItemId", "twice"}},
+        {{"textLabel", "Empty"}, {"homeScreenItemId", "unknownKind"}},
+    };
+    const Json screens = {screen("home"), screen("twice"), screen("twice"),
+                          screen("unknownKind", "Nobody_kind"), screen("home", "Quor_JSONSnippet")};
+    serve(endpointPath, configuration(tabs, screens).dump());
+    loadAndWait();
+    ASSERT_EQ(delegate->calls, 1);
+
+    const auto model = VelkApplication::shared();
+    auto tabBar = std::dynamic_pointer_cast<platform::ui::TabBarController>(model->rootNav);
+    ASSERT_NE(tabBar, nullptr);
+    EXPECT_EQ(window->rootViewController(), tabBar);
+    const auto& controllers = tabBar->viewControllers();
+    ASSERT_EQ(controllers.size(), 4U);
+    std::vector<std::string> titles;
+    for (const auto& controller : controllers) {
+        titles.push_back(controller->tabBarItem()->title());
+        auto navigation = std::static_pointer_cast<platform::ui::NavigationController>(controller);
+        EXPECT_EQ(navigation->navigationBar()->barTintColor(), initWithHexString("#405060"));
+        EXPECT_EQ(navigation->view()->backgroundColor(), initWithHexString("#102030"));
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"Home", "Twice", "Twice", "Empty"}));
+    EXPECT_EQ(rootScreen(controllers[0])->screenData, model->screens[0]);
+    EXPECT_TRUE(controllers[0]->tabBarItem()->image().has_value());
+    // Both tabs of the doubled id show the first of the two screens.
+    EXPECT_EQ(rootScreen(controllers[1])->screenData, model->screens[1]);
+    EXPECT_EQ(rootScreen(controllers[2])->screenData, model->screens[1]);
+    EXPECT_FALSE(controllers[1]->tabBarItem()->image().has_value());
+    // A home screen that makes no controller keeps an empty stack.
+    EXPECT_TRUE(std::static_pointer_cast<platform::ui::NavigationController>(controllers[3])
+                    ->viewControllers()
+                    .empty());
+}
+
+TEST_F(JSONManagerTest, EachUnusableAnswerShowsTheErrorAlertAndChangesNothing) {
+    const Json valid = configuration(Json::array(), {screen("first")});
+    Json noItems = valid;
+    noItems["Ostra_appConfig"]["Ostra_items"] = Json::array();
+    Json noTabs = valid;
+    noTabs["Ostra_appConfig"]["Ostra_items"][0].erase("Ostra_tabs");
+    Json noThemes = valid;
+    noThemes["Ostra_appConfig"]["Ostra_items"][0]["Ostra_themes"] = Json::array();
+    const std::string answers[] = {
+        "[1, 2]",
+        R"({"other": {}})",
+        R"({"Ostra_appConfig": "text"})",
+        noItems.dump(),
+        noTabs.dump(),
+        noThemes.dump(),
+        configuration(Json::array(), Json::array()).dump(),
+        "{\"Ostra_appConfig\": ",
+        "<html>not json</html>",
+    };
+    for (const auto& answer : answers) {
+        SCOPED_TRACE(answer);
+        VelkApplication::setShared(std::make_shared<VelkApplication>());
+        serve(endpointPath, answer);
+        loadAndWait();
+        EXPECT_NE(errorAlert(), nullptr);
+        EXPECT_EQ(delegate->calls, 0);
+        EXPECT_TRUE(VelkApplication::shared()->screens.empty());
+        EXPECT_EQ(VelkApplication::shared()->rootNav, nullptr);
+        EXPECT_EQ(window->rootViewController(), nullptr);
+        if (const auto alert = errorAlert()) {
+            alert->dismiss(0, false);
+        }
+    }
+}
+
+TEST_F(JSONManagerTest, RefreshFromTheErrorAlertDownloadsAgain) {
+    serve(endpointPath, "{}");
+    loadAndWait();
+    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    expectRefreshDownloadsAgain();
+    ASSERT_TRUE(runUntil([&] { return VelkApplication::shared()->rootNav != nullptr; }));
+    EXPECT_EQ(window->rootViewController(), VelkApplication::shared()->rootNav);
+}
+
+TEST_F(JSONManagerTest, RefreshFromTheErrorAlertTakesItsLoadingScreenAwayOnceTheNewRootIsIn) {
+    const auto loadingScreens = [&] {
+        return std::ranges::count_if(window->subviews(), [](const auto& view) {
+            return std::dynamic_pointer_cast<platform::ui::ActivityIndicatorView>(view) != nullptr;
+        });
+    };
+    serve(endpointPath, "{}", 500);
+    loadAndWait();
+    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    ASSERT_NE(errorAlert(), nullptr);
+    ASSERT_TRUE(errorAlert()->answer("Refresh"));
+    EXPECT_EQ(loadingScreens(), 1);
+
+    clock().advance(0.5);
+    ASSERT_TRUE(runUntil([&] { return window->rootViewController() != nullptr; }));
+    // The navigation controller that started the reload is gone, and so is the delegate.
+    EXPECT_EQ(manager().delegate(), nullptr);
+    EXPECT_EQ(delegate->calls, 0);
+    clock().advance(0.3);
+    EXPECT_EQ(loadingScreens(), 0);
+}
+
+TEST_F(JSONManagerTest, HttpErrorsShowTheirDescription) {
+    serve(endpointPath, "{}", 500);
+    loadAndWait();
+    auto alert = errorAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(alert->message().value_or("").find("500"), std::string::npos) << alert->message().value_or("");
+    expectRefreshDownloadsAgain();
+}
+
+TEST_F(JSONManagerTest, AnUnreachableServiceShowsTheErrorAlert) {
+    VelkResourceHandler::setConfigurationDataURL("http://127.0.0.1:1/api/?command=getAppData&appid=A");
+    loadAndWait();
+    EXPECT_NE(errorAlert(), nullptr);
+}
+
+TEST_F(JSONManagerTest, AnAddressThatMakesNoEndpointShowsTheErrorAlert) {
+    VelkResourceHandler::setConfigurationDataURL("not an address");
+    manager().loadDataFromDataURL();
+    auto alert = errorAlert();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "The configuration address is not valid.");
+    EXPECT_EQ(server.requestCount(), 0U);
+
+    useDataURL(apiPath);
+    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    expectRefreshDownloadsAgain();
+}
+
+TEST_F(JSONManagerTest, ANewerLoadSupersedesAnOlderOne) {
+    // The older load answers last; neither its screens nor its error may reach anyone.
+    serve("/slow/api2/", configuration(Json::array(), {screen("old")}).dump(), 200, 0.5);
+    serve("/failing/api2/", "{}", 500, 0.5);
+    serve("/fast/api2/", configuration(Json::array(), {screen("new")}).dump());
+    useDataURL("/slow/api/");
+    manager().loadDataFromDataURL();
+    useDataURL("/failing/api/");
+    manager().loadDataFromDataURL();
+    useDataURL("/fast/api/");
+    manager().loadDataFromDataURL();
+    ASSERT_TRUE(runUntil([&] { return delegate->calls == 1; }));
+    // Both older answers arrive and are dropped.
+    platform::RunLoop::main().runUntil([] { return false; }, 1.5);
+
+    const auto model = VelkApplication::shared();
+    ASSERT_EQ(model->screens.size(), 1U);
+    EXPECT_EQ(model->screens[0]->itemId, "new");
+    EXPECT_EQ(delegate->calls, 1);
+    EXPECT_EQ(platform::ui::AlertView::current(), nullptr);
+    EXPECT_EQ(rootScreen(window->rootViewController())->screenData->itemId, "new");
+}
+
+TEST_F(JSONManagerTest, AGoneDelegateIsNotCalled) {
+    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    delegate.reset();
+    manager().loadDataFromDataURL();
+    ASSERT_TRUE(runUntil([&] { return VelkApplication::shared()->rootNav != nullptr; }));
+}
+
+} // namespace
+} // namespace harrowmere
