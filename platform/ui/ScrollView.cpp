@@ -21,6 +21,14 @@ constexpr double glidePerSpeed = 0.5;
 
 } // namespace
 
+ScrollView::ScrollView() {
+    setClipsToBounds(true);
+}
+
+ScrollView::ScrollView(const Rect& frame) : View(frame) {
+    setClipsToBounds(true);
+}
+
 void ScrollView::setContentSize(const graphics::Size& size) {
     if (contentSize_ == size) {
         return;

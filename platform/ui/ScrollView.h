@@ -36,7 +36,9 @@ public:
     static constexpr double settleDuration = 0.3;
     static constexpr double animatedScrollDuration = 0.3;
 
-    using View::View;
+    // Scroll views clip their content to their bounds, as the platform's do.
+    ScrollView();
+    explicit ScrollView(const graphics::Rect& frame);
 
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }

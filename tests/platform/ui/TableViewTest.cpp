@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TouchInjector.h"
 #include "tests/support/FreshHomeTest.h"
 
@@ -126,6 +127,14 @@ TEST_F(TableViewTest, OnlyRowsInViewHaveCellsAndCellsAreReusedAsTheyScroll) {
     table->scrollToRow({0, 99}, TableViewScrollPosition::Top, false);
     EXPECT_EQ(table->contentOffset().y, 100 * TableView::defaultRowHeight - 200) << "clamped to the end";
     EXPECT_EQ(table->indexPathsForVisibleRows().back(), (IndexPath{0, 99}));
+}
+
+TEST_F(TableViewTest, RowsDrawOnlyInsideTheTable) {
+    show({numbered(100)});
+    const auto screen = Renderer::render(*root, 1);
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->pixelColor(300, 190), graphics::colors::white) << "the fifth row, in view";
+    EXPECT_EQ(screen->pixelColor(300, 210).alpha, 0) << "its part below the table is clipped";
 }
 
 TEST_F(TableViewTest, SectionsHaveTheirHeadersAndTheDelegateMayChangeRowHeights) {
