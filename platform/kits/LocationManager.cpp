@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
 #include <string>
 #include <vector>
 
@@ -33,12 +32,14 @@ bool isAuthorized(AuthorizationStatus status) {
 // "LATITUDE,LONGITUDE[,ALTITUDE]"; anything else is no fix.
 std::optional<Location> locationFromText(std::string_view text) {
     std::vector<double> numbers;
-    for (const auto part : std::views::split(text, ',')) {
-        auto number = decimalNumber(std::string_view(part.begin(), part.end()));
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const auto number = decimalNumber(text.substr(start, comma - start));
         if (!number) {
             return std::nullopt;
         }
         numbers.push_back(*number);
+        start = comma + 1;
     }
     if (numbers.size() != 2 && numbers.size() != 3) {
         return std::nullopt;

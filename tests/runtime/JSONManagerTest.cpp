@@ -35,7 +35,7 @@ constexpr double networkTimeout = 10;
 constexpr const char* apiPath = "/Desktop/Scripts/v2/api/";
 constexpr const char* endpointPath = "/Desktop/Scripts/v2/api2/";
 
-class RecordingDelegate : public JSONManagerDelegate {
+class RecordingDelegate final : public JSONManagerDelegate {
 public:
     int calls = 0;
     void finishedLoadingData() override { ++calls; }

@@ -12,7 +12,7 @@ using platform::kits::AuthorizationStatus;
 using platform::kits::Location;
 using platform::kits::LocationServices;
 
-class StatusListener : public VelkLocationProtocol {
+class StatusListener final : public VelkLocationProtocol {
 public:
     std::vector<std::pair<bool, AuthorizationStatus>> reports;
     void locationStatusChanged(bool hasLocation, AuthorizationStatus status) override {

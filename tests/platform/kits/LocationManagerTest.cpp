@@ -8,7 +8,7 @@
 namespace platform::kits {
 namespace {
 
-class RecordingDelegate : public LocationManagerDelegate {
+class RecordingDelegate final : public LocationManagerDelegate {
 public:
     std::vector<AuthorizationStatus> changes;
     void didChangeAuthorization(LocationManager& /*manager*/, AuthorizationStatus status) override {
