@@ -29,7 +29,9 @@ enum class AudioPlayerErrorCode {
     audioSystem,
 };
 
-enum class AudioPlayerStopReason { none, endOfFile, userAction, replaced, disposed };
+// Why an item that was playing ended. Stopping and disposing report no finish: the owner
+// asked for it.
+enum class AudioPlayerStopReason { endOfFile, replaced };
 
 class AudioStreamPlayer;
 
@@ -72,12 +74,14 @@ public:
 
     std::weak_ptr<AudioStreamPlayerDelegate> delegate;
 
-    // Replaces whatever played; the replaced item finishes with reason `replaced`.
+    // Replaces whatever played: a replaced item that was playing finishes with reason
+    // `replaced`, one still loading is reported as a cancelled queued item.
     void play(const Url& url);
     // Within the item's duration; before the item has loaded, playback starts there.
     void seekToTime(double seconds);
     void pause();
     void resume();
+    // An item still loading is reported as a cancelled queued item.
     void stop();
     // Releases the audio device and the decoded samples; the player plays nothing afterwards.
     void dispose();
@@ -98,7 +102,7 @@ private:
     void reachedEnd();
     void finishItem(AudioPlayerStopReason reason);
     void setState(AudioPlayerState state);
-    std::shared_ptr<AudioStreamPlayerDelegate> liveDelegate() const;
+    bool isLoading() const;
 
     AudioStreamPlayerOptions options_;
     AudioPlayerState state_ = AudioPlayerState::ready;

@@ -1,0 +1,19 @@
+#include "platform/av/AudioOutput.h"
+
+#include "platform/av/SdlAudioOutput.h"
+#include "platform/av/SilentAudioOutput.h"
+
+namespace platform::av {
+
+bool outputNeedsSamples(std::string_view kind) {
+    return kind == "sdl";
+}
+
+Result<std::unique_ptr<AudioOutput>> makeAudioOutput(std::string_view kind, const DecodedAudio& audio) {
+    if (outputNeedsSamples(kind)) {
+        return SdlAudioOutput::open(audio);
+    }
+    return std::unique_ptr<AudioOutput>(std::make_unique<SilentAudioOutput>());
+}
+
+} // namespace platform::av

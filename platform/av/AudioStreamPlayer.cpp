@@ -1,0 +1,309 @@
+#include "platform/av/AudioStreamPlayer.h"
+
+#include "platform/av/AudioOutput.h"
+#include "platform/av/DecodedAudio.h"
+#include "platform/core/AppHome.h"
+#include "platform/core/BackgroundQueue.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
+#include "platform/net/HttpClient.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+
+namespace platform::av {
+namespace {
+
+constexpr Setting audioOutputSetting{"audio.output", "silent"};
+
+std::filesystem::path temporaryDownloadPath() {
+    static std::atomic<unsigned> count = 0;
+    return AppHome::shared().temporary() / ("audio-stream-" + std::to_string(++count));
+}
+
+bool isRemote(const Url& url) {
+    const auto scheme = url.scheme();
+    return scheme == "http" || scheme == "https";
+}
+
+} // namespace
+
+AudioStreamPlayerOptions AudioStreamPlayerOptions::fromSettings() {
+    return {Settings::shared().value(audioOutputSetting)};
+}
+
+AudioStreamPlayer::AudioStreamPlayer() : AudioStreamPlayer(AudioStreamPlayerOptions::fromSettings()) {}
+
+AudioStreamPlayer::AudioStreamPlayer(AudioStreamPlayerOptions options) : options_(std::move(options)) {}
+
+AudioStreamPlayer::~AudioStreamPlayer() {
+    if (endTimer_) {
+        endTimer_->invalidate();
+    }
+}
+
+void AudioStreamPlayer::play(const Url& url) {
+    if (state_ == AudioPlayerState::disposed) {
+        return;
+    }
+    if (item_) {
+        stopClock();
+        if (output_) {
+            output_->stop();
+        }
+        finishItem(AudioPlayerStopReason::replaced);
+    }
+    ++generation_;
+    item_ = url;
+    audio_.reset();
+    output_.reset();
+    position_ = 0;
+    pausedBeforeLoad_ = false;
+    setState(AudioPlayerState::buffering);
+    load(url, generation_);
+}
+
+void AudioStreamPlayer::load(const Url& url, std::uint64_t generation) {
+    const auto path = url.filePath();
+    std::error_code ignored;
+    if (path && std::filesystem::is_regular_file(*path, ignored)) {
+        decode(url, path->string(), generation);
+        return;
+    }
+    const std::weak_ptr<AudioStreamPlayer> weakSelf = weak_from_this();
+    if (path || !isRemote(url)) {
+        RunLoop::main().post([weakSelf, generation] {
+            if (const auto self = weakSelf.lock()) {
+                self->failed(generation, AudioPlayerErrorCode::dataSource);
+            }
+        });
+        return;
+    }
+    auto request = net::HttpRequest::get(url.absoluteString());
+    request.validateStatus = true;
+    net::HttpClient::shared().download(
+        std::move(request), {temporaryDownloadPath(), true, true},
+        [weakSelf, url, generation](net::HttpResult<std::filesystem::path> result) {
+            const auto self = weakSelf.lock();
+            if (!self || generation != self->generation_) {
+                if (const auto* file = result.value()) {
+                    std::error_code ignored;
+                    std::filesystem::remove(*file, ignored);
+                }
+                return;
+            }
+            if (!result.succeeded()) {
+                self->failed(generation, AudioPlayerErrorCode::dataSource);
+                return;
+            }
+            self->decode(url, result.value()->string(), generation);
+        });
+}
+
+void AudioStreamPlayer::decode(const Url& item, const std::string& file, std::uint64_t generation) {
+    const std::weak_ptr<AudioStreamPlayer> weakSelf = weak_from_this();
+    const bool keepSamples = outputNeedsSamples(options_.output);
+    const bool temporary = isRemote(item);
+    BackgroundQueue::global().async([weakSelf, file, generation, keepSamples, temporary] {
+        auto decoded = decodeAudioFile(file, keepSamples);
+        if (temporary) {
+            std::error_code ignored;
+            std::filesystem::remove(file, ignored);
+        }
+        std::shared_ptr<const DecodedAudio> audio;
+        if (decoded) {
+            audio = std::make_shared<const DecodedAudio>(std::move(decoded).value());
+        }
+        RunLoop::main().post([weakSelf, generation, audio] {
+            const auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            if (audio) {
+                self->loaded(generation, audio);
+            } else {
+                self->failed(generation, AudioPlayerErrorCode::streamParse);
+            }
+        });
+    });
+}
+
+void AudioStreamPlayer::loaded(std::uint64_t generation, std::shared_ptr<const DecodedAudio> audio) {
+    if (generation != generation_ || state_ == AudioPlayerState::disposed) {
+        return;
+    }
+    auto output = makeAudioOutput(options_.output, *audio);
+    if (!output) {
+        failed(generation, AudioPlayerErrorCode::audioSystem);
+        return;
+    }
+    audio_ = std::move(audio);
+    output_ = std::move(output).value();
+    position_ = std::min(position_, audio_->duration);
+    const Url item = *item_;
+    if (const auto listener = delegate.lock()) {
+        listener->didFinishBuffering(*this, item);
+    }
+    if (generation != generation_ || pausedBeforeLoad_) {
+        return;
+    }
+    startClock();
+    setState(AudioPlayerState::playing);
+    if (const auto listener = delegate.lock(); listener && generation == generation_) {
+        listener->didStartPlaying(*this, item);
+    }
+}
+
+void AudioStreamPlayer::failed(std::uint64_t generation, AudioPlayerErrorCode code) {
+    if (generation != generation_ || state_ == AudioPlayerState::disposed) {
+        return;
+    }
+    setState(AudioPlayerState::error);
+    if (const auto listener = delegate.lock()) {
+        listener->unexpectedError(*this, code);
+    }
+}
+
+void AudioStreamPlayer::seekToTime(double seconds) {
+    if (!item_ || state_ == AudioPlayerState::error || state_ == AudioPlayerState::disposed) {
+        return;
+    }
+    const double limit = audio_ ? audio_->duration : seconds;
+    const bool running = startedAt_.has_value();
+    stopClock();
+    position_ = std::clamp(seconds, 0.0, std::max(limit, 0.0));
+    if (running) {
+        startClock();
+    }
+}
+
+void AudioStreamPlayer::pause() {
+    if (state_ == AudioPlayerState::buffering) {
+        pausedBeforeLoad_ = true;
+        setState(AudioPlayerState::paused);
+    } else if (state_ == AudioPlayerState::playing) {
+        stopClock();
+        output_->stop();
+        setState(AudioPlayerState::paused);
+    }
+}
+
+void AudioStreamPlayer::resume() {
+    if (state_ != AudioPlayerState::paused) {
+        return;
+    }
+    pausedBeforeLoad_ = false;
+    if (!audio_) {
+        setState(AudioPlayerState::buffering);
+        return;
+    }
+    startClock();
+    setState(AudioPlayerState::playing);
+}
+
+void AudioStreamPlayer::stop() {
+    if (!item_ || state_ == AudioPlayerState::disposed) {
+        return;
+    }
+    stopClock();
+    if (output_) {
+        output_->stop();
+    }
+    const Url item = *item_;
+    const bool wasLoading = isLoading();
+    ++generation_;
+    item_.reset();
+    position_ = 0;
+    setState(AudioPlayerState::stopped);
+    if (const auto listener = delegate.lock(); listener && wasLoading) {
+        listener->didCancelQueuedItems(*this, {item});
+    }
+}
+
+void AudioStreamPlayer::dispose() {
+    stop();
+    output_.reset();
+    audio_.reset();
+    setState(AudioPlayerState::disposed);
+}
+
+double AudioStreamPlayer::progress() const {
+    if (!startedAt_ || !audio_) {
+        return position_;
+    }
+    return std::min(position_ + (RunLoop::main().now() - *startedAt_), audio_->duration);
+}
+
+double AudioStreamPlayer::duration() const {
+    return audio_ ? audio_->duration : 0;
+}
+
+void AudioStreamPlayer::startClock() {
+    startedAt_ = RunLoop::main().now();
+    output_->start(*audio_, position_);
+    const std::weak_ptr<AudioStreamPlayer> weakSelf = weak_from_this();
+    const std::uint64_t generation = generation_;
+    endTimer_ =
+        RunLoop::main().scheduleTimer(audio_->duration - position_, false, [weakSelf, generation](Timer&) {
+            // Held for the whole report: the delegate may drop its last reference to this player.
+            if (const auto self = weakSelf.lock(); self && self->generation_ == generation) {
+                self->reachedEnd();
+            }
+        });
+}
+
+void AudioStreamPlayer::stopClock() {
+    if (startedAt_) {
+        position_ = progress();
+        startedAt_.reset();
+    }
+    if (endTimer_) {
+        endTimer_->invalidate();
+        endTimer_.reset();
+    }
+}
+
+void AudioStreamPlayer::reachedEnd() {
+    endTimer_.reset();
+    startedAt_.reset();
+    position_ = audio_->duration;
+    output_->stop();
+    setState(AudioPlayerState::stopped);
+    finishItem(AudioPlayerStopReason::endOfFile);
+}
+
+void AudioStreamPlayer::finishItem(AudioPlayerStopReason reason) {
+    const Url item = *item_;
+    const double played = position_;
+    const double length = duration();
+    const bool wasLoading = isLoading();
+    item_.reset();
+    const auto listener = delegate.lock();
+    // An item that failed has already been reported.
+    if (!listener || state_ == AudioPlayerState::error) {
+        return;
+    }
+    if (wasLoading) {
+        listener->didCancelQueuedItems(*this, {item});
+    } else {
+        listener->didFinishPlaying(*this, item, reason, played, length);
+    }
+}
+
+void AudioStreamPlayer::setState(AudioPlayerState state) {
+    if (state == state_) {
+        return;
+    }
+    const AudioPlayerState previous = state_;
+    state_ = state;
+    if (const auto listener = delegate.lock()) {
+        listener->stateChanged(*this, state, previous);
+    }
+}
+
+bool AudioStreamPlayer::isLoading() const {
+    return item_ && !audio_ && state_ != AudioPlayerState::error && state_ != AudioPlayerState::disposed;
+}
+
+} // namespace platform::av

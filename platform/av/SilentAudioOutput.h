@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/av/AudioOutput.h"
+
+namespace platform::av {
+
+// Tests and headless runs: nothing is heard and no device is opened.
+class SilentAudioOutput final : public AudioOutput {
+public:
+    void start(const DecodedAudio&, double) override {}
+    void stop() override {}
+};
+
+} // namespace platform::av
