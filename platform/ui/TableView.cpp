@@ -123,8 +123,12 @@ void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
     cell->removeFromSuperview();
     cell->setHighlighted(false);
     cell->hideDeleteConfirmation();
-    if (!cell->reuseIdentifier().empty()) {
-        reuseQueues_[cell->reuseIdentifier()].push_back(cell);
+    if (cell->reuseIdentifier().empty()) {
+        return;
+    }
+    auto& queue = reuseQueues_[cell->reuseIdentifier()];
+    if (queue.size() < maximumQueuedCells) {
+        queue.push_back(cell);
     }
 }
 

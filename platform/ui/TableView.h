@@ -69,6 +69,9 @@ public:
     using CellFactory = std::function<std::shared_ptr<TableViewCell>()>;
 
     static constexpr double defaultRowHeight = 44;
+    // Cells kept per reuse identifier; more would only pile up when a data source makes new
+    // cells without dequeuing them.
+    static constexpr std::size_t maximumQueuedCells = 32;
     static constexpr const char* defaultDeleteConfirmationTitle = "Delete";
 
     // A change of rows with its animation kind, kept for tests and the script driver.

@@ -129,6 +129,29 @@ TEST_F(TableViewTest, OnlyRowsInViewHaveCellsAndCellsAreReusedAsTheyScroll) {
     EXPECT_EQ(table->indexPathsForVisibleRows().back(), (IndexPath{0, 99}));
 }
 
+TEST_F(TableViewTest, CellsThatAreNeverDequeuedDoNotPileUp) {
+    struct FreshCells final : TableViewDataSource {
+        int numberOfRowsInSection(TableView&, int) override { return 1000; }
+        std::shared_ptr<TableViewCell> cellForRowAt(TableView&, const IndexPath&) override {
+            auto cell = std::make_shared<TableViewCell>(TableViewCellStyle::Default, "fresh");
+            made.push_back(cell);
+            return cell;
+        }
+        std::vector<std::weak_ptr<TableViewCell>> made;
+    };
+    auto source = std::make_shared<FreshCells>();
+    table->setDataSource(source);
+    root->addSubview(table);
+    for (double offset = 0; offset < 1000 * TableView::defaultRowHeight - 200; offset += 100) {
+        table->setContentOffset({0, offset});
+        table->layoutIfNeeded();
+    }
+    const auto alive =
+        std::count_if(source->made.begin(), source->made.end(), [](auto& cell) { return !cell.expired(); });
+    EXPECT_GT(source->made.size(), 900u);
+    EXPECT_LE(static_cast<std::size_t>(alive), TableView::maximumQueuedCells + table->visibleCells().size());
+}
+
 TEST_F(TableViewTest, RowsDrawOnlyInsideTheTable) {
     show({numbered(100)});
     const auto screen = Renderer::render(*root, 1);
