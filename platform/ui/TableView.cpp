@@ -376,6 +376,9 @@ void TableView::layoutVisibleCells() {
         if (inView.contains(cell->first)) {
             ++cell;
         } else {
+            if (deleteConfirmationRow_ == cell->first) {
+                deleteConfirmationRow_.reset();
+            }
             enqueue(cell->second);
             cell = visibleCells_.erase(cell);
         }
@@ -563,7 +566,8 @@ void TableView::applyUpdates(PendingUpdates updates) {
         selectedRow_ = moved(*selectedRow_);
     }
     if (deleteConfirmationRow_) {
-        deleteConfirmationRow_ = moved(*deleteConfirmationRow_);
+        deleteConfirmationRow_ =
+            isIn(updates.reloaded, *deleteConfirmationRow_) ? std::nullopt : moved(*deleteConfirmationRow_);
     }
     rowCounts_ = std::move(newCounts);
     computeGeometry();
