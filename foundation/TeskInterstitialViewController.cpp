@@ -1,0 +1,65 @@
+#include "foundation/TeskInterstitialViewController.h"
+
+#include "foundation/AssetImage.h"
+#include "foundation/HouseAds.h"
+#include "platform/ui/Button.h"
+#include "runtime/VelkHelper.h"
+
+#include <utility>
+
+namespace harrowmere {
+
+TeskInterstitialViewController::TeskInterstitialViewController()
+    : urlButton(std::make_shared<platform::ui::Button>()),
+      exitButton(std::make_shared<platform::ui::Button>()) {}
+
+TeskInterstitialViewController::~TeskInterstitialViewController() = default;
+
+void TeskInterstitialViewController::viewDidLoad() {
+    ViewController::viewDidLoad();
+    const auto& screenView = view();
+    screenView->setBackgroundColor(platform::graphics::colors::white);
+    const auto self = std::static_pointer_cast<TeskInterstitialViewController>(shared_from_this());
+    exitButton->addTarget(self, &TeskInterstitialViewController::dismissView,
+                          platform::ui::controlEvent::TouchUpInside);
+    exitButton->setBackgroundColor(platform::graphics::colors::lightGray);
+    exitButton->setAlpha(0.8);
+    exitButton->setImage(assetImage("delete"), platform::ui::controlState::Normal);
+    urlButton->addTarget(self, &TeskInterstitialViewController::goToAppStoreForTeskURL,
+                         platform::ui::controlEvent::TouchUpInside);
+    if (backgroundImage) {
+        screenView->addSubview(backgroundImage);
+    }
+    screenView->addSubview(urlButton);
+    screenView->addSubview(exitButton);
+}
+
+void TeskInterstitialViewController::viewDidLayoutSubviews() {
+    VelkViewController::viewDidLayoutSubviews();
+    const double side = screenWidth * (VelkHelper::isIpad() ? 0.06 : 0.08);
+    exitButton->setFrame({screenWidth - screenWidth * 0.1, screenHeight * 0.1 - side, side, side});
+}
+
+void TeskInterstitialViewController::dismissView() {
+    dismissThen({});
+}
+
+void TeskInterstitialViewController::goToAppStoreForTeskURL() {
+    dismissThen([this] { followHouseAdLink(*this, controllerThatPresentedMeNav); });
+}
+
+void TeskInterstitialViewController::dismissThen(Completion afterDismissal) {
+    // The dismissal's completion keeps this screen alive until it has run.
+    const auto self = shared_from_this();
+    dismiss(true, [self, afterDismissal = std::move(afterDismissal)] {
+        auto& house = static_cast<TeskInterstitialViewController&>(*self);
+        if (afterDismissal) {
+            afterDismissal();
+        }
+        if (auto ended = std::exchange(house.presenterAttemptEnded, {})) {
+            ended();
+        }
+    });
+}
+
+} // namespace harrowmere

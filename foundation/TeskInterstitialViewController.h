@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/VelkViewController.h"
+
+#include <memory>
+
+namespace platform::ui {
+class Button;
+class NavigationController;
+} // namespace platform::ui
+
+namespace harrowmere {
+
+// A house ad shown full screen over the screen that made the ad attempt: the entry's picture,
+// a transparent button over it that follows the link, and a close button at the top right.
+// Made fresh for every showing by showHouseInterstitial.
+class TeskInterstitialViewController : public VelkViewController {
+public:
+    TeskInterstitialViewController();
+    ~TeskInterstitialViewController() override;
+
+    std::shared_ptr<platform::ui::Button> urlButton;
+    std::shared_ptr<platform::ui::Button> exitButton;
+    // The link's screen is pushed onto it; held until this screen goes.
+    std::shared_ptr<platform::ui::NavigationController> controllerThatPresentedMeNav;
+    // Run once, when this screen has gone by either button: it ends the attempt of the screen
+    // that presented it, which it must not keep alive.
+    Completion presenterAttemptEnded;
+
+    // Takes nothing from an item, unlike the base.
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    // Dismisses, then follows the link.
+    void goToAppStoreForTeskURL() override;
+    virtual void dismissView();
+
+private:
+    void dismissThen(Completion afterDismissal);
+};
+
+} // namespace harrowmere
