@@ -640,7 +640,9 @@ void TableView::cellTouchedDown(TableViewCell& cell, bool down) {
 }
 
 void TableView::cellTapped(TableViewCell& cell) {
+    // The delegate may reload the table and so drop the cell.
     const auto self = shared_from_this();
+    const auto keepCell = cell.shared_from_this();
     if (deleteConfirmationRow_) {
         // A tap anywhere while a confirmation shows only takes the confirmation away.
         hideDeleteConfirmation();
