@@ -3,6 +3,7 @@
 #include "foundation/VelkViewController.h"
 #include "foundation/VelkWindow.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/kits/AdsKit.h"
 #include "platform/kits/CrashReporting.h"
 #include "platform/kits/MapServices.h"
 #include "platform/ui/Screen.h"
@@ -20,8 +21,7 @@ bool AppDelegate::didFinishLaunching(platform::ui::Application& /*application*/)
     manager.loadDataFromDataURL();
     manager.setDelegate(weak_from_this());
     // The configuration is not in yet, so the ads kit always gets the built-in identifier.
-    [[maybe_unused]] const std::string adsKitApplicationIdentifier = AdSettings::shared().adMobAppId;
-    // SEAM(ads): the ads kit's configure(adsKitApplicationIdentifier) once it lands.
+    platform::kits::AdsKit::shared().configure(AdSettings::shared().adMobAppId);
     platform::kits::CrashReporting::shared().start({platform::kits::CrashKitComponent::crashReporter});
     platform::kits::MapServices::shared().provideAPIKey(
         platform::Settings::shared().value(mapKitAPIKeySetting));

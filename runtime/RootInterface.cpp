@@ -1,5 +1,6 @@
 #include "runtime/RootInterface.h"
 
+#include "foundation/AudioManager.h"
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkTabBarController.h"
 #include "foundation/VelkViewController.h"
@@ -114,8 +115,7 @@ void startThemeSound() {
         return;
     }
     const auto loop = themeSound.find("loop");
-    [[maybe_unused]] const bool loops = loop != themeSound.end() && loop->second.has_value();
-    // SEAM(sound): AudioManager::shared().play(*url, loops) once the sound manager lands.
+    AudioManager::shared()->play(*url, loop != themeSound.end() && loop->second.has_value());
 }
 
 } // namespace harrowmere

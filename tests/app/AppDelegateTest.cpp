@@ -5,11 +5,13 @@
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/kits/AdsKit.h"
 #include "platform/kits/CrashReporting.h"
 #include "platform/kits/MapServices.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "runtime/AdSettings.h"
 #include "runtime/DocumentsDirectory.h"
 #include "runtime/JSONManager.h"
 #include "runtime/VelkApplication.h"
@@ -87,6 +89,18 @@ TEST_F(AppDelegateTest, LaunchStartsTheDownloadAndTheKits) {
     EXPECT_TRUE(delegate->window()->isKeyWindow());
     EXPECT_TRUE(
         platform::RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, networkTimeout));
+}
+
+TEST_F(AppDelegateTest, TheAdsKitKeepsTheBuiltInIdentifierWhateverTheConfigurationSays) {
+    Json answer = configurationWithSplash("VelkA_design_menu");
+    answer["Ostra_appConfig"]["Ostra_items"][0]["Ostra_screens"].push_back(
+        {{"itemType", "Quor_TeskAds"}, {"adMobAppId", "configured-app-id"}});
+    serve(answer);
+    const std::string builtIn = platform::Settings::shared().value(adsApplicationIdSetting);
+    launch();
+    EXPECT_EQ(platform::kits::AdsKit::shared().applicationIdentifier(), builtIn);
+    EXPECT_EQ(platform::kits::AdsKit::shared().configureCount(), 1);
+    EXPECT_EQ(AdSettings::shared().adMobAppId, "configured-app-id");
 }
 
 TEST_F(AppDelegateTest, TheTutorialSplashComesInFrontOfTheRootOnTheFirstLaunch) {

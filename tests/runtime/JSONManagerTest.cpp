@@ -1,5 +1,6 @@
 #include "runtime/JSONManager.h"
 
+#include "foundation/AudioManager.h"
 #include "foundation/HexColor.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
@@ -221,6 +222,22 @@ TEST_F(JSONManagerTest, WithTabsEachMatchingScreenGetsANavigationController) {
     EXPECT_TRUE(std::static_pointer_cast<platform::ui::NavigationController>(controllers[3])
                     ->viewControllers()
                     .empty());
+}
+
+TEST_F(JSONManagerTest, TheFirstThemesSoundStartsWithTheRoot) {
+    Json answer = configuration(Json::array(), {screen("first")});
+    auto& theme = answer["Ostra_appConfig"]["Ostra_items"][0]["Ostra_themes"][0];
+    theme["themeSound"] = server.url("/theme sound.mp3");
+    // Any text loops, "no" included.
+    theme["loopSound"] = "no";
+    serve(endpointPath, answer.dump());
+    loadAndWait();
+
+    const auto url = platform::Url::fromString(server.url("/theme%20sound.mp3"));
+    ASSERT_TRUE(url.has_value());
+    const auto player = AudioManager::shared()->playerForURL(*url);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->loop, true);
 }
 
 TEST_F(JSONManagerTest, EachUnusableAnswerShowsTheErrorAlertAndChangesNothing) {
