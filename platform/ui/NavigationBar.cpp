@@ -3,6 +3,7 @@
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/BarButtonItemView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -238,7 +239,7 @@ Size NavigationBar::sizeThatFits(Size size) const {
 void NavigationBar::draw(graphics::Canvas& canvas) const {
     const graphics::Color fill = barFillColor(barStyle_, barTintColor_, translucent_);
     const double top = frame().minY();
-    if (top > 0 && top <= statusBarStripHeight) {
+    if (top > 0 && top <= Window::statusBarHeight) {
         const Rect box = bounds();
         canvas.fillRect({box.minX(), box.minY() - top, box.width(), top}, fill);
     }

@@ -21,14 +21,13 @@ class Label;
 // item below — and its right buttons, each a tappable subview. The bar does not pop anything
 // itself: a tap on the back button runs the back action its owner gave it.
 //
-// A bar placed right under the status-bar strip (its top at most statusBarStripHeight down)
+// A bar placed right under the status-bar strip (its top at most the strip's height down)
 // paints the strip above it in its own colour, as the platform's top-attached bars do.
 class NavigationBar : public View {
 public:
     static constexpr double standardHeight = 44;
     static constexpr double edgeMargin = 8;
     static constexpr double itemSpacing = 8;
-    static constexpr double statusBarStripHeight = 20;
 
     NavigationBar();
     explicit NavigationBar(const graphics::Rect& frame);
