@@ -10,7 +10,6 @@ BannerView::BannerView() : label_(std::make_shared<ui::Label>()) {
     label_->setTextAlignment(ui::TextAlignment::center);
     label_->setTextColor(graphics::colors::darkGray);
     label_->setHidden(true);
-    addSubview(label_);
 }
 
 void BannerView::load(const AdRequest& /*request*/) {
@@ -26,6 +25,9 @@ void BannerView::load(const AdRequest& /*request*/) {
 }
 
 void BannerView::show(bool filled) {
+    if (!label_->superview()) {
+        addSubview(label_);
+    }
     hasAd_ = filled;
     label_->setHidden(!filled);
     setBackgroundColor(filled ? std::optional(graphics::colors::lightGray) : std::nullopt);
