@@ -80,5 +80,35 @@ TEST_F(PickerViewTest, SelectionInCodeTellsNoOneAndReloadKeepsItInsideTheRows) {
     EXPECT_TRUE(texts->chosen.empty());
 }
 
+TEST_F(PickerViewTest, RowViewsFromTheDelegateStandInForTitlesAndAreOfferedBackForReuse) {
+    struct Swatches final : PickerViewDataSource, PickerViewDelegate {
+        int numberOfComponents(PickerView&) override { return 2; }
+        int numberOfRowsInComponent(PickerView&, int) override { return 3; }
+        std::shared_ptr<View> viewForRow(PickerView&, int, int component,
+                                         const std::shared_ptr<View>& reusing) override {
+            if (component == 1) {
+                return nullptr;
+            }
+            reused += reusing != nullptr;
+            return reusing ? reusing : std::make_shared<View>();
+        }
+        std::optional<std::string> titleForRow(PickerView&, int row, int) override {
+            return std::to_string(row);
+        }
+        int reused = 0;
+    };
+    auto swatches = std::make_shared<Swatches>();
+    picker->setDataSource(swatches);
+    picker->setDelegate(swatches);
+    const auto swatch = picker->viewForRow(0, 0);
+    ASSERT_NE(swatch, nullptr);
+    EXPECT_EQ(dynamic_cast<Label*>(swatch.get()), nullptr);
+    EXPECT_LT(swatch->frame().maxX(), 161) << "the first of two wheels of equal width";
+    EXPECT_EQ(static_cast<Label&>(*picker->viewForRow(0, 1)).text(), "0");
+    picker->selectRow(1, 0, false);
+    EXPECT_EQ(picker->viewForRow(0, 0), swatch);
+    EXPECT_GT(swatches->reused, 0);
+}
+
 } // namespace
 } // namespace platform::ui
