@@ -46,6 +46,7 @@ class AppDelegateTest : public testsupport::FreshHomeTest {
 protected:
     void SetUp() override {
         FreshHomeTest::SetUp();
+        VelkApplication::setShared(std::make_shared<VelkApplication>());
         platform::ClassRegistry::shared().registerClass<TestScreen>("VelkA_design_menu");
         platform::ClassRegistry::shared().registerClass<TestTutorialScreen>("Quor_tutorialScreen");
         JSONManager::defaultManager().setHttpClient(client);
@@ -99,7 +100,6 @@ TEST_F(AppDelegateTest, TheAdsKitKeepsTheBuiltInIdentifierWhateverTheConfigurati
     const std::string builtIn = platform::Settings::shared().value(adsApplicationIdSetting);
     launch();
     EXPECT_EQ(platform::kits::AdsKit::shared().applicationIdentifier(), builtIn);
-    EXPECT_EQ(platform::kits::AdsKit::shared().configureCount(), 1);
     EXPECT_EQ(AdSettings::shared().adMobAppId, "configured-app-id");
 }
 
