@@ -10,7 +10,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -52,10 +51,10 @@ public:
     void removeAllCachedImages();
 
 private:
-    struct Load;
-    void finish(const std::shared_ptr<Load>& load, RemoteImageResponse response);
+    void finish(const std::weak_ptr<platform::ui::ImageView>& view, std::uint64_t load,
+                const std::string& key, std::optional<platform::ui::ViewTransition> transition,
+                const RemoteImageCompletion& completion, RemoteImageResponse response);
 
-    mutable std::mutex cacheMutex_;
     std::map<std::string, platform::graphics::Image> cache_;
     // The newest load of each view; an older one that ends later leaves the view alone.
     std::map<const platform::ui::ImageView*, std::uint64_t> latestLoad_;

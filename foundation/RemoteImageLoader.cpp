@@ -1,0 +1,111 @@
+#include "foundation/RemoteImageLoader.h"
+
+#include "platform/core/BackgroundQueue.h"
+#include "platform/core/RunLoop.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+
+#include <span>
+
+namespace harrowmere {
+namespace {
+
+std::span<const std::uint8_t> bytesOf(const std::string& data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+}
+
+} // namespace
+
+RemoteImageLoader& RemoteImageLoader::shared() {
+    static RemoteImageLoader loader;
+    return loader;
+}
+
+void RemoteImageLoader::setImage(const std::shared_ptr<platform::ui::ImageView>& view,
+                                 const platform::Url& url,
+                                 std::optional<platform::graphics::Image> placeholder,
+                                 std::optional<platform::ui::ViewTransition> transition,
+                                 RemoteImageCompletion completion) {
+    const std::string key = url.absoluteString();
+    const std::uint64_t load = ++loadCount_;
+    latestLoad_[view.get()] = load;
+    if (const auto cached = cachedImage(key)) {
+        latestLoad_.erase(view.get());
+        view->setImage(*cached);
+        if (completion) {
+            completion({std::nullopt, std::nullopt, std::nullopt, *cached});
+        }
+        return;
+    }
+    if (placeholder) {
+        view->setImage(std::move(placeholder));
+    }
+    auto request = platform::net::HttpRequest::get(key);
+    request.validateStatus = true;
+    const std::weak_ptr<platform::ui::ImageView> weakView = view;
+    platform::net::HttpClient::shared().requestData(
+        request, [this, weakView, load, key, request, transition,
+                  completion = std::move(completion)](platform::net::HttpResult<std::string> result) {
+            if (!result.succeeded()) {
+                finish(weakView, load, key, transition, completion,
+                       {request, result.response(), std::nullopt, result.error()->localizedDescription});
+                return;
+            }
+            const double scale = platform::ui::Screen::main().scale();
+            platform::BackgroundQueue::global().async([this, weakView, load, key, request, transition,
+                                                       completion, response = result.response(),
+                                                       data = std::move(*result.value()), scale] {
+                auto decoded = platform::graphics::decodeImage(bytesOf(data), scale);
+                RemoteImageResponse answer{request, response, data, std::string{}};
+                if (decoded) {
+                    answer.result = std::move(decoded).value();
+                } else {
+                    answer.result = decoded.error();
+                }
+                platform::RunLoop::main().post([this, weakView, load, key, transition, completion,
+                                                answer = std::move(answer)]() mutable {
+                    finish(weakView, load, key, transition, completion, std::move(answer));
+                });
+            });
+        });
+}
+
+void RemoteImageLoader::finish(const std::weak_ptr<platform::ui::ImageView>& weakView, std::uint64_t load,
+                               const std::string& key, std::optional<platform::ui::ViewTransition> transition,
+                               const RemoteImageCompletion& completion, RemoteImageResponse response) {
+    if (const auto* image = response.image()) {
+        cache_.insert_or_assign(key, *image);
+    }
+    const auto view = weakView.lock();
+    const auto latest = view ? latestLoad_.find(view.get()) : latestLoad_.end();
+    const bool current = latest != latestLoad_.end() && latest->second == load;
+    if (current) {
+        latestLoad_.erase(latest);
+    }
+    if (current && response.image()) {
+        const platform::graphics::Image image = *response.image();
+        if (transition && transition->kind != platform::ui::ViewTransitionKind::None) {
+            platform::ui::transition(*view, transition->duration, transition->kind, {},
+                                     [view, image] { view->setImage(image); });
+        } else {
+            view->setImage(image);
+        }
+    }
+    if (completion) {
+        completion(response);
+    }
+}
+
+std::optional<platform::graphics::Image> RemoteImageLoader::cachedImage(const std::string& key) const {
+    const auto found = cache_.find(key);
+    return found == cache_.end() ? std::nullopt : std::optional(found->second);
+}
+
+void RemoteImageLoader::removeAllCachedImages() {
+    cache_.clear();
+}
+
+} // namespace harrowmere
