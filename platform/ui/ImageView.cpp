@@ -61,7 +61,8 @@ void ImageView::stopGif() {
 
 double ImageView::delayOf(std::size_t index) const {
     const double delay = gif_.frames[index].delay;
-    return delay < minimumGifFrameDelay ? defaultGifFrameDelay : delay;
+    // Written to catch a delay that is not a number too.
+    return delay >= minimumGifFrameDelay ? delay : defaultGifFrameDelay;
 }
 
 void ImageView::showFrame(std::size_t index) {
