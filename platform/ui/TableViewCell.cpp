@@ -278,9 +278,9 @@ Rect TableViewCell::contentFrame() const {
     }
     if (deleteButton_) {
         right -= deleteConfirmationWidth;
-    } else if (accessoryView_) {
+    } else if (showsAccessory() && accessoryView_) {
         right -= accessoryView_->frame().width() + horizontalMargin;
-    } else if (accessoryType_ != TableViewCellAccessoryType::None) {
+    } else if (showsAccessory() && accessoryType_ != TableViewCellAccessoryType::None) {
         right -= accessoryWidth;
     }
     return {left, box.minY(), std::max(0.0, right - left), box.height()};
@@ -362,6 +362,7 @@ void TableViewCell::layoutSubviews() {
             {box.maxX() - deleteConfirmationWidth, box.minY(), deleteConfirmationWidth, box.height()});
     }
     if (accessoryView_) {
+        accessoryView_->setHidden(!showsAccessory());
         const Size size = accessoryView_->frame().size;
         accessoryView_->setFrame({box.maxX() - horizontalMargin - size.width, box.midY() - size.height / 2,
                                   size.width, size.height});
@@ -372,7 +373,7 @@ void TableViewCell::layoutSubviews() {
 
 void TableViewCell::draw(graphics::Canvas& canvas) const {
     const Rect box = bounds();
-    if (!accessoryView_ && !deleteButton_) {
+    if (showsAccessory() && !accessoryView_) {
         drawAccessory(canvas, accessoryType_,
                       {box.maxX() - accessoryWidth, box.minY(), accessoryWidth, box.height()}, tintColor());
     }

@@ -91,6 +91,8 @@ private:
     void showDeleteConfirmation(const std::string& title);
     void hideDeleteConfirmation();
     void updateSelectedBackground();
+    // Rows being edited, or asking to confirm a delete, show no accessory.
+    bool showsAccessory() const { return !editing_ && !deleteButton_; }
     graphics::Rect contentFrame() const;
     void layoutContent();
 
