@@ -12,6 +12,7 @@ namespace harrowmere::testing {
 void NavigationFixture::SetUp() {
     FreshHomeTest::SetUp();
     VelkApplication::setShared(std::make_shared<VelkApplication>());
+    AdSettings::shared() = AdSettings();
     AdSettings::shared().adsOn = false;
     setOnline(true);
     window = std::make_shared<VelkWindow>(platform::ui::Screen::main().bounds());

@@ -9,7 +9,7 @@
 
 namespace harrowmere::testing {
 
-// A fresh model with ads off, the network forced online, and a visible application window
+// A fresh model, the built-in ad settings with ads off, the network forced online, and a visible application window
 // that is the key window.
 class NavigationFixture : public testsupport::FreshHomeTest {
 protected:
