@@ -3,9 +3,11 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/ui/LayoutRegistry.h"
 #include "platform/ui/NavigationController.h"
+#include "runtime/ActionManager.h"
 #include "runtime/TextReplacement.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkHelper.h"
+#include "runtime/VelkNativeAppLauncher.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,17 +41,17 @@ void runAction(const std::shared_ptr<VelkItem>& item,
         if (auto screen =
                 std::dynamic_pointer_cast<VelkViewController>(controller->visibleViewController())) {
             screen->triedToDisplayInterstitialCompletion = [item, controller] {
-                // SEAM(actions): ActionManager::dispatchAction(item, controller) once it lands.
+                ActionManager::dispatchAction(*item, controller);
             };
             screen->loadInterstitial();
             return;
         }
     }
     if (item->itemType == nativeAppLauncherType) {
-        // SEAM(actions): VelkNativeAppLauncher::launchNativeApp(*item) once it lands.
+        VelkNativeAppLauncher::launchNativeApp(*item);
         return;
     }
-    // SEAM(actions): ActionManager::dispatchAction(item, controller) once it lands.
+    ActionManager::dispatchAction(*item, controller);
 }
 
 std::shared_ptr<VelkViewController> addOnBrowser() {

@@ -3,6 +3,7 @@
 #include "foundation/VelkViewController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/ui/Device.h"
+#include "runtime/TeskAction.h"
 
 namespace harrowmere {
 
@@ -18,8 +19,7 @@ std::shared_ptr<platform::Object> VelkHelper::makePlugin(std::string_view classN
     case PluginCategoryType::velkview:
         return registry.makeKindOf<VelkViewController>(className);
     case PluginCategoryType::velkaction:
-        // SEAM(actions): registry.makeKindOf<TeskAction>(className) once TeskAction lands.
-        return nullptr;
+        return registry.makeKindOf<TeskAction>(className);
     }
     return nullptr;
 }
