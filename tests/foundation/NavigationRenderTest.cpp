@@ -70,5 +70,22 @@ TEST_F(NavigationRenderTest, ATabbedRootWithAPushedBarlessScreenAndItsBackButton
     EXPECT_FALSE(near(pushed.pixelColor(187, 667 - 25), detailOrange));
 }
 
+TEST_F(NavigationRenderTest, TheNoConnectionBannerBelowTheBar) {
+    const auto navigation = showStack(makeScreen("home", {{"backgroundColor", "#2040A0"}}));
+    setOnline(false);
+    navigation->pushViewController(makeScreen("next", {{"backgroundColor", "#2040A0"}}), true);
+    settle();
+
+    const auto shown = render("navigation-no-connection-banner.png");
+    EXPECT_TRUE(near(shown.pixelColor(187, 300), homeBlue));
+    // Grey at 0.7 over the blue screen, from the bar's bottom edge for one bar height.
+    const Color banner = shown.pixelColor(20, 70);
+    EXPECT_NEAR(banner.red, 0.7 * 0.5 + 0.3 * homeBlue.red, 0.02);
+    EXPECT_NEAR(banner.blue, 0.7 * 0.5 + 0.3 * homeBlue.blue, 0.02);
+    EXPECT_TRUE(near(shown.pixelColor(20, 112), homeBlue));
+    // The centre of the close button's white cross, brighter than the banner around it.
+    EXPECT_GT(shown.pixelColor(346, 86).red, banner.red + 0.2);
+}
+
 } // namespace
 } // namespace harrowmere
