@@ -1,0 +1,129 @@
+#include "tools/serve/ConfigurationService.h"
+
+#include "platform/net/HttpClient.h"
+#include "tools/serve/ServiceAnswer.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace harrowmere::serve {
+namespace {
+
+namespace fs = std::filesystem;
+
+void writeFile(const fs::path& file, const std::string& contents) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << contents;
+}
+
+class ConfigurationServiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base = fs::temp_directory_path() / ("serve-test-" + std::to_string(::getpid()));
+        fs::remove_all(base);
+        writeFile(base / "secret.txt", "outside");
+        writeFile(folder() / "apps" / "DEMO1.json", R"({"image": "{{service}}/images/a.png"})");
+        writeFile(folder() / "images" / "a.png", "png bytes");
+        writeFile(folder() / "Desktop" / "Scripts" / "v2" / "GetApps.php", R"({"result": []})");
+        fs::create_directory_symlink(base, folder() / "escape");
+    }
+    void TearDown() override { fs::remove_all(base); }
+
+    fs::path folder() const { return base / "site"; }
+    ServiceAnswer ask(std::string_view method, std::string_view path, std::string_view body = {}) const {
+        return answerServiceRequest(folder(), method, path, body, "http://127.0.0.1:8");
+    }
+
+    fs::path base;
+};
+
+TEST_F(ConfigurationServiceTest, TheConfigurationPostAnswersTheAppsFileWithTheServiceAddress) {
+    const auto answer = ask("POST", configurationEndpointPath, "command=getAppData&appid=DEMO1");
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.contentType, "application/json");
+    EXPECT_EQ(answer.body, R"({"image": "http://127.0.0.1:8/images/a.png"})");
+}
+
+TEST_F(ConfigurationServiceTest, ConfigurationPostsThatNameNoAppOrAreNoFormAreRefused) {
+    const struct {
+        std::string_view body;
+        int status;
+    } cases[] = {
+        {"command=getAppData&appid=NOSUCHAPP", 404},
+        {"command=getAppData&appid=../secret", 400},
+        {"command=getAppData&appid=%2E%2E", 400},
+        {"command=getAppData", 400},
+        {"appid=DEMO1", 400},
+        {"command=other&appid=DEMO1", 400},
+        {"", 400},
+        {"command", 400},
+        {"=x&command=getAppData&appid=DEMO1", 400},
+    };
+    for (const auto& example : cases) {
+        EXPECT_EQ(ask("POST", configurationEndpointPath, example.body).status, example.status)
+            << example.body;
+    }
+}
+
+TEST_F(ConfigurationServiceTest, OtherPathsAreFilesOfTheFolderAndNeverOutsideIt) {
+    const struct {
+        std::string_view path;
+        int status;
+        std::string_view contentType;
+    } cases[] = {
+        {"/images/a.png", 200, "image/png"},
+        {"/Desktop/Scripts/v2/GetApps.php", 200, "application/json"},
+        {"/images/missing.png", 404, "text/plain"},
+        {"/images", 404, "text/plain"},
+        {"/../secret.txt", 403, "text/plain"},
+        {"/images/../../secret.txt", 403, "text/plain"},
+        {"/escape/secret.txt", 403, "text/plain"},
+    };
+    for (const auto& example : cases) {
+        const auto answer = ask("GET", example.path);
+        EXPECT_EQ(answer.status, example.status) << example.path;
+        EXPECT_EQ(answer.contentType, example.contentType) << example.path;
+        EXPECT_EQ(answer.body.find("outside"), std::string::npos) << example.path;
+    }
+}
+
+TEST_F(ConfigurationServiceTest, ServesOnLoopbackAndNamesTheDataUrlOfEachApp) {
+    writeFile(folder() / "apps" / "ANOTHER.json", "{}");
+    writeFile(folder() / "apps" / "notes.txt", "");
+    const auto service = ConfigurationService::start(folder());
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->appIds(), (std::vector<std::string>{"ANOTHER", "DEMO1"}));
+    EXPECT_EQ(service->dataURL("DEMO1"),
+              service->address() + "/Desktop/Scripts/v2/api/?command=getAppData&appid=DEMO1");
+
+    platform::net::HttpClient client;
+    auto post = platform::net::HttpRequest::post(service->address() + std::string(configurationEndpointPath));
+    post.body = "command=getAppData&appid=DEMO1";
+    const auto configuration = client.fetchBlocking(post);
+    ASSERT_TRUE(configuration.response());
+    EXPECT_EQ(configuration.response()->statusCode, 200);
+    EXPECT_EQ(*configuration.value(), R"({"image": ")" + service->address() + R"(/images/a.png"})");
+
+    const auto unknown = [&] {
+        auto request = post;
+        request.body = "command=getAppData&appid=UNKNOWN";
+        return client.fetchBlocking(request);
+    }();
+    ASSERT_TRUE(unknown.response());
+    EXPECT_EQ(unknown.response()->statusCode, 404);
+
+    // Encoded dots reach the service as "..", past the client's own clean-up of the path.
+    const auto climbing = client.fetchBlocking(
+        platform::net::HttpRequest::get(service->address() + "/images/%2E%2E/%2E%2E/secret.txt"));
+    ASSERT_TRUE(climbing.response());
+    EXPECT_EQ(climbing.response()->statusCode, 403);
+}
+
+TEST_F(ConfigurationServiceTest, AFolderThatIsNotThereIsNotServed) {
+    EXPECT_EQ(ConfigurationService::start(base / "missing"), nullptr);
+}
+
+} // namespace
+} // namespace harrowmere::serve

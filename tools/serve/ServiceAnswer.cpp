@@ -1,0 +1,166 @@
+#include "tools/serve/ServiceAnswer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+
+namespace harrowmere::serve {
+namespace {
+
+ServiceAnswer status(int code, std::string text) {
+    return {code, "text/plain", std::move(text)};
+}
+
+std::string_view contentTypeOf(const std::filesystem::path& file) {
+    static const std::map<std::string, std::string_view, std::less<>> types = {
+        {".json", "application/json"}, {".php", "application/json"}, {".txt", "text/plain"},
+        {".html", "text/html"},        {".png", "image/png"},        {".gif", "image/gif"},
+        {".jpg", "image/jpeg"},        {".jpeg", "image/jpeg"},      {".wav", "audio/wav"},
+        {".mp3", "audio/mpeg"},        {".mp4", "video/mp4"},
+    };
+    const auto found = types.find(file.extension().string());
+    return found != types.end() ? found->second : "application/octet-stream";
+}
+
+bool isJson(const std::filesystem::path& file) {
+    return contentTypeOf(file) == "application/json";
+}
+
+std::optional<std::string> readFile(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    if (stream.bad()) {
+        return std::nullopt;
+    }
+    return std::move(contents).str();
+}
+
+std::string withServiceAddress(std::string text, std::string_view serviceAddress) {
+    for (std::size_t at = text.find(serviceAddressPlaceholder); at != std::string::npos;
+         at = text.find(serviceAddressPlaceholder, at + serviceAddress.size())) {
+        text.replace(at, serviceAddressPlaceholder.size(), serviceAddress);
+    }
+    return text;
+}
+
+// The regular file that `relative` names inside `folder`, once links are followed; nothing for
+// a path that climbs out, by ".." or by a link.
+std::optional<std::filesystem::path> fileInside(const std::filesystem::path& folder,
+                                                std::string_view relative) {
+    std::filesystem::path file;
+    std::string_view rest = relative;
+    while (!rest.empty()) {
+        const auto slash = rest.find('/');
+        const std::string_view segment = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (segment == ".." || segment.find('\0') != std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (!segment.empty() && segment != ".") {
+            file /= std::filesystem::path(segment);
+        }
+    }
+    std::error_code error;
+    const auto root = std::filesystem::canonical(folder, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto resolved = std::filesystem::weakly_canonical(root / file, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto [rootEnd, resolvedAt] = std::ranges::mismatch(root, resolved);
+    if (rootEnd != root.end()) {
+        return std::nullopt;
+    }
+    return resolved;
+}
+
+ServiceAnswer serveFile(const std::filesystem::path& folder, std::string_view path,
+                        std::string_view serviceAddress) {
+    const auto file = fileInside(folder, path);
+    if (!file) {
+        return status(403, "Forbidden");
+    }
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(*file, error)) {
+        return status(404, "Not Found");
+    }
+    auto contents = readFile(*file);
+    if (!contents) {
+        return status(500, "The file could not be read.");
+    }
+    if (isJson(*file)) {
+        *contents = withServiceAddress(std::move(*contents), serviceAddress);
+    }
+    return {200, std::string(contentTypeOf(*file)), std::move(*contents)};
+}
+
+// The fields of a form body; nothing when one is not "name=value".
+std::optional<std::map<std::string, std::string, std::less<>>> formFields(std::string_view body) {
+    std::map<std::string, std::string, std::less<>> fields;
+    for (std::size_t start = 0; start <= body.size();) {
+        const std::size_t ampersand = std::min(body.find('&', start), body.size());
+        const std::string_view field = body.substr(start, ampersand - start);
+        const auto equals = field.find('=');
+        if (equals == std::string_view::npos || equals == 0) {
+            return std::nullopt;
+        }
+        fields.emplace(field.substr(0, equals), field.substr(equals + 1));
+        start = ampersand + 1;
+    }
+    return fields;
+}
+
+bool isAppId(std::string_view text) {
+    return !text.empty() && std::ranges::all_of(text, [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+               c == '_';
+    });
+}
+
+ServiceAnswer answerConfiguration(const std::filesystem::path& folder, std::string_view body,
+                                  std::string_view serviceAddress) {
+    const auto fields = formFields(body);
+    if (!fields) {
+        return status(400, "The body is not a form.");
+    }
+    const auto command = fields->find("command");
+    const auto appId = fields->find("appid");
+    if (command == fields->end() || command->second != "getAppData" || appId == fields->end() ||
+        !isAppId(appId->second)) {
+        return status(400, "Expected command=getAppData&appid=ID.");
+    }
+    const auto file = folder / "apps" / (appId->second + ".json");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        return status(404, "No app " + appId->second + ".");
+    }
+    auto contents = readFile(file);
+    if (!contents) {
+        return status(500, "The configuration could not be read.");
+    }
+    return {200, "application/json", withServiceAddress(std::move(*contents), serviceAddress)};
+}
+
+} // namespace
+
+ServiceAnswer answerServiceRequest(const std::filesystem::path& folder, std::string_view method,
+                                   std::string_view path, std::string_view body,
+                                   std::string_view serviceAddress) {
+    if (method == "POST" && path == configurationEndpointPath) {
+        return answerConfiguration(folder, body, serviceAddress);
+    }
+    if (method != "GET" && method != "POST") {
+        return status(405, "Method Not Allowed");
+    }
+    return serveFile(folder, path, serviceAddress);
+}
+
+} // namespace harrowmere::serve
