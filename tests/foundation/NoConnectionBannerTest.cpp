@@ -120,5 +120,12 @@ TEST_F(NoConnectionBannerTest, ShownAgainWhileSlidingUpItStays) {
     EXPECT_TRUE(bannerIsUp());
 }
 
+TEST_F(NoConnectionBannerTest, AScheduledShowingIsNotCancelledByComingBackOnline) {
+    showScreenOffline();
+    setOnline(true);
+    clock().advance(VelkNavigationController::notificationBannerDelay);
+    EXPECT_TRUE(navigation->hasNotificationBanner);
+}
+
 } // namespace
 } // namespace harrowmere
