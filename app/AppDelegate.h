@@ -19,7 +19,8 @@ inline constexpr platform::Setting mapKitAPIKeySetting{"maps.api-key",
 
 // The application delegate: makes the window, starts the configuration download and the
 // kits at launch, and once the root interface is in, puts the configured tutorial in front of
-// it until the user has finished it once.
+// it until the user has finished it once. Made with std::make_shared: it hands itself to the
+// configuration manager as its delegate.
 class AppDelegate : public platform::Object,
                     public platform::ui::ApplicationDelegate,
                     public JSONManagerDelegate,
