@@ -7,6 +7,7 @@
 #include "foundation/VelkTransitionTypes.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/Url.h"
+#include "platform/kits/BannerView.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationBar.h"
@@ -46,9 +47,12 @@ platform::graphics::Rect keyWindowBounds() {
 } // namespace
 
 VelkViewController::VelkViewController()
-    : actvityScreen(std::make_shared<platform::ui::View>(keyWindowBounds())),
+    : bannerView(std::make_shared<platform::kits::BannerView>()),
+      actvityScreen(std::make_shared<platform::ui::View>(keyWindowBounds())),
       screenWidth(platform::ui::Screen::main().bounds().width()),
-      pluginHasAdsEnabled(AdSettings::shared().adsOn) {}
+      pluginHasAdsEnabled(AdSettings::shared().adsOn) {
+    bannerView->setAdUnitID(AdSettings::shared().bannerAdUnitId);
+}
 
 VelkViewController::~VelkViewController() = default;
 
