@@ -79,9 +79,6 @@ std::shared_ptr<VelkNavigationController> VelkNavigationController::self() {
 void VelkNavigationController::viewDidLoad() {
     NavigationController::viewDidLoad();
     setDelegate(std::weak_ptr<platform::ui::NavigationControllerDelegate>(self()));
-    if (const auto* theme = firstTheme()) {
-        view()->setBackgroundColor(theme->backgroundColor);
-    }
     navigationBar()->setTintColor(platform::graphics::colors::black);
     applyThemeBackground();
 }
