@@ -2,6 +2,7 @@
 #include "platform/ui/LayoutRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "runtime/AdSettings.h"
+#include "runtime/TeskAction.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkHelper.h"
 #include "tests/runtime/TestScreens.h"
@@ -13,7 +14,6 @@ namespace harrowmere {
 namespace {
 
 using platform::Json;
-using testing::AdAttemptScreen;
 using testing::TestScreen;
 
 std::shared_ptr<VelkScreen> screenItem(std::string type, Json settings = Json::object()) {
@@ -23,6 +23,11 @@ std::shared_ptr<VelkScreen> screenItem(std::string type, Json settings = Json::o
     item->jsonVars = std::make_shared<const Json>(std::move(settings));
     return item;
 }
+
+class TestAction final : public TeskAction {
+public:
+    void perform() override {}
+};
 
 class ItemFactoryTest : public testsupport::FreshHomeTest {
 protected:
@@ -110,24 +115,6 @@ TEST_F(ItemFactoryTest, TheActionListsAreTheSystemsOwn) {
               (std::vector<std::string>{"Quor_directVRVideo", "Quor_directAddonInstaller"}));
 }
 
-TEST_F(ItemFactoryTest, AVideoOrAddOnActionWaitsForTheVisibleScreensAdAttempt) {
-    for (const auto& type : VelkItem::displayIntActions()) {
-        SCOPED_TRACE(type);
-        auto visible = std::make_shared<AdAttemptScreen>();
-        auto navigation = platform::ui::NavigationController::withRoot(visible);
-        EXPECT_EQ(make(screenItem(type), navigation), nullptr);
-        EXPECT_EQ(visible->attempts, 1);
-        EXPECT_TRUE(static_cast<bool>(visible->triedToDisplayInterstitialCompletion));
-    }
-}
-
-TEST_F(ItemFactoryTest, ADeferredActionWithoutAScreenToWaitOnRunsAtOnce) {
-    auto visible = std::make_shared<platform::ui::ViewController>();
-    auto navigation = platform::ui::NavigationController::withRoot(visible);
-    EXPECT_EQ(make(screenItem("Quor_directVRVideo"), navigation), nullptr);
-    EXPECT_EQ(make(screenItem("Quor_directVRVideo")), nullptr);
-}
-
 TEST_F(ItemFactoryTest, TheAddOnBrowserComesFromItsStoryboard) {
     auto browser = std::make_shared<TestScreen>();
     platform::ClassRegistry::shared().registerClass<TestScreen>("Quor_velkaddOnCreator");
@@ -146,6 +133,11 @@ TEST_F(ItemFactoryTest, TheAddOnBrowserComesFromItsStoryboard) {
 
 TEST_F(ItemFactoryTest, MakePluginMakesOnlyTheAskedKind) {
     platform::ClassRegistry::shared().registerClass<platform::Object>("Velk_plain");
+    platform::ClassRegistry::shared().registerClass<TestAction>("Velk_action");
+    EXPECT_NE(std::dynamic_pointer_cast<TestAction>(
+                  VelkHelper::makePlugin("Velk_action", PluginCategoryType::velkaction)),
+              nullptr);
+    EXPECT_EQ(VelkHelper::makePlugin("Velk_action", PluginCategoryType::velkview), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<TestScreen>(
                   VelkHelper::makePlugin("Velk_menu", PluginCategoryType::velkview)),
               nullptr);

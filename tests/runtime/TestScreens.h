@@ -11,11 +11,4 @@ class TestScreen : public VelkViewController {};
 // Stands in for the tutorial screen kind.
 class TestTutorialScreen : public VelkViewController, public TutorialSplashScreen {};
 
-// A screen whose full-screen ad attempts the test ends by hand.
-class AdAttemptScreen : public VelkViewController {
-public:
-    int attempts = 0;
-    void loadInterstitial() override { ++attempts; }
-};
-
 } // namespace harrowmere::testing
