@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "runtime/VelkHelper.h"
 
+#include <tuple>
 #include <utility>
 
 namespace harrowmere {
@@ -38,6 +39,12 @@ void TeskInterstitialViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     const double side = screenWidth * (VelkHelper::isIpad() ? 0.06 : 0.08);
     exitButton->setFrame({screenWidth - screenWidth * 0.1, screenHeight * 0.1 - side, side, side});
+}
+
+void TeskInterstitialViewController::loadHouseBanner() {
+    auto ownLink = std::tuple(goToURLAd, appStoreURL, screenToLoadAd);
+    VelkViewController::loadHouseBanner();
+    std::tie(goToURLAd, appStoreURL, screenToLoadAd) = std::move(ownLink);
 }
 
 void TeskInterstitialViewController::dismissView() {

@@ -30,6 +30,8 @@ public:
     // Takes nothing from an item, unlike the base.
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    // Its house banner shows another entry's picture, but this screen keeps its own entry's link.
+    void loadHouseBanner() override;
     // Dismisses, then follows the link.
     void goToAppStoreForTeskURL() override;
     virtual void dismissView();

@@ -1,4 +1,5 @@
 // The base screen's ads: full-screen ad attempts, banners and house ads.
+#include "foundation/GIFImageView.h"
 #include "foundation/HouseAds.h"
 #include "foundation/ImageViewLoading.h"
 #include "foundation/ItemSettings.h"
@@ -140,7 +141,7 @@ void VelkViewController::showHouseInterstitial() {
     }
     const auto house = std::make_shared<TeskInterstitialViewController>();
     const auto windowBounds = keyWindowBounds();
-    const auto picture = std::make_shared<platform::ui::ImageView>(windowBounds);
+    const auto picture = std::make_shared<GIFImageView>(windowBounds);
     picture->setContentMode(platform::ui::ContentMode::scaleAspectFit);
     house->backgroundImage = picture;
     house->urlButton->setFrame({0, screenHeight * 0.1, screenWidth, windowBounds.height() * 0.9});
@@ -166,7 +167,7 @@ void VelkViewController::showHouseInterstitial() {
 }
 
 void VelkViewController::loadBannerAd() {
-    if (!adsAllowed(*this) || !bannerView) {
+    if (!adsAllowed(*this)) {
         return;
     }
     const auto& screenView = view();
