@@ -4,9 +4,11 @@
 #include "foundation/VelkTransitionTypes.h"
 #include "platform/core/JsonParser.h"
 #include "platform/core/RunLoop.h"
+#include "platform/kits/BannerView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
@@ -122,6 +124,22 @@ INSTANTIATE_TEST_SUITE_P(
         // button colour unless configured.
         TraitCase{"ThemeDefaultsOfTheParse", "{}", "{}", Color{1, 1, 1, 1}, false, false, black, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VelkViewControllerTest, CreationTakesTheAdSettingsInForceThen) {
+    AdSettings::shared().bannerAdUnitId = "banner-before";
+    AdSettings::shared().adsOn = false;
+    const auto screen = std::make_shared<VelkViewController>();
+    AdSettings::shared().bannerAdUnitId = "banner-after";
+    AdSettings::shared().adsOn = true;
+
+    ASSERT_NE(screen->bannerView, nullptr);
+    EXPECT_EQ(screen->bannerView->adUnitID(), "banner-before");
+    EXPECT_FALSE(screen->pluginHasAdsEnabled);
+    EXPECT_EQ(screen->screenWidth, platform::ui::Screen::main().bounds().width());
+    EXPECT_EQ(screen->screenHeight, 0);
+    // Without a key window the overlay host takes the main screen's size.
+    EXPECT_EQ(screen->actvityScreen->frame(), platform::ui::Screen::main().bounds());
+}
 
 TEST_F(VelkViewControllerTest, TransitionComesFromTheOverrideThenTheThemeNeverTheScreen) {
     const auto screen = screenWith(R"({"transitionType": "fade"})");
