@@ -10,6 +10,7 @@
 #include "platform/ui/TouchInjector.h"
 #include "runtime/AdSettings.h"
 #include "tests/foundation/ScreenAdsFixture.h"
+#include "tests/platform/graphics/ImageTestSupport.h"
 
 #include <cmath>
 #include <filesystem>
@@ -23,14 +24,10 @@ namespace {
 using platform::Json;
 using platform::graphics::Color;
 using platform::graphics::Rect;
+using platform::graphics::testing::colorNear;
 using platform::ui::ContentMode;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-bool near(const Color& seen, const Color& expected) {
-    return std::abs(seen.red - expected.red) < 0.02 && std::abs(seen.green - expected.green) < 0.02 &&
-           std::abs(seen.blue - expected.blue) < 0.02 && std::abs(seen.alpha - expected.alpha) < 0.02;
-}
 
 bool near(const Rect& seen, const Rect& expected) {
     constexpr double tolerance = 1e-9;
@@ -203,19 +200,19 @@ TEST_F(TeskInterstitialViewControllerTest, RenderedItShowsThePictureBetweenWhite
     const int middleX = static_cast<int>(bounds.width() / 2);
     const int middleY = static_cast<int>(bounds.height() / 2);
     const int pictureHalfHeight = static_cast<int>(bounds.width() / 4);
-    EXPECT_TRUE(near(image->pixelColor(middleX, middleY), platform::graphics::colors::red));
-    EXPECT_TRUE(
-        near(image->pixelColor(middleX, middleY - pictureHalfHeight + 3), platform::graphics::colors::red));
-    EXPECT_TRUE(
-        near(image->pixelColor(middleX, middleY - pictureHalfHeight - 3), platform::graphics::colors::white));
-    EXPECT_TRUE(
-        near(image->pixelColor(middleX, middleY + pictureHalfHeight + 3), platform::graphics::colors::white));
+    EXPECT_TRUE(colorNear(image->pixelColor(middleX, middleY), platform::graphics::colors::red));
+    EXPECT_TRUE(colorNear(image->pixelColor(middleX, middleY - pictureHalfHeight + 3),
+                          platform::graphics::colors::red));
+    EXPECT_TRUE(colorNear(image->pixelColor(middleX, middleY - pictureHalfHeight - 3),
+                          platform::graphics::colors::white));
+    EXPECT_TRUE(colorNear(image->pixelColor(middleX, middleY + pictureHalfHeight + 3),
+                          platform::graphics::colors::white));
     // The close button's light grey at 80 % over white.
     const auto close = house->exitButton->frame();
     const double grey = 0.8 * (2.0 / 3) + 0.2;
     EXPECT_TRUE(
-        near(image->pixelColor(static_cast<int>(close.minX()) + 1, static_cast<int>(close.minY()) + 1),
-             Color::fromWhite(grey)));
+        colorNear(image->pixelColor(static_cast<int>(close.minX()) + 1, static_cast<int>(close.minY()) + 1),
+                  Color::fromWhite(grey), 3));
 }
 
 } // namespace
