@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the window's and the navigation controller's interface images into resources/.
+"""Draws the interface images of the window, the navigation controller and the screens into resources/.
 
 Each image is drawn at twice its point size ("@2x") from a few strokes and discs, with 4 x 4
 samples per pixel for smooth edges. Run from anywhere: python3 tools/draw_interface_assets.py
@@ -76,6 +76,8 @@ ASSETS = {
                                             stroke([(44, 20), (20, 44)], 6)]),
     # The recording indicator: a dot, tinted red by the window.
     "record": (60, BLACK, [disc(30, 30, 26)]),
+    # The house interstitial's close button: a dark cross on the button's grey, 30 points.
+    "delete": (60, BLACK, [stroke([(16, 16), (44, 44)], 6), stroke([(44, 16), (16, 44)], 6)]),
 }
 
 
