@@ -1,0 +1,55 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/graphics/Geometry.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace platform {
+class Timer;
+}
+
+namespace harrowmere::program {
+
+class ProgramSession;
+
+// The program's window on the desktop (SDL2): the device's screen at its scale, showing a new
+// frame from the renderer whenever the view tree changes. The mouse is the finger, the wheel
+// scrolls, keys type into the first responder, Escape goes back and closing the window ends the
+// run. Events are read on the main run loop by a repeating timer, which the idle rule ignores.
+class DesktopWindow {
+public:
+    static constexpr double frameInterval = 1.0 / 60;
+    // Points scrolled by one notch of the wheel.
+    static constexpr double wheelStep = 40;
+
+    static platform::Result<std::unique_ptr<DesktopWindow>> open(ProgramSession& session);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Frames shown so far.
+    int framesPresented() const { return framesPresented_; }
+
+private:
+    DesktopWindow(ProgramSession& session, SDL_Window* window, double scale);
+
+    void tick();
+    void handleEvents();
+    void presentIfChanged();
+    void scroll(platform::graphics::Point at, double notches);
+    platform::graphics::Point pointAt(int x, int y) const;
+
+    ProgramSession& session_;
+    SDL_Window* window_;
+    double scale_;
+    std::shared_ptr<platform::Timer> timer_;
+    std::string shownState_;
+    bool fingerDown_ = false;
+    int framesPresented_ = 0;
+};
+
+} // namespace harrowmere::program

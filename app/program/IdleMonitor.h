@@ -1,0 +1,30 @@
+#pragma once
+
+namespace platform::ui {
+class Window;
+}
+
+namespace harrowmere::program {
+
+// Whether the program has settled: no pending layout, no finite animation running, no delayed
+// dispatch due within a second, and the configuration either in or refused. Repeating
+// animations, spinners and endless GIFs do not count.
+class IdleMonitor {
+public:
+    static constexpr double dispatchHorizon = 1;
+
+    explicit IdleMonitor(platform::ui::Window& window) : window_(window) {}
+
+    bool isIdle() const;
+    // The root interface is installed, or the load failed with its alert up.
+    static bool configurationSettled();
+    static bool rootInterfaceInstalled();
+    bool layoutPending() const;
+
+private:
+    bool dispatchDueSoon() const;
+
+    platform::ui::Window& window_;
+};
+
+} // namespace harrowmere::program

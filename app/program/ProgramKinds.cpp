@@ -1,0 +1,16 @@
+#include "app/program/ProgramKinds.h"
+
+#include "foundation/VelkViewController.h"
+#include "platform/core/ClassRegistry.h"
+#include "runtime/RuntimeActions.h"
+
+namespace harrowmere::program {
+
+void registerProgramKinds(platform::ClassRegistry& registry) {
+    registerRuntimeActions(registry);
+    // The platform finds every class by its name, the base screen too: an item of type
+    // "OstraViewController" is a plain themed screen.
+    registry.registerClass<VelkViewController>("VelkViewController");
+}
+
+} // namespace harrowmere::program

@@ -1,0 +1,50 @@
+#include "app/program/ProgramOutputs.h"
+
+#include "app/program/TreeDump.h"
+#include "platform/graphics/ImageCodec.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <span>
+
+namespace harrowmere::program {
+namespace {
+
+std::optional<std::string> writeFile(const std::string& file, std::span<const char> contents) {
+    std::ofstream stream(file, std::ios::binary | std::ios::trunc);
+    stream.write(contents.data(), static_cast<std::streamsize>(contents.size()));
+    stream.close();
+    if (!stream) {
+        return "cannot write " + file;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> writeSnapshot(const platform::ui::Window& window, const std::string& file) {
+    const auto picture = platform::ui::Renderer::render(window, platform::ui::Screen::main().scale());
+    if (!picture) {
+        return "the window cannot be drawn";
+    }
+    const auto png = platform::graphics::encodePng(*picture);
+    if (!png) {
+        return "the picture cannot be encoded";
+    }
+    return writeFile(file, std::span(reinterpret_cast<const char*>(png->data()), png->size()));
+}
+
+std::optional<std::string> writeDump(platform::ui::Window& window, const std::string& file) {
+    const std::string text = dumpTree(window);
+    if (file == "-") {
+        std::cout << text << std::flush;
+        return std::nullopt;
+    }
+    return writeFile(file, text);
+}
+
+} // namespace harrowmere::program

@@ -1,0 +1,196 @@
+#include "app/program/ProgramRun.h"
+
+#include "app/AppDelegate.h"
+#include "app/program/DesktopWindow.h"
+#include "app/program/IdleMonitor.h"
+#include "app/program/ProgramKinds.h"
+#include "app/program/ProgramOutputs.h"
+#include "app/program/ProgramSession.h"
+#include "app/program/Script.h"
+#include "app/program/ScriptDriver.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "runtime/VelkResourceHandler.h"
+#include "tools/serve/ConfigurationService.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+namespace harrowmere::program {
+namespace {
+
+// Long enough for any run; the loop takes no infinite timeout.
+constexpr double forever = 365.0 * 24 * 3600;
+// A run with nothing to do ends once the program has been idle this long.
+constexpr double settledRunIdleSeconds = 1;
+
+void applySettings(const ProgramOptions& options) {
+    auto& settings = platform::Settings::shared();
+    const auto set = [&settings](std::string_view name, const std::optional<std::string>& value) {
+        if (value) {
+            settings.override(name, *value);
+        }
+    };
+    set("home", options.home);
+    set("bundle", options.bundle);
+    set("device.idiom", options.device);
+    set("location.fix", options.location);
+    set("locale", options.locale);
+    if (options.screen) {
+        settings.override("screen.width", platform::numberText(options.screen->width));
+        settings.override("screen.height", platform::numberText(options.screen->height));
+        if (options.screen->scale) {
+            settings.override("screen.scale", platform::numberText(*options.screen->scale));
+        }
+    }
+    if (options.offline) {
+        settings.override(platform::net::Reachability::overrideSetting.name, "offline");
+    }
+}
+
+bool wantsWindow(DisplayMode mode) {
+    if (mode != DisplayMode::automatic) {
+        return mode == DisplayMode::window;
+    }
+    const auto present = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    return present("DISPLAY") || present("WAYLAND_DISPLAY");
+}
+
+std::optional<std::string> readScriptText(const std::string& file) {
+    std::ostringstream text;
+    if (file == "-") {
+        text << std::cin.rdbuf();
+        return std::move(text).str();
+    }
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) {
+        return std::nullopt;
+    }
+    text << stream.rdbuf();
+    return std::move(text).str();
+}
+
+// The demo app of the bundle, served on a free loopback port.
+std::unique_ptr<serve::ConfigurationService> startDemoService() {
+    auto service = serve::ConfigurationService::start(platform::Bundle::main().resourcePath() / "demo");
+    if (service == nullptr || service->appIds().empty()) {
+        return nullptr;
+    }
+    return service;
+}
+
+void report(const std::string& message) {
+    std::fflush(stdout);
+    std::cerr << "harrowmere: " << message << std::endl;
+}
+
+// Runs what the options ask once the application has launched; answers a script's failure.
+std::optional<std::string> runSession(const ProgramOptions& options, ProgramSession& session,
+                                      const std::vector<ScriptCommand>& script, bool windowed) {
+    auto& loop = platform::RunLoop::main();
+    const double start = loop.now();
+    if (options.quitWhenLoaded) {
+        const IdleMonitor idle(session.window());
+        session.runUntil([&] { return IdleMonitor::configurationSettled() && !idle.layoutPending(); },
+                         forever);
+        return std::nullopt;
+    }
+    std::optional<std::string> failure;
+    if (options.script) {
+        failure = ScriptDriver(session).run(script);
+    }
+    if (options.runForSeconds) {
+        session.runUntil([] { return false; }, std::max(0.0, start + *options.runForSeconds - loop.now()));
+    } else if (!options.script) {
+        if (windowed) {
+            session.runUntil([] { return false; }, forever);
+        } else {
+            session.runUntilIdleFor(
+                settledRunIdleSeconds, [] { return IdleMonitor::configurationSettled(); }, forever);
+        }
+    }
+    return failure;
+}
+
+} // namespace
+
+int runProgram(const ProgramOptions& options) {
+    applySettings(options);
+    std::vector<ScriptCommand> script;
+    if (options.script) {
+        const auto text = readScriptText(*options.script);
+        if (!text) {
+            report("cannot read the script " + *options.script);
+            return exitUsage;
+        }
+        auto parsed = parseScript(*text);
+        if (!parsed) {
+            report(parsed.error());
+            return exitUsage;
+        }
+        script = std::move(parsed).value();
+    }
+
+    std::unique_ptr<serve::ConfigurationService> demo;
+    if (options.demo) {
+        demo = startDemoService();
+        if (demo == nullptr) {
+            report("the demo app cannot be served from the bundle");
+            return exitNotLoaded;
+        }
+        VelkResourceHandler::setConfigurationDataURL(demo->dataURL(demo->appIds().front()));
+    }
+    if (options.dataUrl) {
+        VelkResourceHandler::setConfigurationDataURL(*options.dataUrl);
+    }
+
+    registerProgramKinds(platform::ClassRegistry::shared());
+    const auto delegate = std::make_shared<AppDelegate>();
+    platform::ui::Application::shared().launch(delegate);
+    ProgramSession session(delegate->window());
+
+    const bool windowed = wantsWindow(options.display);
+    std::unique_ptr<DesktopWindow> desktop;
+    if (windowed) {
+        auto opened = DesktopWindow::open(session);
+        if (!opened) {
+            report(opened.error());
+            return exitScriptFailed;
+        }
+        desktop = std::move(opened).value();
+    }
+
+    const auto failure = runSession(options, session, script, windowed);
+    if (failure) {
+        report(*failure);
+    }
+    if (options.snapshot) {
+        if (const auto problem = writeSnapshot(session.window(), *options.snapshot)) {
+            report(*problem);
+        }
+    }
+    if (options.dump) {
+        if (const auto problem = writeDump(session.window(), *options.dump)) {
+            report(*problem);
+        }
+    }
+    if (failure) {
+        return exitScriptFailed;
+    }
+    return IdleMonitor::rootInterfaceInstalled() ? exitDone : exitNotLoaded;
+}
+
+} // namespace harrowmere::program

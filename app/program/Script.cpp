@@ -1,0 +1,162 @@
+#include "app/program/Script.h"
+
+#include "platform/core/Numbers.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace harrowmere::program {
+namespace {
+
+constexpr double defaultWaitForTimeout = 10;
+
+std::string_view trimmed(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+// The text before the last blank and the number after it, when the line ends in a number.
+std::optional<std::pair<std::string_view, double>> splitTrailingNumber(std::string_view text) {
+    const auto blank = text.find_last_of(" \t");
+    if (blank == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto number = platform::decimalNumber(text.substr(blank + 1));
+    if (!number) {
+        return std::nullopt;
+    }
+    return std::pair{trimmed(text.substr(0, blank)), *number};
+}
+
+struct VerbName {
+    std::string_view name;
+    ScriptVerb verb;
+};
+
+constexpr std::array verbNames{
+    VerbName{"wait", ScriptVerb::wait},         VerbName{"wait-for", ScriptVerb::waitFor},
+    VerbName{"tap", ScriptVerb::tap},           VerbName{"long-press", ScriptVerb::longPress},
+    VerbName{"swipe", ScriptVerb::swipe},       VerbName{"type", ScriptVerb::type},
+    VerbName{"back", ScriptVerb::back},         VerbName{"tab", ScriptVerb::tab},
+    VerbName{"snapshot", ScriptVerb::snapshot}, VerbName{"dump", ScriptVerb::dump},
+    VerbName{"expect", ScriptVerb::expect},     VerbName{"expect-not", ScriptVerb::expectNot},
+    VerbName{"quit", ScriptVerb::quit},
+};
+
+struct DirectionName {
+    std::string_view name;
+    platform::ui::SwipeDirections direction;
+};
+
+constexpr std::array directionNames{
+    DirectionName{"left", platform::ui::swipeDirection::Left},
+    DirectionName{"right", platform::ui::swipeDirection::Right},
+    DirectionName{"up", platform::ui::swipeDirection::Up},
+    DirectionName{"down", platform::ui::swipeDirection::Down},
+};
+
+// Fills in the arguments of `command`; answers what is wrong with them.
+std::optional<std::string> parseArguments(ScriptCommand& command, std::string_view arguments) {
+    const auto needsText = [&]() -> std::optional<std::string> {
+        if (arguments.empty()) {
+            return "needs a text";
+        }
+        command.text = std::string(arguments);
+        return std::nullopt;
+    };
+    switch (command.verb) {
+    case ScriptVerb::wait: {
+        const auto seconds = platform::decimalNumber(arguments);
+        if (!seconds || *seconds < 0) {
+            return "needs a number of seconds";
+        }
+        command.seconds = *seconds;
+        return std::nullopt;
+    }
+    case ScriptVerb::waitFor: {
+        const auto split = splitTrailingNumber(arguments);
+        if (split && !split->first.empty()) {
+            command.seconds = split->second;
+            arguments = split->first;
+        } else {
+            command.seconds = defaultWaitForTimeout;
+        }
+        return needsText();
+    }
+    case ScriptVerb::tap: {
+        if (const auto split = splitTrailingNumber(arguments)) {
+            if (const auto x = platform::decimalNumber(split->first)) {
+                command.point = platform::graphics::Point{*x, split->second};
+                return std::nullopt;
+            }
+        }
+        return needsText();
+    }
+    case ScriptVerb::swipe: {
+        const auto blank = arguments.find_first_of(" \t");
+        const auto direction = arguments.substr(0, blank);
+        const auto* found = std::ranges::find(directionNames, direction, &DirectionName::name);
+        if (found == directionNames.end()) {
+            return "needs left, right, up or down";
+        }
+        command.direction = found->direction;
+        command.text =
+            blank == std::string_view::npos ? std::string() : std::string(trimmed(arguments.substr(blank)));
+        return std::nullopt;
+    }
+    case ScriptVerb::back:
+    case ScriptVerb::quit:
+        return arguments.empty() ? std::nullopt : std::optional<std::string>("takes nothing after it");
+    case ScriptVerb::longPress:
+    case ScriptVerb::type:
+    case ScriptVerb::tab:
+    case ScriptVerb::snapshot:
+    case ScriptVerb::dump:
+    case ScriptVerb::expect:
+    case ScriptVerb::expectNot:
+        return needsText();
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+platform::Result<std::vector<ScriptCommand>> parseScript(std::string_view text) {
+    std::vector<ScriptCommand> commands;
+    int lineNumber = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line = trimmed(text.substr(start, end - start));
+        start = end + 1;
+        ++lineNumber;
+        if (line.empty() || line.starts_with('#')) {
+            continue;
+        }
+        const auto blank = line.find_first_of(" \t");
+        const std::string_view name = line.substr(0, blank);
+        const std::string_view arguments =
+            blank == std::string_view::npos ? std::string_view() : trimmed(line.substr(blank));
+        const auto* verb = std::ranges::find(verbNames, name, &VerbName::name);
+        const std::string where =
+            "script line " + std::to_string(lineNumber) + " '" + std::string(line) + "': ";
+        if (verb == verbNames.end()) {
+            return platform::Failure{where + "unknown command"};
+        }
+        ScriptCommand command;
+        command.verb = verb->verb;
+        command.lineNumber = lineNumber;
+        command.line = std::string(line);
+        if (const auto problem = parseArguments(command, arguments)) {
+            return platform::Failure{where + std::string(name) + " " + *problem};
+        }
+        commands.push_back(std::move(command));
+    }
+    return commands;
+}
+
+} // namespace harrowmere::program

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harrowmere::program {
+
+enum class ScriptVerb {
+    wait,
+    waitFor,
+    tap,
+    longPress,
+    swipe,
+    type,
+    back,
+    tab,
+    snapshot,
+    dump,
+    expect,
+    expectNot,
+    quit,
+};
+
+// One line of a script, parsed.
+struct ScriptCommand {
+    ScriptVerb verb = ScriptVerb::quit;
+    // The text a view must show, the text to type, the tab's title or the file to write.
+    std::string text;
+    // `wait`'s seconds, `wait-for`'s timeout.
+    std::optional<double> seconds;
+    // `tap X Y`.
+    std::optional<platform::graphics::Point> point;
+    platform::ui::SwipeDirections direction = 0;
+    int lineNumber = 0;
+    // The line as written, for messages.
+    std::string line;
+};
+
+// One command a line; blank lines and lines starting with "#" are skipped. A line that does
+// not parse fails the whole script with a message naming it.
+platform::Result<std::vector<ScriptCommand>> parseScript(std::string_view text);
+
+} // namespace harrowmere::program

@@ -1,0 +1,134 @@
+#include "app/program/TreeDump.h"
+
+#include "app/program/ViewInspection.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/Window.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
+
+namespace harrowmere::program {
+namespace {
+
+// The class's own name, without its namespaces.
+std::string className(const std::type_info& type) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    const auto colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+// Tenths of a point at most, without trailing zeros, and never "-0".
+std::string number(double value) {
+    const double rounded = std::round(value * 10) / 10;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", rounded == 0 ? 0.0 : rounded);
+    std::string result = text;
+    if (result.ends_with(".0")) {
+        result.resize(result.size() - 2);
+    }
+    return result;
+}
+
+std::string quoted(const std::string& text) {
+    std::string result = "\"";
+    for (const char c : text) {
+        if (c == '\n') {
+            result += "\\n";
+        } else {
+            if (c == '"' || c == '\\') {
+                result += '\\';
+            }
+            result += c;
+        }
+    }
+    return result + "\"";
+}
+
+std::string describeView(const platform::ui::View& view) {
+    const auto frame = view.convertRectTo(view.bounds(), nullptr);
+    std::string line = className(typeid(view)) + " (" + number(frame.origin.x) + "," +
+                       number(frame.origin.y) + " " + number(frame.size.width) + "x" +
+                       number(frame.size.height) + ")";
+    for (const auto& text : shownTexts(view)) {
+        line += " " + quoted(text);
+    }
+    if (const auto* imageView = dynamic_cast<const platform::ui::ImageView*>(&view)) {
+        if (imageView->gifFrameCount() > 0) {
+            line += " gif " + std::to_string(imageView->gifFrameCount()) + " frames";
+        } else if (const auto& image = imageView->image()) {
+            line += " image " + number(image->size().width) + "x" + number(image->size().height);
+        }
+    }
+    if (const auto* tabBar = dynamic_cast<const platform::ui::TabBar*>(&view)) {
+        line += " tabs";
+        for (const auto& item : tabBar->items()) {
+            line += " " + quoted(item->title());
+        }
+        if (const auto selected = tabBar->selectedIndex()) {
+            line += " selected " + std::to_string(*selected);
+        }
+    }
+    if (view.isHidden()) {
+        line += " hidden";
+    }
+    if (view.alpha() < 1) {
+        line += " alpha " + number(view.alpha());
+    }
+    return line;
+}
+
+std::string describeController(const platform::ui::ViewController& controller) {
+    if (const auto* alert = dynamic_cast<const platform::ui::AlertController*>(&controller)) {
+        std::string line = "alert " + quoted(alert->alertTitle());
+        if (alert->message()) {
+            line += " message " + quoted(*alert->message());
+        }
+        line += " actions";
+        for (const auto& action : alert->actions()) {
+            line += " " + quoted(action->title());
+        }
+        return line;
+    }
+    std::string line = "presented " + className(typeid(controller));
+    if (!controller.title().empty()) {
+        line += " title " + quoted(controller.title());
+    }
+    return line;
+}
+
+} // namespace
+
+std::string dumpTree(platform::ui::Window& window) {
+    std::string text;
+    for (const auto& entry : viewsInDrawingOrder(window)) {
+        text +=
+            std::string(static_cast<std::size_t>(entry.depth) * 2, ' ') + describeView(*entry.view) + "\n";
+    }
+    for (const auto& controller : window.presentedChain()) {
+        text += describeController(*controller) + "\n";
+    }
+    if (const auto alert = platform::ui::AlertView::current()) {
+        text += "alert " + quoted(alert->title());
+        if (alert->message()) {
+            text += " message " + quoted(*alert->message());
+        }
+        text += " buttons";
+        for (const auto& title : alert->answerTitles()) {
+            text += " " + quoted(title);
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace harrowmere::program

@@ -1,0 +1,98 @@
+#include "app/program/ViewInspection.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/BarButtonItemView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarItem.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace harrowmere::program {
+
+using platform::ui::View;
+
+namespace {
+
+void collect(const std::shared_ptr<View>& view, int depth, std::vector<TreeEntry>& into) {
+    into.push_back({view, depth});
+    for (const auto& subview : view->subviews()) {
+        collect(subview, depth + 1, into);
+    }
+}
+
+// A tab's button shows its item's title; the button class is the bar's own.
+std::optional<std::string> tabTitle(const View& view) {
+    const auto bar = std::dynamic_pointer_cast<platform::ui::TabBar>(view.superview());
+    if (bar == nullptr) {
+        return std::nullopt;
+    }
+    for (const auto& item : bar->items()) {
+        if (bar->viewForItem(*item).get() == &view) {
+            return item->title();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<std::string> shownTexts(const View& view) {
+    std::vector<std::string> texts;
+    const auto add = [&texts](const std::string& text) {
+        if (!text.empty()) {
+            texts.push_back(text);
+        }
+    };
+    if (const auto* label = dynamic_cast<const platform::ui::Label*>(&view)) {
+        add(label->text());
+    } else if (const auto* button = dynamic_cast<const platform::ui::Button*>(&view)) {
+        add(button->currentTitle().value_or(""));
+    } else if (const auto* field = dynamic_cast<const platform::ui::TextField*>(&view)) {
+        add(field->text());
+    } else if (const auto* textView = dynamic_cast<const platform::ui::TextView*>(&view)) {
+        add(textView->text());
+    } else if (const auto* barButton = dynamic_cast<const platform::ui::BarButtonItemView*>(&view)) {
+        add(barButton->item()->title());
+    } else if (const auto title = tabTitle(view)) {
+        add(*title);
+    }
+    return texts;
+}
+
+bool isVisible(const View& view, const platform::ui::Window& window) {
+    for (const View* ancestor = &view; ancestor != nullptr; ancestor = ancestor->superview().get()) {
+        if (ancestor->isHidden() || ancestor->alpha() <= 0) {
+            return false;
+        }
+        if (ancestor == &window) {
+            const auto frame = view.convertRectTo(view.bounds(), nullptr);
+            return frame.intersects(window.bounds());
+        }
+    }
+    return false;
+}
+
+std::vector<std::shared_ptr<View>> visibleViewsShowing(platform::ui::Window& window, std::string_view text) {
+    std::vector<std::shared_ptr<View>> found;
+    const auto entries = viewsInDrawingOrder(window);
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        const auto texts = shownTexts(*entry->view);
+        if (std::ranges::find(texts, text) != texts.end() && isVisible(*entry->view, window)) {
+            found.push_back(entry->view);
+        }
+    }
+    return found;
+}
+
+std::vector<TreeEntry> viewsInDrawingOrder(View& root) {
+    std::vector<TreeEntry> entries;
+    collect(root.shared_from_this(), 0, entries);
+    return entries;
+}
+
+} // namespace harrowmere::program
