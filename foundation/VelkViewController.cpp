@@ -138,7 +138,7 @@ void VelkViewController::loadBackgroundImage() {
         return;
     }
     const auto& screenView = view();
-    imageView = std::make_shared<platform::ui::ImageView>(platform::graphics::Rect{
+    imageView = std::make_shared<GIFImageView>(platform::graphics::Rect{
         {0, 0}, {screenView->frame().width(), VelkApplication::shared()->screenHeight()}});
     const auto encoded = platform::addingPercentEncoding(itemText(*screenData, key).value_or(""),
                                                          platform::AllowedCharacters::urlQueryAllowed());

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/GIFImageView.h"
 #include "platform/graphics/Color.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
 #include "runtime/VelkScreen.h"
 
@@ -70,7 +70,7 @@ public:
     // The usable height, measured at the first layout pass.
     double screenHeight = 0;
     // The house interstitial's picture.
-    std::shared_ptr<platform::ui::ImageView> backgroundImage;
+    std::shared_ptr<GIFImageView> backgroundImage;
     std::weak_ptr<VelkViewControllerDelegate> delegate;
     // Ads allowed on this screen; `adsOn` at creation.
     bool pluginHasAdsEnabled = false;
@@ -81,7 +81,7 @@ public:
     // Overrides the theme's transition.
     std::optional<VelkTransitionTypes> mutableTransitionType;
     // The background image view made by loadBackgroundImage.
-    std::shared_ptr<platform::ui::ImageView> imageView;
+    std::shared_ptr<GIFImageView> imageView;
     // The house banner's link: the address to open when `goToURLAd`, else the screen to push.
     std::string appStoreURL;
     bool goToURLAd = true;

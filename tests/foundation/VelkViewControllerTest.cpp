@@ -349,6 +349,13 @@ TEST_F(VelkViewControllerBackgroundTest, ThePictureArrivesThroughTheImageLoader)
     EXPECT_EQ(server.requestCount(), 1U);
 }
 
+TEST_F(VelkViewControllerBackgroundTest, AGifPlaysWithoutEnd) {
+    const auto screen = loadedScreenWithBackground("\"" + server.url("/animated-5-frames.gif") + "\"");
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->imageView->isAnimatingGif(); }, 5));
+    EXPECT_EQ(screen->imageView->gifFrameCount(), 5U);
+    EXPECT_EQ(screen->imageView->gifLoopCount(), 0);
+}
+
 TEST_F(VelkViewControllerBackgroundTest, AnAddressThatIsNoTextLeavesTheViewEmptyWithoutARequest) {
     const auto screen = loadedScreenWithBackground("12");
     platform::RunLoop::main().runUntil([] { return false; }, 0.2);
