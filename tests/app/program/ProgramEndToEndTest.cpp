@@ -1,0 +1,146 @@
+#include "platform/graphics/ImageCodec.h"
+#include "tests/app/program/ProgramProcess.h"
+#include "tools/serve/ConfigurationService.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace harrowmere::program {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::runHarrowmere;
+
+// The fixture app's theme background, "#2E8B57".
+constexpr std::uint8_t themeRed = 0x2E, themeGreen = 0x8B, themeBlue = 0x57;
+
+class ProgramEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = fs::temp_directory_path() / ("harrowmere-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(work);
+        fs::create_directories(work);
+        service =
+            serve::ConfigurationService::start(fs::path(HARROWMERE_SOURCE_DIR) / "tests/app/program/fixture");
+        ASSERT_NE(service, nullptr);
+    }
+    void TearDown() override { fs::remove_all(work); }
+
+    testing::ProgramOutcome run(std::vector<std::string> arguments, const std::string& script = {}) {
+        arguments.insert(arguments.begin(), {"--headless", "--data-url", service->dataURL("FIXTURE")});
+        return runHarrowmere(arguments, work, script);
+    }
+
+    fs::path work;
+    std::unique_ptr<serve::ConfigurationService> service;
+};
+
+TEST_F(ProgramEndToEndTest, TheDumpShowsTheTabBarAndTheFirstScreen) {
+    const auto outcome = run({"--dump", "-"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_NE(outcome.standardOutput.find(R"(TabBar (0,618 375x49) tabs "Harbour" "Lighthouse" selected 0)"),
+              std::string::npos)
+        << outcome.standardOutput;
+    EXPECT_NE(outcome.standardOutput.find(R"(Label (121,20 133x44) "Copper Kettle")"), std::string::npos)
+        << outcome.standardOutput;
+}
+
+TEST_F(ProgramEndToEndTest, AScriptTapsATabAndItsExpectationsHold) {
+    const auto outcome = run({"--script", "-"}, "expect Copper Kettle\n"
+                                                "tab Lighthouse\n"
+                                                "expect Lamp Room\n"
+                                                "expect-not Copper Kettle\n"
+                                                "tap Harbour\n"
+                                                "wait-for Copper Kettle 5\n"
+                                                "dump after.txt\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    std::ifstream dump(work / "after.txt");
+    EXPECT_TRUE(dump.good());
+}
+
+TEST_F(ProgramEndToEndTest, AFailedExpectationOrAMissingTargetExitsOneNamingTheLine) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"expect Copper Kettle\nexpect Lamp Room\n",
+         "script line 2 'expect Lamp Room': expected 'Lamp Room'"},
+        {"\ntap Nowhere\n", "script line 2 'tap Nowhere': nothing shown shows 'Nowhere'"},
+        {"tab Attic\n", "script line 1 'tab Attic': no tab 'Attic'"},
+        {"wait-for Lamp Room 0.5\n",
+         "script line 1 'wait-for Lamp Room 0.5': 'Lamp Room' was not shown in time"},
+    };
+    for (const auto& example : cases) {
+        const auto outcome = run({"--script", "-"}, example.script);
+        EXPECT_EQ(outcome.exitCode, 1) << example.script;
+        EXPECT_NE(outcome.standardError.find(example.message), std::string::npos) << outcome.standardError;
+    }
+}
+
+TEST_F(ProgramEndToEndTest, UsageErrorsExitTwoBeforeAnythingRuns) {
+    const auto badOption = run({"--colour", "red"});
+    EXPECT_EQ(badOption.exitCode, 2);
+    EXPECT_EQ(badOption.standardError, "harrowmere: unknown option '--colour' (see --help)\n");
+    const auto badLine = run({"--script", "-"}, "expect Copper Kettle\nhop\n");
+    EXPECT_EQ(badLine.exitCode, 2);
+    EXPECT_NE(badLine.standardError.find("script line 2 'hop': unknown command"), std::string::npos);
+    const auto help = runHarrowmere({"--help"}, work);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.standardOutput.find("--quit-when-loaded"), std::string::npos);
+}
+
+TEST_F(ProgramEndToEndTest, TheSnapshotHasTheThemeColour) {
+    const auto outcome = run({"--snapshot", "shot.png"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const auto picture = platform::graphics::readImageFile(work / "shot.png");
+    ASSERT_TRUE(picture) << picture.error();
+    EXPECT_EQ(picture->pixelWidth(), 750);
+    EXPECT_EQ(picture->pixelHeight(), 1334);
+    // Mid-screen, below the bar and above the tab bar, at scale 2.
+    const auto probe = picture->pixelColor(375, 700);
+    EXPECT_NEAR(probe.red * 255, themeRed, 1);
+    EXPECT_NEAR(probe.green * 255, themeGreen, 1);
+    EXPECT_NEAR(probe.blue * 255, themeBlue, 1);
+}
+
+TEST_F(ProgramEndToEndTest, QuitWhenLoadedEndsOnceTheRootInterfaceIsIn) {
+    const auto outcome = run({"--quit-when-loaded", "--dump", "-"});
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_NE(outcome.standardOutput.find("\"Copper Kettle\""), std::string::npos);
+}
+
+TEST_F(ProgramEndToEndTest, ADeadServiceShowsTheErrorAlertAndExitsThree) {
+    const auto deadURL = service->dataURL("FIXTURE");
+    service.reset();
+    const auto outcome = runHarrowmere({"--headless", "--data-url", deadURL, "--dump", "-"}, work);
+    EXPECT_EQ(outcome.exitCode, 3) << outcome.standardError;
+    EXPECT_NE(outcome.standardOutput.find(R"(Label (68.5,291.5 238x20) "Error")"), std::string::npos)
+        << outcome.standardOutput;
+    EXPECT_NE(outcome.standardOutput.find(R"(Button (52.5,347.5 270x44) "Refresh")"), std::string::npos);
+    EXPECT_NE(outcome.standardOutput.find("alert \"Error\""), std::string::npos);
+}
+
+TEST_F(ProgramEndToEndTest, TheWindowStartsAndQuitsUnderTheDummyVideoDriver) {
+    const auto outcome = runHarrowmere(
+        {"--window", "--data-url", service->dataURL("FIXTURE"), "--script", "-"}, work,
+        "wait-for Copper Kettle\ntab Lighthouse\nexpect Lamp Room\nquit\n", "SDL_VIDEODRIVER=dummy");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+}
+
+TEST_F(ProgramEndToEndTest, TheDemoRunsThroughEveryTabWithoutAConsoleError) {
+    const auto outcome = runHarrowmere({"--demo", "--headless", "--script", "-"}, work,
+                                       "wait-for Welcome\n"
+                                       "tab Gallery\n"
+                                       "wait 0.5\n"
+                                       "tab Extras\n"
+                                       "wait 0.5\n"
+                                       "tab Home\n"
+                                       "expect Welcome\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError << outcome.standardOutput;
+    EXPECT_EQ(outcome.standardOutput.find(" Error Function '"), std::string::npos) << outcome.standardOutput;
+}
+
+} // namespace
+} // namespace harrowmere::program

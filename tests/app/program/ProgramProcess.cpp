@@ -1,0 +1,51 @@
+#include "tests/app/program/ProgramProcess.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace harrowmere::program::testing {
+namespace {
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+std::string contentsOf(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::ostringstream contents;
+    contents << stream.rdbuf();
+    return std::move(contents).str();
+}
+
+} // namespace
+
+ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
+                             const std::filesystem::path& workFolder, const std::string& standardInput,
+                             const std::string& environment) {
+    const auto input = workFolder / "stdin.txt";
+    const auto output = workFolder / "stdout.txt";
+    const auto errors = workFolder / "stderr.txt";
+    std::ofstream(input, std::ios::binary) << standardInput;
+    std::string command = "cd " + shellQuoted(workFolder.string()) + " && " + environment + " " +
+                          shellQuoted(HARROWMERE_PROGRAM) + " --home " +
+                          shellQuoted((workFolder / "home").string());
+    for (const auto& argument : arguments) {
+        command += " " + shellQuoted(argument);
+    }
+    command += " < " + shellQuoted(input.string()) + " > " + shellQuoted(output.string()) + " 2> " +
+               shellQuoted(errors.string());
+    const int status = std::system(command.c_str());
+    ProgramOutcome outcome;
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    outcome.standardOutput = contentsOf(output);
+    outcome.standardError = contentsOf(errors);
+    return outcome;
+}
+
+} // namespace harrowmere::program::testing

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace harrowmere::program::testing {
+
+struct ProgramOutcome {
+    int exitCode = -1;
+    std::string standardOutput;
+    std::string standardError;
+};
+
+// Runs the built harrowmere with the arguments (and what it reads on standard input) in
+// `workFolder`, with a fresh home there, and waits for it to end.
+ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
+                             const std::filesystem::path& workFolder, const std::string& standardInput = {},
+                             const std::string& environment = {});
+
+} // namespace harrowmere::program::testing

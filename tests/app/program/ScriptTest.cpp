@@ -1,0 +1,82 @@
+#include "app/program/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace harrowmere::program {
+namespace {
+
+TEST(ScriptTest, ParsesEachCommandWithItsArguments) {
+    const auto script = parseScript("# a comment\n"
+                                    "\n"
+                                    "wait 0.5\n"
+                                    "wait-for Copper Kettle 5\n"
+                                    "wait-for Copper Kettle\n"
+                                    "tap Open the map\n"
+                                    "tap 10 20.5\n"
+                                    "tap Route 66\n"
+                                    "long-press Card\n"
+                                    "swipe left Card\n"
+                                    "swipe up\n"
+                                    "type hello world\n"
+                                    "back\n"
+                                    "tab Harbour\n"
+                                    "snapshot out.png\n"
+                                    "dump -\n"
+                                    "expect Lamp Room\n"
+                                    "expect-not Error\n"
+                                    "  quit  \r\n");
+    ASSERT_TRUE(script) << script.error();
+    const auto& commands = *script;
+    ASSERT_EQ(commands.size(), 17U);
+    EXPECT_EQ(commands[0].verb, ScriptVerb::wait);
+    EXPECT_EQ(commands[0].seconds, 0.5);
+    EXPECT_EQ(commands[0].lineNumber, 3);
+    EXPECT_EQ(commands[1].text, "Copper Kettle");
+    EXPECT_EQ(commands[1].seconds, 5);
+    EXPECT_EQ(commands[2].text, "Copper Kettle");
+    EXPECT_EQ(commands[2].seconds, 10);
+    EXPECT_EQ(commands[3].text, "Open the map");
+    EXPECT_FALSE(commands[3].point);
+    ASSERT_TRUE(commands[4].point);
+    EXPECT_EQ(*commands[4].point, (platform::graphics::Point{10, 20.5}));
+    // One number is part of the text: only two make a point.
+    EXPECT_EQ(commands[5].text, "Route 66");
+    EXPECT_FALSE(commands[5].point);
+    EXPECT_EQ(commands[6].verb, ScriptVerb::longPress);
+    EXPECT_EQ(commands[7].direction, platform::ui::swipeDirection::Left);
+    EXPECT_EQ(commands[7].text, "Card");
+    EXPECT_EQ(commands[8].direction, platform::ui::swipeDirection::Up);
+    EXPECT_TRUE(commands[8].text.empty());
+    EXPECT_EQ(commands[9].text, "hello world");
+    EXPECT_EQ(commands[10].verb, ScriptVerb::back);
+    EXPECT_EQ(commands[11].text, "Harbour");
+    EXPECT_EQ(commands[12].verb, ScriptVerb::snapshot);
+    EXPECT_EQ(commands[13].text, "-");
+    EXPECT_EQ(commands[14].verb, ScriptVerb::expect);
+    EXPECT_EQ(commands[15].verb, ScriptVerb::expectNot);
+    EXPECT_EQ(commands[16].verb, ScriptVerb::quit);
+    EXPECT_EQ(commands[16].lineNumber, 19);
+}
+
+TEST(ScriptTest, ALineThatDoesNotParseIsNamedByNumber) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"expect A\nfly away\n", "script line 2 'fly away': unknown command"},
+        {"wait\n", "script line 1 'wait': wait needs a number of seconds"},
+        {"wait later\n", "script line 1 'wait later': wait needs a number of seconds"},
+        {"tap\n", "script line 1 'tap': tap needs a text"},
+        {"swipe sideways\n", "script line 1 'swipe sideways': swipe needs left, right, up or down"},
+        {"back now\n", "script line 1 'back now': back takes nothing after it"},
+        {"expect\n", "script line 1 'expect': expect needs a text"},
+    };
+    for (const auto& example : cases) {
+        const auto script = parseScript(example.script);
+        ASSERT_FALSE(script) << example.script;
+        EXPECT_EQ(script.error(), example.message);
+    }
+}
+
+} // namespace
+} // namespace harrowmere::program
