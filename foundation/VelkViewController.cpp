@@ -37,6 +37,17 @@ bool screenOrThemeFlag(const VelkItem& screen, std::string_view key) {
     return theme != nullptr && itemText(*theme, key) == "true";
 }
 
+// A colour read from the screen's text when it has one, else the theme's stored colour, else black.
+Color screenOrThemeColor(const VelkItem& screen, std::string_view key,
+                         std::optional<Color> VelkTheme::*themeColor) {
+    if (const auto text = itemText(screen, key)) {
+        return initWithHexString(*text);
+    }
+    const auto theme = firstTheme();
+    const auto stored = theme != nullptr ? (*theme).*themeColor : std::nullopt;
+    return stored.value_or(platform::graphics::colors::black);
+}
+
 platform::graphics::Rect keyWindowBounds() {
     if (const auto window = platform::ui::Application::shared().keyWindow()) {
         return {{0, 0}, window->frame().size};
@@ -61,12 +72,7 @@ std::shared_ptr<VelkNavigationController> VelkViewController::velkNavigationCont
 }
 
 Color VelkViewController::backgroundColor() const {
-    if (const auto text = itemText(*screenData, "backgroundColor")) {
-        return initWithHexString(*text);
-    }
-    const auto theme = firstTheme();
-    return theme != nullptr ? theme->backgroundColor.value_or(platform::graphics::colors::black)
-                            : platform::graphics::colors::black;
+    return screenOrThemeColor(*screenData, "backgroundColor", &VelkTheme::backgroundColor);
 }
 
 bool VelkViewController::prefersStatusBarHidden() const {
@@ -78,12 +84,7 @@ bool VelkViewController::prefersNavigationBarHidden() const {
 }
 
 Color VelkViewController::leftBarButtonColor() const {
-    if (const auto text = itemText(*screenData, "navBarBackButtonColor")) {
-        return initWithHexString(*text);
-    }
-    const auto theme = firstTheme();
-    return theme != nullptr ? theme->leftBarButtonColor.value_or(platform::graphics::colors::black)
-                            : platform::graphics::colors::black;
+    return screenOrThemeColor(*screenData, "navBarBackButtonColor", &VelkTheme::leftBarButtonColor);
 }
 
 bool VelkViewController::alwaysShowBackButton() const {
