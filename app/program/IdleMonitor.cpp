@@ -5,6 +5,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "runtime/VelkApplication.h"
 
@@ -16,6 +17,21 @@ namespace {
 bool playsEndlessGif(const platform::ui::View& view) {
     const auto* imageView = dynamic_cast<const platform::ui::ImageView*>(&view);
     return imageView != nullptr && imageView->isAnimatingGif() && imageView->gifLoopCount() <= 0;
+}
+
+bool treeHasEndlessGif(platform::ui::View& root) {
+    const auto entries = viewsInDrawingOrder(root);
+    return std::ranges::any_of(entries, [](const TreeEntry& entry) { return playsEndlessGif(*entry.view); });
+}
+
+// Screens out of the window (the other tabs, those under the top of a stack) keep their GIFs
+// playing, so every loaded screen counts.
+bool controllerHasEndlessGif(platform::ui::ViewController& controller) {
+    if (controller.isViewLoaded() && treeHasEndlessGif(*controller.view())) {
+        return true;
+    }
+    return std::ranges::any_of(controller.children(),
+                               [](const auto& child) { return controllerHasEndlessGif(*child); });
 }
 
 } // namespace
@@ -45,10 +61,16 @@ bool IdleMonitor::dispatchDueSoon() const {
         return false;
     }
     // The run loop names only its earliest dispatch, and an endless GIF posts its next frame
-    // every few hundredths of a second: while one plays, that dispatch cannot be told from
-    // others and is not waited for.
-    const auto entries = viewsInDrawingOrder(window_);
-    return std::ranges::none_of(entries, [](const TreeEntry& entry) { return playsEndlessGif(*entry.view); });
+    // every tenth of a second or so: while one plays, dispatches cannot be told apart and
+    // none is waited for.
+    if (treeHasEndlessGif(window_)) {
+        return false;
+    }
+    std::vector<std::shared_ptr<platform::ui::ViewController>> controllers = window_.presentedChain();
+    controllers.push_back(window_.rootViewController());
+    return std::ranges::none_of(controllers, [](const auto& controller) {
+        return controller != nullptr && controllerHasEndlessGif(*controller);
+    });
 }
 
 } // namespace harrowmere::program
