@@ -153,6 +153,7 @@ void WebView::commit(PageText page, std::optional<Url> url) {
     } else {
         history_.push({navigation_->source, std::move(url)});
     }
+    navigation_->committed = true;
     attachParts();
     pageView_->setPage(std::move(page));
     if (scrollView_->contentOffset() != graphics::Point{0, 0}) {
@@ -188,14 +189,20 @@ void WebView::cancelNavigation() {
     if (!navigation_) {
         return;
     }
+    const bool committed = navigation_->committed;
     navigation_->request.cancel();
     navigation_.reset();
-    RunLoop::main().post([weak = ui::weakView(*this)] {
-        if (const auto self = weak.lock()) {
-            if (const auto delegate = self->navigationDelegate()) {
-                delegate->didFailProvisionalNavigation(*self,
-                                                       net::HttpError::make(net::HttpErrorKind::cancelled));
-            }
+    RunLoop::main().post([weak = ui::weakView(*this), committed] {
+        const auto self = weak.lock();
+        const auto delegate = self ? self->navigationDelegate() : nullptr;
+        if (!delegate) {
+            return;
+        }
+        const auto cancelled = net::HttpError::make(net::HttpErrorKind::cancelled);
+        if (committed) {
+            delegate->didFail(*self, cancelled);
+        } else {
+            delegate->didFailProvisionalNavigation(*self, cancelled);
         }
     });
 }

@@ -29,8 +29,8 @@ class PageView;
 // evaluated scripts are kept for inspection.
 //
 // One navigation at a time: starting one cancels the one under way, which then fails with a
-// "cancelled" error. The delegate hears of each navigation on the main run loop, never from
-// inside the call that started it.
+// "cancelled" error (after commit too, when the delegate starts another from didCommit). The delegate hears
+// of each navigation on the main run loop, never from inside the call that started it.
 class WebView : public ui::View {
 public:
     WebView();
@@ -85,6 +85,7 @@ private:
         // A page of the history shown again; none for a new page.
         std::optional<std::size_t> historyIndex;
         net::RequestHandle request;
+        bool committed = false;
     };
 
     void start(PageSource source, std::optional<std::size_t> historyIndex);
@@ -93,7 +94,7 @@ private:
     void commit(PageText page, std::optional<Url> url);
     void finish();
     void fail(const net::HttpError& error, bool provisional);
-    // Cancels the navigation under way and tells the delegate it failed.
+    // Cancels the navigation under way and tells the delegate it failed, before or after commit.
     void cancelNavigation();
     bool isCurrent(std::uint64_t navigationId) const {
         return navigation_ && navigation_->id == navigationId;
