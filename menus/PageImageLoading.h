@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/ui/ImageView.h"
+
+#include <memory>
+#include <string_view>
+
+namespace harrowmere {
+
+// Starts loading a tutorial page's picture from the URL text, query-encoded, off the main
+// thread. While it loads, a dimmed square with a white spinner sits in the middle of the page;
+// it goes when the loader reports. A text that makes no URL loads nothing and, when
+// `spinnerWithoutURL`, leaves the spinner turning.
+void loadTutorialPageImage(const std::shared_ptr<platform::ui::ImageView>& page, std::string_view urlText,
+                           bool spinnerWithoutURL);
+
+} // namespace harrowmere

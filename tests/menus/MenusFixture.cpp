@@ -1,0 +1,75 @@
+#include "tests/menus/MenusFixture.h"
+
+#include "menus/MenuKinds.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/JsonParser.h"
+#include "platform/core/Settings.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Screen.h"
+#include "runtime/AdSettings.h"
+#include "runtime/ConfigurationItems.h"
+#include "runtime/VelkApplication.h"
+
+#include <gtest/gtest.h>
+
+namespace harrowmere::testing {
+
+namespace {
+
+std::shared_ptr<const platform::Json> parsed(std::string_view json) {
+    auto document = platform::parseJson(json);
+    EXPECT_TRUE(document.ok()) << json;
+    return std::make_shared<const platform::Json>(document ? std::move(document).value()
+                                                           : platform::Json::object());
+}
+
+} // namespace
+
+void MenusFixture::SetUp() {
+    FreshHomeTest::SetUp();
+    VelkApplication::setShared(std::make_shared<VelkApplication>());
+    AdSettings::shared() = AdSettings();
+    AdSettings::shared().adsOn = false;
+    platform::Settings::shared().override(platform::net::Reachability::overrideSetting.name, "online");
+    registerMenuKinds(platform::ClassRegistry::shared());
+    window = std::make_shared<VelkWindow>(platform::ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+}
+
+void MenusFixture::TearDown() {
+    window->setRootViewController(nullptr);
+    platform::Settings::shared().clearOverrides();
+    FreshHomeTest::TearDown();
+}
+
+void MenusFixture::setScreens(std::string_view screensJson) {
+    const auto document = parsed(screensJson);
+    auto& screens = VelkApplication::shared()->screens;
+    for (const auto& object : *document) {
+        screens.push_back(harrowmere::makeScreen(document, object));
+    }
+}
+
+std::shared_ptr<VelkScreen> screenFromJson(std::string_view json) {
+    const auto document = parsed(json);
+    return harrowmere::makeScreen(document, *document);
+}
+
+std::shared_ptr<VelkViewController> MenusFixture::makeScreen(std::string_view itemId) {
+    const auto model = VelkApplication::shared();
+    return model->handleTapToLoad(model->getScreenDataByItemId(itemId), nullptr, nullptr);
+}
+
+std::shared_ptr<VelkNavigationController>
+MenusFixture::showStack(std::shared_ptr<platform::ui::ViewController> root) {
+    auto navigation = platform::ui::NavigationController::withRoot<VelkNavigationController>(std::move(root));
+    window->setRootViewController(navigation);
+    settle();
+    return navigation;
+}
+
+void MenusFixture::settle(double seconds) {
+    clock().advance(seconds);
+}
+
+} // namespace harrowmere::testing

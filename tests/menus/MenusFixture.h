@@ -1,0 +1,38 @@
+#pragma once
+
+#include "foundation/VelkNavigationController.h"
+#include "foundation/VelkWindow.h"
+#include "platform/core/JsonAccess.h"
+#include "platform/ui/TouchInjector.h"
+#include "runtime/VelkScreen.h"
+#include "tests/support/FreshHomeTest.h"
+
+#include <memory>
+#include <string_view>
+
+namespace harrowmere::testing {
+
+// A screen item from one JSON object, not added to any model.
+std::shared_ptr<VelkScreen> screenFromJson(std::string_view json);
+
+// A key application window, ads off, the network online, the menu kinds registered, and a
+// model whose screens a test gives as JSON.
+class MenusFixture : public testsupport::FreshHomeTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The configuration's screens (a JSON array of screen objects) become the model's.
+    void setScreens(std::string_view screensJson);
+    // The controller the item factory makes for the model's screen of that id.
+    std::shared_ptr<VelkViewController> makeScreen(std::string_view itemId);
+    // A navigation controller on that root screen, as the window's root, settled.
+    std::shared_ptr<VelkNavigationController> showStack(std::shared_ptr<platform::ui::ViewController> root);
+    // Lets transitions, fades and slides end.
+    void settle(double seconds = 1);
+    platform::ui::TouchInjector touches() const { return platform::ui::TouchInjector(window); }
+
+    std::shared_ptr<VelkWindow> window;
+};
+
+} // namespace harrowmere::testing
