@@ -4,12 +4,17 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/JsonParser.h"
 #include "platform/core/Settings.h"
+#include "platform/graphics/ImageCodec.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
 #include "runtime/VelkApplication.h"
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace harrowmere::testing {
@@ -32,6 +37,7 @@ void MenusFixture::SetUp() {
     AdSettings::shared().adsOn = false;
     platform::Settings::shared().override(platform::net::Reachability::overrideSetting.name, "online");
     registerMenuKinds(platform::ClassRegistry::shared());
+    platform::ClassRegistry::shared().registerClass<OpenedScreen>("OpenedScreen");
     window = std::make_shared<VelkWindow>(platform::ui::Screen::main().bounds());
     window->makeKeyAndVisible();
 }
@@ -66,6 +72,24 @@ MenusFixture::showStack(std::shared_ptr<platform::ui::ViewController> root) {
     window->setRootViewController(navigation);
     settle();
     return navigation;
+}
+
+bool nearColor(const platform::graphics::Color& seen, const platform::graphics::Color& expected) {
+    return std::abs(seen.red - expected.red) < 0.02 && std::abs(seen.green - expected.green) < 0.02 &&
+           std::abs(seen.blue - expected.blue) < 0.02 && std::abs(seen.alpha - expected.alpha) < 0.02;
+}
+
+platform::graphics::Image MenusFixture::render(const std::string& fileName) {
+    auto image = platform::ui::Renderer::render(*window, 1);
+    EXPECT_TRUE(image.has_value());
+    if (!image) {
+        return *platform::graphics::Image::fromPremultipliedPixels(1, 1, {0});
+    }
+    if (const auto png = platform::graphics::encodePng(*image)) {
+        std::ofstream(std::filesystem::current_path() / fileName, std::ios::binary)
+            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+    }
+    return *image;
 }
 
 void MenusFixture::settle(double seconds) {

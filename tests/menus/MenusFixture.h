@@ -3,6 +3,7 @@
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkWindow.h"
 #include "platform/core/JsonAccess.h"
+#include "platform/graphics/Image.h"
 #include "platform/ui/TouchInjector.h"
 #include "runtime/VelkScreen.h"
 #include "tests/support/FreshHomeTest.h"
@@ -11,6 +12,11 @@
 #include <string_view>
 
 namespace harrowmere::testing {
+
+// A plain screen class for the screens that menus open.
+class OpenedScreen : public VelkViewController {};
+
+bool nearColor(const platform::graphics::Color& seen, const platform::graphics::Color& expected);
 
 // A screen item from one JSON object, not added to any model.
 std::shared_ptr<VelkScreen> screenFromJson(std::string_view json);
@@ -30,6 +36,8 @@ protected:
     std::shared_ptr<VelkNavigationController> showStack(std::shared_ptr<platform::ui::ViewController> root);
     // Lets transitions, fades and slides end.
     void settle(double seconds = 1);
+    // The window at one pixel per point, also written as a PNG beside the test run for a look.
+    platform::graphics::Image render(const std::string& fileName);
     platform::ui::TouchInjector touches() const { return platform::ui::TouchInjector(window); }
 
     std::shared_ptr<VelkWindow> window;
