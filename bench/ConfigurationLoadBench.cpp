@@ -53,17 +53,16 @@ std::string configurationText(int screenCount, int tabCount) {
     }
     screens.push_back(
         {{"itemId", "ads"}, {"itemType", "Quor_TeskAds"}, {"adsOn", "true"}, {"backIntRate", "10"}});
-    return Json{
-        {"Ostra_appConfig",
-         {{"Ostra_items",
-           {{{"itemId", "app"},
-             {"globalVariables", {{"score", {{"value", "0"}}}}},
-             {"Ostra_themes",
-              {{{"itemId", "theme"}, {"backgroundColor", "#112233"}, {"navBarBackgroundColor", "#445566"}}}},
-             {"Ostra_tabs", std::move(tabs)},
-             {"Ostra_screens", std::move(screens)}}}}}},
-        {"globalSettings", {{"adsOn", true}}}}
-        .dump();
+    const Json theme = {
+        {"itemId", "theme"}, {"backgroundColor", "#112233"}, {"navBarBackgroundColor", "#445566"}};
+    Json application = {{"itemId", "app"},
+                        {"globalVariables", {{"score", {{"value", "0"}}}}},
+                        {"Ostra_themes", Json::array({theme})},
+                        {"Ostra_tabs", std::move(tabs)},
+                        {"Ostra_screens", std::move(screens)}};
+    const Json answer = {{"Ostra_appConfig", {{"Ostra_items", Json::array({std::move(application)})}}},
+                         {"globalSettings", {{"adsOn", true}}}};
+    return answer.dump();
 }
 
 const std::string& configuration(std::int64_t screens) {

@@ -33,13 +33,12 @@ using testing::TestTutorialScreen;
 constexpr double networkTimeout = 10;
 
 Json configurationWithSplash(const char* splashType) {
-    return {{"Ostra_appConfig",
-             {{"Ostra_items",
-               {{{"Ostra_themes", {{{"itemId", "theme"}, {"splashScreenItemId", "splash"}}}},
-                 {"Ostra_tabs", Json::array()},
-                 {"Ostra_screens",
-                  {{{"itemId", "home"}, {"itemType", "VelkA_design_menu"}},
-                   {{"itemId", "splash"}, {"itemType", splashType}}}}}}}}}};
+    const Json theme = {{"itemId", "theme"}, {"splashScreenItemId", "splash"}};
+    const Json screens = Json::array({{{"itemId", "home"}, {"itemType", "VelkA_design_menu"}},
+                                      {{"itemId", "splash"}, {"itemType", splashType}}});
+    const Json application = {
+        {"Ostra_themes", Json::array({theme})}, {"Ostra_tabs", Json::array()}, {"Ostra_screens", screens}};
+    return {{"Ostra_appConfig", {{"Ostra_items", Json::array({application})}}}};
 }
 
 class AppDelegateTest : public testsupport::FreshHomeTest {

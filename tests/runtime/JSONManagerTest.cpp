@@ -46,13 +46,15 @@ Json screen(const char* id, const char* type = "VelkA_design_menu") {
     return {{"itemId", id}, {"itemType", type}, {"itemNickname", std::string("Nick ") + id}};
 }
 
+// Built with Json::array, since a braced list of one value is a copy of that value to some
+// compilers and an array to others.
 Json configuration(Json tabs, Json screens) {
-    return {{"Ostra_appConfig",
-             {{"Ostra_items",
-               {{{"Ostra_themes",
-                  {{{"itemId", "t"}, {"backgroundColor", "#102030"}, {"navBarBackgroundColor", "#405060"}}}},
-                 {"Ostra_tabs", std::move(tabs)},
-                 {"Ostra_screens", std::move(screens)}}}}}}};
+    const Json theme = {
+        {"itemId", "t"}, {"backgroundColor", "#102030"}, {"navBarBackgroundColor", "#405060"}};
+    Json application = {{"Ostra_themes", Json::array({theme})},
+                        {"Ostra_tabs", std::move(tabs)},
+                        {"Ostra_screens", std::move(screens)}};
+    return {{"Ostra_appConfig", {{"Ostra_items", Json::array({std::move(application)})}}}};
 }
 
 class JSONManagerTest : public testsupport::FreshHomeTest {
@@ -134,7 +136,7 @@ protected:
 };
 
 TEST_F(JSONManagerTest, ThePostCarriesTheFormBody) {
-    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    serve(endpointPath, configuration(Json::array(), Json::array({screen("first")})).dump());
     loadAndWait();
 
     const auto requests = server.requests();
@@ -147,7 +149,7 @@ TEST_F(JSONManagerTest, ThePostCarriesTheFormBody) {
 }
 
 TEST_F(JSONManagerTest, ValuesThatWouldAddFieldsAreEncoded) {
-    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    serve(endpointPath, configuration(Json::array(), Json::array({screen("first")})).dump());
     useDataURL(apiPath, "?command=getAppData&appid=A%26command%3Dother%20x");
     loadAndWait();
     ASSERT_EQ(server.requestCount(), 1U);
@@ -155,7 +157,8 @@ TEST_F(JSONManagerTest, ValuesThatWouldAddFieldsAreEncoded) {
 }
 
 TEST_F(JSONManagerTest, WithoutTabsTheFirstScreenBecomesTheRoot) {
-    serve(endpointPath, configuration(Json::array(), {screen("first"), screen("second")}).dump());
+    serve(endpointPath,
+          configuration(Json::array(), Json::array({screen("first"), screen("second")})).dump());
     loadAndWait();
 
     const auto model = VelkApplication::shared();
@@ -192,8 +195,9 @@ TEST_F(JSONManagerTest, WithTabsEachMatchingScreenGetsANavigationController) {
         {{"textLabel", "Twice"}, {"iconName", "../home.png"}, {"homeScreenItemId", "twice"}},
         {{"textLabel", "Empty"}, {"homeScreenItemId", "unknownKind"}},
     };
-    const Json screens = {screen("home"), screen("twice"), screen("twice"),
-                          screen("unknownKind", "Nobody_kind"), screen("home", "Quor_JSONSnippet")};
+    const Json screens =
+        Json::array({screen("home"), screen("twice"), screen("twice"), screen("unknownKind", "Nobody_kind"),
+                     screen("home", "Quor_JSONSnippet")});
     serve(endpointPath, configuration(tabs, screens).dump());
     loadAndWait();
     ASSERT_EQ(delegate->calls, 1);
@@ -225,9 +229,11 @@ TEST_F(JSONManagerTest, WithTabsEachMatchingScreenGetsANavigationController) {
 }
 
 TEST_F(JSONManagerTest, TheFirstThemesSoundStartsWithTheRoot) {
-    Json answer = configuration(Json::array(), {screen("first")});
+    Json answer = configuration(Json::array(), Json::array({screen("first")}));
     auto& theme = answer["Ostra_appConfig"]["Ostra_items"][0]["Ostra_themes"][0];
     theme["themeSound"] = server.url("/theme sound.mp3");
+    // The player stays loading while the test looks at it.
+    serve("/theme sound.mp3", "", 200, 5);
     // Any text loops, "no" included.
     theme["loopSound"] = "no";
     serve(endpointPath, answer.dump());
@@ -241,7 +247,7 @@ TEST_F(JSONManagerTest, TheFirstThemesSoundStartsWithTheRoot) {
 }
 
 TEST_F(JSONManagerTest, EachUnusableAnswerShowsTheErrorAlertAndChangesNothing) {
-    const Json valid = configuration(Json::array(), {screen("first")});
+    const Json valid = configuration(Json::array(), Json::array({screen("first")}));
     Json noItems = valid;
     noItems["Ostra_appConfig"]["Ostra_items"] = Json::array();
     Json noTabs = valid;
@@ -278,7 +284,7 @@ TEST_F(JSONManagerTest, EachUnusableAnswerShowsTheErrorAlertAndChangesNothing) {
 TEST_F(JSONManagerTest, RefreshFromTheErrorAlertDownloadsAgain) {
     serve(endpointPath, "{}");
     loadAndWait();
-    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    serve(endpointPath, configuration(Json::array(), Json::array({screen("first")})).dump());
     expectRefreshDownloadsAgain();
     ASSERT_TRUE(runUntil([&] { return VelkApplication::shared()->rootNav != nullptr; }));
     EXPECT_EQ(window->rootViewController(), VelkApplication::shared()->rootNav);
@@ -292,7 +298,7 @@ TEST_F(JSONManagerTest, RefreshFromTheErrorAlertTakesItsLoadingScreenAwayOnceThe
     };
     serve(endpointPath, "{}", 500);
     loadAndWait();
-    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    serve(endpointPath, configuration(Json::array(), Json::array({screen("first")})).dump());
     ASSERT_NE(errorAlert(), nullptr);
     ASSERT_TRUE(errorAlert()->answer("Refresh"));
     EXPECT_EQ(loadingScreens(), 1);
@@ -330,15 +336,15 @@ TEST_F(JSONManagerTest, AnAddressThatMakesNoEndpointShowsTheErrorAlert) {
     EXPECT_EQ(server.requestCount(), 0U);
 
     useDataURL(apiPath);
-    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    serve(endpointPath, configuration(Json::array(), Json::array({screen("first")})).dump());
     expectRefreshDownloadsAgain();
 }
 
 TEST_F(JSONManagerTest, ANewerLoadSupersedesAnOlderOne) {
     // The older load answers last; neither its screens nor its error may reach anyone.
-    serve("/slow/api2/", configuration(Json::array(), {screen("old")}).dump(), 200, 0.5);
+    serve("/slow/api2/", configuration(Json::array(), Json::array({screen("old")})).dump(), 200, 0.5);
     serve("/failing/api2/", "{}", 500, 0.5);
-    serve("/fast/api2/", configuration(Json::array(), {screen("new")}).dump());
+    serve("/fast/api2/", configuration(Json::array(), Json::array({screen("new")})).dump());
     useDataURL("/slow/api/");
     manager().loadDataFromDataURL();
     useDataURL("/failing/api/");
@@ -358,7 +364,7 @@ TEST_F(JSONManagerTest, ANewerLoadSupersedesAnOlderOne) {
 }
 
 TEST_F(JSONManagerTest, AGoneDelegateIsNotCalled) {
-    serve(endpointPath, configuration(Json::array(), {screen("first")}).dump());
+    serve(endpointPath, configuration(Json::array(), Json::array({screen("first")})).dump());
     delegate.reset();
     manager().loadDataFromDataURL();
     ASSERT_TRUE(runUntil([&] { return VelkApplication::shared()->rootNav != nullptr; }));
