@@ -21,6 +21,8 @@ using testsupport::ScriptedAnswer;
 // Every call of the delegate, with the address shown at commit and finish.
 class RecordingDelegate : public NavigationDelegate {
 public:
+    virtual ~RecordingDelegate() = default;
+
     void didStartProvisionalNavigation(WebView&) override { events.push_back("start"); }
     void didFailProvisionalNavigation(WebView&, const net::HttpError& error) override {
         events.push_back("failProvisional");
@@ -282,7 +284,7 @@ TEST_F(WebViewTest, ScriptsAreKeptAndNeverRun) {
 }
 
 TEST_F(WebViewTest, ADelegateMayStartAnotherNavigationWhenItHearsOfACommit) {
-    class Redirecting : public RecordingDelegate {
+    class Redirecting final : public RecordingDelegate {
     public:
         void didCommit(WebView& webView) override {
             RecordingDelegate::didCommit(webView);
