@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "runtime/AdSettings.h"
@@ -265,6 +266,25 @@ TEST_F(VelkViewControllerLifecycleTest, FirstLayoutMeasuresTheUsableAreaEvenWith
     screen->view()->setNeedsLayout();
     screen->view()->layoutIfNeeded();
     EXPECT_EQ(screen->screenHeight, 1);
+}
+
+TEST_F(VelkViewControllerLifecycleTest, TheActivityOverlayDimsWhatTheScreenShows) {
+    screen->screenData = screenFrom(R"({"backgroundColor": "#FF0000"})");
+    show(screen);
+    const auto probe = [&] {
+        const auto picture = platform::ui::Renderer::render(*window, 1);
+        EXPECT_TRUE(picture.has_value());
+        return picture ? picture->pixelColor(10, 300) : Color{};
+    };
+    EXPECT_EQ(probe(), red);
+
+    screen->changeActivityStatus(true);
+    const auto dimmed = probe();
+    EXPECT_NEAR(dimmed.red, 0.7, 0.01);
+    EXPECT_EQ(dimmed.green, 0);
+
+    screen->changeActivityStatus(false);
+    EXPECT_EQ(probe(), red);
 }
 
 TEST_F(VelkViewControllerLifecycleTest, InANavigationControllerTheBarIsOpaqueAndTinted) {
