@@ -19,7 +19,7 @@ struct PageText {
 // read once from start to end, unfinished constructs end at the end of the input, and text
 // beyond these sizes is left out.
 inline constexpr std::size_t maximumTitleBytes = 4 * 1024;
-inline constexpr std::size_t maximumBodyBytes = 100 * 1024;
+inline constexpr std::size_t maximumBodyBytes = 32 * 1024;
 
 PageText pageTextOfHtml(std::string_view html);
 

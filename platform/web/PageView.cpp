@@ -2,15 +2,14 @@
 
 #include "platform/graphics/Canvas.h"
 
-#include <algorithm>
-
 namespace platform::web {
 
 namespace {
 
 std::optional<graphics::TextLayout> wrapped(const std::string& text, const graphics::Font& font,
                                             double width) {
-    if (text.empty()) {
+    // A view not yet given its width shows nothing, rather than one letter a line.
+    if (text.empty() || width <= 0) {
         return std::nullopt;
     }
     graphics::TextStyle style;
@@ -33,7 +32,7 @@ void PageView::setPage(PageText page) {
 
 double PageView::layOut(double width) {
     if (laidOutWidth_ != width) {
-        const double textWidth = std::max(width - 2 * margin, 1.0);
+        const double textWidth = width - 2 * margin;
         titleLayout_ = wrapped(page_.title, graphics::Font::boldSystemFont(titleFontSize), textWidth);
         bodyLayout_ = wrapped(page_.body, graphics::Font::systemFont(bodyFontSize), textWidth);
         laidOutWidth_ = width;
