@@ -9,7 +9,7 @@ class WebView;
 // What a web view tells of each navigation, on the main run loop: it starts, then either
 // fails before anything arrives (provisional failure: no answer, cancelled by another
 // navigation or by stopLoading), or commits the answer as the current page and then finishes
-// or fails. Every call is optional.
+// or fails (the answer cut short, or cancelled after commit). Every call is optional.
 class NavigationDelegate {
 public:
     virtual void didStartProvisionalNavigation(WebView&) {}
