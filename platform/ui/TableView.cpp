@@ -3,6 +3,7 @@
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/FatalError.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/SwipeGestureRecognizer.h"
 
 #include <algorithm>
 #include <set>
@@ -715,6 +716,39 @@ void TableView::hideDeleteConfirmation() {
         cell->second->hideDeleteConfirmation();
     }
     deleteConfirmationRow_.reset();
+}
+
+namespace {
+
+class RecognizedAlongsideOthers final : public GestureRecognizerDelegate {
+public:
+    bool shouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer&) override { return true; }
+};
+
+} // namespace
+
+void TableView::didMoveToSuperview() {
+    ScrollView::didMoveToSuperview();
+    if (superview() && !swipeToDelete_) {
+        auto swipe = std::make_shared<SwipeGestureRecognizer>(
+            [this](GestureRecognizer& recognizer) { swipedToDelete(recognizer); });
+        swipe->setDirection(swipeDirection::Left);
+        swipeAlongsideScrolling_ = std::make_shared<RecognizedAlongsideOthers>();
+        swipe->setDelegate(swipeAlongsideScrolling_);
+        swipeToDelete_ = swipe;
+        addGestureRecognizer(swipeToDelete_);
+    }
+}
+
+void TableView::swipedToDelete(GestureRecognizer& swipe) {
+    const auto source = dataSource();
+    if (swipe.state() != GestureState::Recognized || !source || !source->supportsSwipeToDelete(*this)) {
+        return;
+    }
+    const auto indexPath = indexPathForRowAt(swipe.locationIn(this));
+    if (indexPath && source->canEditRowAt(*this, *indexPath)) {
+        showDeleteConfirmation(*indexPath);
+    }
 }
 
 void TableView::editingControlTapped(TableViewCell& cell) {

@@ -33,6 +33,9 @@ public:
     virtual bool canEditRowAt(TableView&, const IndexPath&) { return true; }
     // The user confirmed an edit of the row; the source changes its data and the table.
     virtual void commitEditingStyle(TableView&, TableViewCellEditingStyle, const IndexPath&) {}
+    // A left swipe over a row whose editing style is delete asks for the delete confirmation
+    // only when the source says so; editing mode offers it either way.
+    virtual bool supportsSwipeToDelete(TableView&) { return false; }
 
 protected:
     ~TableViewDataSource() = default;
@@ -170,6 +173,7 @@ public:
     std::optional<IndexPath> deleteConfirmationRow() const { return deleteConfirmationRow_; }
 
     void layoutSubviews() override;
+    void didMoveToSuperview() override;
 
 private:
     friend class TableViewCell;
@@ -206,6 +210,7 @@ private:
     void cellTouchedDown(TableViewCell& cell, bool down);
     void editingControlTapped(TableViewCell& cell);
     void deleteConfirmed(TableViewCell& cell);
+    void swipedToDelete(GestureRecognizer& swipe);
     TableViewCellEditingStyle editingStyleForRow(const IndexPath& indexPath);
     bool isValid(const IndexPath& indexPath) const;
 
@@ -237,6 +242,9 @@ private:
     int updateDepth_ = 0;
     PendingUpdates pending_;
     std::vector<RowUpdate> rowUpdates_;
+    std::shared_ptr<GestureRecognizer> swipeToDelete_;
+    // Lets the swipe run alongside the scrolling pan, which would otherwise fail it.
+    std::shared_ptr<GestureRecognizerDelegate> swipeAlongsideScrolling_;
 };
 
 } // namespace platform::ui

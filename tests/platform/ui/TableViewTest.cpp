@@ -63,6 +63,7 @@ public:
                                                                         const IndexPath&) override {
         return confirmationTitle;
     }
+    bool supportsSwipeToDelete(TableView&) override { return swipeToDelete; }
 
     std::string text(const IndexPath& path) const {
         return sections[static_cast<std::size_t>(path.section)][static_cast<std::size_t>(path.row)];
@@ -71,6 +72,7 @@ public:
     std::vector<std::vector<std::string>> sections;
     std::vector<std::string> journal;
     std::optional<std::string> confirmationTitle;
+    bool swipeToDelete = false;
     int cellRequests = 0;
 };
 
@@ -221,6 +223,29 @@ TEST_F(TableViewTest, EditingModeAsksForConfirmationAndCommitsTheDeleteThroughTh
     ASSERT_EQ(table->rowUpdates().size(), 1u);
     EXPECT_EQ(table->rowUpdates()[0].kind, TableView::RowUpdate::Kind::Delete);
     EXPECT_EQ(table->rowUpdates()[0].animation, TableViewRowAnimation::Right);
+}
+
+TEST_F(TableViewTest, ALeftSwipeAsksForTheDeleteConfirmationOnlyWhenTheSourceOffersIt) {
+    show({{"a", "b", "c"}});
+    const auto rowCentre = [&](int row) {
+        const auto rect = table->rectForRow({0, row});
+        return graphics::Point{rect.midX() + 100, rect.midY()};
+    };
+    finger.swipe(rowCentre(1), swipeDirection::Left);
+    EXPECT_EQ(table->deleteConfirmationRow(), std::nullopt);
+
+    rows->swipeToDelete = true;
+    finger.swipe(rowCentre(1), swipeDirection::Left);
+    ASSERT_EQ(table->deleteConfirmationRow(), (IndexPath{0, 1}));
+    const auto cell = table->cellForRowAt({0, 1});
+    ASSERT_NE(cell->deleteConfirmationButton(), nullptr);
+    finger.tap(*cell->deleteConfirmationButton());
+    EXPECT_EQ(rows->journal, (std::vector<std::string>{"commit b"}));
+    EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"a", "c"}));
+
+    // A swipe the other way asks for nothing.
+    finger.swipe(rowCentre(0), swipeDirection::Right);
+    EXPECT_EQ(table->deleteConfirmationRow(), std::nullopt);
 }
 
 TEST_F(TableViewTest, InsertAndDeleteMoveTheCellsOfTheRowsThatStay) {
