@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GIFImageView.h"
+#include "foundation/VelkTransitionTypes.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/ViewController.h"
 #include "runtime/VelkScreen.h"
@@ -14,8 +15,7 @@ namespace platform::ui {
 class DocumentInteractionController;
 }
 
-// The ads kit's banner and interstitial; the screen's ad operations are the only code that
-// looks inside them.
+// The ads kit's banner and interstitial, kept opaque so that screens need not include the kit.
 namespace platform::kits {
 class BannerView;
 class Interstitial;
@@ -24,7 +24,6 @@ class Interstitial;
 namespace harrowmere {
 
 class VelkNavigationController;
-enum class VelkTransitionTypes;
 
 // Hears how each full-screen ad attempt of a screen ended: true exactly when an ads-kit
 // interstitial has just been presented (its dismissal report follows), false for every other
