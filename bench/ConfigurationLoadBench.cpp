@@ -1,14 +1,18 @@
 // Configuration answer to model to root interface, against nlohmann::json's bare parse of the
 // same text.
 #include "foundation/VelkViewController.h"
+#include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/JsonParser.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationParse.h"
 #include "runtime/RootInterface.h"
+#include "runtime/TextReplacement.h"
 #include "runtime/VelkApplication.h"
 
 #include <benchmark/benchmark.h>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -65,10 +69,22 @@ std::string configurationText(int screenCount, int tabCount) {
     return answer.dump();
 }
 
+// The demo app's configuration, its service address filled in.
+std::string demoConfigurationText() {
+    std::ifstream file(platform::Bundle::main().resourcePath() / "demo" / "apps" / "HARROWMEREDEMO01.json");
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return harrowmere::replacingEvery(contents.str(), "{{service}}", "http://127.0.0.1:8");
+}
+
+// 0: the demo app; otherwise a generated configuration of that many screens.
 const std::string& configuration(std::int64_t screens) {
-    static const std::string small = configurationText(12, 3);
-    static const std::string large = configurationText(2000, 3);
-    return screens > 100 ? large : small;
+    if (screens == 0) {
+        static const std::string demo = demoConfigurationText();
+        return demo;
+    }
+    static const std::string generated = configurationText(static_cast<int>(screens), 3);
+    return generated;
 }
 
 void bareParse(benchmark::State& state) {
@@ -80,7 +96,9 @@ void bareParse(benchmark::State& state) {
 }
 
 void wholeLoad(benchmark::State& state) {
-    platform::ClassRegistry::shared().registerClass<BenchScreen>("VelkA_design_menu");
+    for (const char* name : {"VelkA_design_menu", "VelkViewController"}) {
+        platform::ClassRegistry::shared().registerClass<BenchScreen>(name);
+    }
     const std::string& text = configuration(state.range(0));
     harrowmere::AdSettings adSettings;
     for (auto _ : state) {
@@ -101,5 +119,5 @@ void wholeLoad(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(bareParse)->Arg(12)->Arg(2000)->Unit(benchmark::kMillisecond);
-BENCHMARK(wholeLoad)->Arg(12)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(bareParse)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeLoad)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond);
