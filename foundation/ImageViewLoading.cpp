@@ -63,11 +63,9 @@ std::optional<std::string> readFile(const std::filesystem::path& path) {
 
 // Blocks the calling queue; the callers keep it off the main thread.
 std::optional<std::string> readGifBytes(const platform::Url& url) {
-    if (const auto copy = VelkResourceHandler::bundleAssetURL(url)) {
-        return readFile(*copy->filePath());
-    }
-    if (url.isFileUrl()) {
-        const auto path = url.filePath();
+    const platform::Url source = VelkResourceHandler::bundleAssetURL(url).value_or(url);
+    if (source.isFileUrl()) {
+        const auto path = source.filePath();
         return path ? readFile(*path) : std::nullopt;
     }
     auto request = platform::net::HttpRequest::get(url.absoluteString());

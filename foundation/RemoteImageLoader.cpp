@@ -45,57 +45,52 @@ void RemoteImageLoader::setImage(const std::shared_ptr<platform::ui::ImageView>&
     }
     auto request = platform::net::HttpRequest::get(key);
     request.validateStatus = true;
-    const std::weak_ptr<platform::ui::ImageView> weakView = view;
+    auto pending = std::make_shared<const Load>(
+        Load{view.get(), view, load, key, transition, std::move(completion), request});
     platform::net::HttpClient::shared().requestData(
-        request, [this, weakView, load, key, request, transition,
-                  completion = std::move(completion)](platform::net::HttpResult<std::string> result) {
+        std::move(request), [this, pending](platform::net::HttpResult<std::string> result) {
             if (!result.succeeded()) {
-                finish(weakView, load, key, transition, completion,
-                       {request, result.response(), std::nullopt, result.error()->localizedDescription});
+                finish(*pending, {pending->request, result.response(), std::nullopt,
+                                  result.error()->localizedDescription});
                 return;
             }
             const double scale = platform::ui::Screen::main().scale();
-            platform::BackgroundQueue::global().async([this, weakView, load, key, request, transition,
-                                                       completion, response = result.response(),
-                                                       data = std::move(*result.value()), scale] {
-                auto decoded = platform::graphics::decodeImage(bytesOf(data), scale);
-                RemoteImageResponse answer{request, response, data, std::string{}};
-                if (decoded) {
-                    answer.result = std::move(decoded).value();
-                } else {
-                    answer.result = decoded.error();
-                }
-                platform::RunLoop::main().post([this, weakView, load, key, transition, completion,
-                                                answer = std::move(answer)]() mutable {
-                    finish(weakView, load, key, transition, completion, std::move(answer));
+            platform::BackgroundQueue::global().async(
+                [this, pending, response = result.response(), data = std::move(*result.value()), scale] {
+                    auto decoded = platform::graphics::decodeImage(bytesOf(data), scale);
+                    RemoteImageResponse answer{pending->request, response, data, std::string{}};
+                    if (decoded) {
+                        answer.result = std::move(decoded).value();
+                    } else {
+                        answer.result = decoded.error();
+                    }
+                    platform::RunLoop::main().post(
+                        [this, pending, answer = std::move(answer)] { finish(*pending, answer); });
                 });
-            });
         });
 }
 
-void RemoteImageLoader::finish(const std::weak_ptr<platform::ui::ImageView>& weakView, std::uint64_t load,
-                               const std::string& key, std::optional<platform::ui::ViewTransition> transition,
-                               const RemoteImageCompletion& completion, RemoteImageResponse response) {
+void RemoteImageLoader::finish(const Load& load, const RemoteImageResponse& response) {
     if (const auto* image = response.image()) {
-        cache_.insert_or_assign(key, *image);
+        cache_.insert_or_assign(load.key, *image);
     }
-    const auto view = weakView.lock();
-    const auto latest = view ? latestLoad_.find(view.get()) : latestLoad_.end();
-    const bool current = latest != latestLoad_.end() && latest->second == load;
+    const auto latest = latestLoad_.find(load.identity);
+    const bool current = latest != latestLoad_.end() && latest->second == load.id;
     if (current) {
         latestLoad_.erase(latest);
     }
-    if (current && response.image()) {
+    const auto view = load.view.lock();
+    if (current && view && response.image()) {
         const platform::graphics::Image image = *response.image();
-        if (transition && transition->kind != platform::ui::ViewTransitionKind::None) {
-            platform::ui::transition(*view, transition->duration, transition->kind, {},
+        if (load.transition && load.transition->kind != platform::ui::ViewTransitionKind::None) {
+            platform::ui::transition(*view, load.transition->duration, load.transition->kind, {},
                                      [view, image] { view->setImage(image); });
         } else {
             view->setImage(image);
         }
     }
-    if (completion) {
-        completion(response);
+    if (load.completion) {
+        load.completion(response);
     }
 }
 

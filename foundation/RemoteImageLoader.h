@@ -51,9 +51,18 @@ public:
     void removeAllCachedImages();
 
 private:
-    void finish(const std::weak_ptr<platform::ui::ImageView>& view, std::uint64_t load,
-                const std::string& key, std::optional<platform::ui::ViewTransition> transition,
-                const RemoteImageCompletion& completion, RemoteImageResponse response);
+    struct Load {
+        // Compared only, never followed: it finds the load's entry even after the view is gone.
+        const platform::ui::ImageView* identity;
+        std::weak_ptr<platform::ui::ImageView> view;
+        std::uint64_t id;
+        std::string key;
+        std::optional<platform::ui::ViewTransition> transition;
+        RemoteImageCompletion completion;
+        platform::net::HttpRequest request;
+    };
+
+    void finish(const Load& load, const RemoteImageResponse& response);
 
     std::map<std::string, platform::graphics::Image> cache_;
     // The newest load of each view; an older one that ends later leaves the view alone.

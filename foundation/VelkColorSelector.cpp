@@ -55,8 +55,7 @@ void VelkColorSelector::viewDidLoad() {
     ViewController::viewDidLoad();
     colorWheel = std::make_shared<platform::ui::ColorWheelView>();
     colorWheel->setContinuous(true);
-    colorWheel->setDelegate(std::static_pointer_cast<platform::ui::ColorWheelViewDelegate>(
-        std::static_pointer_cast<VelkColorSelector>(shared_from_this())));
+    colorWheel->setDelegate(std::static_pointer_cast<VelkColorSelector>(shared_from_this()));
     view()->addSubview(colorWheel);
 }
 

@@ -90,7 +90,7 @@ TEST_F(ImageViewLoadingTest, AConfigurationHostPictureComesFromTheBundleWithTheC
     EXPECT_FALSE(viewHadImageAtCompletion);
     EXPECT_FALSE(response->request || response->response || response->data);
     ASSERT_NE(response->image(), nullptr);
-    EXPECT_EQ(pixel(*view), Color(1, 0, 0, 1));
+    EXPECT_EQ(pixel(*view), platform::graphics::colors::red);
     EXPECT_TRUE(view->transitions().empty());
 }
 
@@ -159,10 +159,10 @@ TEST_F(ImageViewLoadingTest, ARemotePictureShowsThePlaceholderThenArrivesWithIts
     velk_setImageAsync(view, url(server.url("/late.png")), placeholder, std::nullopt, dissolve,
                        [&](const RemoteImageResponse& answer) { response = answer; });
     ASSERT_TRUE(waitFor([&] { return view->image().has_value(); }));
-    EXPECT_EQ(pixel(*view), Color(0, 1, 0, 1));
+    EXPECT_EQ(pixel(*view), platform::graphics::colors::green);
 
     ASSERT_TRUE(waitFor([&] { return response.has_value(); }));
-    EXPECT_EQ(pixel(*view), Color(1, 0, 0, 1));
+    EXPECT_EQ(pixel(*view), platform::graphics::colors::red);
     EXPECT_EQ(view->transitions(), std::vector{dissolve});
     EXPECT_EQ(response->request->url, server.url("/late.png"));
     EXPECT_EQ(response->response->statusCode, 200);
@@ -187,7 +187,7 @@ TEST_F(ImageViewLoadingTest, ACachedPictureIsSetWithoutARequestOrTransitionUntil
     ASSERT_TRUE(waitFor([&] { return completions == 2; }));
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_TRUE(second->transitions().empty());
-    EXPECT_EQ(pixel(*second), Color(1, 0, 0, 1));
+    EXPECT_EQ(pixel(*second), platform::graphics::colors::red);
 
     RemoteImageLoader::shared().removeAllCachedImages();
     load(std::make_shared<ImageView>());
@@ -214,7 +214,7 @@ TEST_F(ImageViewLoadingTest, AConfigurationHostPictureMissingFromTheBundleIsDown
     VelkResourceHandler::setConfigurationDataURL(server.url("/api/"));
     velk_setImageAsync(view, url(server.url("/blue.png")));
     ASSERT_TRUE(waitFor([&] { return view->image().has_value(); }));
-    EXPECT_EQ(pixel(*view), Color(0, 0, 1, 1));
+    EXPECT_EQ(pixel(*view), platform::graphics::colors::blue);
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
@@ -227,7 +227,7 @@ TEST_F(ImageViewLoadingTest, TheLatestLoadOfAViewWins) {
     ASSERT_TRUE(waitFor([&] { return server.requestCount() == 1; }));
     velk_setImageAsync(view, url(server.url("/red.png")), std::nullopt, std::nullopt, std::nullopt, count);
     ASSERT_TRUE(waitFor([&] { return completions == 2; }));
-    EXPECT_EQ(pixel(*view), Color(1, 0, 0, 1));
+    EXPECT_EQ(pixel(*view), platform::graphics::colors::red);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 using platform::graphics::Rect;
 using platform::ui::View;
 
-class RecordingPickerDelegate : public VelkPickerViewDelegate {
+class RecordingPickerDelegate final : public VelkPickerViewDelegate {
 public:
     std::vector<std::string> chosen;
     void selectedItem(const std::string& itemName) override { chosen.push_back(itemName); }

@@ -12,7 +12,7 @@ namespace {
 
 using graphics::Color;
 
-class CountingDelegate : public ColorWheelViewDelegate {
+class CountingDelegate final : public ColorWheelViewDelegate {
 public:
     int changes = 0;
     std::optional<Color> last;
