@@ -1,7 +1,10 @@
 #include "menus/MenuKinds.h"
 
+#include "foundation/FavoritesBarButton.h"
+#include "menus/Brix_addTofavorites.h"
 #include "menus/Quor_tutorialScreen.h"
 #include "menus/VelkA_design_menu.h"
+#include "menus/VelkFavoritesBarButtonItem.h"
 #include "platform/core/ClassRegistry.h"
 
 namespace harrowmere {
@@ -9,6 +12,8 @@ namespace harrowmere {
 void registerMenuKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkA_design_menu>("VelkA_design_menu");
     registry.registerClass<Quor_tutorialScreen>("Quor_tutorialScreen");
+    registry.registerClass<Brix_addTofavorites>(std::string(favoritesListScreenType));
+    registry.registerClass<VelkFavoritesBarButtonItem>(std::string(favoritesBarButtonClassName));
 }
 
 } // namespace harrowmere

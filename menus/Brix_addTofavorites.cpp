@@ -1,0 +1,125 @@
+#include "menus/Brix_addTofavorites.h"
+
+#include "menus/FavoritesStore.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "runtime/VelkApplication.h"
+
+namespace harrowmere {
+
+namespace ui = platform::ui;
+
+namespace {
+
+const ScreenInfo* entryAt(const FavoriteScreens& favorites, const ui::IndexPath& indexPath) {
+    if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= favorites.size()) {
+        return nullptr;
+    }
+    return &favorites[static_cast<std::size_t>(indexPath.row)];
+}
+
+} // namespace
+
+Brix_addTofavorites::Brix_addTofavorites() {
+    tableView->registerCellClass<ui::TableViewCell>(cellIdentifier);
+    tableView->setSeparatorInset({});
+}
+
+Brix_addTofavorites::~Brix_addTofavorites() {
+    if (observer_) {
+        platform::NotificationCenter::defaultCenter().removeObserver(*observer_);
+    }
+}
+
+std::shared_ptr<Brix_addTofavorites> Brix_addTofavorites::self() {
+    return std::static_pointer_cast<Brix_addTofavorites>(shared_from_this());
+}
+
+void Brix_addTofavorites::viewDidLoad() {
+    VelkViewController::viewDidLoad();
+    const auto frame = view()->frame();
+    tableView->setFrame(
+        {frame.origin.x, frame.origin.y, frame.width(), VelkApplication::shared()->screenHeight()});
+    view()->addSubview(tableView);
+    tableView->setDelegate(self());
+    tableView->setDataSource(self());
+    tableView->reloadData();
+    auto& center = platform::NotificationCenter::defaultCenter();
+    if (observer_) {
+        center.removeObserver(*observer_);
+    }
+    observer_ = center.addObserver(favoriteScreensDidChangeNotification,
+                                   [weak = std::weak_ptr<Brix_addTofavorites>(self())](const auto&) {
+                                       if (const auto screen = weak.lock()) {
+                                           screen->favoriteScreensDidChange();
+                                       }
+                                   });
+    auto edit = std::make_shared<ui::BarButtonItem>(ui::SystemItem::Edit);
+    edit->setTarget(self(), &Brix_addTofavorites::editTapped);
+    navigationItem()->setRightBarButtonItem(edit);
+}
+
+void Brix_addTofavorites::editTapped() {
+    tableView->setEditing(!tableView->isEditing(), true);
+}
+
+void Brix_addTofavorites::favoriteScreensDidChange() {
+    tableView->setDelegate(self());
+    tableView->setDataSource(self());
+    tableView->reloadData();
+}
+
+int Brix_addTofavorites::numberOfRowsInSection(ui::TableView&, int /*section*/) {
+    return static_cast<int>(loadFavoriteScreens().size());
+}
+
+std::shared_ptr<ui::TableViewCell> Brix_addTofavorites::cellForRowAt(ui::TableView& table,
+                                                                     const ui::IndexPath& indexPath) {
+    auto cell = table.dequeueReusableCell(cellIdentifier, indexPath);
+    const auto favorites = loadFavoriteScreens();
+    const auto* entry = entryAt(favorites, indexPath);
+    const auto nickname = entry ? entry->find("itemNickname") : ScreenInfo::const_iterator{};
+    cell->textLabel()->setText(entry && nickname != entry->end() ? nickname->second : "");
+    return cell;
+}
+
+void Brix_addTofavorites::commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle style,
+                                             const ui::IndexPath& indexPath) {
+    if (style != ui::TableViewCellEditingStyle::Delete) {
+        return;
+    }
+    auto favorites = loadFavoriteScreens();
+    if (entryAt(favorites, indexPath) == nullptr) {
+        // The store changed under the table: show what it holds now rather than delete a row
+        // that has no entry.
+        table.reloadData();
+        return;
+    }
+    favorites.erase(favorites.begin() + indexPath.row);
+    storeFavoriteScreens(favorites);
+    table.deleteRows({indexPath}, ui::TableViewRowAnimation::Right);
+}
+
+void Brix_addTofavorites::didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
+    table.deselectRow(indexPath, true);
+    const auto favorites = loadFavoriteScreens();
+    const auto* entry = entryAt(favorites, indexPath);
+    if (entry == nullptr) {
+        return;
+    }
+    const auto itemId = entry->find("itemId");
+    if (itemId == entry->end()) {
+        return;
+    }
+    const auto model = VelkApplication::shared();
+    const auto navigation = navigationController();
+    const auto controller =
+        model->handleTapToLoad(model->getScreenDataByItemId(itemId->second), nullptr, navigation);
+    if (controller != nullptr && navigation != nullptr) {
+        navigation->pushViewController(controller, true);
+    }
+}
+
+} // namespace harrowmere
