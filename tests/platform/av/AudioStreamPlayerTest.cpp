@@ -2,9 +2,11 @@
 
 #include "platform/core/AppHome.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
 #include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -193,6 +195,24 @@ TEST_F(AudioStreamPlayerTest, UnplayableItemsReportTheirErrorAndNeverFinish) {
         failing->seekToTime(0);
         EXPECT_EQ(failing->state(), AudioPlayerState::error);
     }
+}
+
+TEST_F(AudioStreamPlayerTest, TheSdlOutputFollowsTheSameClock) {
+    // SDL's dummy driver plays nowhere, so no test opens a real device.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::Settings::shared().override("audio.output", "sdl");
+    auto audible = std::make_shared<AudioStreamPlayer>();
+    platform::Settings::shared().clearOverrides();
+    audible->delegate = delegate;
+    audible->play(tone());
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return audible->state() == AudioPlayerState::playing; }, 5));
+    clock().advance(0.2);
+    audible->pause();
+    audible->resume();
+    audible->seekToTime(0.25);
+    clock().advance(0.25);
+    EXPECT_EQ(delegate->finishes.size(), 1u);
+    audible->dispose();
 }
 
 } // namespace
