@@ -9,13 +9,18 @@
 namespace harrowmere::serve {
 namespace {
 
+// With its charset: the HTTP library compresses a plain "application/json" answer, with
+// brotli at its slowest setting when the client accepts it, which takes seconds for a
+// configuration of a few megabytes, on loopback where compression saves nothing.
+constexpr std::string_view jsonContentType = "application/json; charset=utf-8";
+
 ServiceAnswer status(int code, std::string text) {
     return {code, "text/plain", std::move(text)};
 }
 
 std::string_view contentTypeOf(const std::filesystem::path& file) {
     static const std::map<std::string, std::string_view, std::less<>> types = {
-        {".json", "application/json"}, {".php", "application/json"}, {".txt", "text/plain"},
+        {".json", jsonContentType}, {".php", jsonContentType}, {".txt", "text/plain"},
         {".html", "text/html"},        {".png", "image/png"},        {".gif", "image/gif"},
         {".jpg", "image/jpeg"},        {".jpeg", "image/jpeg"},      {".wav", "audio/wav"},
         {".mp3", "audio/mpeg"},        {".mp4", "video/mp4"},
@@ -25,7 +30,7 @@ std::string_view contentTypeOf(const std::filesystem::path& file) {
 }
 
 bool isJson(const std::filesystem::path& file) {
-    return contentTypeOf(file) == "application/json";
+    return contentTypeOf(file) == jsonContentType;
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& file) {
@@ -146,7 +151,7 @@ ServiceAnswer answerConfiguration(const std::filesystem::path& folder, std::stri
     if (!contents) {
         return status(500, "The configuration could not be read.");
     }
-    return {200, "application/json", withServiceAddress(std::move(*contents), serviceAddress)};
+    return {200, std::string(jsonContentType), withServiceAddress(std::move(*contents), serviceAddress)};
 }
 
 } // namespace

@@ -42,7 +42,7 @@ protected:
 TEST_F(ConfigurationServiceTest, TheConfigurationPostAnswersTheAppsFileWithTheServiceAddress) {
     const auto answer = ask("POST", configurationEndpointPath, "command=getAppData&appid=DEMO1");
     EXPECT_EQ(answer.status, 200);
-    EXPECT_EQ(answer.contentType, "application/json");
+    EXPECT_EQ(answer.contentType, "application/json; charset=utf-8");
     EXPECT_EQ(answer.body, R"({"image": "http://127.0.0.1:8/images/a.png"})");
 }
 
@@ -74,7 +74,7 @@ TEST_F(ConfigurationServiceTest, OtherPathsAreFilesOfTheFolderAndNeverOutsideIt)
         std::string_view contentType;
     } cases[] = {
         {"/images/a.png", 200, "image/png"},
-        {"/Desktop/Scripts/v2/GetApps.php", 200, "application/json"},
+        {"/Desktop/Scripts/v2/GetApps.php", 200, "application/json; charset=utf-8"},
         {"/images/missing.png", 404, "text/plain"},
         {"/images", 404, "text/plain"},
         {"/../secret.txt", 403, "text/plain"},
