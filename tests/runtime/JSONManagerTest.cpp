@@ -275,9 +275,10 @@ TEST_F(JSONManagerTest, EachUnusableAnswerShowsTheErrorAlertAndChangesNothing) {
         EXPECT_TRUE(VelkApplication::shared()->screens.empty());
         EXPECT_EQ(VelkApplication::shared()->rootNav, nullptr);
         EXPECT_EQ(window->rootViewController(), nullptr);
-        if (const auto alert = errorAlert()) {
-            alert->dismiss(0, false);
-        }
+        // "Refresh" asks again, and the same answer fails again.
+        expectRefreshDownloadsAgain();
+        ASSERT_TRUE(runUntil([] { return errorAlert() != nullptr; }));
+        errorAlert()->dismiss(0, false);
     }
 }
 
