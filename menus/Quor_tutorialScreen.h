@@ -43,6 +43,8 @@ public:
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
+    // The pages cover the whole screen; finishing shows the bar again for the next screen.
+    bool prefersNavigationBarHidden() const override { return true; }
 
     virtual void layoutTutorialPages();
     virtual void goToNextScreen();

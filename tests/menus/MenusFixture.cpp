@@ -74,6 +74,14 @@ MenusFixture::showStack(std::shared_ptr<platform::ui::ViewController> root) {
     return navigation;
 }
 
+std::string solidPng(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    const std::uint32_t word = 0xFF000000u | std::uint32_t{red} << 16 | std::uint32_t{green} << 8 | blue;
+    const auto image = platform::graphics::Image::fromPremultipliedPixels(
+        width, height, std::vector<std::uint32_t>(static_cast<std::size_t>(width * height), word));
+    const auto png = image ? platform::graphics::encodePng(*image) : std::nullopt;
+    return png ? std::string(png->begin(), png->end()) : std::string();
+}
+
 bool nearColor(const platform::graphics::Color& seen, const platform::graphics::Color& expected) {
     return std::abs(seen.red - expected.red) < 0.02 && std::abs(seen.green - expected.green) < 0.02 &&
            std::abs(seen.blue - expected.blue) < 0.02 && std::abs(seen.alpha - expected.alpha) < 0.02;

@@ -16,6 +16,16 @@ namespace harrowmere::testing {
 // A plain screen class for the screens that menus open.
 class OpenedScreen : public VelkViewController {};
 
+// A PNG of one colour, as a server would send it.
+std::string solidPng(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
+
+// Counts the ends of a screen's full-screen ad attempts.
+class AdAttemptCounter : public VelkViewControllerDelegate {
+public:
+    void triedToDisplayInterstialWithSuccess(bool /*success*/) override { ++attempts; }
+    int attempts = 0;
+};
+
 bool nearColor(const platform::graphics::Color& seen, const platform::graphics::Color& expected);
 
 // A screen item from one JSON object, not added to any model.
