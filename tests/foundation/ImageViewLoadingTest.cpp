@@ -77,21 +77,43 @@ protected:
 };
 
 TEST_F(ImageViewLoadingTest, AConfigurationHostPictureComesFromTheBundleWithTheCompletionFirst) {
-    std::optional<RemoteImageResponse> response;
-    bool viewHadImageAtCompletion = true;
-    velk_setImageAsync(view, url("http://config.example/images/logo.png"), std::nullopt, std::nullopt,
-                       std::nullopt, [&](const RemoteImageResponse& answer) {
-                           response = answer;
-                           viewHadImageAtCompletion = view->image().has_value();
-                       });
-    ASSERT_TRUE(waitFor([&] { return view->image().has_value(); }));
+    // The host test is a plain substring test: another host that names it anywhere counts.
+    for (const char* text :
+         {"http://config.example/images/logo.png", "http://cdn.example/mirror/config.example/logo.png"}) {
+        SCOPED_TRACE(text);
+        auto target = std::make_shared<ImageView>();
+        const ViewTransition flip{ViewTransitionKind::FlipFromLeft, 0.5};
+        std::optional<RemoteImageResponse> response;
+        bool viewHadImageAtCompletion = true;
+        velk_setImageAsync(target, url(text), std::nullopt, std::nullopt, flip,
+                           [&](const RemoteImageResponse& answer) {
+                               response = answer;
+                               viewHadImageAtCompletion = target->image().has_value();
+                           });
+        ASSERT_TRUE(waitFor([&] { return target->image().has_value(); }));
 
-    ASSERT_TRUE(response.has_value());
-    EXPECT_FALSE(viewHadImageAtCompletion);
-    EXPECT_FALSE(response->request || response->response || response->data);
-    ASSERT_NE(response->image(), nullptr);
-    EXPECT_EQ(pixel(*view), platform::graphics::colors::red);
-    EXPECT_TRUE(view->transitions().empty());
+        ASSERT_TRUE(response.has_value());
+        EXPECT_FALSE(viewHadImageAtCompletion);
+        EXPECT_FALSE(response->request || response->response || response->data);
+        ASSERT_NE(response->image(), nullptr);
+        EXPECT_EQ(pixel(*target), platform::graphics::colors::red);
+        EXPECT_TRUE(target->transitions().empty());
+    }
+}
+
+TEST_F(ImageViewLoadingTest, WithoutAConfigurationHostEveryPictureIsDownloaded) {
+    for (const char* dataURL : {"", "relative/api"}) {
+        SCOPED_TRACE(dataURL);
+        VelkResourceHandler::setConfigurationDataURL(dataURL);
+        RemoteImageLoader::shared().removeAllCachedImages();
+        auto target = std::make_shared<ImageView>();
+        bool completed = false;
+        velk_setImageAsync(target, url(server.url("/blue.png")), std::nullopt, std::nullopt, std::nullopt,
+                           [&](const RemoteImageResponse&) { completed = true; });
+        ASSERT_TRUE(waitFor([&] { return completed; }));
+        EXPECT_EQ(pixel(*target), platform::graphics::colors::blue);
+    }
+    EXPECT_EQ(server.requestCount(), 2u);
 }
 
 TEST_F(ImageViewLoadingTest, AGifPlaysWithItsLoopCountAndIsReadOncePerURL) {
