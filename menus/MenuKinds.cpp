@@ -5,6 +5,7 @@
 #include "menus/Quor_tutorialScreen.h"
 #include "menus/VelkA_design_menu.h"
 #include "menus/VelkFavoritesBarButtonItem.h"
+#include "menus/VelkTutorial.h"
 #include "platform/core/ClassRegistry.h"
 
 namespace harrowmere {
@@ -12,6 +13,7 @@ namespace harrowmere {
 void registerMenuKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkA_design_menu>("VelkA_design_menu");
     registry.registerClass<Quor_tutorialScreen>("Quor_tutorialScreen");
+    registry.registerClass<VelkTutorial>(VelkTutorial::className);
     registry.registerClass<Brix_addTofavorites>(std::string(favoritesListScreenType));
     registry.registerClass<VelkFavoritesBarButtonItem>(std::string(favoritesBarButtonClassName));
 }
