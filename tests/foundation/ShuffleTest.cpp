@@ -1,5 +1,6 @@
 #include "foundation/Shuffle.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <set>
