@@ -4,6 +4,7 @@
 #include "menus/Brix_addTofavorites.h"
 #include "menus/Quor_tutorialScreen.h"
 #include "menus/VelkA_design_menu.h"
+#include "menus/VelkFakeLoadingScreen.h"
 #include "menus/VelkFavoritesBarButtonItem.h"
 #include "menus/VelkTutorial.h"
 #include "platform/core/ClassRegistry.h"
@@ -13,6 +14,7 @@ namespace harrowmere {
 void registerMenuKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkA_design_menu>("VelkA_design_menu");
     registry.registerClass<Quor_tutorialScreen>("Quor_tutorialScreen");
+    registry.registerClass<VelkFakeLoadingScreen>("Quor_fakeLoadingScreen");
     registry.registerClass<VelkTutorial>(VelkTutorial::className);
     registry.registerClass<Brix_addTofavorites>(std::string(favoritesListScreenType));
     registry.registerClass<VelkFavoritesBarButtonItem>(std::string(favoritesBarButtonClassName));

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/GIFImageView.h"
+#include "foundation/VelkViewController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/ActivityIndicatorView.h"
+
+#include <memory>
+#include <optional>
+
+namespace harrowmere {
+
+// A loading sequence before a screen: after the screen's full-screen ad attempt, a GIF from the
+// bundle plays its loop count over a spinner, then the "unLockScreenItemId" screen takes this
+// screen's place on the stack.
+class VelkFakeLoadingScreen : public VelkViewController, public VelkViewControllerDelegate {
+public:
+    VelkFakeLoadingScreen();
+    ~VelkFakeLoadingScreen() override;
+
+    std::shared_ptr<GIFImageView> loadingView;
+    std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator;
+
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    bool prefersStatusBarHidden() const override { return true; }
+    bool prefersNavigationBarHidden() const override { return true; }
+
+    void triedToDisplayInterstialWithSuccess(bool success) override;
+    void interstitialDidDismissScreen() override;
+    void startLoadingGif();
+    void gifDidFinish();
+
+private:
+    std::shared_ptr<VelkFakeLoadingScreen> self();
+    void gifNotFound();
+
+    std::optional<platform::ObserverToken> gifObserver_;
+    // An attempt may end by a report and again by a dismissal; the GIF starts once.
+    bool gifStarted_ = false;
+};
+
+} // namespace harrowmere

@@ -1,0 +1,94 @@
+#include "menus/VelkFakeLoadingScreen.h"
+
+#include "platform/core/BackgroundQueue.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/AlertView.h"
+#include "runtime/VelkApplication.h"
+#include "tests/menus/MenusFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace harrowmere::testing {
+namespace {
+
+namespace ui = platform::ui;
+
+class FakeLoadingTest : public MenusFixture {
+protected:
+    std::shared_ptr<VelkFakeLoadingScreen> push(std::string_view loadingKeys) {
+        setScreens(std::string(R"([{"itemId":"home","itemType":"OpenedScreen","itemNickname":"Home"},
+            {"itemId":"load","itemType":"Quor_fakeLoadingScreen",)") +
+                   std::string(loadingKeys) + R"(},
+            {"itemId":"next","itemType":"OpenedScreen","itemNickname":"Next"}])");
+        navigation = showStack(makeScreen("home"));
+        auto loading = std::dynamic_pointer_cast<VelkFakeLoadingScreen>(makeScreen("load"));
+        EXPECT_NE(loading, nullptr);
+        navigation->pushViewController(loading, false);
+        settle(0.1);
+        platform::BackgroundQueue::global().waitUntilIdle();
+        settle(0.01);
+        return loading;
+    }
+    std::vector<std::string> stackTitles() const {
+        std::vector<std::string> titles;
+        for (const auto& controller : navigation->viewControllers()) {
+            titles.push_back(controller->title());
+        }
+        return titles;
+    }
+    std::shared_ptr<VelkNavigationController> navigation;
+};
+
+TEST_F(FakeLoadingTest, TheBundleGifPlaysItsLoopsThenTheUnlockScreenTakesItsPlace) {
+    const auto loading = push(R"("loadingScreenImageNameIphone":"fakeLoading.gif","loopCount":"3",
+                                 "imageViewScale":"aspectFit","unLockScreenItemId":"next")");
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_EQ(loading->loadingView->contentMode(), ui::ContentMode::scaleAspectFit);
+    ASSERT_TRUE(loading->loadingView->isAnimatingGif());
+    EXPECT_EQ(loading->loadingView->gifLoopCount(), 3);
+    EXPECT_EQ(loading->activityIndicator->superview(), nullptr);
+
+    const double loop = 8 * 0.08;
+    settle(loop * 2.5);
+    EXPECT_EQ(stackTitles(), (std::vector<std::string>{"Home", ""})) << "still playing";
+    settle(loop);
+    settle();
+    EXPECT_EQ(stackTitles(), (std::vector<std::string>{"Home", "Next"}));
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+
+    // Another GIF's end pushes nothing more.
+    platform::NotificationCenter::defaultCenter().post(ui::ImageView::gifDidFinishNotification);
+    settle();
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+TEST_F(FakeLoadingTest, AMissingOrUnreadableGifGivesTheAlertAndMovesOn) {
+    for (const auto* keys :
+         {R"("unLockScreenItemId":"next")",
+          R"("loadingScreenImageNameIphone":"../fakeLoading.gif","unLockScreenItemId":"next")",
+          R"("loadingScreenImageNameIphone":"xBttn@2x.png","unLockScreenItemId":"next")",
+          R"("loadingScreenImageNameIpad":"fakeLoading.gif","unLockScreenItemId":"next")"}) {
+        push(keys);
+        settle();
+        const auto alert = ui::AlertView::current();
+        ASSERT_NE(alert, nullptr) << keys;
+        EXPECT_EQ(alert->title(), "Error");
+        EXPECT_EQ(alert->message(), "Gif was not found");
+        alert->tapButton(0);
+        EXPECT_EQ(stackTitles(), (std::vector<std::string>{"Home", "Next"})) << keys;
+        VelkApplication::shared()->screens.clear();
+    }
+}
+
+TEST_F(FakeLoadingTest, WithoutAnUnlockScreenTheScreenStaysWithItsAlert) {
+    const auto loading = push(R"("loadingScreenImageNameIphone":"fakeLoading.gif","loopCount":"no number")");
+    EXPECT_EQ(loading->loadingView->gifLoopCount(), 1);
+    settle(2);
+    const auto alert = ui::AlertView::current();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->message(), "Unlock screen wasn't found");
+    EXPECT_EQ(navigation->topViewController(), loading);
+}
+
+} // namespace
+} // namespace harrowmere::testing
