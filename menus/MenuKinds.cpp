@@ -6,6 +6,7 @@
 #include "menus/VelkA_design_menu.h"
 #include "menus/VelkFakeLoadingScreen.h"
 #include "menus/VelkFavoritesBarButtonItem.h"
+#include "menus/VelkTapJoyViewController.h"
 #include "menus/VelkTutorial.h"
 #include "platform/core/ClassRegistry.h"
 
@@ -15,6 +16,7 @@ void registerMenuKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkA_design_menu>("VelkA_design_menu");
     registry.registerClass<Quor_tutorialScreen>("Quor_tutorialScreen");
     registry.registerClass<VelkFakeLoadingScreen>("Quor_fakeLoadingScreen");
+    registry.registerClass<VelkTapJoyViewController>("Quor_tapJoyScreen");
     registry.registerClass<VelkTutorial>(VelkTutorial::className);
     registry.registerClass<Brix_addTofavorites>(std::string(favoritesListScreenType));
     registry.registerClass<VelkFavoritesBarButtonItem>(std::string(favoritesBarButtonClassName));

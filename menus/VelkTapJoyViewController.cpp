@@ -1,0 +1,53 @@
+#include "menus/VelkTapJoyViewController.h"
+
+#include "foundation/ItemSettings.h"
+#include "foundation/VelkAlertView.h"
+#include "menus/ScreenReplacement.h"
+#include "runtime/VelkApplication.h"
+#include "runtime/VelkNetworkManager.h"
+
+namespace harrowmere {
+
+namespace ui = platform::ui;
+
+VelkTapJoyViewController::VelkTapJoyViewController()
+    : activityIndicator(
+          std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge)) {
+    activityIndicator->setColor(platform::graphics::colors::black);
+    activityIndicator->startAnimating();
+}
+
+void VelkTapJoyViewController::viewDidLoad() {
+    pluginHasAdsEnabled = false;
+    VelkViewController::viewDidLoad();
+    activityIndicator->setFrame({0, 0, view()->bounds().width(), VelkApplication::shared()->screenHeight()});
+    view()->addSubview(activityIndicator);
+    if (VelkNetworkManager::isConnectedToNetwork()) {
+        return;
+    }
+    VelkAlertView::make("Error", "No Internet Connection Detected",
+                        VelkAlertView::Actions{
+                            {[weak = std::weak_ptr<VelkTapJoyViewController>(
+                                  std::static_pointer_cast<VelkTapJoyViewController>(shared_from_this()))] {
+                                 if (const auto screen = weak.lock()) {
+                                     screen->showUnlockScreen();
+                                 }
+                             },
+                             "OK"}})
+        ->show();
+}
+
+void VelkTapJoyViewController::showUnlockScreen() {
+    const auto unlock = itemText(*screenData, "unLockScreenItemId");
+    const auto model = VelkApplication::shared();
+    const auto next = unlock ? model->handleTapToLoad(model->getScreenDataByItemId(*unlock), nullptr,
+                                                      navigationController())
+                             : nullptr;
+    if (next == nullptr) {
+        VelkAlertView::make("Error", "No Unlock Screen Found!")->show();
+        return;
+    }
+    replaceOnStack(*this, next);
+}
+
+} // namespace harrowmere

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "foundation/VelkViewController.h"
+#include "platform/ui/ActivityIndicatorView.h"
+
+#include <memory>
+
+namespace harrowmere {
+
+// An offerwall entry: online only a spinner, calling no service and showing no ads; offline
+// it says so and, when the user confirms, gives its place to the "unLockScreenItemId" screen.
+class VelkTapJoyViewController : public VelkViewController {
+public:
+    VelkTapJoyViewController();
+
+    std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator;
+
+    void viewDidLoad() override;
+    void showUnlockScreen();
+};
+
+} // namespace harrowmere
