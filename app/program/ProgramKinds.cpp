@@ -1,6 +1,7 @@
 #include "app/program/ProgramKinds.h"
 
 #include "foundation/VelkViewController.h"
+#include "menus/MenuKinds.h"
 #include "platform/core/ClassRegistry.h"
 #include "runtime/RuntimeActions.h"
 
@@ -8,6 +9,7 @@ namespace harrowmere::program {
 
 void registerProgramKinds(platform::ClassRegistry& registry) {
     registerRuntimeActions(registry);
+    registerMenuKinds(registry);
     // The platform finds every class by its name, the base screen too: an item of type
     // "OstraViewController" is a plain themed screen.
     registry.registerClass<VelkViewController>("VelkViewController");
