@@ -18,6 +18,7 @@
 #include "platform/ui/Window.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkResourceHandler.h"
+#include "tests/runtime/RuntimeFixtures.h"
 #include "tests/runtime/TestScreens.h"
 #include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
@@ -226,6 +227,33 @@ TEST_F(JSONManagerTest, WithTabsEachMatchingScreenGetsANavigationController) {
     EXPECT_TRUE(std::static_pointer_cast<platform::ui::NavigationController>(controllers[3])
                     ->viewControllers()
                     .empty());
+}
+
+TEST_F(JSONManagerTest, TheRootIsBuiltOnlyOnceEverySnippetFileHasAnswered) {
+    // The first placeholder's file answers last.
+    serve("/snippets/a.json", testing::fixtureText("snippets/a.json", server.baseUrl()), 200, 0.4);
+    serve("/snippets/b.json", testing::fixtureText("snippets/b.json", server.baseUrl()));
+    serve(endpointPath, testing::fixtureText("configuration.json", server.baseUrl()));
+    loadAndWait();
+    ASSERT_EQ(delegate->calls, 1);
+
+    const auto model = VelkApplication::shared();
+    std::vector<std::string> ids;
+    for (const auto& screen : model->screens) {
+        ids.push_back(screen->itemId);
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"home", "ads", "snippetA", "snippetB", "widget", "", "fromB",
+                                             "moreAds", "nested", "fromA", "home"}));
+    EXPECT_EQ(model->globalVariables.size(), 2U);
+    auto tabBar = std::dynamic_pointer_cast<platform::ui::TabBarController>(model->rootNav);
+    ASSERT_NE(tabBar, nullptr);
+    // "home" is the id of a configured screen and of a snippet's: two tabs, both showing the
+    // configuration's own. The tab whose key is misspelt has an empty home id, which the screen
+    // with a numeric id matches.
+    ASSERT_EQ(tabBar->viewControllers().size(), 3U);
+    EXPECT_EQ(rootScreen(tabBar->viewControllers()[0])->screenData, model->screens[0]);
+    EXPECT_EQ(rootScreen(tabBar->viewControllers()[1])->screenData, model->screens[0]);
+    EXPECT_EQ(rootScreen(tabBar->viewControllers()[2])->screenData, model->screens[5]);
 }
 
 TEST_F(JSONManagerTest, TheFirstThemesSoundStartsWithTheRoot) {
