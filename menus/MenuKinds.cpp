@@ -8,6 +8,7 @@
 #include "menus/VelkFavoritesBarButtonItem.h"
 #include "menus/VelkTapJoyViewController.h"
 #include "menus/VelkTutorial.h"
+#include "menus/VelkWebViewController.h"
 #include "platform/core/ClassRegistry.h"
 
 namespace harrowmere {
@@ -17,6 +18,8 @@ void registerMenuKinds(platform::ClassRegistry& registry) {
     registry.registerClass<Quor_tutorialScreen>("Quor_tutorialScreen");
     registry.registerClass<VelkFakeLoadingScreen>("Quor_fakeLoadingScreen");
     registry.registerClass<VelkTapJoyViewController>("Quor_tapJoyScreen");
+    registry.registerClass<Velk_screen_customURL>("Velk_screen_customURL");
+    registry.registerClass<Velk_screen_customHTML>("Velk_screen_customHTML");
     registry.registerClass<VelkTutorial>(VelkTutorial::className);
     registry.registerClass<Brix_addTofavorites>(std::string(favoritesListScreenType));
     registry.registerClass<VelkFavoritesBarButtonItem>(std::string(favoritesBarButtonClassName));

@@ -1,0 +1,156 @@
+#include "menus/VelkWebViewController.h"
+
+#include "foundation/ItemSettings.h"
+#include "foundation/UI.h"
+#include "foundation/VelkAlertView.h"
+#include "foundation/ViewExtensions.h"
+#include "menus/VelkFavoritesBarButtonItem.h"
+#include "platform/net/UrlCache.h"
+#include "platform/ui/ActivityViewController.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/NavigationItem.h"
+#include "runtime/AdSettings.h"
+#include "runtime/VelkApplication.h"
+#include "runtime/VelkHelper.h"
+
+namespace harrowmere {
+
+namespace ui = platform::ui;
+
+VelkWebViewController::VelkWebViewController() : activityIndicator(UI::screenActivityIndicator()) {}
+
+VelkWebViewController::~VelkWebViewController() {
+    platform::net::UrlCache::shared().removeAllCachedResponses();
+    webView->removeFromSuperview();
+}
+
+platform::graphics::Rect VelkWebViewController::webFrame() const {
+    return {0, 0, screenWidth, VelkApplication::shared()->screenHeight()};
+}
+
+void VelkWebViewController::viewDidLoad() {
+    VelkViewController::viewDidLoad();
+    view()->addSubview(activityIndicator);
+    webView = std::make_shared<platform::web::WebView>(webFrame());
+    webView->setOpaque(false);
+    webView->setBackgroundColor(platform::graphics::colors::clear);
+    webView->setNavigationDelegate(std::static_pointer_cast<VelkWebViewController>(shared_from_this()));
+    if (auto html = itemText(*screenData, "htmlString")) {
+        webView->loadHTMLString(std::move(*html), std::nullopt);
+        view()->addSubview(webView);
+        return;
+    }
+    const auto address = itemText(*screenData, "dataURL");
+    if (const auto url = address ? platform::Url::fromString(*address) : std::nullopt) {
+        auto request = platform::net::HttpRequest::get(url->absoluteString());
+        request.cachePolicy = platform::net::CachePolicy::reloadIgnoringCacheData;
+        request.timeoutSeconds = timeoutSeconds;
+        webView->load(std::move(request));
+        view()->addSubview(webView);
+        return;
+    }
+    VelkAlertView::make("No data url found.", std::nullopt)->show();
+}
+
+void VelkWebViewController::viewDidLayoutSubviews() {
+    VelkViewController::viewDidLayoutSubviews();
+    webView->setFrame(webFrame());
+}
+
+void VelkWebViewController::didFinish(platform::web::WebView&) {
+    activityIndicator->removeFromSuperview();
+    triedToDisplayInterstitialCompletion = nullptr;
+    loadInterstitial();
+}
+
+void VelkWebViewController::didFailProvisionalNavigation(platform::web::WebView&,
+                                                         const platform::net::HttpError&) {
+    activityIndicator->removeFromSuperview();
+}
+
+void VelkWebViewController::didFail(platform::web::WebView&, const platform::net::HttpError&) {
+    activityIndicator->removeFromSuperview();
+}
+
+std::shared_ptr<Velk_screen_customHTML> Velk_screen_customHTML::self() {
+    return std::static_pointer_cast<Velk_screen_customHTML>(shared_from_this());
+}
+
+void Velk_screen_customHTML::viewDidLayoutSubviews() {
+    VelkWebViewController::viewDidLayoutSubviews();
+    if (std::exchange(ran, true)) {
+        return;
+    }
+    const auto& settings = AdSettings::shared();
+    if (showShare) {
+        auto share = std::make_shared<ui::BarButtonItem>(ui::SystemItem::Action);
+        share->setTarget(self(), &Velk_screen_customHTML::takeScreenShot);
+        navigationItem()->setRightBarButtonItem(share);
+        return;
+    }
+    if (!settings.shareOn) {
+        return;
+    }
+    auto share = std::make_shared<ui::BarButtonItem>(ui::SystemItem::Action);
+    share->setTarget(self(), &Velk_screen_customHTML::takeScreenShot);
+    share->setTintColor(settings.shareButtonColor);
+    if (settings.favoriteOn) {
+        favoriteBttn =
+            std::dynamic_pointer_cast<VelkFavoritesBarButtonItem>(navigationItem()->rightBarButtonItem());
+        share->setTarget(self(), &Velk_screen_customHTML::openMenu);
+    }
+    navigationItem()->setRightBarButtonItem(share);
+}
+
+void Velk_screen_customHTML::presentSheet(const std::shared_ptr<ui::ViewController>& sheet,
+                                          ui::PopoverPresentation& popover) {
+    auto anchor =
+        std::make_shared<ui::View>(platform::graphics::Rect(view()->bounds().width() - 50, 0, 50, 50));
+    if (VelkHelper::isIpad()) {
+        view()->addSubview(anchor);
+        popover.sourceView = anchor;
+        popover.sourceRect = anchor->bounds();
+    }
+    present(sheet, true, [anchor] { anchor->removeFromSuperview(); });
+}
+
+void Velk_screen_customHTML::takeScreenShot() {
+    const auto picture = takeScreenshotOfView(*view(), *view());
+    if (!picture) {
+        return;
+    }
+    auto sheet = std::make_shared<ui::ActivityViewController>(std::vector<ui::ActivityItem>{*picture});
+    sheet->setCompletionWithItemsHandler(
+        [weak = std::weak_ptr<Velk_screen_customHTML>(self())](const auto&, bool) {
+            if (const auto screen = weak.lock()) {
+                screen->triedToDisplayInterstitialCompletion = nullptr;
+                screen->loadInterstitial();
+            }
+        });
+    presentSheet(sheet, sheet->popoverPresentationController());
+}
+
+void Velk_screen_customHTML::openMenu() {
+    auto menu =
+        std::make_shared<ui::AlertController>("Perform Action", "", ui::AlertControllerStyle::ActionSheet);
+    const auto weak = std::weak_ptr<Velk_screen_customHTML>(self());
+    menu->addAction(
+        std::make_shared<ui::AlertAction>("Share Screen", ui::AlertActionStyle::Default, [weak](auto&) {
+            if (const auto screen = weak.lock()) {
+                screen->takeScreenShot();
+            }
+        }));
+    const bool favorite = favoriteBttn && favoriteBttn->screenInfo &&
+                          isFavorite(*favoriteBttn->screenInfo, loadFavoriteScreens());
+    menu->addAction(std::make_shared<ui::AlertAction>(favorite ? "Remove From Favorites" : "Add To Favorites",
+                                                      ui::AlertActionStyle::Default, [weak](auto&) {
+                                                          if (const auto screen = weak.lock();
+                                                              screen && screen->favoriteBttn) {
+                                                              toggleFavorite(*screen->favoriteBttn);
+                                                          }
+                                                      }));
+    menu->addAction(std::make_shared<ui::AlertAction>("Cancel", ui::AlertActionStyle::Cancel));
+    presentSheet(menu, menu->popoverPresentationController());
+}
+
+} // namespace harrowmere
