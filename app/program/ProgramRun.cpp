@@ -168,7 +168,7 @@ int runProgram(const ProgramOptions& options) {
         auto opened = DesktopWindow::open(session);
         if (!opened) {
             report(opened.error());
-            return exitScriptFailed;
+            return exitUsage;
         }
         desktop = std::move(opened).value();
     }

@@ -25,7 +25,7 @@ std::optional<std::string> ScriptDriver::run(const std::vector<ScriptCommand>& c
         const std::string where =
             "script line " + std::to_string(command.lineNumber) + " " + quoted(command.line) + ": ";
         if (!session_.runUntil([&] { return idle.isIdle(); }, settleTimeout) && !session_.quitRequested()) {
-            return where + "the program was still busy after " + std::to_string(int(settleTimeout)) +
+            return where + "the program was still busy after " + std::to_string(static_cast<int>(settleTimeout)) +
                    " seconds";
         }
         if (const auto problem = perform(command)) {
