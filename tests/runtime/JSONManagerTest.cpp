@@ -292,6 +292,7 @@ TEST_F(JSONManagerTest, EachUnusableAnswerShowsTheErrorAlertAndChangesNothing) {
         configuration(Json::array(), Json::array()).dump(),
         "{\"Ostra_appConfig\": ",
         "<html>not json</html>",
+        std::string(300, '[') + std::string(300, ']'),
     };
     for (const auto& answer : answers) {
         SCOPED_TRACE(answer);
