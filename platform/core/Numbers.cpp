@@ -69,6 +69,28 @@ struct NumberFormatCloser {
     void operator()(UNumberFormat* format) const { unum_close(format); }
 };
 
+// Opening an ICU formatter costs far more than a parse, and configurations read many numbers;
+// one formatter per thread is kept until the locale setting changes.
+UNumberFormat* decimalFormatForCurrentLocale() {
+    thread_local std::string cachedLocale;
+    thread_local std::unique_ptr<UNumberFormat, NumberFormatCloser> cachedFormat;
+    const std::string locale = currentLocaleIdentifier();
+    if (cachedFormat && cachedLocale == locale) {
+        return cachedFormat.get();
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UNumberFormat, NumberFormatCloser> format(
+        unum_open(UNUM_DECIMAL, nullptr, 0, locale.c_str(), nullptr, &status));
+    if (U_FAILURE(status)) {
+        return nullptr;
+    }
+    // The formatter without a style does not group digits, so it does not read grouping either.
+    unum_setAttribute(format.get(), UNUM_GROUPING_USED, 0);
+    cachedFormat = std::move(format);
+    cachedLocale = locale;
+    return cachedFormat.get();
+}
+
 } // namespace
 
 std::optional<double> decimalNumber(std::string_view text) {
@@ -142,16 +164,12 @@ std::optional<double> localeNumber(std::string_view text) {
         return std::nullopt;
     }
 
-    const std::string locale = currentLocaleIdentifier();
-    std::unique_ptr<UNumberFormat, NumberFormatCloser> format(
-        unum_open(UNUM_DECIMAL, nullptr, 0, locale.c_str(), nullptr, &status));
-    if (U_FAILURE(status)) {
+    UNumberFormat* format = decimalFormatForCurrentLocale();
+    if (format == nullptr) {
         return std::nullopt;
     }
-    // The formatter without a style does not group digits, so it does not read grouping either.
-    unum_setAttribute(format.get(), UNUM_GROUPING_USED, 0);
     int32_t position = 0;
-    const double value = unum_parseDouble(format.get(), characters.data(), length, &position, &status);
+    const double value = unum_parseDouble(format, characters.data(), length, &position, &status);
     if (U_FAILURE(status) || position != length) {
         return std::nullopt;
     }
