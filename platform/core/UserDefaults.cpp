@@ -2,13 +2,12 @@
 
 #include "platform/core/AppHome.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/FileContents.h"
 #include "platform/core/PreferencesFile.h"
 #include "platform/core/Utf8.h"
 
-#include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 
 namespace platform {
 
@@ -80,13 +79,12 @@ void UserDefaults::load() {
     if (status.type() == std::filesystem::file_type::not_found) {
         return;
     }
-    std::ifstream in(file_, std::ios::binary);
-    std::ostringstream text;
-    if (status.type() != std::filesystem::file_type::regular || !(text << in.rdbuf())) {
+    const std::optional<std::string> text = readFileContents(file_);
+    if (!text) {
         moveAside("it could not be read");
         return;
     }
-    Result<PropertyList::Dictionary> values = decodePreferences(text.str());
+    Result<PropertyList::Dictionary> values = decodePreferences(*text);
     if (!values) {
         moveAside(values.error());
         return;

@@ -1,6 +1,7 @@
 #include "platform/net/UrlCache.h"
 
 #include "platform/core/AppHome.h"
+#include "platform/core/FileContents.h"
 #include "platform/core/JsonParser.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@
 #include <iterator>
 #include <list>
 #include <mutex>
-#include <sstream>
 #include <unordered_map>
 #include <vector>
 
@@ -105,19 +105,6 @@ std::optional<CachedResponse> decodeEntry(std::string_view url, const std::strin
     entry.storedAt = *storedAt;
     entry.body = contents.substr(bodyStart);
     return entry;
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        return std::nullopt;
-    }
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad()) {
-        return std::nullopt;
-    }
-    return std::move(contents).str();
 }
 
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& contents) {
@@ -286,7 +273,7 @@ std::optional<CachedResponse> UrlCache::cachedResponse(std::string_view url) {
         return found->second->second;
     }
     const std::filesystem::path path = folder() / fileNameFor(url);
-    const auto contents = readFile(path);
+    const auto contents = readFileContents(path);
     if (!contents) {
         return std::nullopt;
     }

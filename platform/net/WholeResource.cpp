@@ -1,9 +1,7 @@
 #include "platform/net/WholeResource.h"
 
+#include "platform/core/FileContents.h"
 #include "platform/net/HttpClient.h"
-
-#include <fstream>
-#include <sstream>
 
 namespace platform::net {
 
@@ -16,15 +14,13 @@ HttpResult<std::string> readFile(const std::filesystem::path& path) {
             std::nullopt,
             HttpError::fileError("The file \"" + path.filename().string() + "\" couldn't be opened."));
     }
-    std::ifstream stream(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (!stream || stream.bad()) {
+    std::optional<std::string> contents = readFileContents(path);
+    if (!contents) {
         return HttpResult<std::string>(
             std::nullopt,
             HttpError::fileError("The file \"" + path.filename().string() + "\" couldn't be read."));
     }
-    return HttpResult<std::string>(std::nullopt, std::move(contents).str());
+    return HttpResult<std::string>(std::nullopt, std::move(*contents));
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 #include "tests/support/LoopbackServer.h"
 
+#include "platform/core/FileContents.h"
+
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <sstream>
 #include <sys/socket.h>
 
 namespace testsupport {
@@ -150,17 +150,14 @@ void LoopbackServer::handle(const httplib::Request& request, httplib::Response& 
 
 void LoopbackServer::serveFile(const std::string& path, httplib::Response& response) const {
     const auto file = fileUnder(folder_, path);
-    std::error_code error;
-    if (!file || !std::filesystem::is_regular_file(*file, error)) {
+    std::optional<std::string> contents = file ? platform::readFileContents(*file) : std::nullopt;
+    if (!contents) {
         response.status = 404;
         response.set_content("Not Found", "text/plain");
         return;
     }
-    std::ifstream stream(*file, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
     response.status = 200;
-    response.set_content(std::move(contents).str(), contentTypeOf(*file));
+    response.set_content(std::move(*contents), contentTypeOf(*file));
 }
 
 void LoopbackServer::sendScripted(const std::shared_ptr<const ScriptedAnswer>& answer,

@@ -1,10 +1,10 @@
 #include "platform/core/AtomicFile.h"
 
+#include "platform/core/FileContents.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
@@ -12,19 +12,12 @@ namespace fs = std::filesystem;
 
 class AtomicFileTest : public testsupport::FreshHomeTest {};
 
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporaryFile) {
     const fs::path file = home() / "data.json";
     EXPECT_EQ(platform::writeFileAtomically(file, "first"), std::nullopt);
     std::ofstream(fs::path(file) += ".tmp") << "left over from a crash";
     EXPECT_EQ(platform::writeFileAtomically(file, "second"), std::nullopt);
-    EXPECT_EQ(contentsOf(file), "second");
+    EXPECT_EQ(platform::readFileContents(file), "second");
     EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
 }
 

@@ -2,13 +2,13 @@
 
 #include "platform/core/AppHome.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/FileContents.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
-#include <sstream>
 
 namespace {
 
@@ -17,13 +17,6 @@ using platform::Date;
 using platform::PropertyList;
 using platform::UserDefaults;
 namespace fs = std::filesystem;
-
-std::string contentsOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void writeFile(const fs::path& file, std::string_view contents) {
     std::ofstream(file, std::ios::binary) << contents;
@@ -127,7 +120,8 @@ TEST_F(UserDefaultsTest, RefusedValuesChangeNothing) {
 
 TEST_F(UserDefaultsTest, ACrashBeforeTheRenameLeavesThePreviousFile) {
     UserDefaults(file()).set("score", 1);
-    const std::string previous = contentsOf(file());
+    const std::optional<std::string> previous = platform::readFileContents(file());
+    ASSERT_TRUE(previous);
 
     // The process dies after writing part of the temporary file, before the rename.
     const auto crashingWriter = [](const fs::path& path, std::string_view contents) {
@@ -138,7 +132,7 @@ TEST_F(UserDefaultsTest, ACrashBeforeTheRenameLeavesThePreviousFile) {
     };
     UserDefaults(file(), crashingWriter).set("score", 2);
 
-    EXPECT_EQ(contentsOf(file()), previous);
+    EXPECT_EQ(platform::readFileContents(file()), previous);
     UserDefaults restarted(file());
     EXPECT_EQ(restarted.integer("score"), 1);
     // The next write goes through despite the leftover temporary file.
@@ -184,7 +178,7 @@ TEST_F(UserDefaultsTest, ACorruptFileIsMovedAsideAndReported) {
         EXPECT_EQ(defaults.object("name"), std::nullopt);
         fs::path aside = file();
         aside += ".corrupt";
-        EXPECT_EQ(contentsOf(aside), corrupt);
+        EXPECT_EQ(platform::readFileContents(aside), corrupt);
         EXPECT_FALSE(fs::exists(file()));
     }
 }
@@ -196,8 +190,8 @@ TEST_F(UserDefaultsTest, AnotherCorruptFileDoesNotReplaceTheOneSetAside) {
     writeFile(file(), "second");
     const UserDefaults defaults(file());
 
-    EXPECT_EQ(contentsOf(fs::path(file()) += ".corrupt"), "first");
-    EXPECT_EQ(contentsOf(fs::path(file()) += ".corrupt-2"), "second");
+    EXPECT_EQ(platform::readFileContents(fs::path(file()) += ".corrupt"), "first");
+    EXPECT_EQ(platform::readFileContents(fs::path(file()) += ".corrupt-2"), "second");
 }
 
 TEST_F(UserDefaultsTest, SuitesAreSharedSeparateFilesAndCanBeMadeUnavailable) {

@@ -1,21 +1,14 @@
 #include "AnswerCatcher.h"
 #include "LoopbackTest.h"
+#include "platform/core/FileContents.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace platform::net {
 namespace {
 
 using nettest::AnswerCatcher;
-
-std::string contentsOf(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return std::move(contents).str();
-}
 
 std::vector<std::string> namesIn(const std::filesystem::path& folder) {
     std::vector<std::string> names;
@@ -48,7 +41,7 @@ TEST_F(DownloadTest, ACompleteDownloadLandsInItsDestination) {
     const auto answer = download("/packs/pack.mcpack", {target, false, true});
     ASSERT_TRUE(answer.result().succeeded());
     EXPECT_EQ(*answer.result().value(), target);
-    EXPECT_EQ(contentsOf(target), std::string(300000, 'z'));
+    EXPECT_EQ(platform::readFileContents(target), std::string(300000, 'z'));
     EXPECT_EQ(namesIn(target.parent_path()), std::vector<std::string>{"pack.mcpack"});
 }
 
@@ -66,14 +59,14 @@ TEST_F(DownloadTest, TheDestinationNeverHoldsAPartialFile) {
     ASSERT_TRUE(RunLoop::main().runUntil(
         [&] {
             if (std::filesystem::exists(target)) {
-                onlyEverComplete &= contentsOf(target) == body;
+                onlyEverComplete &= platform::readFileContents(target) == body;
             }
             return answer.arrived();
         },
         10));
     EXPECT_TRUE(onlyEverComplete);
     ASSERT_TRUE(answer.result().succeeded());
-    EXPECT_EQ(contentsOf(target), body);
+    EXPECT_EQ(platform::readFileContents(target), body);
 }
 
 TEST_F(DownloadTest, AFailedOrCancelledDownloadLeavesNoFile) {
@@ -106,11 +99,11 @@ TEST_F(DownloadTest, APreviousFileIsReplacedOnlyWhenAskedFor) {
     const auto kept = download("/file", {target, false, false});
     ASSERT_TRUE(kept.result().error());
     EXPECT_EQ(kept.result().error()->kind, HttpErrorKind::fileError);
-    EXPECT_EQ(contentsOf(target), "old");
+    EXPECT_EQ(platform::readFileContents(target), "old");
 
     const auto replaced = download("/file", {target, true, false});
     ASSERT_TRUE(replaced.result().succeeded());
-    EXPECT_EQ(contentsOf(target), "new");
+    EXPECT_EQ(platform::readFileContents(target), "new");
     EXPECT_EQ(namesIn(documents()), std::vector<std::string>{"file.txt"});
 }
 
@@ -129,7 +122,7 @@ TEST_F(DownloadTest, AnErrorPageIsSavedUnlessTheStatusIsValidated) {
     const auto saved = download("/gone.mcpack", {documents() / "saved.mcpack"});
     ASSERT_TRUE(saved.result().succeeded());
     EXPECT_EQ(saved.result().response()->statusCode, 404);
-    EXPECT_EQ(contentsOf(documents() / "saved.mcpack"), "Not here");
+    EXPECT_EQ(platform::readFileContents(documents() / "saved.mcpack"), "Not here");
 
     const auto validated = download("/gone.mcpack", {documents() / "validated.mcpack"}, true);
     ASSERT_TRUE(validated.result().error());
