@@ -1,0 +1,87 @@
+#include "app/program/DesktopWindow.h"
+
+#include "app/program/ProgramSession.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Window.h"
+#include "tests/support/FreshHomeTest.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace harrowmere::program {
+namespace {
+
+using platform::graphics::Rect;
+
+class DesktopWindowTest : public testsupport::FreshHomeTest {
+protected:
+    void SetUp() override {
+        FreshHomeTest::SetUp();
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        window->makeKeyAndVisible();
+        button->setTitle("Ring", platform::ui::controlState::Normal);
+        button->addAction(platform::ui::controlEvent::TouchUpInside,
+                          [this](platform::ui::Control&) { ++rings; });
+        window->addSubview(button);
+        auto opened = DesktopWindow::open(session);
+        ASSERT_TRUE(opened) << opened.error();
+        desktop = std::move(opened).value();
+    }
+
+    void tick() { clock().advance(DesktopWindow::frameInterval * 1.5); }
+
+    // A mouse event in window pixels, at the screen's scale of 2.
+    static void pushButtonEvent(Uint32 type, double xPoints, double yPoints) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = static_cast<Sint32>(xPoints * 2);
+        event.button.y = static_cast<Sint32>(yPoints * 2);
+        SDL_PushEvent(&event);
+    }
+
+    std::shared_ptr<platform::ui::Window> window =
+        std::make_shared<platform::ui::Window>(Rect{0, 0, 375, 667});
+    std::shared_ptr<platform::ui::Button> button =
+        std::make_shared<platform::ui::Button>(Rect{100, 300, 100, 44});
+    ProgramSession session{window};
+    std::unique_ptr<DesktopWindow> desktop;
+    int rings = 0;
+};
+
+TEST_F(DesktopWindowTest, ShowsAFrameWhenTheTreeChangesAndOnlyThen) {
+    tick();
+    EXPECT_EQ(desktop->framesPresented(), 1);
+    tick();
+    EXPECT_EQ(desktop->framesPresented(), 1);
+    auto label = std::make_shared<platform::ui::Label>(Rect{10, 40, 100, 20});
+    label->setText("Tide");
+    window->addSubview(label);
+    tick();
+    EXPECT_EQ(desktop->framesPresented(), 2);
+}
+
+TEST_F(DesktopWindowTest, AClickIsATapAtThatPointInPoints) {
+    pushButtonEvent(SDL_MOUSEBUTTONDOWN, 150, 322);
+    pushButtonEvent(SDL_MOUSEBUTTONUP, 150, 322);
+    tick();
+    EXPECT_EQ(rings, 1);
+    // Outside the button, in pixels that would be inside it were points and pixels the same.
+    pushButtonEvent(SDL_MOUSEBUTTONDOWN, 75, 161);
+    pushButtonEvent(SDL_MOUSEBUTTONUP, 75, 161);
+    tick();
+    EXPECT_EQ(rings, 1);
+}
+
+TEST_F(DesktopWindowTest, ClosingTheWindowEndsTheRun) {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+    tick();
+    EXPECT_TRUE(session.quitRequested());
+}
+
+} // namespace
+} // namespace harrowmere::program
