@@ -304,6 +304,11 @@ Url Url::appendingPathComponent(std::string_view component) const {
         path += '/';
     }
     path += percentEncodedBytes(component, allowed);
+    // Without an authority a path must not begin with "//", which would read as one; "/."
+    // keeps every segment (RFC 3986, sections 3.3 and 5.2.4).
+    if (!host_ && path.starts_with("//")) {
+        path.insert(0, "/.");
+    }
     const std::string text = text_.substr(0, path_.begin) + path + text_.substr(path_.end);
     // Every encoded byte is allowed in a path, so the text parses as this URL did.
     return *fromString(text);

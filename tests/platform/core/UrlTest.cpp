@@ -167,6 +167,10 @@ TEST(UrlTest, AppendingAPathComponentKeepsQueryAndEncodesTheComponent) {
         {"http://h.com/dir", "q?#", "http://h.com/dir/q%3F%23"},
         {"file:///docs", "sub/x.json", "file:///docs/sub/x.json"},
         {"?q", "a:b", "a%3Ab?q"},
+        // A path that would begin with "//" and read as an authority.
+        {"/?q", "/h:x", "/.//h:x?q"},
+        {"mailto:", "//h:x", "mailto:/.//h:x"},
+        {"?q", "//h:x", "/.//h%3Ax?q"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.base) + " + " + std::string(c.component));
