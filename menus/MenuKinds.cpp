@@ -4,6 +4,7 @@
 #include "menus/Brix_addTofavorites.h"
 #include "menus/Quor_tutorialScreen.h"
 #include "menus/VelkA_design_menu.h"
+#include "menus/VelkAllAppsList.h"
 #include "menus/VelkFakeLoadingScreen.h"
 #include "menus/VelkFavoritesBarButtonItem.h"
 #include "menus/VelkTapJoyViewController.h"
@@ -20,6 +21,7 @@ void registerMenuKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkTapJoyViewController>("Quor_tapJoyScreen");
     registry.registerClass<Velk_screen_customURL>("Velk_screen_customURL");
     registry.registerClass<Velk_screen_customHTML>("Velk_screen_customHTML");
+    registry.registerClass<VelkAllAppsList>("VelkAllAppsList");
     registry.registerClass<VelkTutorial>(VelkTutorial::className);
     registry.registerClass<Brix_addTofavorites>(std::string(favoritesListScreenType));
     registry.registerClass<VelkFavoritesBarButtonItem>(std::string(favoritesBarButtonClassName));
