@@ -9,7 +9,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/RecordingControllers.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/platform/ui/WindowTest.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -20,7 +20,6 @@ namespace {
 
 using platform::ui::NavigationController;
 using platform::ui::ViewController;
-using platform::ui::Window;
 using ::testing::ElementsAre;
 using testsupport::Log;
 using testsupport::RecordingController;
@@ -28,10 +27,10 @@ using testsupport::RecordingNavigation;
 using testsupport::RecordingNavigationDelegate;
 using testsupport::RecordingTabs;
 
-class ControllerLifecycleTest : public testsupport::FreshHomeTest {
+class ControllerLifecycleTest : public testsupport::WindowTest {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        WindowTest::SetUp();
         first->setTitle("A");
         navigation = NavigationController::withRoot<RecordingNavigation>(first, "nav", log);
         navigation->setDelegate(delegate);
@@ -62,7 +61,6 @@ protected:
     std::shared_ptr<Log> log = std::make_shared<Log>();
     std::shared_ptr<RecordingNavigationDelegate> delegate =
         std::make_shared<RecordingNavigationDelegate>(log);
-    std::shared_ptr<Window> window = std::make_shared<Window>();
     std::shared_ptr<RecordingTabs> tabs = std::make_shared<RecordingTabs>("tabs", log);
     std::shared_ptr<RecordingController> first = controller("A");
     std::shared_ptr<RecordingNavigation> navigation;

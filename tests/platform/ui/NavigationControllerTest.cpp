@@ -4,7 +4,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/RecordingControllers.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/platform/ui/WindowTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,14 +18,8 @@ using ::testing::ElementsAre;
 using testsupport::Log;
 using testsupport::RecordingNavigationDelegate;
 
-class NavigationControllerTest : public testsupport::FreshHomeTest {
+class NavigationControllerTest : public testsupport::WindowTest {
 protected:
-    void show(const std::shared_ptr<ViewController>& root) {
-        window->setRootViewController(root);
-        window->makeKeyAndVisible();
-    }
-
-    std::shared_ptr<Window> window = std::make_shared<Window>();
     std::shared_ptr<ViewController> home = testsupport::titledController("home");
     std::shared_ptr<ViewController> detail = testsupport::titledController("detail");
     std::shared_ptr<ViewController> more = testsupport::titledController("more");

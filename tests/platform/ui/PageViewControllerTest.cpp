@@ -3,7 +3,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/RecordingControllers.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/platform/ui/WindowTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -66,10 +66,10 @@ private:
     std::shared_ptr<Log> log_;
 };
 
-class PageViewControllerTest : public testsupport::FreshHomeTest {
+class PageViewControllerTest : public testsupport::WindowTest {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        WindowTest::SetUp();
         paging->setDataSource(source);
         paging->setDelegate(source);
         paging->setViewControllers({source->pages[0]}, PageViewControllerNavigationDirection::Forward, false);
@@ -79,8 +79,7 @@ protected:
         host->view()->addSubview(paging->view());
         paging->didMove(host);
         scroll()->setDelegate(source);
-        window->setRootViewController(host);
-        window->makeKeyAndVisible();
+        show(host);
         clock().advance(0);
         log->clear();
     }
@@ -102,7 +101,6 @@ protected:
     std::shared_ptr<PageViewController> paging = std::make_shared<PageViewController>(
         PageViewControllerTransitionStyle::Scroll, PageViewControllerNavigationOrientation::Horizontal);
     std::shared_ptr<ViewController> host = std::make_shared<ViewController>();
-    std::shared_ptr<platform::ui::Window> window = std::make_shared<platform::ui::Window>();
 };
 
 TEST_F(PageViewControllerTest, ThePagesSitInAPagingScrollViewThreePagesLong) {

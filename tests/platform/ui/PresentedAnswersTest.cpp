@@ -12,7 +12,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TouchInjector.h"
 #include "platform/ui/Window.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/platform/ui/WindowTest.h"
 
 #include <filesystem>
 #include <fstream>
@@ -32,12 +32,11 @@ using platform::ui::Window;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class PresentedAnswersTest : public testsupport::FreshHomeTest {
+class PresentedAnswersTest : public testsupport::WindowTest {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
-        window->setRootViewController(screen);
-        window->makeKeyAndVisible();
+        WindowTest::SetUp();
+        show(screen);
     }
 
     std::shared_ptr<AlertController> errorAlert(std::vector<std::string>* chosen) {
@@ -51,7 +50,6 @@ protected:
         return alert;
     }
 
-    std::shared_ptr<Window> window = std::make_shared<Window>();
     std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();
 };
 

@@ -5,7 +5,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/RecordingControllers.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/platform/ui/WindowTest.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,18 +15,15 @@ namespace {
 using platform::ui::NavigationController;
 using platform::ui::TabBarController;
 using platform::ui::ViewController;
-using platform::ui::Window;
 using ::testing::ElementsAre;
 
-class TabBarControllerTest : public testsupport::FreshHomeTest {
+class TabBarControllerTest : public testsupport::WindowTest {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
-        window->setRootViewController(tabs);
-        window->makeKeyAndVisible();
+        WindowTest::SetUp();
+        show(tabs);
     }
 
-    std::shared_ptr<Window> window = std::make_shared<Window>();
     std::shared_ptr<TabBarController> tabs = std::make_shared<TabBarController>();
     std::shared_ptr<ViewController> first = testsupport::titledController("first");
     std::shared_ptr<ViewController> second = testsupport::titledController("second");
