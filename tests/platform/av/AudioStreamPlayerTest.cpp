@@ -1,16 +1,15 @@
 #include "platform/av/AudioStreamPlayer.h"
 
 #include "platform/core/AppHome.h"
+#include "platform/core/FileContents.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,11 +24,6 @@ using platform::av::AudioStreamPlayer;
 using ::testing::ElementsAre;
 
 const std::filesystem::path kFixtures = std::filesystem::path(HARROWMERE_SOURCE_DIR) / "tests/fixtures/av";
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 struct Finish {
     std::string item;
@@ -170,7 +164,7 @@ TEST_F(AudioStreamPlayerTest, DownloadsARemoteItemAndKeepsNoCopy) {
 
 TEST_F(AudioStreamPlayerTest, UnplayableItemsReportTheirErrorAndNeverFinish) {
     testsupport::LoopbackServer server(kFixtures);
-    server.answer("/garbled.mp3", {.body = readFile(kFixtures / "not-audio.wav")});
+    server.answer("/garbled.mp3", {.body = platform::readFileContents(kFixtures / "not-audio.wav").value()});
     const struct {
         std::string url;
         AudioPlayerErrorCode expected;

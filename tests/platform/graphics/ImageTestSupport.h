@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/core/FileContents.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,9 +16,10 @@ namespace platform::graphics::testing {
 inline std::vector<std::uint8_t> fixtureBytes(const std::string& name) {
     const std::filesystem::path path =
         std::filesystem::path(HARROWMERE_SOURCE_DIR) / "tests/fixtures/graphics" / name;
-    std::ifstream file(path, std::ios::binary);
-    EXPECT_TRUE(file) << "missing fixture " << path;
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::optional<std::string> contents = platform::readFileContents(path);
+    EXPECT_TRUE(contents) << "missing fixture " << path;
+    return contents ? std::vector<std::uint8_t>(contents->begin(), contents->end())
+                    : std::vector<std::uint8_t>();
 }
 
 // Colours compared in 8-bit steps, as a bitmap stores them.
