@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the menus' own pictures into this folder with nothing but the standard library:
 "xBttn@2x.png" (the app list's icon placeholder, a cross), "menuRowBackground@2x.png" (a row
-background for designed menus) and "fakeLoading.gif" (the fake loading screen's animation).
+background for designed menus) and "fakeLoading.gif" (the fake loading screen's animation) and "menusTab.png" (the demo's menus tab
+icon, three list lines).
 Run from any folder: python3 make_menu_assets.py
 """
 import math
@@ -38,6 +39,12 @@ def row_background(x, y, side=40):
     """A soft blue tile with a lighter corner band."""
     band = (x + y) < side * 0.6
     return (200, 220, 250, 255) if band else (150, 180, 235, 255)
+
+
+def list_lines(x, y, side=30):
+    """Three rounded bars, white on transparent."""
+    on_bar = any(abs(y - top) < 2 for top in (8, 15, 22)) and 5 <= x < side - 5
+    return (255, 255, 255, 255) if on_bar else (0, 0, 0, 0)
 
 
 def gif_image_data(indices, min_code_size=2):
@@ -90,3 +97,4 @@ def loading_gif(side=64, frames=8):
 write("xBttn@2x.png", png(60, 60, cross))
 write("menuRowBackground@2x.png", png(40, 40, row_background))
 write("fakeLoading.gif", loading_gif())
+write("menusTab.png", png(30, 30, list_lines))
