@@ -19,11 +19,11 @@
 #include "runtime/VelkResourceHandler.h"
 #include "tools/serve/ConfigurationService.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 
 namespace harrowmere::program {
@@ -108,9 +108,10 @@ std::optional<std::string> runSession(const ProgramOptions& options, ProgramSess
                          forever);
         return std::nullopt;
     }
-    std::optional<std::string> failure;
     if (options.script) {
-        failure = ScriptDriver(session).run(script);
+        if (auto failure = ScriptDriver(session).run(script)) {
+            return failure;
+        }
     }
     if (options.runForSeconds) {
         session.runUntil([] { return false; }, std::max(0.0, start + *options.runForSeconds - loop.now()));
@@ -122,7 +123,7 @@ std::optional<std::string> runSession(const ProgramOptions& options, ProgramSess
                 settledRunIdleSeconds, [] { return IdleMonitor::configurationSettled(); }, forever);
         }
     }
-    return failure;
+    return std::nullopt;
 }
 
 } // namespace
