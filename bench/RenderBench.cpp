@@ -147,6 +147,7 @@ int countViews(const ui::View& view) {
     return count;
 }
 
+// A picture made once, as a screenshot is.
 void renderScreen(benchmark::State& state) {
     const Screen screen = buildScreen();
     for (auto _ : state) {
@@ -156,6 +157,18 @@ void renderScreen(benchmark::State& state) {
     state.counters["views"] = countViews(*screen.root);
 }
 
+// Frame after frame, as the window and the screen recorder draw, each frame let go before the next.
+void renderScreenFrames(benchmark::State& state) {
+    const Screen screen = buildScreen();
+    ui::RenderTarget target;
+    for (auto _ : state) {
+        auto image = target.render(*screen.root, screenScale);
+        benchmark::DoNotOptimize(image);
+    }
+    state.counters["views"] = countViews(*screen.root);
+}
+
 BENCHMARK(renderScreen)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(renderScreenFrames)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/graphics/CanvasAccess.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -92,67 +93,191 @@ void paintImage(cairo_t* context, const Image& image, const Rect& rect, Interpol
     cairo_surface_destroy(surface);
 }
 
-// One pass of a box blur of the given radius along a line of `count` values `step` apart;
-// beyond the ends is transparent.
-void boxBlurLine(const std::uint8_t* in, std::uint8_t* out, int count, int step, int radius) {
-    const int window = 2 * radius + 1;
-    int sum = 0;
-    for (int i = 0; i < std::min(radius, count); ++i) {
-        sum += in[i * step];
+// The rounded mean of a box window of bytes from their sum, as a multiply and a shift where a
+// division would cost far more: the blur takes one for every pixel of every pass. With
+// 2^shift >= 256 × window², the multiplier's excess never reaches the next whole number, so the
+// result is the exact rounded quotient for every sum a window of bytes can reach.
+class WindowMean {
+public:
+    explicit WindowMean(int window)
+        : half_(static_cast<std::uint64_t>(window / 2)),
+          shift_(8 + 2 * static_cast<int>(std::bit_width(static_cast<unsigned>(window - 1)))),
+          multiplier_(((std::uint64_t{1} << shift_) + static_cast<std::uint64_t>(window) - 1) /
+                      static_cast<std::uint64_t>(window)) {}
+
+    std::uint8_t operator()(std::uint32_t sum) const {
+        return static_cast<std::uint8_t>(((sum + half_) * multiplier_) >> shift_);
     }
-    for (int i = 0; i < count; ++i) {
-        if (i + radius < count) {
-            sum += in[(i + radius) * step];
+
+private:
+    std::uint64_t half_;
+    int shift_;
+    std::uint64_t multiplier_;
+};
+
+// Wider blurs than this cannot occur on a bitmap cairo can hold; the cap keeps WindowMean's
+// products within 64 bits.
+constexpr double kMaxBlurRadius = 16383;
+
+struct PixelBox {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+// A coverage bitmap of width × height bytes, rows packed; beyond its edges is transparent.
+struct Coverage {
+    int width;
+    int height;
+    std::vector<std::uint8_t> values;
+
+    std::uint8_t* row(int y) {
+        return values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
+    const std::uint8_t* row(int y) const {
+        return values.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+    }
+};
+
+std::uint8_t alphaAt(const unsigned char* pixels, int stride, int x, int y) {
+    std::uint32_t pixel = 0;
+    std::memcpy(&pixel, pixels + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x) * 4,
+                sizeof pixel);
+    return static_cast<std::uint8_t>(pixel >> 24);
+}
+
+// The smallest box holding every pixel of the layer that is not transparent; nothing when all are.
+std::optional<PixelBox> inkBox(const unsigned char* pixels, int stride, int width, int height) {
+    int left = width;
+    int top = height;
+    int right = -1;
+    int bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (alphaAt(pixels, stride, x, y) != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = y;
+            }
         }
-        if (i - radius - 1 >= 0) {
-            sum -= in[(i - radius - 1) * step];
+    }
+    if (right < 0) {
+        return std::nullopt;
+    }
+    return PixelBox{left, top, right - left + 1, bottom - top + 1};
+}
+
+// One box pass along every row.
+void blurRows(const Coverage& in, Coverage& out, int radius, const WindowMean& mean) {
+    for (int y = 0; y < in.height; ++y) {
+        const std::uint8_t* source = in.row(y);
+        std::uint8_t* target = out.row(y);
+        std::uint32_t sum = 0;
+        for (int x = 0; x < std::min(radius, in.width); ++x) {
+            sum += source[x];
         }
-        out[i * step] = static_cast<std::uint8_t>((sum + window / 2) / window);
+        for (int x = 0; x < in.width; ++x) {
+            if (x + radius < in.width) {
+                sum += source[x + radius];
+            }
+            if (x - radius - 1 >= 0) {
+                sum -= source[x - radius - 1];
+            }
+            target[x] = mean(sum);
+        }
     }
 }
 
-// The layer's coverage blurred: three box passes each way approximate a Gaussian.
+// One box pass down every column, a whole row of running sums at a time so that memory is read
+// in order.
+void blurColumns(const Coverage& in, Coverage& out, int radius, const WindowMean& mean,
+                 std::vector<std::uint32_t>& sums) {
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (int y = 0; y < std::min(radius, in.height); ++y) {
+        const std::uint8_t* source = in.row(y);
+        for (int x = 0; x < in.width; ++x) {
+            sums[static_cast<std::size_t>(x)] += source[x];
+        }
+    }
+    for (int y = 0; y < in.height; ++y) {
+        const std::uint8_t* entering = y + radius < in.height ? in.row(y + radius) : nullptr;
+        const std::uint8_t* leaving = y - radius - 1 >= 0 ? in.row(y - radius - 1) : nullptr;
+        std::uint8_t* target = out.row(y);
+        for (int x = 0; x < in.width; ++x) {
+            std::uint32_t& sum = sums[static_cast<std::size_t>(x)];
+            if (entering) {
+                sum += entering[x];
+            }
+            if (leaving) {
+                sum -= leaving[x];
+            }
+            target[x] = mean(sum);
+        }
+    }
+}
+
+// Three box passes each way approximate a Gaussian.
+void blur(Coverage& coverage, int radius) {
+    const WindowMean mean(2 * radius + 1);
+    Coverage scratch{coverage.width, coverage.height, std::vector<std::uint8_t>(coverage.values.size())};
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(coverage.width));
+    for (int pass = 0; pass < 3; ++pass) {
+        blurRows(coverage, scratch, radius, mean);
+        blurColumns(scratch, coverage, radius, mean, sums);
+    }
+}
+
+// The layer's coverage blurred, as a mask placed over the layer; nothing when the layer is
+// transparent throughout. Three passes of a radius spread the ink by three radii at most, so
+// only the ink's box grown by that much is blurred and becomes the mask: around a small view on
+// a large layer, most of the layer stays untouched.
 cairo_surface_t* blurredCoverage(cairo_surface_t* layer, double sigma) {
     const int width = cairo_image_surface_get_width(layer);
     const int height = cairo_image_surface_get_height(layer);
     const int stride = cairo_image_surface_get_stride(layer);
     const unsigned char* pixels = cairo_image_surface_get_data(layer);
-    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t pixel = 0;
-            std::memcpy(&pixel, pixels + static_cast<std::ptrdiff_t>(y) * stride + x * 4, sizeof pixel);
-            coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                     static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(pixel >> 24);
+    const auto ink = pixels ? inkBox(pixels, stride, width, height) : std::nullopt;
+    if (!ink) {
+        return nullptr;
+    }
+    const int radius =
+        static_cast<int>(std::lround(std::min(kMaxBlurRadius, (std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    const int spread = 3 * std::max(radius, 0);
+    const int left = std::max(0, ink->x - spread);
+    const int top = std::max(0, ink->y - spread);
+    const int right = std::min(width, ink->x + ink->width + spread);
+    const int bottom = std::min(height, ink->y + ink->height + spread);
+    Coverage coverage{right - left, bottom - top, {}};
+    coverage.values.resize(static_cast<std::size_t>(coverage.width) *
+                           static_cast<std::size_t>(coverage.height));
+    for (int y = 0; y < coverage.height; ++y) {
+        std::uint8_t* row = coverage.row(y);
+        for (int x = 0; x < coverage.width; ++x) {
+            row[x] = alphaAt(pixels, stride, left + x, top + y);
         }
     }
-    const int radius = static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2));
     if (radius > 0) {
-        std::vector<std::uint8_t> scratch(coverage.size());
-        for (int pass = 0; pass < 3; ++pass) {
-            for (int y = 0; y < height; ++y) {
-                const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-                boxBlurLine(coverage.data() + row, scratch.data() + row, width, 1, radius);
-            }
-            for (int x = 0; x < width; ++x) {
-                boxBlurLine(scratch.data() + x, coverage.data() + x, height, width, radius);
-            }
-        }
+        blur(coverage, radius);
     }
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, coverage.width, coverage.height);
     cairo_surface_flush(mask);
     unsigned char* maskData = cairo_image_surface_get_data(mask);
+    if (maskData == nullptr) {
+        cairo_surface_destroy(mask);
+        return nullptr;
+    }
     const int maskStride = cairo_image_surface_get_stride(mask);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(maskData + static_cast<std::ptrdiff_t>(y) * maskStride,
-                    coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                    static_cast<std::size_t>(width));
+    for (int y = 0; y < coverage.height; ++y) {
+        std::memcpy(maskData + static_cast<std::ptrdiff_t>(y) * maskStride, coverage.row(y),
+                    static_cast<std::size_t>(coverage.width));
     }
     cairo_surface_mark_dirty(mask);
     double offsetX = 0;
     double offsetY = 0;
     cairo_surface_get_device_offset(layer, &offsetX, &offsetY);
-    cairo_surface_set_device_offset(mask, offsetX, offsetY);
+    cairo_surface_set_device_offset(mask, offsetX - left, offsetY - top);
     return mask;
 }
 
@@ -197,24 +322,57 @@ cairo_t* CanvasAccess::context(Canvas& canvas) {
     return canvas.impl_->top().context;
 }
 
-std::optional<Canvas> Canvas::create(Size size, double scale, bool opaque) {
+namespace {
+
+struct PixelSize {
+    int width;
+    int height;
+};
+
+std::optional<PixelSize> bitmapSize(Size size, double scale) {
     if (!(size.width > 0 && size.height > 0 && scale > 0)) {
         return std::nullopt;
     }
-    const double pixelWidth = std::ceil(size.width * scale - 1e-9);
-    const double pixelHeight = std::ceil(size.height * scale - 1e-9);
-    if (!(pixelWidth * pixelHeight <= static_cast<double>(kMaxImagePixels))) {
+    const double width = std::ceil(size.width * scale - 1e-9);
+    const double height = std::ceil(size.height * scale - 1e-9);
+    if (!(width * height <= static_cast<double>(kMaxImagePixels))) {
+        return std::nullopt;
+    }
+    return PixelSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
+} // namespace
+
+std::optional<Canvas> Canvas::create(Size size, double scale, bool opaque) {
+    return createOver(size, scale, opaque, {});
+}
+
+std::optional<Canvas> Canvas::create(Size size, double scale, bool opaque, Image&& finished) {
+    return createOver(size, scale, opaque,
+                      std::move(finished).reclaimPixels().value_or(std::vector<std::uint32_t>()));
+}
+
+std::optional<Canvas> Canvas::createOver(Size size, double scale, bool opaque,
+                                         std::vector<std::uint32_t> bitmap) {
+    const auto pixelSize = bitmapSize(size, scale);
+    if (!pixelSize) {
         return std::nullopt;
     }
     auto impl = std::make_unique<Impl>();
     impl->size = size;
     impl->scale = scale;
     impl->opaque = opaque;
-    impl->pixelWidth = static_cast<int>(pixelWidth);
-    impl->pixelHeight = static_cast<int>(pixelHeight);
+    impl->pixelWidth = pixelSize->width;
+    impl->pixelHeight = pixelSize->height;
+    const std::size_t pixelCount =
+        static_cast<std::size_t>(impl->pixelWidth) * static_cast<std::size_t>(impl->pixelHeight);
+    if (bitmap.size() == pixelCount) {
+        std::fill(bitmap.begin(), bitmap.end(), 0u);
+    } else {
+        bitmap.assign(pixelCount, 0u);
+    }
+    impl->pixels = std::move(bitmap);
     // Pixels of 32 bits make cairo's row stride exactly the width in words.
-    impl->pixels.resize(static_cast<std::size_t>(impl->pixelWidth) *
-                        static_cast<std::size_t>(impl->pixelHeight));
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(impl->pixels.data()),
                                             opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
@@ -426,11 +584,12 @@ void Canvas::endLayer() {
     cairo_identity_matrix(context);
     if (layer.shadow && layer.shadow->color.alpha > 0) {
         const double scale = impl_->scale;
-        cairo_surface_t* mask = blurredCoverage(layer.surface, layer.shadow->blurRadius * scale / 2);
-        setColor(context, layer.shadow->color, layer.layerAlpha);
-        cairo_mask_surface(context, mask, layer.shadow->offset.width * scale,
-                           layer.shadow->offset.height * scale);
-        cairo_surface_destroy(mask);
+        if (cairo_surface_t* mask = blurredCoverage(layer.surface, layer.shadow->blurRadius * scale / 2)) {
+            setColor(context, layer.shadow->color, layer.layerAlpha);
+            cairo_mask_surface(context, mask, layer.shadow->offset.width * scale,
+                               layer.shadow->offset.height * scale);
+            cairo_surface_destroy(mask);
+        }
     }
     cairo_set_source_surface(context, layer.surface, 0, 0);
     cairo_paint_with_alpha(context, layer.layerAlpha);

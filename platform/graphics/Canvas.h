@@ -5,6 +5,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Path.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -43,6 +44,10 @@ public:
     // kMaxImagePixels. An opaque canvas starts black and its image has no transparency; any
     // other starts transparent.
     static std::optional<Canvas> create(Size size, double scale = 1, bool opaque = false);
+    // The same, drawing into the pixels of a picture that is done with (the last frame, once
+    // nothing holds it) when they are as many as needed, so that pictures drawn again and again
+    // neither allocate nor fault in a new bitmap each time. It starts as a new canvas does.
+    static std::optional<Canvas> create(Size size, double scale, bool opaque, Image&& finished);
 
     Canvas(Canvas&&) noexcept;
     Canvas& operator=(Canvas&&) noexcept;
@@ -104,6 +109,9 @@ private:
     struct Impl;
     friend struct CanvasAccess;
     explicit Canvas(std::unique_ptr<Impl> impl);
+    // Draws into the bitmap's storage when it holds as many pixels as needed, else allocates.
+    static std::optional<Canvas> createOver(Size size, double scale, bool opaque,
+                                            std::vector<std::uint32_t> bitmap);
 
     std::unique_ptr<Impl> impl_;
 };

@@ -1,5 +1,6 @@
 #include "platform/graphics/Image.h"
 
+#include <atomic>
 #include <utility>
 
 namespace platform::graphics {
@@ -40,8 +41,8 @@ std::optional<Image> Image::fromPremultipliedPixels(int pixelWidth, int pixelHei
         pixels.size() != static_cast<std::size_t>(pixelWidth) * static_cast<std::size_t>(pixelHeight)) {
         return std::nullopt;
     }
-    return Image(pixelWidth, pixelHeight,
-                 std::make_shared<const std::vector<std::uint32_t>>(std::move(pixels)), scale);
+    return Image(pixelWidth, pixelHeight, std::make_shared<std::vector<std::uint32_t>>(std::move(pixels)),
+                 scale);
 }
 
 Image Image::withRenderingMode(RenderingMode mode) const {
@@ -66,6 +67,17 @@ Color Image::pixelColor(int x, int y) const {
         straightComponents((*pixels_)[static_cast<std::size_t>(y) * static_cast<std::size_t>(pixelWidth_) +
                                       static_cast<std::size_t>(x)]);
     return {rgba.red / 255.0, rgba.green / 255.0, rgba.blue / 255.0, rgba.alpha / 255.0};
+}
+
+std::optional<std::vector<std::uint32_t>> Image::reclaimPixels() && {
+    if (!pixels_ || pixels_.use_count() != 1) {
+        return std::nullopt;
+    }
+    // Another thread may just have let go of its copy: its reads of the pixels happen before ours.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    std::vector<std::uint32_t> pixels = std::move(*pixels_);
+    pixels_.reset();
+    return pixels;
 }
 
 std::vector<std::uint8_t> Image::rgbaBytes() const {

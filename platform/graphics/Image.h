@@ -46,16 +46,21 @@ public:
     // The bitmap as bytes red, green, blue, alpha per pixel, premultiplied, rows packed.
     std::vector<std::uint8_t> rgbaBytes() const;
 
+    // The pixels handed back for drawing anew when this image is their only holder (a frame that
+    // nothing shows any more), so that the next frame of the same size reuses them; nothing when
+    // a copy of the image still holds them.
+    std::optional<std::vector<std::uint32_t>> reclaimPixels() &&;
+
 private:
-    Image(int pixelWidth, int pixelHeight, std::shared_ptr<const std::vector<std::uint32_t>> pixels,
-          double scale)
+    Image(int pixelWidth, int pixelHeight, std::shared_ptr<std::vector<std::uint32_t>> pixels, double scale)
         : pixelWidth_(pixelWidth), pixelHeight_(pixelHeight), scale_(scale), pixels_(std::move(pixels)) {}
 
     int pixelWidth_;
     int pixelHeight_;
     double scale_;
     RenderingMode renderingMode_ = RenderingMode::automatic;
-    std::shared_ptr<const std::vector<std::uint32_t>> pixels_;
+    // Never changed while shared; mutable storage only so that reclaimPixels can move it out.
+    std::shared_ptr<std::vector<std::uint32_t>> pixels_;
 };
 
 // One 32-bit premultiplied pixel from straight 8-bit components, and back.

@@ -193,14 +193,28 @@ void Renderer::drawView(const View& view, Canvas& canvas) {
     canvas.restore();
 }
 
-std::optional<graphics::Image> Renderer::render(const View& view, double scale) {
-    auto canvas = Canvas::create(view.bounds().size, scale);
+namespace {
+
+std::optional<graphics::Image> renderOn(std::optional<Canvas> canvas, const View& view) {
     if (!canvas) {
         return std::nullopt;
     }
     canvas->translate(-view.bounds().origin.x, -view.bounds().origin.y);
-    drawInOwnCoordinates(view, *canvas);
-    return canvas->makeImage();
+    Renderer::drawInOwnCoordinates(view, *canvas);
+    return std::move(*canvas).takeImage();
+}
+
+} // namespace
+
+std::optional<graphics::Image> Renderer::render(const View& view, double scale) {
+    return renderOn(Canvas::create(view.bounds().size, scale), view);
+}
+
+std::optional<graphics::Image> RenderTarget::render(const View& view, double scale) {
+    auto canvas = lastFrame_ ? Canvas::create(view.bounds().size, scale, false, *std::move(lastFrame_))
+                             : Canvas::create(view.bounds().size, scale);
+    lastFrame_ = renderOn(std::move(canvas), view);
+    return lastFrame_;
 }
 
 } // namespace platform::ui

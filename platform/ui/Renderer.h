@@ -28,4 +28,16 @@ public:
     static std::optional<graphics::Image> render(const View& view, double scale);
 };
 
+// Renders views again and again, as a window's frames or a recording do. Each picture is drawn
+// into the bitmap of the one before once nothing else holds that one, so a caller that lets go
+// of each frame before asking for the next allocates no new bitmap. One thread at a time.
+class RenderTarget {
+public:
+    // As Renderer::render.
+    std::optional<graphics::Image> render(const View& view, double scale);
+
+private:
+    std::optional<graphics::Image> lastFrame_;
+};
+
 } // namespace platform::ui

@@ -2,6 +2,7 @@
 
 #include "ImageTestSupport.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -44,6 +45,34 @@ TEST(CanvasTest, OpaqueCanvasesStartBlackAndOthersTransparent) {
     const Image copy = opaque.makeImage();
     EXPECT_TRUE(colorNear(at(copy, 1, 1), rgba8(128, 128, 128)));
     EXPECT_EQ(std::move(opaque).takeImage().premultipliedPixels(), copy.premultipliedPixels());
+}
+
+TEST(CanvasTest, ACanvasOverAFinishedPictureReusesItsPixelsOnlyWhenNothingElseHoldsThem) {
+    const auto address = [](const Image& image) {
+        return reinterpret_cast<std::uintptr_t>(image.premultipliedPixels().data());
+    };
+    Canvas first = makeCanvas({4, 4}, 1);
+    first.fillRect({0, 0, 4, 4}, colors::red);
+    Image picture = std::move(first).takeImage();
+    const auto pixels = address(picture);
+
+    auto beside = Canvas::create({4, 4}, 1, false, Image(picture));
+    ASSERT_TRUE(beside.has_value());
+    const Image besideImage = std::move(*beside).takeImage();
+    EXPECT_NE(address(besideImage), pixels);
+    EXPECT_TRUE(colorNear(at(besideImage, 1, 1), colors::clear));
+    EXPECT_TRUE(colorNear(at(picture, 1, 1), colors::red)) << "a picture still held is never drawn over";
+
+    auto over = Canvas::create({4, 4}, 1, true, std::move(picture));
+    ASSERT_TRUE(over.has_value());
+    const Image overImage = std::move(*over).takeImage();
+    EXPECT_EQ(address(overImage), pixels);
+    EXPECT_TRUE(colorNear(at(overImage, 1, 1), colors::black)) << "starts as a new opaque canvas";
+
+    auto larger = Canvas::create({8, 8}, 1, false, Image(overImage));
+    ASSERT_TRUE(larger.has_value());
+    EXPECT_EQ(std::move(*larger).takeImage().pixelWidth(), 8);
+    EXPECT_FALSE(Canvas::create({0, 8}, 1, false, Image(overImage)).has_value());
 }
 
 TEST(CanvasTest, RoundedRectLeavesItsCornersTransparent) {

@@ -190,6 +190,29 @@ TEST_F(RendererTest, ShapeSublayersStrokeTheirPaths) {
     expectColor(image, 50, 40, colors::white, "off the line");
 }
 
+TEST_F(RendererTest, ATargetDrawsFramesAsScreenshotsWithoutTouchingOnesStillHeld) {
+    RenderTarget target;
+    const auto box = addBox({10, 10, 30, 30}, colors::red);
+    const std::optional<Image> held = target.render(*root, 2);
+    ASSERT_TRUE(held.has_value());
+    EXPECT_EQ(held->premultipliedPixels(), render(2).premultipliedPixels());
+
+    box->setBackgroundColor(colors::blue);
+    std::optional<Image> next = target.render(*root, 2);
+    ASSERT_TRUE(next.has_value());
+    expectColor(*held, 40, 40, colors::red, "the held frame as it was");
+    expectColor(*next, 40, 40, colors::blue, "the next frame");
+
+    // A frame let go of is drawn over, transparent again where nothing covers it.
+    const auto released = reinterpret_cast<std::uintptr_t>(next->premultipliedPixels().data());
+    next.reset();
+    box->removeFromSuperview();
+    const std::optional<Image> redrawn = target.render(*root, 2);
+    ASSERT_TRUE(redrawn.has_value());
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(redrawn->premultipliedPixels().data()), released);
+    expectColor(*redrawn, 40, 40, colors::clear, "where the box was");
+}
+
 TEST_F(RendererTest, EmptyBoundsRenderNothing) {
     const auto empty = std::make_shared<View>();
     EXPECT_FALSE(Renderer::render(*empty, 2).has_value());
