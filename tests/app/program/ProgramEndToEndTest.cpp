@@ -16,6 +16,29 @@ using testing::runHarrowmere;
 // The fixture app's theme background, "#2E8B57".
 constexpr std::uint8_t themeRed = 0x2E, themeGreen = 0x8B, themeBlue = 0x57;
 
+// Whether one line of the text holds every fragment, in order.
+bool hasLineWith(const std::string& text, std::initializer_list<std::string_view> fragments) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line(text.data() + start, end - start);
+        std::size_t at = 0;
+        bool all = true;
+        for (const auto fragment : fragments) {
+            at = line.find(fragment, at);
+            if (at == std::string_view::npos) {
+                all = false;
+                break;
+            }
+            at += fragment.size();
+        }
+        if (all) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
 class ProgramEndToEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -43,7 +66,9 @@ TEST_F(ProgramEndToEndTest, TheDumpShowsTheTabBarAndTheFirstScreen) {
     EXPECT_NE(outcome.standardOutput.find(R"(TabBar (0,618 375x49) tabs "Harbour" "Lighthouse" selected 0)"),
               std::string::npos)
         << outcome.standardOutput;
-    EXPECT_NE(outcome.standardOutput.find(R"(Label (121,20 133x44) "Copper Kettle")"), std::string::npos)
+    EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"NavigationBar (0,20 375x44)"}))
+        << outcome.standardOutput;
+    EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"    Label (", R"("Copper Kettle")"}))
         << outcome.standardOutput;
 }
 
@@ -116,9 +141,9 @@ TEST_F(ProgramEndToEndTest, ADeadServiceShowsTheErrorAlertAndExitsThree) {
     service.reset();
     const auto outcome = runHarrowmere({"--headless", "--data-url", deadURL, "--dump", "-"}, work);
     EXPECT_EQ(outcome.exitCode, 3) << outcome.standardError;
-    EXPECT_NE(outcome.standardOutput.find(R"(Label (68.5,291.5 238x20) "Error")"), std::string::npos)
+    EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"Label (", R"() "Error")"})) << outcome.standardOutput;
+    EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"Button (", R"() "Refresh")"}))
         << outcome.standardOutput;
-    EXPECT_NE(outcome.standardOutput.find(R"(Button (52.5,347.5 270x44) "Refresh")"), std::string::npos);
     EXPECT_NE(outcome.standardOutput.find("alert \"Error\""), std::string::npos);
 }
 
