@@ -185,9 +185,9 @@ class SplashTest : public MenusFixture {
 protected:
     void configure(const std::string& imageUrl) {
         setScreens(tutorialScreens(1, imageUrl));
-        const auto document = platform::parseJson(R"({"splashScreenItemId":"tut"})");
-        VelkApplication::shared()->themes.push_back(
-            makeTheme(std::make_shared<const platform::Json>(document.value()), document.value()));
+        const auto theme = std::make_shared<const platform::Json>(
+            platform::parseJson(R"({"splashScreenItemId":"tut"})").value());
+        VelkApplication::shared()->themes.push_back(makeTheme(theme, *theme));
         root = showStack(makeScreen("home"));
         VelkApplication::shared()->rootNav = root;
     }
