@@ -69,6 +69,14 @@ cairo_surface_t* sourceSurface(const Image& image) {
                                                image.pixelHeight(), image.pixelWidth() * 4);
 }
 
+// Whether the current coordinates map the image's pixels one to one onto whole device pixels.
+bool landsPixelForPixel(cairo_t* context) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(context, &matrix);
+    return matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 && matrix.yx == 0 &&
+           matrix.x0 == std::floor(matrix.x0) && matrix.y0 == std::floor(matrix.y0);
+}
+
 // Paints the image's pixels spanning the rectangle, clipped to it, with `paint` given a pattern
 // of the pixels in the current coordinates.
 template <class Paint>
@@ -80,13 +88,17 @@ void paintImage(cairo_t* context, const Image& image, const Rect& rect, Interpol
     cairo_surface_t* surface = sourceSurface(image);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     cairo_pattern_set_filter(pattern, cairoFilter(interpolation));
-    // Stretched edges stay crisp instead of fading into the transparency beyond the bitmap.
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_save(context);
     cairo_rectangle(context, rect.minX(), rect.minY(), rect.width(), rect.height());
     cairo_clip(context);
     cairo_translate(context, rect.minX(), rect.minY());
     cairo_scale(context, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
+    // Stretched edges stay crisp instead of fading into the transparency beyond the bitmap. An
+    // image put down pixel for pixel samples nothing beyond its edges, so it needs no padding,
+    // which would keep pixman off its fast copying paths.
+    if (!landsPixelForPixel(context)) {
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    }
     paint(context, pattern);
     cairo_restore(context);
     cairo_pattern_destroy(pattern);
@@ -169,17 +181,20 @@ std::optional<PixelBox> inkBox(const unsigned char* pixels, int stride, int widt
     return PixelBox{left, top, right - left + 1, bottom - top + 1};
 }
 
-// One box pass along every row.
-void blurRows(const Coverage& in, Coverage& out, int radius, const WindowMean& mean) {
+// One box pass along every row. Sizes and the divider are copied to locals: the byte stores
+// could alias them, which would have them reloaded for every pixel.
+void blurRows(const Coverage& in, Coverage& out, int radius, const WindowMean& windowMean) {
+    const WindowMean mean = windowMean;
+    const int width = in.width;
     for (int y = 0; y < in.height; ++y) {
         const std::uint8_t* source = in.row(y);
         std::uint8_t* target = out.row(y);
         std::uint32_t sum = 0;
-        for (int x = 0; x < std::min(radius, in.width); ++x) {
+        for (int x = 0; x < std::min(radius, width); ++x) {
             sum += source[x];
         }
-        for (int x = 0; x < in.width; ++x) {
-            if (x + radius < in.width) {
+        for (int x = 0; x < width; ++x) {
+            if (x + radius < width) {
                 sum += source[x + radius];
             }
             if (x - radius - 1 >= 0) {
@@ -192,28 +207,35 @@ void blurRows(const Coverage& in, Coverage& out, int radius, const WindowMean& m
 
 // One box pass down every column, a whole row of running sums at a time so that memory is read
 // in order.
-void blurColumns(const Coverage& in, Coverage& out, int radius, const WindowMean& mean,
-                 std::vector<std::uint32_t>& sums) {
-    std::fill(sums.begin(), sums.end(), 0u);
-    for (int y = 0; y < std::min(radius, in.height); ++y) {
+void blurColumns(const Coverage& in, Coverage& out, int radius, const WindowMean& windowMean,
+                 std::vector<std::uint32_t>& columnSums) {
+    const WindowMean mean = windowMean;
+    const int width = in.width;
+    const int height = in.height;
+    std::uint32_t* sums = columnSums.data();
+    std::fill(sums, sums + width, 0u);
+    for (int y = 0; y < std::min(radius, height); ++y) {
         const std::uint8_t* source = in.row(y);
-        for (int x = 0; x < in.width; ++x) {
-            sums[static_cast<std::size_t>(x)] += source[x];
+        for (int x = 0; x < width; ++x) {
+            sums[x] += source[x];
         }
     }
-    for (int y = 0; y < in.height; ++y) {
-        const std::uint8_t* entering = y + radius < in.height ? in.row(y + radius) : nullptr;
-        const std::uint8_t* leaving = y - radius - 1 >= 0 ? in.row(y - radius - 1) : nullptr;
+    for (int y = 0; y < height; ++y) {
+        if (y + radius < height) {
+            const std::uint8_t* entering = in.row(y + radius);
+            for (int x = 0; x < width; ++x) {
+                sums[x] += entering[x];
+            }
+        }
+        if (y - radius - 1 >= 0) {
+            const std::uint8_t* leaving = in.row(y - radius - 1);
+            for (int x = 0; x < width; ++x) {
+                sums[x] -= leaving[x];
+            }
+        }
         std::uint8_t* target = out.row(y);
-        for (int x = 0; x < in.width; ++x) {
-            std::uint32_t& sum = sums[static_cast<std::size_t>(x)];
-            if (entering) {
-                sum += entering[x];
-            }
-            if (leaving) {
-                sum -= leaving[x];
-            }
-            target[x] = mean(sum);
+        for (int x = 0; x < width; ++x) {
+            target[x] = mean(sums[x]);
         }
     }
 }

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace platform::graphics {
@@ -27,10 +30,33 @@ struct MetricsUnref {
     void operator()(PangoFontMetrics* metrics) const { pango_font_metrics_unref(metrics); }
 };
 
-std::unique_ptr<PangoFontMetrics, MetricsUnref> metricsOf(const Font& font) {
+struct FaceMetrics {
+    double ascent;
+    double descent;
+    double height;
+};
+
+struct FontHash {
+    std::size_t operator()(const Font& font) const {
+        return std::hash<std::string>()(font.familyName()) ^ std::hash<double>()(font.pointSize()) << 1 ^
+               static_cast<std::size_t>(font.isBold()) << 2 ^ static_cast<std::size_t>(font.isItalic()) << 3;
+    }
+};
+
+// Pango measures a face by setting sample text, too slow for a label that asks in every frame;
+// the answer never changes, so each thread keeps the ones it asked for.
+const FaceMetrics& metricsOf(const Font& font) {
+    thread_local std::unordered_map<Font, FaceMetrics, FontHash> known;
+    if (const auto found = known.find(font); found != known.end()) {
+        return found->second;
+    }
     const pango::FontDescription description = pango::describe(font);
-    return std::unique_ptr<PangoFontMetrics, MetricsUnref>(
+    const std::unique_ptr<PangoFontMetrics, MetricsUnref> metrics(
         pango_context_get_metrics(pango::context(), description.get(), nullptr));
+    const FaceMetrics measured{pango::fromPangoUnits(pango_font_metrics_get_ascent(metrics.get())),
+                               pango::fromPangoUnits(pango_font_metrics_get_descent(metrics.get())),
+                               pango::fromPangoUnits(pango_font_metrics_get_height(metrics.get()))};
+    return known.emplace(font, measured).first->second;
 }
 
 } // namespace
@@ -73,15 +99,15 @@ Font Font::withItalic(bool italic) const {
 }
 
 double Font::ascender() const {
-    return pango::fromPangoUnits(pango_font_metrics_get_ascent(metricsOf(*this).get()));
+    return metricsOf(*this).ascent;
 }
 
 double Font::descender() const {
-    return pango::fromPangoUnits(pango_font_metrics_get_descent(metricsOf(*this).get()));
+    return metricsOf(*this).descent;
 }
 
 double Font::lineHeight() const {
-    return pango::fromPangoUnits(pango_font_metrics_get_height(metricsOf(*this).get()));
+    return metricsOf(*this).height;
 }
 
 } // namespace platform::graphics

@@ -5,7 +5,9 @@
 #include "platform/graphics/PangoSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::graphics {
@@ -142,24 +144,68 @@ bool TextLayout::Impl::fits() const {
     return !width || pango::fromPangoUnits(logical.width) <= *width + kFitTolerance;
 }
 
-TextLayout::TextLayout(std::string_view text, const TextStyle& style, std::optional<double> width)
-    : impl_(std::make_unique<Impl>()) {
-    impl_->width = width ? std::optional<double>(std::max(0.0, *width)) : std::nullopt;
-    impl_->build(text, style, style.font);
-    const double floor = style.minimumScaleFactor;
-    if (!style.adjustsFontSizeToFitWidth || !(floor > 0 && floor < 1) || impl_->fits()) {
+namespace {
+
+// Everything a layout is made from.
+struct LayoutKey {
+    std::string text;
+    TextStyle style;
+    std::optional<double> width;
+
+    friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+};
+
+struct LayoutKeyHash {
+    std::size_t operator()(const LayoutKey& key) const {
+        std::size_t hash = std::hash<std::string>()(key.text);
+        const auto mix = [&hash](std::size_t value) {
+            hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+        };
+        mix(std::hash<std::string>()(key.style.font.familyName()));
+        mix(std::hash<double>()(key.style.font.pointSize()));
+        mix(std::hash<double>()(key.width.value_or(-1)));
+        mix(static_cast<std::size_t>(key.style.numberOfLines));
+        mix(static_cast<std::size_t>(key.style.alignment) << 8 |
+            static_cast<std::size_t>(key.style.lineBreakMode));
+        return hash;
+    }
+};
+
+// More than the texts of several screens; when full it starts over, which costs one frame of
+// setting every text anew.
+constexpr std::size_t kKeptLayouts = 512;
+
+} // namespace
+
+TextLayout::TextLayout(std::string_view text, const TextStyle& style, std::optional<double> width) {
+    thread_local std::unordered_map<LayoutKey, std::shared_ptr<const Impl>, LayoutKeyHash> kept;
+    LayoutKey key{std::string(text), style,
+                  width ? std::optional<double>(std::max(0.0, *width)) : std::nullopt};
+    if (const auto found = kept.find(key); found != kept.end()) {
+        impl_ = found->second;
         return;
     }
-    // The largest scale at which the text fits, or the floor when none does.
-    double low = floor;
-    double high = 1;
-    for (int step = 0; step < kShrinkSteps; ++step) {
-        const double middle = (low + high) / 2;
-        impl_->build(text, style, style.font.withSize(style.font.pointSize() * middle));
-        (impl_->fits() ? low : high) = middle;
+    auto impl = std::make_shared<Impl>();
+    impl->width = key.width;
+    impl->build(text, style, style.font);
+    const double floor = style.minimumScaleFactor;
+    if (style.adjustsFontSizeToFitWidth && floor > 0 && floor < 1 && !impl->fits()) {
+        // The largest scale at which the text fits, or the floor when none does.
+        double low = floor;
+        double high = 1;
+        for (int step = 0; step < kShrinkSteps; ++step) {
+            const double middle = (low + high) / 2;
+            impl->build(text, style, style.font.withSize(style.font.pointSize() * middle));
+            (impl->fits() ? low : high) = middle;
+        }
+        impl->build(text, style, style.font.withSize(style.font.pointSize() * low));
+        impl->fontScale = low;
     }
-    impl_->build(text, style, style.font.withSize(style.font.pointSize() * low));
-    impl_->fontScale = low;
+    if (kept.size() >= kKeptLayouts) {
+        kept.clear();
+    }
+    impl_ = impl;
+    kept.emplace(std::move(key), std::move(impl));
 }
 
 TextLayout::TextLayout(TextLayout&&) noexcept = default;

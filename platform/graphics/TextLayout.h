@@ -29,13 +29,16 @@ struct TextStyle {
     // the text fits the width and the number of lines untruncated; 0 means it never shrinks.
     bool adjustsFontSizeToFitWidth = false;
     double minimumScaleFactor = 0;
+
+    friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };
 
 // Text laid out in points, ready to measure and draw. Lines break within the width when one is
 // given; without a width each paragraph is one line. When the text needs more lines than the
 // style allows, the last line shown ends with the rest of the text truncated (an ellipsis) or
 // cut, by the line break mode. Uses this thread's pango context: make and draw a layout on one
-// thread (the UI uses only the main thread).
+// thread (the UI uses only the main thread). Each thread keeps the layouts it made lately, so
+// the same text set the same way again (a label drawn in every frame) is not set anew.
 class TextLayout {
 public:
     TextLayout(std::string_view text, const TextStyle& style, std::optional<double> width = std::nullopt);
@@ -56,7 +59,8 @@ public:
 
 private:
     struct Impl;
-    std::unique_ptr<Impl> impl_;
+    // Shared with equal layouts made on this thread: a layout never changes once made.
+    std::shared_ptr<const Impl> impl_;
 };
 
 } // namespace platform::graphics
