@@ -70,11 +70,61 @@ cairo_surface_t* sourceSurface(const Image& image) {
 }
 
 // Whether the current coordinates map the image's pixels one to one onto whole device pixels.
-bool landsPixelForPixel(cairo_t* context) {
-    cairo_matrix_t matrix;
-    cairo_get_matrix(context, &matrix);
+bool landsPixelForPixel(const cairo_matrix_t& matrix) {
     return matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 && matrix.yx == 0 &&
            matrix.x0 == std::floor(matrix.x0) && matrix.y0 == std::floor(matrix.y0);
+}
+
+bool isWhole(double value) {
+    return value == std::floor(value);
+}
+
+// An image resampled to a size in device pixels with smoothing, kept with its source so that
+// those pixels stay alive and unchanged while the entry lasts.
+struct Resampled {
+    Image source;
+    Image picture;
+};
+
+// The most pixels of resampled pictures a thread keeps; beyond it, it starts over.
+constexpr std::int64_t kKeptResampledPixels = 4LL * 1024 * 1024;
+
+// The image smoothly resampled to width × height device pixels, made once per thread and kept:
+// pixman's resampling filters are the dearest thing a screen draws, and a screen puts the same
+// icons down at the same size frame after frame.
+const Image& resampled(const Image& image, int width, int height) {
+    thread_local std::vector<Resampled> kept;
+    thread_local std::int64_t keptPixels = 0;
+    for (const Resampled& entry : kept) {
+        if (entry.source.premultipliedPixels().data() == image.premultipliedPixels().data() &&
+            entry.picture.pixelWidth() == width && entry.picture.pixelHeight() == height) {
+            return entry.picture;
+        }
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    cairo_surface_t* target = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, width, height, width * 4);
+    cairo_t* context = cairo_create(target);
+    cairo_scale(context, static_cast<double>(width) / image.pixelWidth(),
+                static_cast<double>(height) / image.pixelHeight());
+    cairo_surface_t* surface = sourceSurface(image);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_filter(pattern, cairoFilter(Interpolation::smooth));
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(context, pattern);
+    cairo_paint(context);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(surface);
+    cairo_destroy(context);
+    cairo_surface_destroy(target);
+    const std::int64_t count = std::int64_t{width} * height;
+    if (keptPixels + count > kKeptResampledPixels) {
+        kept.clear();
+        keptPixels = 0;
+    }
+    keptPixels += count;
+    kept.push_back({image, *Image::fromPremultipliedPixels(width, height, std::move(pixels))});
+    return kept.back().picture;
 }
 
 // Paints the image's pixels spanning the rectangle, clipped to it, with `paint` given a pattern
@@ -85,18 +135,35 @@ void paintImage(cairo_t* context, const Image& image, const Rect& rect, Interpol
     if (rect.isEmpty()) {
         return;
     }
-    cairo_surface_t* surface = sourceSurface(image);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-    cairo_pattern_set_filter(pattern, cairoFilter(interpolation));
     cairo_save(context);
     cairo_rectangle(context, rect.minX(), rect.minY(), rect.width(), rect.height());
     cairo_clip(context);
     cairo_translate(context, rect.minX(), rect.minY());
     cairo_scale(context, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
+    cairo_matrix_t matrix;
+    cairo_get_matrix(context, &matrix);
+    const double deviceWidth = matrix.xx * image.pixelWidth();
+    const double deviceHeight = matrix.yy * image.pixelHeight();
+    // Scaled only, onto whole device pixels: the same picture as resampling the image to that
+    // size and putting that down pixel for pixel.
+    const bool resamples = interpolation == Interpolation::smooth && !landsPixelForPixel(matrix) &&
+                           matrix.xy == 0 && matrix.yx == 0 && matrix.xx > 0 && matrix.yy > 0 &&
+                           isWhole(matrix.x0) && isWhole(matrix.y0) && isWhole(deviceWidth) &&
+                           isWhole(deviceHeight) &&
+                           deviceWidth * deviceHeight <= static_cast<double>(kKeptResampledPixels);
+    const Image& shown =
+        resamples ? resampled(image, static_cast<int>(deviceWidth), static_cast<int>(deviceHeight)) : image;
+    if (resamples) {
+        cairo_identity_matrix(context);
+        cairo_translate(context, matrix.x0, matrix.y0);
+    }
+    cairo_surface_t* surface = sourceSurface(shown);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_filter(pattern, cairoFilter(interpolation));
     // Stretched edges stay crisp instead of fading into the transparency beyond the bitmap. An
     // image put down pixel for pixel samples nothing beyond its edges, so it needs no padding,
     // which would keep pixman off its fast copying paths.
-    if (!landsPixelForPixel(context)) {
+    if (!resamples && !landsPixelForPixel(matrix)) {
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     }
     paint(context, pattern);

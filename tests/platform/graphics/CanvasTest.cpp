@@ -234,6 +234,26 @@ TEST(CanvasTest, DrawsImagesStretchedAndAsMasks) {
     EXPECT_GT(middle.green, 0.1) << "smooth interpolation blends neighbouring pixels";
 }
 
+TEST(CanvasTest, ImagesScaledOntoWholePixelsLookAsIfDrawnDirectlyEveryTime) {
+    const auto drawn = [](const Image& image, double shift) {
+        Canvas canvas = makeCanvas({30, 30}, 2);
+        // A shift far below what cairo's fixed-point coordinates resolve draws the same pixels
+        // without landing on whole pixels, so it takes the direct path.
+        canvas.translate(shift, 0);
+        canvas.drawImage(image, {3, 4, 17, 11});
+        canvas.drawImageMask(image, {3, 16, 13, 13}, colors::purple);
+        return std::move(canvas).takeImage();
+    };
+    const Image four = quadrants();
+    const Image direct = drawn(four, 1e-12);
+    EXPECT_EQ(drawn(four, 0).premultipliedPixels(), direct.premultipliedPixels());
+    EXPECT_EQ(drawn(four, 0).premultipliedPixels(), direct.premultipliedPixels()) << "drawn again";
+
+    const Image blue = *Image::fromPremultipliedPixels(2, 2, std::vector<std::uint32_t>(4, 0xFF0000FFu));
+    EXPECT_TRUE(colorNear(at(drawn(blue, 0), 10, 8), colors::blue))
+        << "an image of the same size shows its own";
+}
+
 TEST(CanvasTest, LayerAlphaAppliesToTheComposedGroup) {
     Canvas canvas = makeCanvas({30, 10});
     canvas.beginLayer(0.5);
