@@ -20,7 +20,7 @@ class OpenedScreen : public VelkViewController {};
 std::string solidPng(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue);
 
 // Counts the ends of a screen's full-screen ad attempts.
-class AdAttemptCounter : public VelkViewControllerDelegate {
+class AdAttemptCounter final : public VelkViewControllerDelegate {
 public:
     void triedToDisplayInterstialWithSuccess(bool /*success*/) override { ++attempts; }
     int attempts = 0;
