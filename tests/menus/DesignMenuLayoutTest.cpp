@@ -18,6 +18,10 @@ struct LayoutCase {
     double expected;
 };
 
+void PrintTo(const LayoutCase& layoutCase, std::ostream* out) {
+    *out << layoutCase.name;
+}
+
 double whole(const std::optional<std::int64_t>& value) {
     return value ? static_cast<double>(*value) : -9999;
 }
