@@ -86,8 +86,10 @@ struct Resampled {
     Image picture;
 };
 
-// The most pixels of resampled pictures a thread keeps; beyond it, it starts over.
+// How much a thread keeps: the resampled pictures' pixels, and the pictures, each of which keeps
+// its source alive too. Beyond either it starts over.
 constexpr std::int64_t kKeptResampledPixels = 4LL * 1024 * 1024;
+constexpr std::size_t kKeptResampledPictures = 64;
 
 // The image smoothly resampled to width × height device pixels, made once per thread and kept:
 // pixman's resampling filters are the dearest thing a screen draws, and a screen puts the same
@@ -118,7 +120,7 @@ const Image& resampled(const Image& image, int width, int height) {
     cairo_destroy(context);
     cairo_surface_destroy(target);
     const std::int64_t count = std::int64_t{width} * height;
-    if (keptPixels + count > kKeptResampledPixels) {
+    if (keptPixels + count > kKeptResampledPixels || kept.size() >= kKeptResampledPictures) {
         kept.clear();
         keptPixels = 0;
     }

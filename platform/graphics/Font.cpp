@@ -43,12 +43,18 @@ struct FontHash {
     }
 };
 
+// Far more faces and sizes than a screen shows; when full it starts over.
+constexpr std::size_t kKeptMetrics = 256;
+
 // Pango measures a face by setting sample text, too slow for a label that asks in every frame;
-// the answer never changes, so each thread keeps the ones it asked for.
+// the answer never changes, so each thread keeps the ones it asked for lately.
 const FaceMetrics& metricsOf(const Font& font) {
     thread_local std::unordered_map<Font, FaceMetrics, FontHash> known;
     if (const auto found = known.find(font); found != known.end()) {
         return found->second;
+    }
+    if (known.size() >= kKeptMetrics) {
+        known.clear();
     }
     const pango::FontDescription description = pango::describe(font);
     const std::unique_ptr<PangoFontMetrics, MetricsUnref> metrics(
