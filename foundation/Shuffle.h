@@ -10,16 +10,9 @@
 
 namespace harrowmere {
 
-// Shuffles in place, forwards: each place takes an element drawn uniformly from itself and
-// the places after it. A list shorter than 2 draws nothing.
+// The system's shuffle: the random source's forward shuffle, from the shared source by default.
 template <class T> void shuffle(std::vector<T>& list, platform::Random& random = platform::Random::shared()) {
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i + 1 < count; ++i) {
-        const auto offset = static_cast<std::size_t>(random.uniform(static_cast<int>(count - i)));
-        if (offset != 0) {
-            std::swap(list[i], list[i + offset]);
-        }
-    }
+    random.shuffle(list);
 }
 
 // A shuffled copy of any sequence.

@@ -26,9 +26,15 @@ public:
     // A whole number from 0 to below - 1; 0 when below is 0 or less.
     int uniform(int below);
 
+    // Forwards: each place takes an element drawn uniformly from itself and the places after
+    // it, so scripted draws read in list order. A list shorter than 2 draws nothing.
     template <class T> void shuffle(std::vector<T>& items) {
-        for (std::size_t i = items.size(); i > 1; --i) {
-            std::swap(items[i - 1], items[static_cast<std::size_t>(uniform(static_cast<int>(i)))]);
+        const std::size_t count = items.size();
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            const auto offset = static_cast<std::size_t>(uniform(static_cast<int>(count - i)));
+            if (offset != 0) {
+                std::swap(items[i], items[i + offset]);
+            }
         }
     }
 

@@ -64,12 +64,13 @@ TEST(RandomTest, ShuffleIsAPermutationFixedBySeed) {
     EXPECT_EQ(first, items);
 }
 
-TEST(RandomTest, ScriptedShuffleDrawsFromTheBack) {
+TEST(RandomTest, ScriptedShuffleDrawsForwards) {
+    // Bounds 3 then 2: place 0 takes place 2, then place 1 takes the place after it.
     std::vector<char> items{'a', 'b', 'c'};
     Random random(0);
-    random.script({0, 0});
+    random.script({2, 1});
     random.shuffle(items);
-    EXPECT_EQ(items, (std::vector<char>{'b', 'c', 'a'}));
+    EXPECT_EQ(items, (std::vector<char>{'c', 'a', 'b'}));
 }
 
 } // namespace
