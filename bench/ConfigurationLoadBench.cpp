@@ -3,6 +3,7 @@
 #include "foundation/VelkViewController.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/FileContents.h"
 #include "platform/core/JsonParser.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationParse.h"
@@ -11,8 +12,6 @@
 #include "runtime/VelkApplication.h"
 
 #include <benchmark/benchmark.h>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -71,10 +70,9 @@ std::string configurationText(int screenCount, int tabCount) {
 
 // The demo app's configuration, its service address filled in.
 std::string demoConfigurationText() {
-    std::ifstream file(platform::Bundle::main().resourcePath() / "demo" / "apps" / "HARROWMEREDEMO01.json");
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return harrowmere::replacingEvery(contents.str(), "{{service}}", "http://127.0.0.1:8");
+    const auto contents = platform::readFileContents(platform::Bundle::main().resourcePath() / "demo" /
+                                                     "apps" / "HARROWMEREDEMO01.json");
+    return harrowmere::replacingEvery(contents.value_or(""), "{{service}}", "http://127.0.0.1:8");
 }
 
 // 0: the demo app; otherwise a generated configuration of that many screens.

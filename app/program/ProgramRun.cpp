@@ -10,6 +10,7 @@
 #include "app/program/ScriptDriver.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/FileContents.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -70,17 +70,12 @@ bool wantsWindow(DisplayMode mode) {
 }
 
 std::optional<std::string> readScriptText(const std::string& file) {
-    std::ostringstream text;
     if (file == "-") {
+        std::ostringstream text;
         text << std::cin.rdbuf();
         return std::move(text).str();
     }
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        return std::nullopt;
-    }
-    text << stream.rdbuf();
-    return std::move(text).str();
+    return platform::readFileContents(file);
 }
 
 // The demo app of the bundle, served on a free loopback port.

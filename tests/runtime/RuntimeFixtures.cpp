@@ -1,19 +1,17 @@
 #include "tests/runtime/RuntimeFixtures.h"
 
+#include "platform/core/FileContents.h"
 #include "platform/core/JsonParser.h"
 
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace harrowmere::testing {
 
 std::string fixtureText(std::string_view name, std::string_view baseUrl) {
-    std::ifstream file(std::string(HARROWMERE_SOURCE_DIR) + "/tests/fixtures/runtime/" + std::string(name));
-    EXPECT_TRUE(file) << name;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    std::string text = contents.str();
+    auto contents = platform::readFileContents(std::filesystem::path(HARROWMERE_SOURCE_DIR) /
+                                               "tests/fixtures/runtime" / name);
+    EXPECT_TRUE(contents) << name;
+    std::string text = contents.value_or("");
     constexpr std::string_view placeholder = "{{base}}";
     for (auto at = text.find(placeholder); at != std::string::npos;
          at = text.find(placeholder, at + baseUrl.size())) {

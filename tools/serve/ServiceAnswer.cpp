@@ -1,10 +1,10 @@
 #include "tools/serve/ServiceAnswer.h"
 
+#include "platform/core/FileContents.h"
+
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <optional>
-#include <sstream>
 
 namespace harrowmere::serve {
 namespace {
@@ -21,9 +21,9 @@ ServiceAnswer status(int code, std::string text) {
 std::string_view contentTypeOf(const std::filesystem::path& file) {
     static const std::map<std::string, std::string_view, std::less<>> types = {
         {".json", jsonContentType}, {".php", jsonContentType}, {".txt", "text/plain"},
-        {".html", "text/html"},        {".png", "image/png"},        {".gif", "image/gif"},
-        {".jpg", "image/jpeg"},        {".jpeg", "image/jpeg"},      {".wav", "audio/wav"},
-        {".mp3", "audio/mpeg"},        {".mp4", "video/mp4"},
+        {".html", "text/html"},     {".png", "image/png"},     {".gif", "image/gif"},
+        {".jpg", "image/jpeg"},     {".jpeg", "image/jpeg"},   {".wav", "audio/wav"},
+        {".mp3", "audio/mpeg"},     {".mp4", "video/mp4"},
     };
     const auto found = types.find(file.extension().string());
     return found != types.end() ? found->second : "application/octet-stream";
@@ -31,19 +31,6 @@ std::string_view contentTypeOf(const std::filesystem::path& file) {
 
 bool isJson(const std::filesystem::path& file) {
     return contentTypeOf(file) == jsonContentType;
-}
-
-std::optional<std::string> readFile(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream) {
-        return std::nullopt;
-    }
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    if (stream.bad()) {
-        return std::nullopt;
-    }
-    return std::move(contents).str();
 }
 
 std::string withServiceAddress(std::string text, std::string_view serviceAddress) {
@@ -97,7 +84,7 @@ ServiceAnswer serveFile(const std::filesystem::path& folder, std::string_view pa
     if (!std::filesystem::is_regular_file(*file, error)) {
         return status(404, "Not Found");
     }
-    auto contents = readFile(*file);
+    auto contents = platform::readFileContents(*file);
     if (!contents) {
         return status(500, "The file could not be read.");
     }
@@ -147,7 +134,7 @@ ServiceAnswer answerConfiguration(const std::filesystem::path& folder, std::stri
     if (!std::filesystem::is_regular_file(file, error)) {
         return status(404, "No app " + appId->second + ".");
     }
-    auto contents = readFile(file);
+    auto contents = platform::readFileContents(file);
     if (!contents) {
         return status(500, "The configuration could not be read.");
     }

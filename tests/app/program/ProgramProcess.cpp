@@ -1,8 +1,9 @@
 #include "tests/app/program/ProgramProcess.h"
 
+#include "platform/core/FileContents.h"
+
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 
 namespace harrowmere::program::testing {
@@ -17,10 +18,7 @@ std::string shellQuoted(const std::string& text) {
 }
 
 std::string contentsOf(const std::filesystem::path& file) {
-    std::ifstream stream(file, std::ios::binary);
-    std::ostringstream contents;
-    contents << stream.rdbuf();
-    return std::move(contents).str();
+    return platform::readFileContents(file).value_or("");
 }
 
 } // namespace
