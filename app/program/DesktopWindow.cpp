@@ -6,7 +6,6 @@
 #include "app/program/ViewInspection.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchInjector.h"
@@ -149,7 +148,7 @@ void DesktopWindow::presentIfChanged() {
     if (state == shownState_) {
         return;
     }
-    const auto frame = platform::ui::Renderer::render(window, scale_);
+    const auto frame = renderTarget_.render(window, scale_);
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (!frame || target == nullptr) {
         return;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/Renderer.h"
 
 #include <memory>
 #include <string>
@@ -46,6 +47,8 @@ private:
     ProgramSession& session_;
     SDL_Window* window_;
     double scale_;
+    // Frames are drawn into the previous frame's bitmap once it has been shown.
+    platform::ui::RenderTarget renderTarget_;
     std::shared_ptr<platform::Timer> timer_;
     std::string shownState_;
     bool fingerDown_ = false;
