@@ -2,6 +2,7 @@
 
 #include "app/program/ViewInspection.h"
 #include "platform/core/RunLoop.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
@@ -46,7 +47,8 @@ bool IdleMonitor::configurationSettled() {
 
 bool IdleMonitor::isIdle() const {
     return configurationSettled() && !layoutPending() &&
-           !platform::ui::AnimationTracker::shared().hasFiniteAnimationsPending() && !dispatchDueSoon();
+           !platform::ui::AnimationTracker::shared().hasFiniteAnimationsPending() && !dispatchDueSoon() &&
+           platform::net::HttpClient::shared().requestsUnderWay() == 0;
 }
 
 bool IdleMonitor::layoutPending() const {

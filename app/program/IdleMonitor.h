@@ -7,8 +7,8 @@ class Window;
 namespace harrowmere::program {
 
 // Whether the program has settled: no pending layout, no finite animation running, no delayed
-// dispatch due within a second, and the configuration either in or refused. Repeating
-// animations, spinners and endless GIFs do not count.
+// dispatch due within a second, no HTTP request under way, and the configuration either in or
+// refused. Repeating animations, spinners and endless GIFs do not count.
 class IdleMonitor {
 public:
     static constexpr double dispatchHorizon = 1;

@@ -4,20 +4,27 @@
 #include "platform/net/ResponseDecoding.h"
 #include "platform/net/TransferEngine.h"
 
+#include <atomic>
 #include <future>
 
 namespace platform::net {
 
 namespace {
 
+// A request counts as under way from its submission until its completion has run on main.
 template <class Value>
 std::function<void(TransferOutcome)> deliveringOnMain(HttpResult<Value> (*decode)(TransferOutcome),
-                                                      HttpClient::Completion<Value> completion) {
-    return [decode, completion = std::move(completion)](TransferOutcome outcome) {
+                                                      HttpClient::Completion<Value> completion,
+                                                      std::shared_ptr<std::atomic<int>> underWay) {
+    underWay->fetch_add(1);
+    return [decode, completion = std::move(completion),
+            underWay = std::move(underWay)](TransferOutcome outcome) {
         // Decoded here, on the network thread, so that a large answer does not hold up the
         // main loop.
-        RunLoop::main().post(
-            [completion, result = decode(std::move(outcome))]() mutable { completion(std::move(result)); });
+        RunLoop::main().post([completion, underWay, result = decode(std::move(outcome))]() mutable {
+            completion(std::move(result));
+            underWay->fetch_sub(1);
+        });
     };
 }
 
@@ -39,32 +46,38 @@ HttpClient& HttpClient::shared() {
     return *client;
 }
 
-HttpClient::HttpClient() : engine_(std::make_shared<TransferEngine>(maximumBodyBytes)) {}
+HttpClient::HttpClient()
+    : engine_(std::make_shared<TransferEngine>(maximumBodyBytes)),
+      underWay_(std::make_shared<std::atomic<int>>(0)) {}
+
+int HttpClient::requestsUnderWay() const {
+    return underWay_->load();
+}
 
 HttpClient::~HttpClient() = default;
 
 RequestHandle HttpClient::requestData(HttpRequest request, Completion<std::string> completion) {
     const auto id = engine_->submit(
-        {std::move(request), std::nullopt, deliveringOnMain(&dataResult, std::move(completion))});
+        {std::move(request), std::nullopt, deliveringOnMain(&dataResult, std::move(completion), underWay_)});
     return RequestHandle(engine_, id);
 }
 
 RequestHandle HttpClient::requestJson(HttpRequest request, Completion<Json> completion) {
     const auto id = engine_->submit(
-        {std::move(request), std::nullopt, deliveringOnMain(&jsonResult, std::move(completion))});
+        {std::move(request), std::nullopt, deliveringOnMain(&jsonResult, std::move(completion), underWay_)});
     return RequestHandle(engine_, id);
 }
 
 RequestHandle HttpClient::requestText(HttpRequest request, Completion<std::string> completion) {
     const auto id = engine_->submit(
-        {std::move(request), std::nullopt, deliveringOnMain(&textResult, std::move(completion))});
+        {std::move(request), std::nullopt, deliveringOnMain(&textResult, std::move(completion), underWay_)});
     return RequestHandle(engine_, id);
 }
 
 RequestHandle HttpClient::download(HttpRequest request, DownloadDestination destination,
                                    Completion<std::filesystem::path> completion) {
-    const auto id = engine_->submit(
-        {std::move(request), std::move(destination), deliveringOnMain(&fileResult, std::move(completion))});
+    const auto id = engine_->submit({std::move(request), std::move(destination),
+                                     deliveringOnMain(&fileResult, std::move(completion), underWay_)});
     return RequestHandle(engine_, id);
 }
 

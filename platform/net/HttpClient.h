@@ -5,6 +5,7 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResult.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -62,8 +63,13 @@ public:
     // Waits on the calling thread for the body; for the few callers that read inline.
     HttpResult<std::string> fetchBlocking(HttpRequest request);
 
+    // Requests whose completion has not run yet (blocking reads aside): what the program's
+    // driver waits for before it acts.
+    int requestsUnderWay() const;
+
 private:
     std::shared_ptr<TransferEngine> engine_;
+    std::shared_ptr<std::atomic<int>> underWay_;
 };
 
 } // namespace platform::net

@@ -87,6 +87,28 @@ TEST_F(HttpClientTest, AnswersCarryStatusHeadersAndBodyOnTheMainQueue) {
     EXPECT_EQ(answer.result().response()->headers.value("x-answer"), "yes");
 }
 
+TEST_F(HttpClientTest, ARequestIsUnderWayUntilItsCompletionHasRunAnsweredOrCancelled) {
+    server.answer("/data", {.body = "hello"});
+    server.answer("/slow", {.body = "late", .delaySeconds = 5});
+    EXPECT_EQ(client.requestsUnderWay(), 0);
+    int underWayInCompletion = -1;
+    AnswerCatcher<std::string> answer;
+    client.requestData(HttpRequest::get(server.url("/data")), [&](HttpResult<std::string> result) {
+        underWayInCompletion = client.requestsUnderWay();
+        answer.completion()(std::move(result));
+    });
+    AnswerCatcher<std::string> slow;
+    const RequestHandle handle = client.requestData(HttpRequest::get(server.url("/slow")), slow.completion());
+    EXPECT_EQ(client.requestsUnderWay(), 2);
+
+    ASSERT_TRUE(answer.wait());
+    EXPECT_EQ(underWayInCompletion, 2);
+    EXPECT_EQ(client.requestsUnderWay(), 1);
+    handle.cancel();
+    ASSERT_TRUE(slow.wait(2));
+    EXPECT_EQ(client.requestsUnderWay(), 0);
+}
+
 TEST_F(HttpClientTest, JsonAllowsTopLevelFragmentsAndIgnoresStatusUnlessValidating) {
     server.answer("/fragment", {.body = "42", .contentType = "application/json"});
     server.answer("/missing",
