@@ -1,13 +1,10 @@
 #include "foundation/VelkNavigationController.h"
-#include "platform/graphics/ImageCodec.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/TabBarItem.h"
 #include "tests/foundation/NavigationFixture.h"
 #include "tests/foundation/NavigationTestScreens.h"
+#include "tests/support/WindowPicture.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace harrowmere {
@@ -26,18 +23,8 @@ bool near(const Color& seen, const Color& expected) {
 
 class NavigationRenderTest : public testing::NavigationFixture {
 protected:
-    // The window as a person sees it, at one pixel per point; kept beside the test run for a look.
     platform::graphics::Image render(const std::string& fileName) {
-        auto image = platform::ui::Renderer::render(*window, 1);
-        EXPECT_TRUE(image.has_value());
-        if (!image) {
-            return *platform::graphics::Image::fromPremultipliedPixels(1, 1, {0});
-        }
-        if (const auto png = platform::graphics::encodePng(*image)) {
-            std::ofstream(std::filesystem::current_path() / fileName, std::ios::binary)
-                .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-        }
-        return *image;
+        return testsupport::pictureOf(*window, fileName);
     }
 };
 

@@ -6,15 +6,13 @@
 #include "platform/core/Settings.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
 #include "runtime/VelkApplication.h"
+#include "tests/support/WindowPicture.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 
 namespace harrowmere::testing {
@@ -88,16 +86,7 @@ bool nearColor(const platform::graphics::Color& seen, const platform::graphics::
 }
 
 platform::graphics::Image MenusFixture::render(const std::string& fileName) {
-    auto image = platform::ui::Renderer::render(*window, 1);
-    EXPECT_TRUE(image.has_value());
-    if (!image) {
-        return *platform::graphics::Image::fromPremultipliedPixels(1, 1, {0});
-    }
-    if (const auto png = platform::graphics::encodePng(*image)) {
-        std::ofstream(std::filesystem::current_path() / fileName, std::ios::binary)
-            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    }
-    return *image;
+    return testsupport::pictureOf(*window, fileName);
 }
 
 void MenusFixture::settle(double seconds) {
