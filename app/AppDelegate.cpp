@@ -6,7 +6,7 @@
 #include "platform/kits/AdsKit.h"
 #include "platform/kits/CrashReporting.h"
 #include "platform/kits/MapServices.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/application/Screen.h"
 #include "runtime/AdSettings.h"
 #include "runtime/JSONManager.h"
 #include "runtime/TutorialSplashScreen.h"

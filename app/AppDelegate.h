@@ -2,7 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Settings.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
 #include "runtime/JSONManagerDelegate.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
 #include "foundation/ColorSelectorLayout.h"
 
 #include "foundation/VelkColorSelector.h"
-#include "platform/ui/LayoutRegistry.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Toolbar.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/controllers/LayoutRegistry.h"
+#include "platform/ui/views/Toolbar.h"
 
 namespace harrowmere {
 namespace {

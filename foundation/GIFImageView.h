@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/GIFAnimatable.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/views/ImageView.h"
 
 namespace harrowmere {
 

@@ -2,7 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/ImageTransforms.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/application/Screen.h"
 
 namespace harrowmere {
 

@@ -7,7 +7,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/views/ImageView.h"
 #include "runtime/VelkResourceHandler.h"
 
 #include <fstream>

@@ -3,7 +3,7 @@
 #include "foundation/RemoteImageLoader.h"
 #include "platform/core/Url.h"
 #include "platform/graphics/Image.h"
-#include "platform/ui/RecordedTransition.h"
+#include "platform/ui/events/RecordedTransition.h"
 
 #include <memory>
 #include <optional>

@@ -4,9 +4,9 @@
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/events/Animation.h"
+#include "platform/ui/views/ImageView.h"
 
 #include <span>
 

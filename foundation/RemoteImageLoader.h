@@ -4,7 +4,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
-#include "platform/ui/RecordedTransition.h"
+#include "platform/ui/events/RecordedTransition.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "foundation/AssetImage.h"
 #include "foundation/HouseAds.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/views/Button.h"
 #include "runtime/VelkHelper.h"
 
 #include <tuple>

@@ -1,10 +1,10 @@
 #include "foundation/UI.h"
 
 #include "platform/core/ConsoleLog.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/events/Animation.h"
 #include "runtime/VelkApplication.h"
 
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
+#include "platform/ui/views/View.h"
 
 #include <functional>
 #include <memory>

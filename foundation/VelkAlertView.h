@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/AlertView.h"
+#include "platform/ui/controllers/AlertView.h"
 
 #include <cstddef>
 #include <functional>

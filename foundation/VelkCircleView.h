@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/ImageView.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/View.h"
 
 namespace harrowmere {
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/ColorWheelView.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/View.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/views/BarButtonItem.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/ColorWheelView.h"
+#include "platform/ui/views/Slider.h"
+#include "platform/ui/views/View.h"
 
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "foundation/VelkTransitionAnimationType.h"
 #include "foundation/VelkViewController.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "runtime/JSONManagerDelegate.h"
 
 #include <memory>

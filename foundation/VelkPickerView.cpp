@@ -1,6 +1,6 @@
 #include "foundation/VelkPickerView.h"
 
-#include "platform/ui/Animation.h"
+#include "platform/ui/events/Animation.h"
 
 namespace harrowmere {
 

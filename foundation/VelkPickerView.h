@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/Button.h"
-#include "platform/ui/PickerView.h"
-#include "platform/ui/Toolbar.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/PickerView.h"
+#include "platform/ui/views/Toolbar.h"
+#include "platform/ui/views/View.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "foundation/VelkTabBarController.h"
 
-#include "platform/ui/TabBar.h"
+#include "platform/ui/views/TabBar.h"
 
 namespace harrowmere {
 

@@ -1,8 +1,8 @@
 #include "foundation/VelkTransitionAnimationType.h"
 
-#include "platform/ui/Animation.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/View.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/events/Animation.h"
+#include "platform/ui/views/View.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 #include "foundation/GIFImageView.h"
 #include "foundation/VelkTransitionTypes.h"
 #include "platform/graphics/Color.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "runtime/VelkScreen.h"
 
 #include <functional>

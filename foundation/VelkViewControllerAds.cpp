@@ -9,10 +9,10 @@
 #include "platform/core/Random.h"
 #include "platform/kits/BannerView.h"
 #include "platform/kits/Interstitial.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/views/Button.h"
 #include "runtime/AdSettings.h"
 
 #include <utility>

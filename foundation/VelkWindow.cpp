@@ -3,9 +3,9 @@
 #include "foundation/AssetImage.h"
 #include "foundation/ImageExtensions.h"
 #include "foundation/VelkNavigationController.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/controllers/TabBarController.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/events/Animation.h"
 
 namespace harrowmere {
 namespace {

@@ -1,10 +1,10 @@
 #include "foundation/ViewExtensions.h"
 
 #include "platform/graphics/Canvas.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/LayoutRegistry.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/controllers/LayoutRegistry.h"
+#include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/Layer.h"
 
 #include <string>
 

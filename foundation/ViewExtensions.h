@@ -2,7 +2,7 @@
 
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Path.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 
 #include <functional>
 #include <memory>

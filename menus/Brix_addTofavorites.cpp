@@ -1,10 +1,10 @@
 #include "menus/Brix_addTofavorites.h"
 
 #include "menus/FavoritesStore.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/views/BarButtonItem.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/NavigationItem.h"
 #include "runtime/VelkApplication.h"
 
 namespace harrowmere {

@@ -2,7 +2,7 @@
 
 #include "foundation/VelkViewController.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/views/TableView.h"
 
 #include <memory>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/ImageView.h"
+#include "platform/ui/views/ImageView.h"
 
 #include <memory>
 #include <string_view>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/VelkViewController.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/PageControl.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/PageControl.h"
+#include "platform/ui/views/ScrollView.h"
 #include "runtime/TutorialSplashScreen.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "menus/ScreenReplacement.h"
 
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBarController.h"
+#include "platform/ui/views/TabBar.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 #include "foundation/VelkViewController.h"
 #include "menus/DesignMenuLayout.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/SearchBar.h"
-#include "platform/ui/SearchController.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/controllers/SearchController.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/SearchBar.h"
+#include "platform/ui/views/TableView.h"
 
 #include <memory>
 #include <string>

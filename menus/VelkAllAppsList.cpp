@@ -11,8 +11,8 @@
 #include "platform/core/PropertyList.h"
 #include "platform/core/Settings.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Keyboard.h"
+#include "platform/ui/controllers/AlertController.h"
+#include "platform/ui/views/Keyboard.h"
 #include "runtime/VelkHelper.h"
 #include "runtime/VelkResourceHandler.h"
 

@@ -4,11 +4,11 @@
 #include "menus/AllAppItem.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/net/HttpResult.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/SearchBar.h"
-#include "platform/ui/SearchController.h"
-#include "platform/ui/TableView.h"
+#include "platform/ui/controllers/SearchController.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/SearchBar.h"
+#include "platform/ui/views/TableView.h"
 
 #include <memory>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/application/Screen.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkHelper.h"
 

@@ -3,7 +3,7 @@
 #include "foundation/GIFImageView.h"
 #include "foundation/VelkViewController.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
 
 #include <memory>
 #include <optional>

@@ -3,7 +3,7 @@
 #include "foundation/FavoritesBarButton.h"
 #include "foundation/VelkViewController.h"
 #include "menus/FavoritesStore.h"
-#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/views/BarButtonItem.h"
 
 #include <memory>
 #include <optional>

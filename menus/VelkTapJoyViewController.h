@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/VelkViewController.h"
-#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
 
 #include <memory>
 

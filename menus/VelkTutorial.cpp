@@ -5,7 +5,7 @@
 #include "menus/ScreenReplacement.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Numbers.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/views/ImageView.h"
 #include "runtime/ScreenChildItemHelper.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkHelper.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/VelkViewController.h"
-#include "platform/ui/PageViewController.h"
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/controllers/PageViewController.h"
+#include "platform/ui/views/ScrollView.h"
 
 #include <memory>
 #include <string>

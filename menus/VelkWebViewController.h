@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/VelkViewController.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/PopoverPresentation.h"
+#include "platform/ui/controllers/PopoverPresentation.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/web/NavigationDelegate.h"
 #include "platform/web/WebView.h"
 

@@ -1,8 +1,8 @@
 // The item factory: VelkApplication::handleTapToLoad.
 #include "foundation/VelkViewController.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/ui/LayoutRegistry.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/LayoutRegistry.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "runtime/ActionManager.h"
 #include "runtime/TextReplacement.h"
 #include "runtime/VelkApplication.h"

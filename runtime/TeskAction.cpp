@@ -1,8 +1,8 @@
 #include "runtime/TeskAction.h"
 
 #include "foundation/VelkNavigationController.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/Window.h"
 #include "runtime/VelkApplication.h"
 
 namespace harrowmere {

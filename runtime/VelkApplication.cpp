@@ -1,7 +1,7 @@
 #include "runtime/VelkApplication.h"
 
-#include "platform/ui/Screen.h"
-#include "platform/ui/ViewController.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "runtime/AdSettings.h"
 #include "runtime/SpecialScreenTypes.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/VelkViewController.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/ui/Device.h"
+#include "platform/ui/application/Device.h"
 #include "runtime/TeskAction.h"
 
 namespace harrowmere {

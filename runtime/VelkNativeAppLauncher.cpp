@@ -3,7 +3,7 @@
 #include "foundation/VelkAlertView.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/Url.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
 
 namespace harrowmere {
 namespace {

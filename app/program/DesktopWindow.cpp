@@ -5,12 +5,12 @@
 #include "app/program/TreeDump.h"
 #include "app/program/ViewInspection.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/TouchInjector.h"
-#include "platform/ui/View.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/ScrollView.h"
+#include "platform/ui/views/View.h"
 
 #include <SDL.h>
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/graphics/Geometry.h"
-#include "platform/ui/Renderer.h"
+#include "platform/ui/rendering/Renderer.h"
 
 #include <memory>
 #include <string>

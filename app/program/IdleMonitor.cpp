@@ -3,11 +3,11 @@
 #include "app/program/ViewInspection.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpClient.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/AlertView.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/events/Animation.h"
+#include "platform/ui/views/ImageView.h"
 #include "runtime/VelkApplication.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "app/program/ProgramSession.h"
 #include "app/program/ViewInspection.h"
-#include "platform/ui/BarButtonItemView.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarItem.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/views/BarButtonItemView.h"
+#include "platform/ui/views/TabBar.h"
+#include "platform/ui/views/TabBarItem.h"
 
 namespace harrowmere::program {
 

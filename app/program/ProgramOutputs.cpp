@@ -2,9 +2,9 @@
 
 #include "app/program/TreeDump.h"
 #include "platform/graphics/ImageCodec.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/rendering/Renderer.h"
 
 #include <cstdio>
 #include <fstream>

@@ -15,8 +15,8 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/Window.h"
 #include "runtime/VelkResourceHandler.h"
 #include "tools/serve/ConfigurationService.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/program/IdleMonitor.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
 
 #include <functional>
 #include <memory>

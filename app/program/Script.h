@@ -2,7 +2,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/graphics/Geometry.h"
-#include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/events/SwipeGestureRecognizer.h"
 
 #include <optional>
 #include <string>

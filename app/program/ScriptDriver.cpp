@@ -5,7 +5,7 @@
 #include "app/program/ProgramOutputs.h"
 #include "app/program/ProgramSession.h"
 #include "app/program/ViewInspection.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
 
 namespace harrowmere::program {
 namespace {
@@ -25,8 +25,8 @@ std::optional<std::string> ScriptDriver::run(const std::vector<ScriptCommand>& c
         const std::string where =
             "script line " + std::to_string(command.lineNumber) + " " + quoted(command.line) + ": ";
         if (!session_.runUntil([&] { return idle.isIdle(); }, settleTimeout) && !session_.quitRequested()) {
-            return where + "the program was still busy after " + std::to_string(static_cast<int>(settleTimeout)) +
-                   " seconds";
+            return where + "the program was still busy after " +
+                   std::to_string(static_cast<int>(settleTimeout)) + " seconds";
         }
         if (const auto problem = perform(command)) {
             return where + *problem;

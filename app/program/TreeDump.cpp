@@ -1,12 +1,12 @@
 #include "app/program/TreeDump.h"
 
 #include "app/program/ViewInspection.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarItem.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/AlertController.h"
+#include "platform/ui/controllers/AlertView.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/TabBar.h"
+#include "platform/ui/views/TabBarItem.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,14 +1,14 @@
 #include "app/program/ViewInspection.h"
 
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/BarButtonItemView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarItem.h"
-#include "platform/ui/TextField.h"
-#include "platform/ui/TextView.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/views/BarButtonItem.h"
+#include "platform/ui/views/BarButtonItemView.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/TabBar.h"
+#include "platform/ui/views/TabBarItem.h"
+#include "platform/ui/views/TextField.h"
+#include "platform/ui/views/TextView.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "platform/kits/BannerView.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/views/Label.h"
 
 namespace platform::kits {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/kits/AdsKit.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 
 #include <cstdint>
 #include <memory>

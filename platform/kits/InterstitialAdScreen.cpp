@@ -1,8 +1,8 @@
 #include "platform/kits/InterstitialAdScreen.h"
 
 #include "platform/kits/Interstitial.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
 
 namespace platform::kits {
 

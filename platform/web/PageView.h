@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/graphics/TextLayout.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 #include "platform/web/HtmlText.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #include "platform/web/WebView.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/ui/WeakView.h"
+#include "platform/ui/views/WeakView.h"
 #include "platform/web/PageView.h"
 
 #include <algorithm>

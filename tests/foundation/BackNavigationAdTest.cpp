@@ -3,8 +3,8 @@
 #include "platform/core/Settings.h"
 #include "platform/kits/AdsKit.h"
 #include "platform/kits/InterstitialAdScreen.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/Button.h"
 #include "runtime/AdSettings.h"
 #include "tests/foundation/NavigationFixture.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkWindow.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/events/TouchInjector.h"
 #include "tests/foundation/NavigationFixture.h"
 #include "tests/foundation/NavigationTestScreens.h"
 

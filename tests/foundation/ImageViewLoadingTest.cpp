@@ -6,7 +6,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/graphics/ImageCodec.h"
-#include "platform/ui/ImageView.h"
+#include "platform/ui/views/ImageView.h"
 #include "runtime/VelkResourceHandler.h"
 #include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"

@@ -3,7 +3,7 @@
 #include "foundation/VelkTabBarController.h"
 #include "platform/core/Settings.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/application/Screen.h"
 #include "runtime/AdSettings.h"
 #include "runtime/VelkApplication.h"
 

@@ -1,5 +1,5 @@
 #include "foundation/VelkNavigationController.h"
-#include "platform/ui/TabBarItem.h"
+#include "platform/ui/views/TabBarItem.h"
 #include "tests/foundation/NavigationFixture.h"
 #include "tests/foundation/NavigationTestScreens.h"
 #include "tests/support/WindowPicture.h"

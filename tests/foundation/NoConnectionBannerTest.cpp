@@ -1,8 +1,8 @@
 #include "foundation/VelkNavigationController.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/NavigationBar.h"
 #include "tests/foundation/NavigationFixture.h"
 #include "tests/foundation/NavigationTestScreens.h"
 

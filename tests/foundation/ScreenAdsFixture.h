@@ -2,8 +2,8 @@
 
 #include "foundation/VelkViewController.h"
 #include "platform/core/JsonAccess.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "runtime/VelkApplication.h"
 #include "tests/support/FreshHomeTest.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/TeskInterstitialViewController.h"
 #include "platform/core/Settings.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/views/Button.h"
 #include "runtime/AdSettings.h"
 #include "tests/foundation/ScreenAdsFixture.h"
 

@@ -1,10 +1,10 @@
 #include "foundation/UI.h"
 
 #include "platform/core/ConsoleLog.h"
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/AlertController.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gmock/gmock.h>

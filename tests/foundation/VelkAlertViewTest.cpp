@@ -1,7 +1,7 @@
 #include "foundation/VelkAlertView.h"
 
-#include "platform/ui/Answerable.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/Answerable.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gmock/gmock.h>

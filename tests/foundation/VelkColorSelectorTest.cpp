@@ -3,9 +3,9 @@
 #include "foundation/ColorHarmonies.h"
 #include "foundation/ColorSelectorLayout.h"
 #include "foundation/FileManagerAssetColor.h"
-#include "platform/ui/LayoutRegistry.h"
-#include "platform/ui/TouchInjector.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/LayoutRegistry.h"
+#include "platform/ui/events/TouchInjector.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkTransitionTypes.h"
-#include "platform/ui/Animation.h"
+#include "platform/ui/events/Animation.h"
 #include "runtime/VelkApplication.h"
 #include "tests/foundation/NavigationFixture.h"
 #include "tests/foundation/NavigationTestScreens.h"

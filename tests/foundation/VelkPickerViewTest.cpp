@@ -1,7 +1,7 @@
 #include "foundation/VelkPickerView.h"
 
 #include "foundation/VelkCircleView.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "foundation/VelkTabBarController.h"
 
 #include "foundation/VelkNavigationController.h"
-#include "platform/ui/TabBar.h"
+#include "platform/ui/views/TabBar.h"
 #include "tests/foundation/NavigationTestScreens.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "foundation/VelkWindow.h"
 
 #include "foundation/VelkNavigationController.h"
-#include "platform/ui/Animation.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/Animation.h"
+#include "platform/ui/events/TouchInjector.h"
 #include "tests/foundation/NavigationFixture.h"
 #include "tests/foundation/NavigationTestScreens.h"
 

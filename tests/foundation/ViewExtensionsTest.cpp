@@ -1,9 +1,9 @@
 #include "foundation/ViewExtensions.h"
 
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/LayoutRegistry.h"
-#include "platform/ui/Renderer.h"
+#include "platform/ui/controllers/LayoutRegistry.h"
+#include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

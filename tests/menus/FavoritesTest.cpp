@@ -4,9 +4,9 @@
 #include "platform/core/AppHome.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/SwipeGestureRecognizer.h"
+#include "platform/ui/events/SwipeGestureRecognizer.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/NavigationItem.h"
 #include "runtime/AdSettings.h"
 #include "tests/menus/MenusFixture.h"
 

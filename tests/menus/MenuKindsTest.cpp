@@ -3,7 +3,7 @@
 #include "foundation/FavoritesBarButton.h"
 #include "foundation/VelkViewController.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/views/BarButtonItem.h"
 #include "runtime/TutorialSplashScreen.h"
 
 #include <gtest/gtest.h>

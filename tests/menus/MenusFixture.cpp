@@ -6,7 +6,7 @@
 #include "platform/core/Settings.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/application/Screen.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
 #include "runtime/VelkApplication.h"

@@ -4,7 +4,7 @@
 #include "foundation/VelkWindow.h"
 #include "platform/core/JsonAccess.h"
 #include "platform/graphics/Image.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
 #include "runtime/VelkScreen.h"
 #include "tests/support/FreshHomeTest.h"
 

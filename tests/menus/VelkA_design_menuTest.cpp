@@ -1,8 +1,8 @@
 #include "menus/VelkA_design_menu.h"
 
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 #include "runtime/VelkApplication.h"
 #include "tests/menus/MenusFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/NotificationCenter.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/controllers/AlertView.h"
 #include "runtime/VelkApplication.h"
 #include "tests/menus/MenusFixture.h"
 

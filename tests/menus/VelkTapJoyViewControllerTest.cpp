@@ -3,7 +3,7 @@
 #include "platform/core/Settings.h"
 #include "platform/kits/BannerView.h"
 #include "platform/net/Reachability.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/controllers/AlertView.h"
 #include "runtime/AdSettings.h"
 #include "runtime/VelkApplication.h"
 #include "tests/menus/MenusFixture.h"

@@ -2,8 +2,8 @@
 
 #include "foundation/VelkViewController.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/AlertView.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "runtime/RuntimeActions.h"
 #include "runtime/VelkApplication.h"
 #include "tests/runtime/TestScreens.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/VelkNavigationController.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/controllers/AlertView.h"
 #include "runtime/DaxAlertView.h"
 #include "runtime/RefreshAction.h"
 #include "runtime/VelkRandomScreen.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/VelkNavigationController.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/controllers/AlertView.h"
 #include "runtime/VelkApplication.h"
 #include "tests/runtime/ActionFixture.h"
 #include "tests/runtime/TestScreens.h"

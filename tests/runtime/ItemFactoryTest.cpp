@@ -1,6 +1,6 @@
 #include "platform/core/ClassRegistry.h"
-#include "platform/ui/LayoutRegistry.h"
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/LayoutRegistry.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "runtime/AdSettings.h"
 #include "runtime/TeskAction.h"
 #include "runtime/VelkApplication.h"

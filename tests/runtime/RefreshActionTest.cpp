@@ -3,7 +3,7 @@
 #include "foundation/VelkNavigationController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
 #include "runtime/AppGroup.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkResourceHandler.h"

@@ -1,8 +1,8 @@
 #include "runtime/VelkNativeAppLauncher.h"
 
 #include "platform/core/Settings.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/controllers/AlertView.h"
 #include "tests/runtime/ActionFixture.h"
 
 #include <gmock/gmock.h>

@@ -4,7 +4,7 @@
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Random.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/controllers/AlertView.h"
 #include "runtime/VelkApplication.h"
 #include "tests/runtime/ActionFixture.h"
 #include "tests/runtime/TestScreens.h"

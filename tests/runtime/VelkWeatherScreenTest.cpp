@@ -6,7 +6,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/kits/LocationManager.h"
-#include "platform/ui/AlertView.h"
+#include "platform/ui/controllers/AlertView.h"
 #include "runtime/AppGroup.h"
 #include "runtime/VelkApplication.h"
 #include "tests/runtime/ActionFixture.h"

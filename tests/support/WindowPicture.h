@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/graphics/ImageCodec.h"
-#include "platform/ui/Renderer.h"
+#include "platform/ui/rendering/Renderer.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,9 +1,9 @@
 #include "app/program/ViewInspection.h"
 
 #include "app/program/TreeDump.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 #include "platform/kits/BannerView.h"
 #include "platform/kits/Interstitial.h"
 #include "platform/kits/InterstitialAdScreen.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TouchInjector.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gmock/gmock.h>

@@ -1,7 +1,7 @@
-#include "platform/ui/Animation.h"
+#include "platform/ui/events/Animation.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/View.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

@@ -1,12 +1,12 @@
-#include "platform/ui/Application.h"
+#include "platform/ui/application/Application.h"
 
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
-#include "platform/ui/Device.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/StatusBarView.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Device.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/views/StatusBarView.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "platform/ui/BarButtonItemView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/Toolbar.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/BarButtonItemView.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/NavigationBar.h"
+#include "platform/ui/views/TabBar.h"
+#include "platform/ui/views/Toolbar.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

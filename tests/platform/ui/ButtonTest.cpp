@@ -1,9 +1,9 @@
-#include "platform/ui/Button.h"
+#include "platform/ui/views/Button.h"
 
 #include "platform/graphics/Canvas.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "platform/ui/ColorWheelView.h"
+#include "platform/ui/views/ColorWheelView.h"
 
-#include "platform/ui/Renderer.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/rendering/Renderer.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/ui/Control.h"
+#include "platform/ui/views/Control.h"
 
 #include "tests/platform/ui/DirectTouch.h"
 #include "tests/support/FreshHomeTest.h"

@@ -5,9 +5,9 @@
 // hears viewWillDisappear first and viewDidDisappear at the end; a container passes each
 // callback on to the child it shows, after its own; layout runs parents first, once the
 // incoming view is in the window.
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBarController.h"
 #include "tests/platform/ui/RecordingControllers.h"
 #include "tests/platform/ui/WindowTest.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/Touch.h"
-#include "platform/ui/View.h"
+#include "platform/ui/events/Touch.h"
+#include "platform/ui/views/View.h"
 
 #include <memory>
 

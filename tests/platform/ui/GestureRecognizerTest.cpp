@@ -1,10 +1,10 @@
 #include "platform/core/RunLoop.h"
-#include "platform/ui/LongPressGestureRecognizer.h"
-#include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/SwipeGestureRecognizer.h"
-#include "platform/ui/TapGestureRecognizer.h"
-#include "platform/ui/TouchInjector.h"
-#include "platform/ui/View.h"
+#include "platform/ui/events/LongPressGestureRecognizer.h"
+#include "platform/ui/events/PanGestureRecognizer.h"
+#include "platform/ui/events/SwipeGestureRecognizer.h"
+#include "platform/ui/events/TapGestureRecognizer.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/View.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <cmath>

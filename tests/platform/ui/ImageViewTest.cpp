@@ -1,4 +1,4 @@
-#include "platform/ui/ImageView.h"
+#include "platform/ui/views/ImageView.h"
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/graphics/Canvas.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/Label.h"
+#include "platform/ui/views/Label.h"
 
 #include "platform/graphics/Canvas.h"
 #include "tests/support/FreshHomeTest.h"

@@ -1,9 +1,9 @@
-#include "platform/ui/LayoutRegistry.h"
+#include "platform/ui/controllers/LayoutRegistry.h"
 
-#include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/StoryboardSegue.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/StoryboardSegue.h"
+#include "platform/ui/views/Label.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "platform/ui/NavigationController.h"
+#include "platform/ui/controllers/NavigationController.h"
 
-#include "platform/ui/BarButtonItemView.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/views/BarButtonItemView.h"
+#include "platform/ui/views/NavigationBar.h"
 #include "tests/platform/ui/RecordingControllers.h"
 #include "tests/platform/ui/WindowTest.h"
 

@@ -1,7 +1,7 @@
-#include "platform/ui/PageViewController.h"
+#include "platform/ui/controllers/PageViewController.h"
 
-#include "platform/ui/ScrollView.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/views/ScrollView.h"
 #include "tests/platform/ui/RecordingControllers.h"
 #include "tests/platform/ui/WindowTest.h"
 

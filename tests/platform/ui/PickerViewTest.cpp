@@ -1,7 +1,7 @@
-#include "platform/ui/PickerView.h"
+#include "platform/ui/views/PickerView.h"
 
-#include "platform/ui/Label.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/Label.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "platform/core/ConsoleLog.h"
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
-#include "platform/ui/AlertController.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/AlertController.h"
+#include "platform/ui/rendering/Renderer.h"
+#include "platform/ui/views/Label.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

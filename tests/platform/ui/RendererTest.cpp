@@ -1,8 +1,8 @@
-#include "platform/ui/Renderer.h"
+#include "platform/ui/rendering/Renderer.h"
 
 #include "platform/graphics/Image.h"
-#include "platform/ui/Layer.h"
-#include "platform/ui/View.h"
+#include "platform/ui/views/Layer.h"
+#include "platform/ui/views/View.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <cmath>

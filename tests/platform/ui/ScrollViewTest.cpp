@@ -1,7 +1,7 @@
-#include "platform/ui/ScrollView.h"
+#include "platform/ui/views/ScrollView.h"
 
-#include "platform/ui/Control.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/Control.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "platform/ui/TabBarController.h"
+#include "platform/ui/controllers/TabBarController.h"
 
-#include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBar.h"
-#include "platform/ui/TabBarItem.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/views/TabBar.h"
+#include "platform/ui/views/TabBarItem.h"
 #include "tests/platform/ui/RecordingControllers.h"
 #include "tests/platform/ui/WindowTest.h"
 

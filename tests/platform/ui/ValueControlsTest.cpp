@@ -1,9 +1,9 @@
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/PageControl.h"
-#include "platform/ui/SegmentedControl.h"
-#include "platform/ui/Slider.h"
-#include "platform/ui/Switch.h"
-#include "platform/ui/TouchInjector.h"
+#include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
+#include "platform/ui/views/PageControl.h"
+#include "platform/ui/views/SegmentedControl.h"
+#include "platform/ui/views/Slider.h"
+#include "platform/ui/views/Switch.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>

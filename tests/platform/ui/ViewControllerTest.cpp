@@ -1,7 +1,7 @@
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/TabBarItem.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/views/NavigationItem.h"
+#include "platform/ui/views/TabBarItem.h"
 #include "tests/platform/ui/RecordingControllers.h"
 #include "tests/support/FreshHomeTest.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
+#include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/ViewController.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/ui/Renderer.h"
+#include "platform/ui/rendering/Renderer.h"
 #include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/application/InterfaceTraits.h"
+
+namespace platform::ui {
+
+enum class UserInterfaceIdiom { Phone, Pad };
+
+// The device the program pretends to run on. The idiom comes from the setting "device.idiom"
+// ("phone" or "tablet"); orientation and battery level are what the program or a test set.
+class Device {
+public:
+    static Device& current();
+
+    UserInterfaceIdiom userInterfaceIdiom() const;
+    bool isPad() const { return userInterfaceIdiom() == UserInterfaceIdiom::Pad; }
+
+    DeviceOrientation orientation() const { return orientation_; }
+    void setOrientation(DeviceOrientation orientation) { orientation_ = orientation; }
+
+    // From 0 to 1, or -1 when the level is unknown, as it is until someone sets it.
+    double batteryLevel() const { return batteryLevel_; }
+    void setBatteryLevel(double level);
+
+private:
+    Device() = default;
+
+    DeviceOrientation orientation_ = DeviceOrientation::Portrait;
+    double batteryLevel_ = unknownBatteryLevel;
+    static constexpr double unknownBatteryLevel = -1;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,146 @@
+#include "platform/ui/application/Window.h"
+
+#include "platform/ui/application/Application.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/views/StatusBarView.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace platform::ui {
+
+Window::Window() : Window(Screen::main().bounds()) {}
+
+Window::Window(const graphics::Rect& frame) : View(frame), statusBar_(std::make_shared<StatusBarView>()) {
+    setHidden(true);
+}
+
+Window::~Window() = default;
+
+void Window::setRootViewController(const std::shared_ptr<ViewController>& controller) {
+    if (controller == root_) {
+        return;
+    }
+    const auto old = std::exchange(root_, controller);
+    if (old) {
+        old->dropPresentedChain();
+        if (old->isViewLoaded() && old->view()->superview().get() == this) {
+            old->beginAppearanceTransition(false, false);
+            old->view()->removeFromSuperview();
+            old->endAppearanceTransition();
+        }
+    }
+    if (root_ && isVisible()) {
+        installRootView();
+    }
+    updateStatusBar();
+}
+
+void Window::installRootView() {
+    const auto view = root_->view();
+    view->setFrame(bounds());
+    root_->beginAppearanceTransition(true, false);
+    insertSubview(view, 0);
+    view->layoutIfNeeded();
+    root_->endAppearanceTransition();
+}
+
+void Window::makeKeyAndVisible() {
+    makeKey();
+    if (visible_ && !isHidden()) {
+        return;
+    }
+    visible_ = true;
+    setHidden(false);
+    statusBar_->setFrame({0, 0, bounds().width(), statusBarHeight});
+    addSubview(statusBar_);
+    if (root_ && root_->view()->superview().get() != this) {
+        installRootView();
+    }
+    updateStatusBar();
+}
+
+void Window::makeKey() {
+    Application::shared().setKeyWindow(std::static_pointer_cast<Window>(shared_from_this()));
+}
+
+bool Window::isKeyWindow() const {
+    return Application::shared().keyWindow().get() == this;
+}
+
+std::vector<std::shared_ptr<ViewController>> Window::presentedChain() const {
+    std::vector<std::shared_ptr<ViewController>> chain;
+    for (auto presented = root_ ? root_->presented_ : nullptr; presented; presented = presented->presented_) {
+        chain.push_back(presented);
+    }
+    return chain;
+}
+
+std::shared_ptr<ViewController> Window::topmostController() const {
+    const auto chain = presentedChain();
+    return chain.empty() ? root_ : chain.back();
+}
+
+void Window::addPresentedView(const std::shared_ptr<View>& view) {
+    const auto cards = alertCards();
+    if (cards.empty()) {
+        addSubview(view);
+    } else {
+        insertSubviewBelow(view, cards.front());
+    }
+}
+
+void Window::addAlertCard(const std::shared_ptr<View>& card) {
+    std::erase_if(alertCards_, [](const std::weak_ptr<View>& shown) { return shown.expired(); });
+    alertCards_.push_back(card);
+    addSubview(card);
+}
+
+std::vector<std::shared_ptr<View>> Window::alertCards() const {
+    std::vector<std::shared_ptr<View>> cards;
+    for (const auto& weakCard : alertCards_) {
+        if (auto card = weakCard.lock(); card && card->superview().get() == this) {
+            cards.push_back(card);
+        }
+    }
+    return cards;
+}
+
+std::shared_ptr<ViewController> Window::statusBarController() const {
+    auto deciding = root_;
+    for (const auto& presented : presentedChain()) {
+        if (presented->coversPresenter()) {
+            deciding = presented;
+        }
+    }
+    while (deciding) {
+        auto child = deciding->childForStatusBarAppearance();
+        if (!child) {
+            break;
+        }
+        deciding = child;
+    }
+    return deciding;
+}
+
+void Window::updateStatusBar() {
+    const auto deciding = statusBarController();
+    statusBar_->setHidden(deciding && deciding->prefersStatusBarHidden());
+    statusBar_->setStyle(deciding ? deciding->preferredStatusBarStyle() : StatusBarStyle::Default);
+}
+
+void Window::layoutSubviews() {
+    statusBar_->setFrame({0, 0, bounds().width(), statusBarHeight});
+    if (root_ && root_->isViewLoaded() && root_->view()->superview().get() == this) {
+        root_->view()->setFrame(bounds());
+    }
+}
+
+void Window::didAddSubview(const std::shared_ptr<View>& subview) {
+    if (subview != statusBar_ && statusBar_->superview().get() == this) {
+        bringSubviewToFront(statusBar_);
+    }
+}
+
+} // namespace platform::ui

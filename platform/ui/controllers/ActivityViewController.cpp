@@ -1,0 +1,73 @@
+#include "platform/ui/controllers/ActivityViewController.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace platform::ui {
+
+namespace {
+
+struct Activity {
+    const ActivityType& type;
+    std::string_view title;
+};
+
+const std::array<Activity, 5>& allActivities() {
+    static const std::array<Activity, 5> activities{{
+        {activityType::message, "Message"},
+        {activityType::mail, "Mail"},
+        {activityType::copyToPasteboard, "Copy"},
+        {activityType::saveToCameraRoll, "Save Image"},
+        {activityType::print, "Print"},
+    }};
+    return activities;
+}
+
+} // namespace
+
+std::vector<ActivityType> ActivityViewController::activityTypes() const {
+    std::vector<ActivityType> offered;
+    for (const Activity& activity : allActivities()) {
+        if (std::ranges::find(excluded_, activity.type) == excluded_.end()) {
+            offered.push_back(activity.type);
+        }
+    }
+    return offered;
+}
+
+std::string ActivityViewController::titleOf(const ActivityType& type) {
+    const auto& activities = allActivities();
+    const auto found =
+        std::ranges::find_if(activities, [&type](const Activity& activity) { return activity.type == type; });
+    return found == activities.end() ? type : std::string(found->title);
+}
+
+std::vector<std::string> ActivityViewController::choices() const {
+    std::vector<std::string> titles;
+    for (const auto& type : activityTypes()) {
+        titles.push_back(titleOf(type));
+    }
+    return titles;
+}
+
+bool ActivityViewController::choose(const std::string& choice) {
+    for (const auto& type : activityTypes()) {
+        if (titleOf(type) == choice) {
+            finish(type);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ActivityViewController::finish(std::optional<ActivityType> activity) {
+    chosen_ = activity;
+    dismiss(true, [self = std::static_pointer_cast<ActivityViewController>(shared_from_this()), activity] {
+        if (self->completion_) {
+            self->completion_(activity, activity.has_value());
+        }
+    });
+}
+
+} // namespace platform::ui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/core/Url.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/controllers/ChoiceSheetController.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform::ui {
+
+using ActivityItem = std::variant<std::string, Url, graphics::Image>;
+using ActivityType = std::string;
+
+namespace activityType {
+inline const ActivityType saveToCameraRoll = "saveToCameraRoll";
+inline const ActivityType copyToPasteboard = "copyToPasteboard";
+inline const ActivityType mail = "mail";
+inline const ActivityType message = "message";
+inline const ActivityType print = "print";
+} // namespace activityType
+
+// The share sheet: the items to share and one button per activity that is not excluded.
+// Nothing is sent anywhere: choosing an activity takes the sheet away and reports it to the
+// completion as completed; "Cancel" reports no activity, not completed.
+class ActivityViewController : public ChoiceSheetController {
+public:
+    using Completion = std::function<void(const std::optional<ActivityType>& activity, bool completed)>;
+
+    explicit ActivityViewController(std::vector<ActivityItem> items) : items_(std::move(items)) {}
+
+    const std::vector<ActivityItem>& items() const { return items_; }
+    const std::vector<ActivityType>& excludedActivityTypes() const { return excluded_; }
+    void setExcludedActivityTypes(std::vector<ActivityType> types) { excluded_ = std::move(types); }
+    // The activities offered, in the order of their buttons.
+    std::vector<ActivityType> activityTypes() const;
+    // The button's title: "Save Image" for saveToCameraRoll, …
+    static std::string titleOf(const ActivityType& type);
+
+    void setCompletionWithItemsHandler(Completion completion) { completion_ = std::move(completion); }
+    // What was chosen once the sheet has been answered.
+    const std::optional<ActivityType>& chosenActivity() const { return chosen_; }
+
+protected:
+    std::vector<std::string> choices() const override;
+    bool choose(const std::string& choice) override;
+    void cancel() override { finish(std::nullopt); }
+
+private:
+    void finish(std::optional<ActivityType> activity);
+
+    std::vector<ActivityItem> items_;
+    std::vector<ActivityType> excluded_;
+    Completion completion_;
+    std::optional<ActivityType> chosen_;
+};
+
+} // namespace platform::ui

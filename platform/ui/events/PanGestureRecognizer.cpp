@@ -1,0 +1,71 @@
+#include "platform/ui/events/PanGestureRecognizer.h"
+
+#include "platform/ui/events/GestureDistance.h"
+#include "platform/ui/views/View.h"
+
+namespace platform::ui {
+
+namespace {
+
+graphics::Point inView(graphics::Point windowPoint, const View* view) {
+    return view ? view->convertFromRoot(windowPoint) : windowPoint;
+}
+
+} // namespace
+
+graphics::Point PanGestureRecognizer::translationIn(const View* view) const {
+    return inView(locationIn(nullptr), view) - inView(translationBase_, view) + translationOffset_;
+}
+
+void PanGestureRecognizer::setTranslation(graphics::Point translation, const View*) {
+    translationBase_ = locationIn(nullptr);
+    translationOffset_ = translation;
+}
+
+graphics::Point PanGestureRecognizer::velocityIn(const View* view) const {
+    const double elapsed = latest_.time - previous_.time;
+    if (elapsed <= 0) {
+        return {};
+    }
+    const graphics::Point moved = inView(latest_.location, view) - inView(previous_.location, view);
+    return {moved.x / elapsed, moved.y / elapsed};
+}
+
+void PanGestureRecognizer::touchesBegan(const TouchSet& touches) {
+    GestureRecognizer::touchesBegan(touches);
+    start_ = translationBase_ = locationIn(nullptr);
+    translationOffset_ = {};
+    latest_ = previous_ = {start_, trackedTouch() ? trackedTouch()->timestamp() : 0};
+}
+
+void PanGestureRecognizer::touchesMoved(const TouchSet&) {
+    previous_ = latest_;
+    latest_ = {locationIn(nullptr), trackedTouch()->timestamp()};
+    if (state() == GestureState::Possible) {
+        if (distanceBetween(start_, latest_.location) >= minimumDistance) {
+            setState(GestureState::Began);
+        }
+        return;
+    }
+    setState(GestureState::Changed);
+}
+
+void PanGestureRecognizer::touchesEnded(const TouchSet&) {
+    finish(GestureState::Ended);
+}
+
+void PanGestureRecognizer::touchesCancelled(const TouchSet&) {
+    finish(GestureState::Cancelled);
+}
+
+void PanGestureRecognizer::finish(GestureState stateIfUnderWay) {
+    setState(state() == GestureState::Possible ? GestureState::Failed : stateIfUnderWay);
+}
+
+void PanGestureRecognizer::reset() {
+    GestureRecognizer::reset();
+    start_ = translationBase_ = translationOffset_ = {};
+    previous_ = latest_ = {};
+}
+
+} // namespace platform::ui

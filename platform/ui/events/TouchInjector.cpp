@@ -1,0 +1,144 @@
+#include "platform/ui/events/TouchInjector.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/events/GestureArena.h"
+#include "platform/ui/events/GestureDistance.h"
+#include "platform/ui/views/View.h"
+
+namespace platform::ui {
+
+using graphics::Point;
+
+TouchInjector::TouchInjector(std::shared_ptr<View> root) : root_(std::move(root)) {}
+
+std::shared_ptr<View> TouchInjector::touchDown(Point point) {
+    if (arena_) {
+        arena_->cancelled();
+        arena_.reset();
+    }
+    if (!root_) {
+        return nullptr;
+    }
+    // A person only ever touches a screen that has been laid out.
+    root_->layoutIfNeeded();
+    const auto touched = root_->hitTest(point);
+    if (!touched) {
+        return nullptr;
+    }
+    const double now = RunLoop::main().now();
+    touch_ = std::make_shared<Touch>(touched, point, now, tapCountFor(point, now));
+    arena_ = GestureArena::begin(touched, touch_);
+    return touched;
+}
+
+void TouchInjector::touchMove(Point point) {
+    if (!arena_) {
+        return;
+    }
+    touch_->moveTo(point, RunLoop::main().now());
+    arena_->moved();
+}
+
+void TouchInjector::touchUp() {
+    if (!arena_) {
+        return;
+    }
+    const auto arena = std::move(arena_);
+    lastTapPoint_ = touch_->locationIn(nullptr);
+    lastTapTime_ = RunLoop::main().now();
+    lastTapCount_ = touch_->tapCount();
+    arena->ended();
+}
+
+int TouchInjector::tapCountFor(Point point, double time) {
+    const bool continues = lastTapCount_ > 0 && time - lastTapTime_ <= multipleTapInterval &&
+                           distanceBetween(point, lastTapPoint_) <= multipleTapDistance;
+    return continues ? lastTapCount_ + 1 : 1;
+}
+
+std::optional<Point> TouchInjector::centreInRoot(const View& view) const {
+    if (!root_ || !view.isDescendantOf(*root_)) {
+        return std::nullopt;
+    }
+    return view.convertPointTo(view.bounds().center(), root_.get());
+}
+
+std::shared_ptr<View> TouchInjector::tap(Point point) {
+    auto touched = touchDown(point);
+    touchUp();
+    return touched;
+}
+
+std::shared_ptr<View> TouchInjector::tap(const View& view) {
+    const auto centre = centreInRoot(view);
+    return centre ? tap(*centre) : nullptr;
+}
+
+std::shared_ptr<View> TouchInjector::longPress(Point point, double duration) {
+    auto touched = touchDown(point);
+    if (touched) {
+        RunLoop::main().runFor(duration);
+    }
+    touchUp();
+    return touched;
+}
+
+std::shared_ptr<View> TouchInjector::longPress(const View& view, double duration) {
+    const auto centre = centreInRoot(view);
+    return centre ? longPress(*centre, duration) : nullptr;
+}
+
+std::shared_ptr<View> TouchInjector::pan(const std::vector<Point>& path, double duration) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    auto touched = touchDown(path.front());
+    if (touched && path.size() > 1) {
+        const double step = duration / static_cast<double>(path.size() - 1);
+        for (std::size_t index = 1; index < path.size(); ++index) {
+            RunLoop::main().runFor(step);
+            touchMove(path[index]);
+        }
+    }
+    touchUp();
+    return touched;
+}
+
+std::shared_ptr<View> TouchInjector::swipe(Point from, SwipeDirections direction) {
+    Point heading;
+    if (direction & swipeDirection::Right) {
+        heading.x += 1;
+    }
+    if (direction & swipeDirection::Left) {
+        heading.x -= 1;
+    }
+    if (direction & swipeDirection::Down) {
+        heading.y += 1;
+    }
+    if (direction & swipeDirection::Up) {
+        heading.y -= 1;
+    }
+    constexpr int moves = 5;
+    std::vector<Point> path{from};
+    for (int move = 1; move <= moves; ++move) {
+        const double travelled = swipeLength * move / moves;
+        path.push_back({from.x + heading.x * travelled, from.y + heading.y * travelled});
+    }
+    return pan(path, swipeDuration);
+}
+
+std::shared_ptr<View> TouchInjector::swipe(const View& view, SwipeDirections direction) {
+    const auto centre = centreInRoot(view);
+    return centre ? swipe(*centre, direction) : nullptr;
+}
+
+bool TouchInjector::type(const std::string& text) {
+    const auto responder = View::firstResponder();
+    if (!responder) {
+        return false;
+    }
+    responder->insertText(text);
+    return true;
+}
+
+} // namespace platform::ui

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+#include "platform/ui/events/SwipeGestureRecognizer.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+class GestureArena;
+class Touch;
+class View;
+
+// A finger for tests and the program's script driver. Points are in the root's coordinates
+// (the window's); a touch goes to the view that hit testing finds there, exactly as a person's
+// would, so a view that covers a button gets the tap instead. Gestures that take time advance
+// the main run loop's clock (a manual clock in tests, real time in the program).
+//
+// Each operation answers the view that was touched, or nothing when no view took the touch
+// (nothing hittable under the point, or a view that is not in the root's tree).
+class TouchInjector {
+public:
+    // Taps closer together than this, in time and place, count as one multiple tap.
+    static constexpr double multipleTapInterval = 0.35;
+    static constexpr double multipleTapDistance = 45;
+    // A swipe: so many points in so many seconds, in a few moves.
+    static constexpr double swipeLength = 100;
+    static constexpr double swipeDuration = 0.1;
+
+    explicit TouchInjector(std::shared_ptr<View> root);
+
+    std::shared_ptr<View> tap(graphics::Point point);
+    // At the centre of the view's bounds.
+    std::shared_ptr<View> tap(const View& view);
+    std::shared_ptr<View> longPress(graphics::Point point, double duration);
+    std::shared_ptr<View> longPress(const View& view, double duration);
+    // Down at the first point, through the others with the duration shared evenly, up at the last.
+    std::shared_ptr<View> pan(const std::vector<graphics::Point>& path, double duration);
+    std::shared_ptr<View> swipe(graphics::Point from, SwipeDirections direction);
+    std::shared_ptr<View> swipe(const View& view, SwipeDirections direction);
+
+    // One step at a time, for a driver that lets time pass between them. A new touch-down ends
+    // a touch still down by cancelling it.
+    std::shared_ptr<View> touchDown(graphics::Point point);
+    void touchMove(graphics::Point point);
+    void touchUp();
+
+    // Types into the current first responder; false when there is none.
+    static bool type(const std::string& text);
+
+private:
+    // Nothing when the view is not in the root's tree.
+    std::optional<graphics::Point> centreInRoot(const View& view) const;
+    int tapCountFor(graphics::Point point, double time);
+
+    std::shared_ptr<View> root_;
+    std::shared_ptr<Touch> touch_;
+    std::shared_ptr<GestureArena> arena_;
+    graphics::Point lastTapPoint_;
+    double lastTapTime_ = 0;
+    int lastTapCount_ = 0;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,254 @@
+#include "platform/ui/views/ScrollView.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/views/WeakView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+using graphics::Point;
+using graphics::Rect;
+
+namespace {
+
+// A finger slower than this at lift-off leaves a paging view on the nearest page.
+constexpr double pagingFlickSpeed = 100;
+// How far free content glides per point-per-second of lift-off speed, as the platform's
+// normal deceleration rate gives.
+constexpr double glidePerSpeed = 0.5;
+
+} // namespace
+
+ScrollView::ScrollView() {
+    setClipsToBounds(true);
+}
+
+ScrollView::ScrollView(const Rect& frame) : View(frame) {
+    setClipsToBounds(true);
+}
+
+void ScrollView::setContentSize(const graphics::Size& size) {
+    if (contentSize_ == size) {
+        return;
+    }
+    contentSize_ = size;
+    setNeedsLayout();
+}
+
+Point ScrollView::minimumContentOffset() const {
+    return {-contentInset_.left, -contentInset_.top};
+}
+
+Point ScrollView::maximumContentOffset() const {
+    const Point minimum = minimumContentOffset();
+    return {std::max(minimum.x, contentSize_.width + contentInset_.right - bounds().width()),
+            std::max(minimum.y, contentSize_.height + contentInset_.bottom - bounds().height())};
+}
+
+Point ScrollView::clampedContentOffset(Point offset) const {
+    const Point minimum = minimumContentOffset();
+    const Point maximum = maximumContentOffset();
+    return {std::clamp(offset.x, minimum.x, maximum.x), std::clamp(offset.y, minimum.y, maximum.y)};
+}
+
+bool ScrollView::scrollsHorizontally() const {
+    return contentSize_.width + contentInset_.left + contentInset_.right > bounds().width();
+}
+
+bool ScrollView::scrollsVertically() const {
+    return contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().height();
+}
+
+void ScrollView::setContentOffset(Point offset, bool animated) {
+    const auto self = shared_from_this();
+    const std::uint64_t generation = ++scrollGeneration_;
+    decelerating_ = false;
+    applyContentOffset(offset);
+    if (animated) {
+        RunLoop::main().postAfter(animatedScrollDuration, [weak = weakView(*this), generation] {
+            const auto scrollView = weak.lock();
+            if (!scrollView || scrollView->scrollGeneration_ != generation) {
+                return;
+            }
+            if (const auto listener = scrollView->delegate()) {
+                listener->scrollViewDidEndScrollingAnimation(*scrollView);
+            }
+        });
+    }
+}
+
+void ScrollView::applyContentOffset(Point offset) {
+    if (offset == contentOffset()) {
+        return;
+    }
+    setBounds({offset, bounds().size});
+    setNeedsLayout();
+    if (const auto listener = delegate()) {
+        listener->scrollViewDidScroll(*this);
+    }
+}
+
+void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
+    Point offset = contentOffset();
+    const Rect visible = bounds();
+    if (rect.maxX() > visible.maxX()) {
+        offset.x += rect.maxX() - visible.maxX();
+    }
+    if (rect.minX() < offset.x) {
+        offset.x = rect.minX();
+    }
+    if (rect.maxY() > visible.maxY()) {
+        offset.y += rect.maxY() - visible.maxY();
+    }
+    if (rect.minY() < offset.y) {
+        offset.y = rect.minY();
+    }
+    setContentOffset(clampedContentOffset(offset), animated);
+}
+
+// Dragging
+
+void ScrollView::setScrollEnabled(bool enabled) {
+    scrollEnabled_ = enabled;
+    if (pan_) {
+        pan_->setEnabled(enabled);
+    }
+}
+
+const std::shared_ptr<PanGestureRecognizer>& ScrollView::panGestureRecognizer() {
+    if (!pan_) {
+        pan_ = std::make_shared<PanGestureRecognizer>();
+        pan_->setEnabled(scrollEnabled_);
+        pan_->addTarget(std::static_pointer_cast<ScrollView>(shared_from_this()), &ScrollView::panned);
+        addGestureRecognizer(pan_);
+    }
+    return pan_;
+}
+
+void ScrollView::didMoveToSuperview() {
+    if (superview()) {
+        panGestureRecognizer();
+    }
+}
+
+void ScrollView::panned(PanGestureRecognizer& pan) {
+    // Read in the window's coordinates: the view's own move with the content.
+    switch (pan.state()) {
+    case GestureState::Began:
+        beginDragging();
+        dragBy(pan.translationIn(nullptr));
+        break;
+    case GestureState::Changed:
+        dragBy(pan.translationIn(nullptr));
+        break;
+    case GestureState::Ended:
+        dragBy(pan.translationIn(nullptr));
+        endDragging(pan.velocityIn(nullptr));
+        break;
+    case GestureState::Cancelled:
+        endDragging({0, 0});
+        break;
+    default:
+        break;
+    }
+}
+
+void ScrollView::beginDragging() {
+    if (!scrollEnabled_) {
+        return;
+    }
+    const auto self = shared_from_this();
+    ++scrollGeneration_;
+    decelerating_ = false;
+    dragging_ = true;
+    dragStartOffset_ = contentOffset();
+    if (const auto listener = delegate()) {
+        listener->scrollViewWillBeginDragging(*this);
+    }
+}
+
+void ScrollView::dragBy(Point translation) {
+    if (!dragging_) {
+        return;
+    }
+    Point offset = dragStartOffset_;
+    if (scrollsHorizontally()) {
+        offset.x -= translation.x;
+    }
+    if (scrollsVertically()) {
+        offset.y -= translation.y;
+    }
+    applyContentOffset(bounces_ ? offset : clampedContentOffset(offset));
+}
+
+void ScrollView::endDragging(Point velocity) {
+    if (!dragging_) {
+        return;
+    }
+    const auto self = shared_from_this();
+    dragging_ = false;
+    const Point target = settlingTarget(velocity);
+    const bool willDecelerate = target != contentOffset();
+    if (const auto listener = delegate()) {
+        listener->scrollViewDidEndDragging(*this, willDecelerate);
+    }
+    if (!willDecelerate || dragging_) {
+        return;
+    }
+    decelerating_ = true;
+    if (const auto listener = delegate()) {
+        listener->scrollViewWillBeginDecelerating(*this);
+    }
+    const std::uint64_t generation = scrollGeneration_;
+    RunLoop::main().postAfter(settleDuration, [weak = weakView(*this), generation, target] {
+        if (const auto scrollView = weak.lock()) {
+            scrollView->finishSettling(generation, target);
+        }
+    });
+}
+
+Point ScrollView::settlingTarget(Point velocity) const {
+    const Point offset = contentOffset();
+    // The content moves against the finger.
+    const Point contentVelocity{scrollsHorizontally() ? -velocity.x : 0,
+                                scrollsVertically() ? -velocity.y : 0};
+    if (pagingEnabled_) {
+        return clampedContentOffset(
+            {pagedTarget(offset.x, contentVelocity.x, dragStartOffset_.x, bounds().width()),
+             pagedTarget(offset.y, contentVelocity.y, dragStartOffset_.y, bounds().height())});
+    }
+    return clampedContentOffset(
+        {offset.x + contentVelocity.x * glidePerSpeed, offset.y + contentVelocity.y * glidePerSpeed});
+}
+
+double ScrollView::pagedTarget(double offset, double velocity, double startOffset, double pageLength) const {
+    if (pageLength <= 0) {
+        return offset;
+    }
+    const double page = offset / pageLength;
+    double target = std::round(page);
+    if (velocity > pagingFlickSpeed) {
+        target = std::floor(page) + 1;
+    } else if (velocity < -pagingFlickSpeed) {
+        target = std::ceil(page) - 1;
+    }
+    // One drag turns at most one page, however hard the flick.
+    const double startPage = std::round(startOffset / pageLength);
+    return std::clamp(target, startPage - 1, startPage + 1) * pageLength;
+}
+
+void ScrollView::finishSettling(std::uint64_t generation, Point target) {
+    if (generation != scrollGeneration_) {
+        return;
+    }
+    const auto self = shared_from_this();
+    decelerating_ = false;
+    applyContentOffset(target);
+    if (const auto listener = delegate()) {
+        listener->scrollViewDidEndDecelerating(*this);
+    }
+}
+
+} // namespace platform::ui

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/ui/events/PanGestureRecognizer.h"
+#include "platform/ui/views/View.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform::ui {
+
+class ScrollView;
+
+// What a scroll view tells about its scrolling; every call is optional.
+class ScrollViewDelegate {
+public:
+    virtual void scrollViewDidScroll(ScrollView&) {}
+    virtual void scrollViewWillBeginDragging(ScrollView&) {}
+    virtual void scrollViewDidEndDragging(ScrollView&, bool /*willDecelerate*/) {}
+    virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
+    virtual void scrollViewDidEndDecelerating(ScrollView&) {}
+    virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+
+protected:
+    ~ScrollViewDelegate() = default;
+};
+
+// A window onto content larger than itself. The content offset is the bounds' origin, so
+// subviews placed in content coordinates move as it changes.
+//
+// Dragging is driven through beginDragging / dragBy / endDragging, which the view's own pan
+// gesture recogniser calls (it is installed when the view enters a superview). The content follows the finger
+// one to one, past the edges too when the view bounces; after lift-off it settles (on a page boundary when
+// paging) after settleDuration on the run loop's clock, then tells didEndDecelerating.
+class ScrollView : public View {
+public:
+    static constexpr double settleDuration = 0.3;
+    static constexpr double animatedScrollDuration = 0.3;
+
+    // Scroll views clip their content to their bounds, as the platform's do.
+    ScrollView();
+    explicit ScrollView(const graphics::Rect& frame);
+
+    std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    const graphics::Size& contentSize() const { return contentSize_; }
+    void setContentSize(const graphics::Size& size);
+    graphics::Point contentOffset() const { return bounds().origin; }
+    // Applies the offset at once and tells didScroll; an animated change also tells
+    // didEndScrollingAnimation after animatedScrollDuration.
+    void setContentOffset(graphics::Point offset, bool animated = false);
+    const graphics::EdgeInsets& contentInset() const { return contentInset_; }
+    void setContentInset(const graphics::EdgeInsets& inset) { contentInset_ = inset; }
+    // The range the offset settles in: from minus the top-left inset to the far edge of the
+    // content plus its inset, never below the minimum.
+    graphics::Point minimumContentOffset() const;
+    graphics::Point maximumContentOffset() const;
+    graphics::Point clampedContentOffset(graphics::Point offset) const;
+    // Scrolls the least that shows the rectangle (in content coordinates).
+    void scrollRectToVisible(const graphics::Rect& rect, bool animated);
+
+    bool isPagingEnabled() const { return pagingEnabled_; }
+    void setPagingEnabled(bool enabled) { pagingEnabled_ = enabled; }
+    bool bounces() const { return bounces_; }
+    void setBounces(bool bounces) { bounces_ = bounces; }
+    bool isScrollEnabled() const { return scrollEnabled_; }
+    void setScrollEnabled(bool enabled);
+    bool isDirectionalLockEnabled() const { return directionalLockEnabled_; }
+    void setDirectionalLockEnabled(bool enabled) { directionalLockEnabled_ = enabled; }
+    bool showsHorizontalScrollIndicator() const { return showsHorizontalIndicator_; }
+    void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontalIndicator_ = shows; }
+    bool showsVerticalScrollIndicator() const { return showsVerticalIndicator_; }
+    void setShowsVerticalScrollIndicator(bool shows) { showsVerticalIndicator_ = shows; }
+
+    bool isDragging() const { return dragging_; }
+    bool isDecelerating() const { return decelerating_; }
+
+    // A drag from where the content is now; a drag stops any settling in progress. The
+    // translation is the finger's movement since beginDragging, the velocity in points per
+    // second at lift-off. Ignored while scrolling is disabled.
+    void beginDragging();
+    void dragBy(graphics::Point translation);
+    void endDragging(graphics::Point velocity);
+    const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer();
+
+    void didMoveToSuperview() override;
+
+private:
+    // Moves the content without touching a settle in progress.
+    void applyContentOffset(graphics::Point offset);
+    graphics::Point settlingTarget(graphics::Point velocity) const;
+    double pagedTarget(double offset, double velocity, double startOffset, double pageLength) const;
+    bool scrollsHorizontally() const;
+    bool scrollsVertically() const;
+    void finishSettling(std::uint64_t generation, graphics::Point target);
+    void panned(PanGestureRecognizer& pan);
+
+    std::weak_ptr<ScrollViewDelegate> delegate_;
+    std::shared_ptr<PanGestureRecognizer> pan_;
+    graphics::Size contentSize_;
+    graphics::EdgeInsets contentInset_;
+    bool pagingEnabled_ = false;
+    bool bounces_ = true;
+    bool scrollEnabled_ = true;
+    bool directionalLockEnabled_ = false;
+    bool showsHorizontalIndicator_ = true;
+    bool showsVerticalIndicator_ = true;
+    bool dragging_ = false;
+    bool decelerating_ = false;
+    graphics::Point dragStartOffset_;
+    // Each drag or programmatic scroll starts a new generation, so that a settle scheduled
+    // earlier finds itself stale and does nothing.
+    std::uint64_t scrollGeneration_ = 0;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,161 @@
+#include "platform/ui/views/TextView.h"
+
+#include "platform/graphics/Canvas.h"
+#include "platform/ui/views/TextEditingSession.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+using graphics::Rect;
+using graphics::Size;
+
+namespace {
+
+constexpr double caretWidth = 2;
+
+} // namespace
+
+TextView::TextView() {
+    setBackgroundColor(graphics::colors::white);
+}
+
+TextView::TextView(const Rect& frame) : ScrollView(frame) {
+    setBackgroundColor(graphics::colors::white);
+}
+
+void TextView::setText(std::string text) {
+    text_ = std::move(text);
+    selection_ = {text_.size(), 0};
+    setNeedsLayout();
+}
+
+void TextView::setFont(graphics::Font font) {
+    font_ = std::move(font);
+    setNeedsLayout();
+}
+
+void TextView::setTextContainerInset(const graphics::EdgeInsets& inset) {
+    containerInset_ = inset;
+    setNeedsLayout();
+}
+
+// Editing
+
+bool TextView::becomeFirstResponder() {
+    const auto listener = delegate();
+    return beginTextEditing(*this, {[&] { return !listener || listener->textViewShouldBeginEditing(*this); },
+                                    [&] { return ScrollView::becomeFirstResponder(); },
+                                    [&] {
+                                        selection_ = {text_.size(), 0};
+                                        if (listener) {
+                                            listener->textViewDidBeginEditing(*this);
+                                        }
+                                    }});
+}
+
+bool TextView::resignFirstResponder() {
+    const auto listener = delegate();
+    return endTextEditing(*this, {[&] { return !listener || listener->textViewShouldEndEditing(*this); },
+                                  [&] { return ScrollView::resignFirstResponder(); },
+                                  [&] {
+                                      if (listener) {
+                                          listener->textViewDidEndEditing(*this);
+                                      }
+                                  }});
+}
+
+bool TextView::replace(TextRange range, const std::string& replacement) {
+    const auto self = shared_from_this();
+    const auto listener = delegate();
+    if (listener && !listener->textViewShouldChangeTextIn(*this, range, replacement)) {
+        return false;
+    }
+    selection_ = replaceRange(text_, range, replacement);
+    setNeedsLayout();
+    if (listener) {
+        listener->textViewDidChange(*this);
+    }
+    return true;
+}
+
+void TextView::insertText(const std::string& text) {
+    if (isFirstResponder() && !text.empty()) {
+        replace(selectedRange(), text);
+    }
+}
+
+void TextView::deleteBackward() {
+    if (!isFirstResponder()) {
+        return;
+    }
+    const TextRange range = rangeToDeleteBackward(text_, selection_);
+    if (range.length > 0) {
+        replace(range, "");
+    }
+}
+
+void TextView::touchesEnded(const TouchSet& touches) {
+    if (!touches.empty() && pointInside(touches.front()->locationIn(this))) {
+        becomeFirstResponder();
+    }
+}
+
+// Measuring and drawing
+
+graphics::TextStyle TextView::style() const {
+    graphics::TextStyle style;
+    style.font = font_;
+    style.alignment = alignment_;
+    style.lineBreakMode = graphics::LineBreakMode::wordWrap;
+    style.numberOfLines = 0;
+    return style;
+}
+
+double TextView::wrappingWidth(double viewWidth) const {
+    return std::max(0.0, viewWidth - containerInset_.left - containerInset_.right - 2 * lineFragmentPadding);
+}
+
+Size TextView::sizeThatFits(Size size) const {
+    const double width = size.width > 0 ? size.width : bounds().width();
+    const Size text = graphics::TextLayout(text_.empty() ? " " : text_, style(), wrappingWidth(width)).size();
+    const double fittedWidth =
+        text.width + containerInset_.left + containerInset_.right + 2 * lineFragmentPadding;
+    return {std::ceil(std::max(width, fittedWidth)),
+            std::ceil(text.height + containerInset_.top + containerInset_.bottom)};
+}
+
+void TextView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    setContentSize({bounds().width(), sizeThatFits({bounds().width(), 0}).height});
+}
+
+void TextView::draw(graphics::Canvas& canvas) const {
+    ScrollView::draw(canvas);
+    const Rect box = bounds();
+    const double left = containerInset_.left + lineFragmentPadding;
+    const graphics::TextLayout layout(text_, style(), wrappingWidth(box.width()));
+    layout.draw(canvas, {left, containerInset_.top}, textColor_);
+    if (isFirstResponder()) {
+        // The caret at the end of the text before it: its last line's width, under the last line.
+        const std::string before = text_.substr(0, selectedRange().location);
+        const graphics::TextLayout upToCaret(before.empty() || before.back() == '\n' ? before + " " : before,
+                                             style(), wrappingWidth(box.width()));
+        const double lineHeight = font_.lineHeight();
+        const double top = containerInset_.top + std::max(0.0, upToCaret.size().height - lineHeight);
+        double x = left;
+        if (!before.empty() && before.back() != '\n') {
+            const auto lineStart = before.rfind('\n');
+            const std::string lastLine =
+                lineStart == std::string::npos ? before : before.substr(lineStart + 1);
+            graphics::TextStyle single = style();
+            single.numberOfLines = 1;
+            x += std::fmod(graphics::TextLayout(lastLine, single).size().width,
+                           std::max(1.0, wrappingWidth(box.width())));
+        }
+        canvas.fillRect({x, top, caretWidth, lineHeight}, tintColor());
+    }
+}
+
+} // namespace platform::ui
