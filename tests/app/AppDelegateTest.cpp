@@ -26,9 +26,9 @@
 namespace harrowmere {
 namespace {
 
+using fixtures::TestScreen;
+using fixtures::TestTutorialScreen;
 using platform::Json;
-using testing::TestScreen;
-using testing::TestTutorialScreen;
 
 constexpr double networkTimeout = 10;
 

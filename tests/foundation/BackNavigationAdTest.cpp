@@ -14,7 +14,7 @@ namespace harrowmere {
 namespace {
 
 // Plain screens whose ad attempts run through the ads kit stand-in, which fills every request.
-class BackNavigationAdTest : public testing::NavigationFixture {
+class BackNavigationAdTest : public fixtures::NavigationFixture {
 protected:
     void SetUp() override {
         NavigationFixture::SetUp();

@@ -10,14 +10,14 @@
 namespace harrowmere {
 namespace {
 
+using fixtures::makeScreen;
 using platform::Json;
-using testing::makeScreen;
 
 // A screen that hides the navigation bar and asks for the floating back button in red.
 const Json barlessWithBackButton{
     {"hideNavBar", "true"}, {"showsBackButton", "true"}, {"navBarBackButtonColor", "#FF0000"}};
 
-class FloatingBackButtonTest : public testing::NavigationFixture {
+class FloatingBackButtonTest : public fixtures::NavigationFixture {
 protected:
     bool buttonShown() const {
         return window->backButtonVisible && window->backButton->superview() != nullptr &&
@@ -58,7 +58,7 @@ TEST_F(FloatingBackButtonTest, AScreenShowingTheBarLeavesTheButtonAsItWas) {
 TEST_F(FloatingBackButtonTest, BarlessScreensThatDoNotAskOrAreTutorialsHideIt) {
     const std::vector<std::pair<const char*, std::shared_ptr<VelkViewController>>> hiders{
         {"no back button asked", makeScreen("plain", {{"hideNavBar", "true"}, {"showsBackButton", "yes"}})},
-        {"tutorial", makeScreen<testing::TutorialTestScreen>("tutorial", barlessWithBackButton)},
+        {"tutorial", makeScreen<fixtures::TutorialTestScreen>("tutorial", barlessWithBackButton)},
     };
     for (const auto& [name, hider] : hiders) {
         SCOPED_TRACE(name);

@@ -7,7 +7,7 @@
 #include "runtime/AdSettings.h"
 #include "runtime/VelkApplication.h"
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 
 void NavigationFixture::SetUp() {
     FreshHomeTest::SetUp();
@@ -57,4 +57,4 @@ void NavigationFixture::setOnline(bool online) {
                                           online ? "online" : "offline");
 }
 
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

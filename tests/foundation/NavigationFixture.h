@@ -7,10 +7,10 @@
 #include <memory>
 #include <vector>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 
-// A fresh model, the built-in ad settings with ads off, the network forced online, and a visible application window
-// that is the key window.
+// A fresh model, the built-in ad settings with ads off, the network forced online, and a visible application
+// window that is the key window.
 class NavigationFixture : public testsupport::FreshHomeTest {
 protected:
     void SetUp() override;
@@ -29,4 +29,4 @@ protected:
     std::shared_ptr<VelkWindow> window;
 };
 
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

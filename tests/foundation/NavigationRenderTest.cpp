@@ -10,8 +10,8 @@
 namespace harrowmere {
 namespace {
 
+using fixtures::makeScreen;
 using platform::graphics::Color;
-using testing::makeScreen;
 
 const Color homeBlue{0x20 / 255.0, 0x40 / 255.0, 0xA0 / 255.0, 1};
 const Color detailOrange{0xE0 / 255.0, 0x40 / 255.0, 0x20 / 255.0, 1};
@@ -21,7 +21,7 @@ bool near(const Color& seen, const Color& expected) {
            std::abs(seen.blue - expected.blue) < 0.02 && std::abs(seen.alpha - expected.alpha) < 0.02;
 }
 
-class NavigationRenderTest : public testing::NavigationFixture {
+class NavigationRenderTest : public fixtures::NavigationFixture {
 protected:
     platform::graphics::Image render(const std::string& fileName) {
         return testsupport::pictureOf(*window, fileName);

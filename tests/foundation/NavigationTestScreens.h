@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 
 // A screen whose full-screen ad attempts the test ends by hand; it notes the show rate in
 // force at each attempt, the one of its first layout included.
@@ -50,4 +50,4 @@ std::shared_ptr<Screen> makeScreen(const std::string& itemId,
     return screen;
 }
 
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

@@ -11,9 +11,9 @@
 namespace harrowmere {
 namespace {
 
-using testing::makeScreen;
+using fixtures::makeScreen;
 
-class NoConnectionBannerTest : public testing::NavigationFixture {
+class NoConnectionBannerTest : public fixtures::NavigationFixture {
 protected:
     void SetUp() override {
         NavigationFixture::SetUp();

@@ -20,8 +20,8 @@
 namespace harrowmere {
 namespace {
 
-using testing::AttemptScreen;
-using testing::makeScreen;
+using fixtures::AttemptScreen;
+using fixtures::makeScreen;
 
 constexpr double networkTimeout = 10;
 
@@ -33,7 +33,7 @@ const char* const configuration = R"({
   }]}
 })";
 
-class RefreshPathTest : public testing::NavigationFixture {
+class RefreshPathTest : public fixtures::NavigationFixture {
 protected:
     void SetUp() override {
         NavigationFixture::SetUp();

@@ -6,7 +6,7 @@
 #include "platform/kits/AdsKit.h"
 #include "runtime/VelkScreen.h"
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 
 void ScreenAdsFixture::SetUp() {
     FreshHomeTest::SetUp();
@@ -48,4 +48,4 @@ void ScreenAdsFixture::attempt(VelkViewController& attempting) {
     attempting.displayInterstitialOnTap([this] { ++completions; });
 }
 
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

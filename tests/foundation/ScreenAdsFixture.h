@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 
 // Hears every report of a screen's ad attempts.
 class AttemptListener final : public VelkViewControllerDelegate {
@@ -52,4 +52,4 @@ protected:
     int completions = 0;
 };
 
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

@@ -30,7 +30,7 @@ std::size_t interstitialRequests() {
     }));
 }
 
-class ScreenAdsTest : public testing::ScreenAdsFixture {
+class ScreenAdsTest : public fixtures::ScreenAdsFixture {
 protected:
     // After the process's first attempt, which the first layout of `screen` makes.
     void showAndForgetTheFirstAttempt() {

@@ -9,7 +9,7 @@
 namespace harrowmere {
 namespace {
 
-class TeskInterstitialOnTabletTest : public testing::ScreenAdsFixture {
+class TeskInterstitialOnTabletTest : public fixtures::ScreenAdsFixture {
 protected:
     void SetUp() override {
         platform::Settings::shared().override("device.idiom", "tablet");

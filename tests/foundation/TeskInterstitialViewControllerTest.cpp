@@ -24,7 +24,7 @@ namespace {
 using platform::Json;
 using platform::graphics::Color;
 using platform::graphics::Rect;
-using platform::graphics::testing::colorNear;
+using platform::graphics::fixtures::colorNear;
 using platform::ui::ContentMode;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -38,7 +38,7 @@ bool near(const Rect& seen, const Rect& expected) {
 }
 
 // House ads at every attempt after the process's first.
-class TeskInterstitialViewControllerTest : public testing::ScreenAdsFixture {
+class TeskInterstitialViewControllerTest : public fixtures::ScreenAdsFixture {
 protected:
     void SetUp() override {
         ScreenAdsFixture::SetUp();

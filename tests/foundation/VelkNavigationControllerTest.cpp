@@ -18,13 +18,13 @@
 namespace harrowmere {
 namespace {
 
+using fixtures::AttemptScreen;
+using fixtures::FreeFormTestScreen;
+using fixtures::makeScreen;
 using platform::Json;
 using platform::ui::DeviceOrientation;
-using testing::AttemptScreen;
-using testing::FreeFormTestScreen;
-using testing::makeScreen;
 
-class VelkNavigationControllerTest : public testing::NavigationFixture {
+class VelkNavigationControllerTest : public fixtures::NavigationFixture {
 protected:
     static bool hasRefreshButton(platform::ui::ViewController& screen) {
         const auto item = screen.navigationItem()->leftBarButtonItem();

@@ -13,12 +13,12 @@
 namespace harrowmere {
 namespace {
 
+using fixtures::makeScreen;
 using platform::ui::LayerTransition;
 using platform::ui::LayerTransitionSubtype;
 using platform::ui::LayerTransitionType;
 using platform::ui::ViewTransition;
 using platform::ui::ViewTransitionKind;
-using testing::makeScreen;
 using Types = std::vector<VelkTransitionTypes>;
 using enum VelkTransitionTypes;
 
@@ -58,7 +58,7 @@ template <class T> std::vector<T> firstOf(const std::vector<T>& items, std::size
     return {items.begin(), items.begin() + static_cast<std::ptrdiff_t>(std::min(count, items.size()))};
 }
 
-class VelkNavigationTransitionsTest : public testing::NavigationFixture {
+class VelkNavigationTransitionsTest : public fixtures::NavigationFixture {
 protected:
     static bool viewAnimates(VelkNavigationController& navigation) {
         return platform::ui::AnimationTracker::shared().hasAnimations(navigation.view()->layer());

@@ -9,7 +9,7 @@
 namespace harrowmere {
 namespace {
 
-class LandscapeScreen : public testing::AttemptScreen {
+class LandscapeScreen : public fixtures::AttemptScreen {
 public:
     platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() const override {
         return platform::ui::InterfaceOrientationMask::landscape();
@@ -19,7 +19,7 @@ public:
 TEST(VelkTabBarControllerTest, PortraitOnlyWithABlackTabBarWhateverItsTabsHold) {
     const auto tabs = std::make_shared<VelkTabBarController>();
     tabs->setViewControllers({platform::ui::NavigationController::withRoot<VelkNavigationController>(
-        testing::makeScreen<LandscapeScreen>("landscape"))});
+        fixtures::makeScreen<LandscapeScreen>("landscape"))});
     tabs->loadViewIfNeeded();
 
     EXPECT_EQ(tabs->tabBar()->tintColor(), platform::graphics::colors::black);

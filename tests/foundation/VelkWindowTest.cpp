@@ -12,17 +12,17 @@
 namespace harrowmere {
 namespace {
 
+using fixtures::makeScreen;
 using platform::graphics::Color;
 using platform::graphics::colors::blue;
 using platform::graphics::colors::red;
-using testing::makeScreen;
 
 // The colour of the back button's image on the left stroke of its ring.
 Color strokeColour(const std::optional<platform::graphics::Image>& image) {
     return image ? image->pixelColor(5, 38) : platform::graphics::colors::clear;
 }
 
-class VelkWindowTest : public testing::NavigationFixture {};
+class VelkWindowTest : public fixtures::NavigationFixture {};
 
 TEST_F(VelkWindowTest, StartsWithAHiddenIndicatorAndALightGreyPressedButton) {
     EXPECT_EQ(window->recordingView->alpha(), 0);

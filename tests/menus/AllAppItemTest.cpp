@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 namespace {
 
 namespace colors = platform::graphics::colors;
@@ -78,4 +78,4 @@ TEST(AppRowTextsTest, VersionsAndCalendarYearDates) {
 }
 
 } // namespace
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

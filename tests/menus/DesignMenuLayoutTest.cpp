@@ -5,7 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 namespace {
 
 using Layout = DesignMenuLayout;
@@ -116,4 +116,4 @@ TEST(DesignMenuLayoutTexts, NegativeDefaultWidthIsKept) {
 }
 
 } // namespace
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

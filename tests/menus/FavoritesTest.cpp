@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 namespace {
 
 namespace ui = platform::ui;
@@ -203,4 +203,4 @@ TEST_F(FavoritesListTest, AStaleRowDeletesNothingAndTheTableShowsTheStore) {
 }
 
 } // namespace
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

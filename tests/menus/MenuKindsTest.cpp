@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 namespace {
 
 TEST(MenuKindsTest, EveryItemTypeMakesItsScreen) {
@@ -26,4 +26,4 @@ TEST(MenuKindsTest, EveryItemTypeMakesItsScreen) {
 }
 
 } // namespace
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

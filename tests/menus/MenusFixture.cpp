@@ -15,7 +15,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 
 namespace {
 
@@ -93,4 +93,4 @@ void MenusFixture::settle(double seconds) {
     clock().advance(seconds);
 }
 
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

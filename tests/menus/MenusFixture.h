@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 
 // A plain screen class for the screens that menus open.
 class OpenedScreen : public VelkViewController {};
@@ -53,4 +53,4 @@ protected:
     std::shared_ptr<VelkWindow> window;
 };
 
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

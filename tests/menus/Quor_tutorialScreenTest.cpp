@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 namespace {
 
 namespace ui = platform::ui;
@@ -222,4 +222,4 @@ TEST_F(SplashTest, ShownOnTheFirstLaunchOnlyAndTheRootComesBack) {
 }
 
 } // namespace
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

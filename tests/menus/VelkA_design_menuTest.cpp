@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 namespace {
 
 namespace ui = platform::ui;
@@ -166,4 +166,4 @@ TEST_F(DesignMenuTest, RenderedMenuShowsItsColouredRows) {
 }
 
 } // namespace
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 namespace {
 
 namespace ui = platform::ui;
@@ -174,4 +174,4 @@ TEST_F(AppListTest, ChoosingAnAppReloadsTheRuntimeFromItsConfiguration) {
 }
 
 } // namespace
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 namespace {
 
 namespace ui = platform::ui;
@@ -91,4 +91,4 @@ TEST_F(FakeLoadingTest, WithoutAnUnlockScreenTheScreenStaysWithItsAlert) {
 }
 
 } // namespace
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

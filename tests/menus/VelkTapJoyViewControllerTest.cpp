@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 namespace {
 
 namespace ui = platform::ui;
@@ -68,4 +68,4 @@ TEST_F(OfferwallTest, OfflineWithoutUnlockScreenSaysSoAndStays) {
 }
 
 } // namespace
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 namespace {
 
 namespace ui = platform::ui;
@@ -131,4 +131,4 @@ TEST_F(PagedTutorialTest, AFollowerThatIsAnActionRunsOnce) {
 }
 
 } // namespace
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

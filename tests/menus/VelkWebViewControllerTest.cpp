@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 namespace {
 
 namespace ui = platform::ui;
@@ -133,4 +133,4 @@ TEST_F(WebScreenTest, EndingAScreenEmptiesTheSharedCacheAndKeepsItsCapacity) {
 }
 
 } // namespace
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

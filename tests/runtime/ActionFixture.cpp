@@ -8,7 +8,7 @@
 #include "runtime/VelkApplication.h"
 #include "tests/runtime/TestScreens.h"
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 
 std::vector<std::shared_ptr<RecordingAction>>& RecordingAction::performed() {
     static std::vector<std::shared_ptr<RecordingAction>> actions;
@@ -68,4 +68,4 @@ std::vector<std::string> ActionFixture::currentAlert() {
     return contents;
 }
 
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

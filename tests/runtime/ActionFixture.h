@@ -13,7 +13,7 @@ namespace platform::ui {
 class NavigationController;
 }
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 
 // An action stand-in that keeps every action that ran, in order.
 class RecordingAction : public TeskAction {
@@ -44,4 +44,4 @@ protected:
     static std::vector<std::string> currentAlert();
 };
 
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

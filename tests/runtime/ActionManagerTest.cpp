@@ -16,10 +16,10 @@
 namespace harrowmere {
 namespace {
 
+using fixtures::RecordingAction;
 using platform::Json;
-using testing::RecordingAction;
 
-class ActionManagerTest : public testing::ActionFixture {
+class ActionManagerTest : public fixtures::ActionFixture {
 protected:
     void SetUp() override {
         ActionFixture::SetUp();
@@ -34,7 +34,7 @@ TEST_F(ActionManagerTest, AnActionGetsOnlyTheItemsSettingsAndTheLentNavigationCo
     auto item = actionItem("Velk_recording", {{"itemId", "A"}});
     item->itemId = "A";
     item->itemNickname = "Nickname";
-    const auto navigation = showStack(std::make_shared<testing::TestScreen>());
+    const auto navigation = showStack(std::make_shared<fixtures::TestScreen>());
 
     ActionManager::dispatchAction(*item, navigation);
 
@@ -48,7 +48,7 @@ TEST_F(ActionManagerTest, AnActionGetsOnlyTheItemsSettingsAndTheLentNavigationCo
 }
 
 TEST_F(ActionManagerTest, OnlyTheSystemsNavigationControllerIsLent) {
-    const auto plain = platform::ui::NavigationController::withRoot(std::make_shared<testing::TestScreen>());
+    const auto plain = platform::ui::NavigationController::withRoot(std::make_shared<fixtures::TestScreen>());
     ActionManager::dispatchAction(*actionItem("Velk_recording"), plain);
     ActionManager::dispatchAction(*actionItem("Velk_recording"), nullptr);
 

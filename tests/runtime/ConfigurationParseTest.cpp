@@ -35,7 +35,7 @@ protected:
 };
 
 TEST_F(ConfigurationParseTest, AValidConfigurationBecomesTheModel) {
-    auto answer = testing::fixtureJson("configuration.json", "http://127.0.0.1:1");
+    auto answer = fixtures::fixtureJson("configuration.json", "http://127.0.0.1:1");
     auto parsed = parse(answer);
     ASSERT_TRUE(parsed.ok()) << parsed.error();
 
@@ -140,7 +140,7 @@ TEST_F(ConfigurationParseTest, WidgetSettingsAreReplacedByEachAnswerThatHasThemA
     auto suite = platform::UserDefaults::suite("vurov.avu.zoruvar.ivid");
     EXPECT_EQ(suite->dictionary("widgetJSON")->at("title"), platform::PropertyList("second"));
 
-    ASSERT_TRUE(parse(testing::fixtureJson("minimal.json")).ok());
+    ASSERT_TRUE(parse(fixtures::fixtureJson("minimal.json")).ok());
     EXPECT_EQ(suite->dictionary("widgetJSON")->at("title"), platform::PropertyList("second"));
 }
 
@@ -177,8 +177,8 @@ TEST_F(ConfigurationParseTest, GlobalVariablesWithAnEntryThatIsNoObjectLeaveTheM
 }
 
 TEST_F(ConfigurationParseTest, TheParseOnlyAppendsToTheModel) {
-    ASSERT_TRUE(parse(testing::fixtureJson("minimal.json")).ok());
-    ASSERT_TRUE(parse(testing::fixtureJson("minimal.json")).ok());
+    ASSERT_TRUE(parse(fixtures::fixtureJson("minimal.json")).ok());
+    ASSERT_TRUE(parse(fixtures::fixtureJson("minimal.json")).ok());
     EXPECT_EQ(model.themes.size(), 2U);
     EXPECT_EQ(model.screens.size(), 2U);
 }
@@ -263,7 +263,7 @@ TEST_F(ConfigurationParseTest, TabsWithoutScreensAreUsable) {
 // The loader's road for bad text: the depth-limited reader, then the parse. Neither crashes
 // and no model is half built.
 TEST_F(ConfigurationParseTest, MalformedTruncatedAndDeeplyNestedTextNeverReachesTheModel) {
-    const std::string valid = testing::fixtureText("configuration.json", "http://127.0.0.1:1");
+    const std::string valid = fixtures::fixtureText("configuration.json", "http://127.0.0.1:1");
     std::vector<std::string> texts{
         valid.substr(0, valid.size() / 2),
         valid.substr(0, valid.size() - 2),

@@ -16,7 +16,7 @@ namespace {
 using platform::Json;
 using ::testing::ElementsAre;
 
-class DaxAlertViewTest : public testing::ActionFixture {
+class DaxAlertViewTest : public fixtures::ActionFixture {
 protected:
     void SetUp() override {
         ActionFixture::SetUp();

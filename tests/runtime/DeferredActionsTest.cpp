@@ -8,10 +8,10 @@
 namespace harrowmere {
 namespace {
 
-using testing::RecordingAction;
+using fixtures::RecordingAction;
 
 // The video and add-on actions first give the visible screen's full-screen ad its chance.
-class DeferredActionsTest : public testing::ActionFixture {
+class DeferredActionsTest : public fixtures::ActionFixture {
 protected:
     void SetUp() override {
         ActionFixture::SetUp();
@@ -28,7 +28,7 @@ TEST_F(DeferredActionsTest, TheActionRunsOnceWhenTheVisibleScreensAdAttemptEnds)
     for (const auto& type : VelkItem::displayIntActions()) {
         SCOPED_TRACE(type);
         RecordingAction::performed().clear();
-        const auto visible = std::make_shared<testing::TestScreen>();
+        const auto visible = std::make_shared<fixtures::TestScreen>();
         const auto navigation = showStack(visible);
 
         run(actionItem(type, {{"youTubeURL", "https://videos.example/v"}}), navigation);

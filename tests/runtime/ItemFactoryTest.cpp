@@ -13,8 +13,8 @@
 namespace harrowmere {
 namespace {
 
+using fixtures::TestScreen;
 using platform::Json;
-using testing::TestScreen;
 
 std::shared_ptr<VelkScreen> screenItem(std::string type, Json settings = Json::object()) {
     auto item = std::make_shared<VelkScreen>();

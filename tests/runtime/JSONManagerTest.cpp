@@ -30,8 +30,8 @@
 namespace harrowmere {
 namespace {
 
+using fixtures::TestScreen;
 using platform::Json;
-using testing::TestScreen;
 
 constexpr double networkTimeout = 10;
 constexpr const char* apiPath = "/Desktop/Scripts/v2/api/";
@@ -231,9 +231,9 @@ TEST_F(JSONManagerTest, WithTabsEachMatchingScreenGetsANavigationController) {
 
 TEST_F(JSONManagerTest, TheRootIsBuiltOnlyOnceEverySnippetFileHasAnswered) {
     // The first placeholder's file answers last.
-    serve("/snippets/a.json", testing::fixtureText("snippets/a.json", server.baseUrl()), 200, 0.4);
-    serve("/snippets/b.json", testing::fixtureText("snippets/b.json", server.baseUrl()));
-    serve(endpointPath, testing::fixtureText("configuration.json", server.baseUrl()));
+    serve("/snippets/a.json", fixtures::fixtureText("snippets/a.json", server.baseUrl()), 200, 0.4);
+    serve("/snippets/b.json", fixtures::fixtureText("snippets/b.json", server.baseUrl()));
+    serve(endpointPath, fixtures::fixtureText("configuration.json", server.baseUrl()));
     loadAndWait();
     ASSERT_EQ(delegate->calls, 1);
 

@@ -69,10 +69,10 @@ protected:
 
 TEST_F(JsonSnippetScreensTest, AValidConfigurationWithSnippetsAnsweredInReverseOrderBecomesTheModel) {
     // The first placeholder's file answers last: its screens come last.
-    serveJson("/snippets/a.json", testing::fixtureText("snippets/a.json", server.baseUrl()), 0.4);
-    serveJson("/snippets/b.json", testing::fixtureText("snippets/b.json", server.baseUrl()));
+    serveJson("/snippets/a.json", fixtures::fixtureText("snippets/a.json", server.baseUrl()), 0.4);
+    serveJson("/snippets/b.json", fixtures::fixtureText("snippets/b.json", server.baseUrl()));
     auto parsed =
-        parseConfiguration(testing::fixtureJson("configuration.json", server.baseUrl()), *model, adSettings);
+        parseConfiguration(fixtures::fixtureJson("configuration.json", server.baseUrl()), *model, adSettings);
     ASSERT_TRUE(parsed.ok()) << parsed.error();
 
     int finished = 0;
@@ -201,7 +201,7 @@ TEST_F(JsonSnippetScreensTest, ASupersededLoadNeverReachesTheModelTheConsoleOrIt
 }
 
 TEST_F(JsonSnippetScreensTest, ALoadSupersededBeforeItsFinishWithoutSnippetsIsDropped) {
-    auto parsed = parseConfiguration(testing::fixtureJson("minimal.json"), *model, adSettings);
+    auto parsed = parseConfiguration(fixtures::fixtureJson("minimal.json"), *model, adSettings);
     ASSERT_TRUE(parsed.ok());
     LoadGeneration generation;
     generation.supersede();

@@ -18,7 +18,7 @@ namespace {
 
 using platform::Json;
 
-class RefreshActionTest : public testing::ActionFixture {
+class RefreshActionTest : public fixtures::ActionFixture {
 protected:
     static platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
 };
@@ -68,7 +68,7 @@ TEST_F(RefreshActionTest, WithANavigationControllerTheWholeConfigurationIsDownlo
     VelkResourceHandler::setConfigurationDataURL(server.url("/Desktop/Scripts/v2/api/") +
                                                  "?command=getAppData&appid=KWPZMGHVQ2LDSYCXFBJR");
     const auto oldModel = VelkApplication::shared();
-    const auto navigation = showStack(std::make_shared<testing::TestScreen>());
+    const auto navigation = showStack(std::make_shared<fixtures::TestScreen>());
 
     run(actionItem("Quor_refreshApp"), navigation);
     EXPECT_TRUE(navigation->isRefreshing);

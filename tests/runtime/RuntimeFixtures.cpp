@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 
 std::string fixtureText(std::string_view name, std::string_view baseUrl) {
     auto contents = platform::readFileContents(std::filesystem::path(HARROWMERE_SOURCE_DIR) /
@@ -26,4 +26,4 @@ std::shared_ptr<const platform::Json> fixtureJson(std::string_view name, std::st
     return std::make_shared<const platform::Json>(parsed.ok() ? std::move(parsed).value() : platform::Json());
 }
 
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

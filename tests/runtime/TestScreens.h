@@ -3,7 +3,7 @@
 #include "foundation/VelkViewController.h"
 #include "runtime/TutorialSplashScreen.h"
 
-namespace harrowmere::testing {
+namespace harrowmere::fixtures {
 
 // Screen classes that tests register under the item types their configurations use.
 class TestScreen : public VelkViewController {};
@@ -11,4 +11,4 @@ class TestScreen : public VelkViewController {};
 // Stands in for the tutorial screen kind.
 class TestTutorialScreen : public VelkViewController, public TutorialSplashScreen {};
 
-} // namespace harrowmere::testing
+} // namespace harrowmere::fixtures

@@ -17,7 +17,7 @@ using ::testing::ElementsAre;
 constexpr std::string_view reviewFailure =
     "Couldn't Launch App Review Store, Please Check iTunes ID on Mac App. App must be live on App Store";
 
-class VelkNativeAppLauncherTest : public testing::ActionFixture {
+class VelkNativeAppLauncherTest : public fixtures::ActionFixture {
 protected:
     static void allowSchemes(std::string schemes) {
         platform::Settings::shared().override("application.openable_schemes", std::move(schemes));

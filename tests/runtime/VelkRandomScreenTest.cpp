@@ -26,7 +26,7 @@ Json children(std::initializer_list<Json> targets) {
     return list;
 }
 
-class VelkRandomScreenTest : public testing::ActionFixture {
+class VelkRandomScreenTest : public fixtures::ActionFixture {
 protected:
     void SetUp() override {
         ActionFixture::SetUp();

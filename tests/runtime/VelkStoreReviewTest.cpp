@@ -10,10 +10,10 @@
 namespace harrowmere {
 namespace {
 
-using VelkStoreReviewTest = testing::ActionFixture;
+using VelkStoreReviewTest = fixtures::ActionFixture;
 
 TEST_F(VelkStoreReviewTest, EachTapAsksThePlatformOnceAndChangesNothingElse) {
-    const auto navigation = showStack(std::make_shared<testing::TestScreen>());
+    const auto navigation = showStack(std::make_shared<fixtures::TestScreen>());
     const auto before = platform::kits::StoreReview::requestCount();
 
     run(actionItem("VelkStoreReview"), navigation);

@@ -29,7 +29,7 @@ using ::testing::ElementsAre;
 constexpr double networkTimeout = 10;
 constexpr Location paris{48.85, 2.35, 35};
 
-class VelkWeatherScreenTest : public testing::ActionFixture {
+class VelkWeatherScreenTest : public fixtures::ActionFixture {
 protected:
     void SetUp() override {
         ActionFixture::SetUp();

@@ -11,7 +11,7 @@ namespace harrowmere::program {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::runHarrowmere;
+using fixtures::runHarrowmere;
 
 // The fixture app's theme background, "#2E8B57".
 constexpr std::uint8_t themeRed = 0x2E, themeGreen = 0x8B, themeBlue = 0x57;
@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(work); }
 
-    testing::ProgramOutcome run(std::vector<std::string> arguments, const std::string& script = {}) {
+    fixtures::ProgramOutcome run(std::vector<std::string> arguments, const std::string& script = {}) {
         arguments.insert(arguments.begin(), {"--headless", "--data-url", service->dataURL("FIXTURE")});
         return runHarrowmere(arguments, work, script);
     }

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sys/wait.h>
 
-namespace harrowmere::program::testing {
+namespace harrowmere::program::fixtures {
 namespace {
 
 std::string shellQuoted(const std::string& text) {
@@ -46,4 +46,4 @@ ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
     return outcome;
 }
 
-} // namespace harrowmere::program::testing
+} // namespace harrowmere::program::fixtures

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace harrowmere::program::testing {
+namespace harrowmere::program::fixtures {
 
 struct ProgramOutcome {
     int exitCode = -1;
@@ -18,4 +18,4 @@ ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
                              const std::filesystem::path& workFolder, const std::string& standardInput = {},
                              const std::string& environment = {});
 
-} // namespace harrowmere::program::testing
+} // namespace harrowmere::program::fixtures

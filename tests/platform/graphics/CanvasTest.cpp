@@ -9,8 +9,8 @@
 namespace platform::graphics {
 namespace {
 
-using testing::colorNear;
-using testing::rgba8;
+using fixtures::colorNear;
+using fixtures::rgba8;
 
 // The colour of the pixel under a point of the canvas.
 Color at(const Image& image, double x, double y) {

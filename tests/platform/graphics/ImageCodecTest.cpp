@@ -7,9 +7,9 @@
 namespace platform::graphics {
 namespace {
 
-using testing::colorNear;
-using testing::fixtureBytes;
-using testing::rgba8;
+using fixtures::colorNear;
+using fixtures::fixtureBytes;
+using fixtures::rgba8;
 
 TEST(ImageCodecTest, DetectsFormatsByTheirLeadingBytes) {
     EXPECT_EQ(detectImageFormat(fixtureBytes("rgba-4x3.png")), ImageFormat::png);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::graphics::testing {
+namespace platform::graphics::fixtures {
 
 inline std::vector<std::uint8_t> fixtureBytes(const std::string& name) {
     const std::filesystem::path path =
@@ -44,4 +44,4 @@ inline Color rgba8(int red, int green, int blue, int alpha = 255) {
     return {red / 255.0, green / 255.0, blue / 255.0, alpha / 255.0};
 }
 
-} // namespace platform::graphics::testing
+} // namespace platform::graphics::fixtures

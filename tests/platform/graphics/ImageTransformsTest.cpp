@@ -7,7 +7,7 @@
 namespace platform::graphics {
 namespace {
 
-using testing::colorNear;
+using fixtures::colorNear;
 
 // 4×2 pixels at scale 2, left half red, right half half-transparent green.
 Image wideImage() {

@@ -10,9 +10,9 @@
 namespace platform::ui {
 namespace {
 
+using fixtures::DirectTouch;
 using graphics::Point;
 using graphics::Rect;
-using testing::DirectTouch;
 
 class ControlTest : public testsupport::FreshHomeTest {
 protected:
@@ -62,7 +62,7 @@ TEST_F(ControlTest, TouchSequencesSendTheirEventsAndHighlightWhileInside) {
 TEST_F(ControlTest, DisabledControlIgnoresTouchesAndReportsItsState) {
     record(control);
     control->setEnabled(false);
-    testing::tapDirectly(control, {10, 10});
+    fixtures::tapDirectly(control, {10, 10});
     EXPECT_TRUE(heard.empty());
     EXPECT_EQ(control->state(), controlState::Disabled);
 
@@ -82,13 +82,13 @@ TEST_F(ControlTest, TargetIsHeldWeaklyAndActionsCanBeRemoved) {
     control->addTarget(target, &Target::tapped, controlEvent::TouchUpInside);
     const auto counting =
         control->addAction(controlEvent::TouchUpInside, [this](Control&) { heard.push_back("x"); });
-    testing::tapDirectly(control, {5, 5});
+    fixtures::tapDirectly(control, {5, 5});
     EXPECT_EQ(target->taps, 1);
 
     control->removeAction(counting);
     const std::weak_ptr<Target> gone = target;
     target.reset();
-    testing::tapDirectly(control, {5, 5});
+    fixtures::tapDirectly(control, {5, 5});
     EXPECT_TRUE(gone.expired());
     EXPECT_EQ(heard.size(), 1u);
     EXPECT_FALSE(control->hasActions(controlEvent::ValueChanged));

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace platform::ui::testing {
+namespace platform::ui::fixtures {
 
 // One finger sent straight to a view, bypassing hit testing: for the tests of a control's own
 // reaction to touches. Points are in the window's coordinates.
@@ -37,4 +37,4 @@ inline void tapDirectly(const std::shared_ptr<View>& view, graphics::Point point
     DirectTouch(view, point).lift();
 }
 
-} // namespace platform::ui::testing
+} // namespace platform::ui::fixtures
