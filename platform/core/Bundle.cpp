@@ -66,8 +66,7 @@ fs::path defaultResourcePath() {
     if (!error && isFolder(besideExecutable)) {
         return besideExecutable;
     }
-    // This file is platform/core/Bundle.cpp of the source tree.
-    const fs::path sourceTree = fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources";
+    const fs::path sourceTree = HARROWMERE_SOURCE_RESOURCES;
     return isFolder(sourceTree) ? sourceTree : besideExecutable;
 }
 
