@@ -1,5 +1,6 @@
 #include "platform/core/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -38,12 +39,28 @@ void syncFolder(const std::filesystem::path& folder) {
     }
 }
 
+// Creates a temporary file beside `path` that no other writer uses: the process id and a
+// count of this process's writes make the name, and a name that a crashed run left behind is
+// skipped. Answers its descriptor, or -1 with errno set.
+int createTemporaryBeside(const std::filesystem::path& path, std::filesystem::path& temporary) {
+    constexpr int attempts = 100;
+    static std::atomic<unsigned long> writes = 0;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        temporary = path;
+        temporary += "." + std::to_string(::getpid()) + "-" + std::to_string(writes++) + ".tmp";
+        const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (descriptor >= 0 || errno != EEXIST) {
+            return descriptor;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 std::optional<Failure> writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::filesystem::path temporary;
+    const int descriptor = createTemporaryBeside(path, temporary);
     if (descriptor < 0) {
         return systemFailure("Could not create", temporary);
     }

@@ -5,20 +5,32 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class AtomicFileTest : public testsupport::FreshHomeTest {};
+class AtomicFileTest : public testsupport::FreshHomeTest {
+protected:
+    std::set<std::string> namesInHome() const {
+        std::set<std::string> names;
+        for (const auto& entry : fs::directory_iterator(home())) {
+            names.insert(entry.path().filename().string());
+        }
+        return names;
+    }
+};
 
 TEST_F(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporaryFile) {
     const fs::path file = home() / "data.json";
     EXPECT_EQ(platform::writeFileAtomically(file, "first"), std::nullopt);
-    std::ofstream(fs::path(file) += ".tmp") << "left over from a crash";
     EXPECT_EQ(platform::writeFileAtomically(file, "second"), std::nullopt);
     EXPECT_EQ(platform::readFileContents(file), "second");
-    EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
+    EXPECT_EQ(namesInHome(), std::set<std::string>{"data.json"});
 }
 
 TEST_F(AtomicFileTest, AFailedRenameKeepsWhatWasThere) {
@@ -29,9 +41,43 @@ TEST_F(AtomicFileTest, AFailedRenameKeepsWhatWasThere) {
     ASSERT_TRUE(failure);
     EXPECT_NE(failure->message.find(target.string()), std::string::npos);
     EXPECT_TRUE(fs::is_directory(target / "inside"));
-    EXPECT_FALSE(fs::exists(fs::path(target) += ".tmp"));
+    EXPECT_EQ(namesInHome(), std::set<std::string>{"folder"});
 
     EXPECT_TRUE(platform::writeFileAtomically(home() / "missing" / "file", "x"));
+}
+
+// Writers in several threads race on one file: none fails, a reader only ever sees one
+// writer's whole contents, and no temporary file stays behind.
+TEST_F(AtomicFileTest, ConcurrentWritersEachReplaceTheFileWhole) {
+    const fs::path file = home() / "shared.json";
+    constexpr int writers = 8;
+    constexpr int writesEach = 40;
+    const auto contentsOf = [](int writer) {
+        return std::string(1000 + writer, static_cast<char>('a' + writer));
+    };
+    ASSERT_EQ(platform::writeFileAtomically(file, contentsOf(0)), std::nullopt);
+
+    std::vector<std::thread> threads;
+    std::vector<int> failures(writers, 0);
+    for (int writer = 0; writer < writers; ++writer) {
+        threads.emplace_back([&, writer] {
+            for (int write = 0; write < writesEach; ++write) {
+                failures[writer] += platform::writeFileAtomically(file, contentsOf(writer)).has_value();
+            }
+        });
+    }
+    int torn = 0;
+    for (int read = 0; read < 200; ++read) {
+        const auto contents = platform::readFileContents(file);
+        const int writer = contents && !contents->empty() ? (*contents)[0] - 'a' : -1;
+        torn += writer < 0 || writer >= writers || *contents != contentsOf(writer);
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, std::vector<int>(writers, 0));
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(namesInHome(), std::set<std::string>{"shared.json"});
 }
 
 } // namespace

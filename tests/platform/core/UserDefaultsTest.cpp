@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -138,7 +139,10 @@ TEST_F(UserDefaultsTest, ACrashBeforeTheRenameLeavesThePreviousFile) {
     // The next write goes through despite the leftover temporary file.
     restarted.set("score", 3);
     EXPECT_EQ(UserDefaults(file()).integer("score"), 3);
-    EXPECT_FALSE(fs::exists(fs::path(file()) += ".tmp"));
+    // Only the crash's own leftover stays beside the file.
+    const auto leftovers =
+        std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator());
+    EXPECT_EQ(leftovers, 2);
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndRetriedBySynchronize) {
