@@ -14,6 +14,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
+#include "platform/kits/LocationManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Window.h"
@@ -125,6 +126,7 @@ std::optional<std::string> runSession(const ProgramOptions& options, ProgramSess
 
 int runProgram(const ProgramOptions& options) {
     applySettings(options);
+    platform::kits::LocationServices::shared().playScriptedFixes();
     std::vector<ScriptCommand> script;
     if (options.script) {
         const auto text = readScriptText(*options.script);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <system_error>
 
 namespace platform::av {
@@ -304,6 +305,10 @@ void AudioStreamPlayer::setState(AudioPlayerState state) {
 
 bool AudioStreamPlayer::isLoading() const {
     return item_ && !audio_ && state_ != AudioPlayerState::error && state_ != AudioPlayerState::disposed;
+}
+
+void AudioStreamPlayer::setVolume(double volume) {
+    volume_ = std::isnan(volume) ? 0 : std::clamp(volume, 0.0, 1.0);
 }
 
 } // namespace platform::av

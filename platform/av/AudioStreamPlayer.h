@@ -91,6 +91,9 @@ public:
     double progress() const;
     // 0 until the item has loaded.
     double duration() const;
+    // The player's level, 0 (silent) to 1 (the default); other values are brought within.
+    double volume() const { return volume_; }
+    void setVolume(double volume);
 
 private:
     void load(const Url& url, std::uint64_t generation);
@@ -115,6 +118,7 @@ private:
     double position_ = 0;
     std::optional<double> startedAt_;
     bool pausedBeforeLoad_ = false;
+    double volume_ = 1;
     std::shared_ptr<Timer> endTimer_;
 };
 

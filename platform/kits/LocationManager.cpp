@@ -2,6 +2,7 @@
 
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
+#include "platform/kits/GeodesicDistance.h"
 
 #include <algorithm>
 #include <array>
@@ -47,12 +48,38 @@ std::optional<Location> locationFromText(std::string_view text) {
     return Location{numbers[0], numbers[1], numbers.size() == 3 ? numbers[2] : 0};
 }
 
+struct ScriptedFix {
+    double afterSeconds = 0;
+    Location location;
+};
+
+// "SECONDS:LATITUDE,LONGITUDE;…"; an entry that does not read is left out.
+std::vector<ScriptedFix> scriptedFixesFromText(std::string_view text) {
+    std::vector<ScriptedFix> fixes;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(';', start), text.size());
+        const std::string_view entry = text.substr(start, end - start);
+        start = end + 1;
+        const std::size_t colon = entry.find(':');
+        if (colon == std::string_view::npos) {
+            continue;
+        }
+        const auto seconds = decimalNumber(entry.substr(0, colon));
+        const auto location = locationFromText(entry.substr(colon + 1));
+        if (seconds && *seconds >= 0 && location) {
+            fixes.push_back({*seconds, *location});
+        }
+    }
+    return fixes;
+}
+
 } // namespace
 
 const Setting LocationServices::servicesSetting{"location.services", "on"};
 const Setting LocationServices::authorizationSetting{"location.authorization", "not-determined"};
 const Setting LocationServices::fixSetting{"location.fix", ""};
 const Setting LocationServices::permissionAnswerSetting{"location.permission-answer", "allow"};
+const Setting LocationServices::fixesSetting{"location.fixes", ""};
 
 std::optional<AuthorizationStatus> authorizationStatusFromText(std::string_view text) {
     const auto* found =
@@ -103,6 +130,14 @@ std::optional<Location> LocationServices::fix() const {
 
 void LocationServices::setFix(std::optional<Location> fix) {
     fix_ = fix;
+    reportFix();
+}
+
+void LocationServices::playScriptedFixes() {
+    for (const auto& scripted : scriptedFixesFromText(Settings::shared().value(fixesSetting))) {
+        RunLoop::main().postAfter(scripted.afterSeconds,
+                                  [this, location = scripted.location] { setFix(location); });
+    }
 }
 
 std::optional<bool> LocationServices::permissionAnswer() const {
@@ -128,7 +163,7 @@ void LocationServices::answerPermissionQuestion(bool allow) {
         return;
     }
     questionOpen_ = false;
-    setAuthorizationStatus(allow ? AuthorizationStatus::authorizedWhenInUse : AuthorizationStatus::denied);
+    setAuthorizationStatus(allow ? requestedStatus_ : AuthorizationStatus::denied);
 }
 
 void LocationServices::reset() {
@@ -138,14 +173,16 @@ void LocationServices::reset() {
     answer_.reset();
     questionOpen_ = false;
     questionCount_ = 0;
+    requestedStatus_ = AuthorizationStatus::authorizedWhenInUse;
     managers_.clear();
 }
 
-void LocationServices::askPermission() {
+void LocationServices::askPermission(AuthorizationStatus whenAllowed) {
     if (questionOpen_) {
         return;
     }
     questionOpen_ = true;
+    requestedStatus_ = whenAllowed;
     ++questionCount_;
     if (const auto answer = permissionAnswer()) {
         // The user answers after the question has been shown, never inside the request.
@@ -173,6 +210,18 @@ void LocationServices::reportAuthorizationChange() {
             }
             if (const auto delegate = manager->delegate()) {
                 delegate->didChangeAuthorization(*manager, status);
+            }
+            // Once allowed, an updating manager learns where the device is.
+            manager->deliverFix();
+        });
+    }
+}
+
+void LocationServices::reportFix() {
+    for (const auto& tracked : managers_) {
+        RunLoop::main().post([tracked] {
+            if (const auto manager = tracked.lock()) {
+                manager->deliverFix();
             }
         });
     }
@@ -202,7 +251,50 @@ void LocationManager::requestWhenInUseAuthorization() {
     if (!locationServicesEnabled() || authorizationStatus() != AuthorizationStatus::notDetermined) {
         return;
     }
-    LocationServices::shared().askPermission();
+    LocationServices::shared().askPermission(AuthorizationStatus::authorizedWhenInUse);
+}
+
+void LocationManager::requestAlwaysAuthorization() {
+    if (!locationServicesEnabled() || authorizationStatus() != AuthorizationStatus::notDetermined) {
+        return;
+    }
+    LocationServices::shared().askPermission(AuthorizationStatus::authorizedAlways);
+}
+
+void LocationManager::startUpdatingLocation() {
+    LocationServices::shared().track(weak_from_this());
+    if (updating_) {
+        return;
+    }
+    updating_ = true;
+    lastDelivered_.reset();
+    // The first report comes from the run loop, never from inside the call.
+    RunLoop::main().post([weak = weak_from_this()] {
+        if (const auto manager = weak.lock()) {
+            manager->deliverFix();
+        }
+    });
+}
+
+void LocationManager::stopUpdatingLocation() {
+    updating_ = false;
+}
+
+void LocationManager::deliverFix() {
+    const auto current = location();
+    if (!updating_ || !current) {
+        return;
+    }
+    if (lastDelivered_) {
+        const double moved = geodesicDistance(*lastDelivered_, *current);
+        if (*current == *lastDelivered_ || (distanceFilter && !(moved > *distanceFilter))) {
+            return;
+        }
+    }
+    lastDelivered_ = current;
+    if (const auto listener = delegate()) {
+        listener->didUpdateLocations(*this, {*current});
+    }
 }
 
 } // namespace platform::kits

@@ -42,14 +42,18 @@ protected:
 //                                by default
 //   "location.permission-answer" "allow" (default), "deny", or "none": the question stays
 //                                open until a test answers it
-// A change of authorisation reaches the delegate of every live manager on the main run loop.
-// Main thread only.
+//   "location.fixes"             fixes over time, "SECONDS:LATITUDE,LONGITUDE;…": each
+//                                becomes the device's fix that many seconds after
+//                                playScriptedFixes(), as a person walking about would
+// A change of authorisation reaches the delegate of every live manager on the main run loop;
+// a new fix reaches the managers that are updating. Main thread only.
 class LocationServices {
 public:
     static const Setting servicesSetting;
     static const Setting authorizationSetting;
     static const Setting fixSetting;
     static const Setting permissionAnswerSetting;
+    static const Setting fixesSetting;
 
     static LocationServices& shared();
 
@@ -60,7 +64,10 @@ public:
     void setAuthorizationStatus(AuthorizationStatus status);
 
     std::optional<Location> fix() const;
+    // Updating managers hear of the new fix as far as their distance filter lets them.
     void setFix(std::optional<Location> fix);
+    // Schedules the fixes of the "location.fixes" setting on the main run loop's clock.
+    void playScriptedFixes();
 
     // Nothing: the question stays open. True allows when in use.
     std::optional<bool> permissionAnswer() const;
@@ -70,6 +77,8 @@ public:
     int permissionQuestionCount() const { return questionCount_; }
     // Answers the open question as the user would; nothing happens when none is open.
     void answerPermissionQuestion(bool allow);
+    // The authorisation that an allowing answer gives.
+    AuthorizationStatus requestedAuthorization() const { return requestedStatus_; }
 
     // Back to the settings' values (tests).
     void reset();
@@ -78,9 +87,10 @@ private:
     friend class LocationManager;
 
     LocationServices();
-    void askPermission();
+    void askPermission(AuthorizationStatus whenAllowed);
     void track(std::weak_ptr<LocationManager> manager);
     void reportAuthorizationChange();
+    void reportFix();
 
     std::optional<bool> servicesEnabled_;
     std::optional<AuthorizationStatus> status_;
@@ -88,12 +98,14 @@ private:
     std::optional<std::optional<bool>> answer_;
     bool questionOpen_ = false;
     int questionCount_ = 0;
+    AuthorizationStatus requestedStatus_ = AuthorizationStatus::authorizedWhenInUse;
     std::vector<std::weak_ptr<LocationManager>> managers_;
 };
 
 // The platform's location manager. It holds the device's fix only while the app may use
-// location; updates are never started by the stand-in, so the fix is whatever the device
-// holds. Made with std::make_shared.
+// location. While it is updating, its delegate hears of the fix when updates start and of
+// every later fix that lies more than the distance filter from the last one reported.
+// Made with std::make_shared.
 class LocationManager : public platform::Object, public std::enable_shared_from_this<LocationManager> {
 public:
     static bool locationServicesEnabled();
@@ -110,9 +122,26 @@ public:
     // Shows the permission question when services are on and the status is not determined;
     // otherwise does nothing, as the platform does.
     void requestWhenInUseAuthorization();
+    void requestAlwaysAuthorization();
+
+    // Metres; none reports every fix.
+    std::optional<double> distanceFilter;
+    // Metres; the stand-in's fixes are as good as the device's, whatever is asked.
+    double desiredAccuracy = bestAccuracy;
+    static constexpr double bestAccuracy = -1;
+
+    void startUpdatingLocation();
+    void stopUpdatingLocation();
+    bool isUpdatingLocation() const { return updating_; }
 
 private:
+    friend class LocationServices;
+    // Tells the delegate of the current fix when the filter lets it through.
+    void deliverFix();
+
     std::weak_ptr<LocationManagerDelegate> delegate_;
+    bool updating_ = false;
+    std::optional<Location> lastDelivered_;
 };
 
 // "not-determined" and the other texts of the authorisation setting.

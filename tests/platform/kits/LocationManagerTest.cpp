@@ -11,6 +11,10 @@ namespace {
 class RecordingDelegate final : public LocationManagerDelegate {
 public:
     std::vector<AuthorizationStatus> changes;
+    std::vector<Location> updates;
+    void didUpdateLocations(LocationManager& /*manager*/, const std::vector<Location>& locations) override {
+        updates.insert(updates.end(), locations.begin(), locations.end());
+    }
     void didChangeAuthorization(LocationManager& /*manager*/, AuthorizationStatus status) override {
         changes.push_back(status);
     }
@@ -115,6 +119,48 @@ TEST_F(LocationManagerTest, AGoneDelegateOrManagerHearsNothing) {
     other.reset();
     RunLoop::main().runPending();
     EXPECT_TRUE(otherDelegate->changes.empty());
+}
+
+TEST_F(LocationManagerTest, UpdatesReportFixesBeyondTheDistanceFilter) {
+    services().setAuthorizationStatus(AuthorizationStatus::authorizedAlways);
+    services().setFix(Location{51.5, -0.12, 0});
+    manager->distanceFilter = 10;
+    manager->startUpdatingLocation();
+    EXPECT_TRUE(delegate->updates.empty()) << "the first report comes from the run loop";
+    RunLoop::main().runPending();
+    // About 7.4 m, then 16.7 m north of the first report; then updates stop.
+    for (const double latitude : {51.5000667, 51.50015}) {
+        services().setFix(Location{latitude, -0.12, 0});
+        RunLoop::main().runPending();
+    }
+    manager->stopUpdatingLocation();
+    services().setFix(Location{52, -0.12, 0});
+    RunLoop::main().runPending();
+    EXPECT_EQ(delegate->updates, (std::vector{Location{51.5, -0.12, 0}, Location{51.50015, -0.12, 0}}));
+}
+
+TEST_F(LocationManagerTest, AnUpdatingManagerLearnsTheFixOnceAllowedAlways) {
+    services().setPermissionAnswer(true);
+    services().setFix(Location{40, -74, 0});
+    manager->startUpdatingLocation();
+    manager->requestAlwaysAuthorization();
+    RunLoop::main().runPending();
+    EXPECT_TRUE(delegate->updates.empty()) << "no fix before permission";
+    RunLoop::main().runPending();
+    RunLoop::main().runPending();
+    EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::authorizedAlways);
+    EXPECT_EQ(delegate->updates, (std::vector{Location{40, -74, 0}}));
+}
+
+TEST_F(LocationManagerTest, ScriptedFixesArriveOnTheClock) {
+    services().setAuthorizationStatus(AuthorizationStatus::authorizedWhenInUse);
+    Settings::shared().override("location.fixes", "1:10,20;junk;2.5:11,21;-1:0,0");
+    manager->startUpdatingLocation();
+    services().playScriptedFixes();
+    RunLoop::main().runFor(1.5);
+    EXPECT_EQ(manager->location(), (Location{10, 20, 0}));
+    RunLoop::main().runFor(1.5);
+    EXPECT_EQ(delegate->updates, (std::vector{Location{10, 20, 0}, Location{11, 21, 0}}));
 }
 
 } // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace platform::kits {
+
+struct Location;
+
+// The distance in metres along the WGS84 ellipsoid between two points given in degrees; NaN
+// when either point lies outside the ranges of latitude and longitude or is not a number.
+double geodesicDistance(const Location& from, const Location& to);
+
+} // namespace platform::kits

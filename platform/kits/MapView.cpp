@@ -1,0 +1,308 @@
+#include "platform/kits/MapView.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/graphics/Canvas.h"
+#include "platform/graphics/Path.h"
+#include "platform/kits/MapMarker.h"
+#include "platform/ui/events/PanGestureRecognizer.h"
+#include "platform/ui/events/TapGestureRecognizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::kits {
+namespace {
+
+using graphics::Color;
+using graphics::Point;
+using graphics::Rect;
+
+constexpr double buttonMargin = 12;
+
+struct Ground {
+    Color land;
+    Color grid;
+};
+
+// Neutral grounds that tell the map types apart; none draws nothing.
+std::optional<Ground> groundFor(MapType type) {
+    switch (type) {
+    case MapType::none:
+        return std::nullopt;
+    case MapType::normal:
+        return Ground{{0.93, 0.91, 0.86, 1}, {0.80, 0.78, 0.72, 1}};
+    case MapType::satellite:
+        return Ground{{0.16, 0.24, 0.20, 1}, {0.26, 0.34, 0.30, 1}};
+    case MapType::terrain:
+        return Ground{{0.82, 0.88, 0.76, 1}, {0.68, 0.76, 0.62, 1}};
+    case MapType::hybrid:
+        return Ground{{0.20, 0.28, 0.24, 1}, {0.85, 0.80, 0.45, 1}};
+    }
+    return std::nullopt;
+}
+
+double lerp(double from, double to, double progress) {
+    return from + (to - from) * progress;
+}
+
+CameraPosition between(const CameraPosition& from, const CameraPosition& to, double progress) {
+    const double turn = std::remainder(to.bearing - from.bearing, 360.0);
+    return {{lerp(from.target.latitude, to.target.latitude, progress),
+             lerp(from.target.longitude, to.target.longitude, progress)},
+            static_cast<float>(lerp(from.zoom, to.zoom, progress)),
+            from.bearing + turn * progress,
+            lerp(from.viewingAngle, to.viewingAngle, progress)};
+}
+
+void drawPin(graphics::Canvas& canvas, Point tip) {
+    const auto size = MapMarker().drawnSize();
+    const double radius = size.width / 2;
+    graphics::Path pin;
+    pin.moveTo(tip);
+    pin.lineTo({tip.x - radius, tip.y - size.height + radius});
+    pin.lineTo({tip.x + radius, tip.y - size.height + radius});
+    pin.close();
+    canvas.fill(pin, {0.86, 0.20, 0.18, 1});
+    canvas.fill(graphics::Path::ellipse({tip.x - radius, tip.y - size.height, size.width, size.width}),
+                {0.86, 0.20, 0.18, 1});
+    canvas.fill(graphics::Path::ellipse({tip.x - radius / 3, tip.y - size.height + radius * 2 / 3,
+                                         radius * 2 / 3, radius * 2 / 3}),
+                {0.55, 0.08, 0.08, 1});
+}
+
+} // namespace
+
+MapRoundButton::MapRoundButton() {
+    setBackgroundColor(graphics::colors::white);
+    setFrame({0, 0, side, side});
+    layer().setCornerRadius(side / 2);
+    ink->setBackgroundColor(graphics::colors::gray);
+    ink->setUserInteractionEnabled(false);
+}
+
+void MapRoundButton::layoutSubviews() {
+    Button::layoutSubviews();
+    if (ink->superview() == nullptr) {
+        addSubview(ink);
+    }
+    const double glyph = bounds().size.width / 3;
+    ink->setFrame({glyph, glyph, glyph, glyph});
+    ink->layer().setCornerRadius(glyph / 2);
+}
+
+MapView::MapView() : MapView(Rect{}) {}
+
+MapView::MapView(const Rect& frame) : View(frame) {
+    setClipsToBounds(true);
+}
+
+MapView::~MapView() {
+    stopAnimation();
+}
+
+void MapView::setCompassButtonEnabled(bool enabled) {
+    compassEnabled_ = enabled;
+    setNeedsLayout();
+}
+
+void MapView::setMyLocationButtonEnabled(bool enabled) {
+    myLocationButtonEnabled_ = enabled;
+    setNeedsLayout();
+}
+
+MapProjection MapView::projection() const {
+    return {camera_, bounds().size};
+}
+
+void MapView::setCamera(const CameraPosition& camera) {
+    stopAnimation();
+    moveCamera(camera);
+    finishMove();
+}
+
+void MapView::animateToCameraPosition(const CameraPosition& camera) {
+    stopAnimation();
+    const CameraPosition from = camera_;
+    const double start = RunLoop::main().now();
+    auto weak = std::weak_ptr<MapView>(std::static_pointer_cast<MapView>(shared_from_this()));
+    animationTimer_ = RunLoop::main().scheduleTimer(animationStep, true, [weak, from, camera, start](Timer&) {
+        const auto map = weak.lock();
+        if (map == nullptr) {
+            return;
+        }
+        const double progress = std::min(1.0, (RunLoop::main().now() - start) / animationDuration);
+        map->moveCamera(progress < 1 ? between(from, camera, progress) : camera);
+        if (progress >= 1) {
+            map->stopAnimation();
+            map->finishMove();
+        }
+    });
+}
+
+void MapView::stopAnimation() {
+    if (animationTimer_ != nullptr) {
+        animationTimer_->invalidate();
+        animationTimer_.reset();
+    }
+}
+
+void MapView::moveCamera(const CameraPosition& camera) {
+    camera_ = camera;
+    setNeedsLayout();
+    if (const auto listener = delegate()) {
+        listener->didChangeCameraPosition(*this, camera_);
+    }
+}
+
+void MapView::finishMove() {
+    if (const auto listener = delegate()) {
+        listener->idleAtCameraPosition(*this, camera_);
+    }
+}
+
+void MapView::addMarker(const std::shared_ptr<MapMarker>& marker) {
+    markers_.push_back(marker);
+}
+
+void MapView::removeMarker(const MapMarker& marker) {
+    std::erase_if(markers_, [&marker](const auto& held) { return held.get() == &marker; });
+}
+
+std::shared_ptr<MapMarker> MapView::markerAt(Point point) const {
+    const auto onView = projection();
+    for (auto marker = markers_.rbegin(); marker != markers_.rend(); ++marker) {
+        const auto tip = onView.pointForCoordinate((*marker)->position);
+        const auto size = (*marker)->drawnSize();
+        if (Rect{tip.x - size.width / 2, tip.y - size.height, size.width, size.height}.contains(point)) {
+            return *marker;
+        }
+    }
+    return nullptr;
+}
+
+void MapView::attachGestures() {
+    if (gesturesAttached_) {
+        return;
+    }
+    gesturesAttached_ = true;
+    const auto weak = std::weak_ptr<MapView>(std::static_pointer_cast<MapView>(shared_from_this()));
+    addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& tap) {
+        if (const auto map = weak.lock(); map && tap.state() == ui::GestureState::Recognized) {
+            map->handleTap(tap.locationIn(map.get()));
+        }
+    }));
+    addGestureRecognizer(std::make_shared<ui::PanGestureRecognizer>([weak](ui::GestureRecognizer& gesture) {
+        const auto map = weak.lock();
+        auto* pan = dynamic_cast<ui::PanGestureRecognizer*>(&gesture);
+        if (map == nullptr || pan == nullptr) {
+            return;
+        }
+        const auto state = pan->state();
+        if (state == ui::GestureState::Began || state == ui::GestureState::Changed ||
+            state == ui::GestureState::Ended || state == ui::GestureState::Cancelled) {
+            map->handleDrag(pan->translationIn(map.get()),
+                            state == ui::GestureState::Ended || state == ui::GestureState::Cancelled);
+        }
+    }));
+}
+
+void MapView::handleTap(Point point) {
+    const auto marker = markerAt(point);
+    if (marker == nullptr) {
+        return;
+    }
+    const auto listener = delegate();
+    if (listener == nullptr || !listener->didTapMarker(*this, *marker)) {
+        animateToCameraPosition({marker->position, camera_.zoom, camera_.bearing, camera_.viewingAngle});
+    }
+}
+
+void MapView::handleDrag(Point translation, bool ended) {
+    if (!dragStart_) {
+        stopAnimation();
+        dragStart_ = camera_;
+    }
+    // The ground follows the finger: the new centre is what lay opposite the finger's move.
+    const MapProjection fromStart(*dragStart_, bounds().size);
+    const Point centre{bounds().size.width / 2 - translation.x, bounds().size.height / 2 - translation.y};
+    auto moved = *dragStart_;
+    moved.target = fromStart.coordinateForPoint(centre);
+    moveCamera(moved);
+    if (ended) {
+        dragStart_.reset();
+        finishMove();
+    }
+}
+
+void MapView::layoutSubviews() {
+    View::layoutSubviews();
+    attachGestures();
+    const auto size = bounds().size;
+    const auto place = [this](const std::shared_ptr<MapRoundButton>& button, bool shown, Point origin) {
+        if (!shown) {
+            button->removeFromSuperview();
+            return;
+        }
+        if (button->superview().get() != this) {
+            addSubview(button);
+        }
+        button->setFrame({origin, {MapRoundButton::side, MapRoundButton::side}});
+    };
+    const double right = size.width - MapRoundButton::side - buttonMargin;
+    place(myLocationButton_, myLocationButtonEnabled_,
+          {right, size.height - MapRoundButton::side - buttonMargin});
+    place(compassButton_, compassEnabled_ && std::remainder(camera_.bearing, 360.0) != 0,
+          {right, buttonMargin});
+}
+
+void MapView::draw(graphics::Canvas& canvas) const {
+    View::draw(canvas);
+    const auto size = bounds().size;
+    const auto onView = projection();
+    if (const auto ground = groundFor(mapType_)) {
+        canvas.fillRect({{0, 0}, size}, ground->land);
+        // The edges of the world's tiles at the nearest whole zoom, across what the view shows.
+        const double tiles = std::exp2(std::max(0.0, std::round(static_cast<double>(camera_.zoom))));
+        double left = 1, right = 0, top = 1, bottom = 0;
+        for (const Point corner :
+             {Point{0, 0}, Point{size.width, 0}, Point{0, size.height}, Point{size.width, size.height}}) {
+            const auto world = MapProjection::worldPosition(onView.coordinateForPoint(corner));
+            left = std::min(left, world.x);
+            right = std::max(right, world.x);
+            top = std::min(top, world.y);
+            bottom = std::max(bottom, world.y);
+        }
+        const auto line = [&](Point from, Point to) {
+            graphics::Path path;
+            path.moveTo(onView.pointForWorldPosition(from));
+            path.lineTo(onView.pointForWorldPosition(to));
+            canvas.stroke(path, ground->grid);
+        };
+        const auto edges = [tiles](double from, double to) {
+            std::vector<double> found;
+            for (double edge = std::floor(from * tiles); edge <= std::ceil(to * tiles) && found.size() < 512;
+                 ++edge) {
+                found.push_back(edge / tiles);
+            }
+            return found;
+        };
+        for (const double x : edges(left, right)) {
+            line({x, top}, {x, bottom});
+        }
+        for (const double y : edges(top, bottom)) {
+            line({left, y}, {right, y});
+        }
+    }
+    for (const auto& marker : markers_) {
+        const auto tip = onView.pointForCoordinate(marker->position);
+        if (marker->icon) {
+            const auto iconSize = marker->icon->size();
+            canvas.drawImage(*marker->icon, {tip.x - iconSize.width / 2, tip.y - iconSize.height,
+                                             iconSize.width, iconSize.height});
+        } else {
+            drawPin(canvas, tip);
+        }
+    }
+}
+
+} // namespace platform::kits

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/kits/MapCamera.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/View.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+class Timer;
+}
+
+namespace platform::kits {
+
+class MapMarker;
+class MapView;
+
+// What a map tells its delegate, on the main run loop. A tap on a marker that the delegate
+// answers with true is handled; otherwise the map centres on the marker.
+class MapViewDelegate {
+public:
+    virtual bool didTapMarker(MapView&, MapMarker&) { return false; }
+    // For every change of the camera: each step of an animation and of a drag, and each set.
+    virtual void didChangeCameraPosition(MapView&, const CameraPosition&) {}
+    // Once the camera has come to rest.
+    virtual void idleAtCameraPosition(MapView&, const CameraPosition&) {}
+
+protected:
+    ~MapViewDelegate() = default;
+};
+
+// The inner part of the map's round control buttons, which draws their glyph.
+class MapRoundButtonInk : public ui::View {
+public:
+    using View::View;
+};
+
+// A round control button of the map (my location, compass): white with a grey glyph.
+class MapRoundButton : public ui::Button {
+public:
+    static constexpr double side = 40;
+    MapRoundButton();
+    void layoutSubviews() override;
+
+    const std::shared_ptr<MapRoundButtonInk> ink = std::make_shared<MapRoundButtonInk>();
+};
+
+// The map kit's view: its camera over a Web Mercator world, drawn as a neutral ground for the
+// map type with the grid of the world's tiles, and its markers at their projected points.
+// A drag moves the camera, a tap on a marker goes to the delegate. The my-location button
+// sits at the bottom right, the compass at the top right while the map is turned.
+// Main thread only. Made with std::make_shared.
+class MapView : public ui::View {
+public:
+    static constexpr double animationDuration = 0.5;
+    static constexpr double animationStep = 1.0 / 30;
+
+    MapView();
+    explicit MapView(const graphics::Rect& frame);
+    ~MapView() override;
+
+    std::shared_ptr<MapViewDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<MapViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+    const CameraPosition& camera() const { return camera_; }
+    // Moves at once: one change, then the camera is idle.
+    void setCamera(const CameraPosition& camera);
+    // Moves over animationDuration on the run loop's clock, with a change at every step.
+    void animateToCameraPosition(const CameraPosition& camera);
+    bool isAnimating() const { return animationTimer_ != nullptr; }
+
+    MapType mapType() const { return mapType_; }
+    void setMapType(MapType type) { mapType_ = type; }
+
+    bool myLocationEnabled = false;
+    bool compassButtonEnabled() const { return compassEnabled_; }
+    void setCompassButtonEnabled(bool enabled);
+    bool myLocationButtonEnabled() const { return myLocationButtonEnabled_; }
+    void setMyLocationButtonEnabled(bool enabled);
+    const std::shared_ptr<MapRoundButton>& myLocationButton() const { return myLocationButton_; }
+    const std::shared_ptr<MapRoundButton>& compassButton() const { return compassButton_; }
+
+    // In the order they were put on the map.
+    const std::vector<std::shared_ptr<MapMarker>>& markers() const { return markers_; }
+    MapProjection projection() const;
+    // The topmost marker drawn under the point, if any.
+    std::shared_ptr<MapMarker> markerAt(graphics::Point point) const;
+
+    void draw(graphics::Canvas& canvas) const override;
+    void layoutSubviews() override;
+
+private:
+    friend class MapMarker;
+    void addMarker(const std::shared_ptr<MapMarker>& marker);
+    void removeMarker(const MapMarker& marker);
+    void attachGestures();
+    void moveCamera(const CameraPosition& camera);
+    void finishMove();
+    void stopAnimation();
+    void handleTap(graphics::Point point);
+    void handleDrag(graphics::Point translation, bool ended);
+
+    std::weak_ptr<MapViewDelegate> delegate_;
+    CameraPosition camera_;
+    MapType mapType_ = MapType::normal;
+    bool compassEnabled_ = false;
+    bool myLocationButtonEnabled_ = false;
+    std::shared_ptr<MapRoundButton> myLocationButton_ = std::make_shared<MapRoundButton>();
+    std::shared_ptr<MapRoundButton> compassButton_ = std::make_shared<MapRoundButton>();
+    std::vector<std::shared_ptr<MapMarker>> markers_;
+    std::shared_ptr<Timer> animationTimer_;
+    bool gesturesAttached_ = false;
+    std::optional<CameraPosition> dragStart_;
+};
+
+} // namespace platform::kits
