@@ -14,7 +14,7 @@
 
 namespace harrowmere {
 
-JSONManager::JSONManager() : client_(&platform::net::HttpClient::shared()) {}
+JSONManager::JSONManager() = default;
 
 JSONManager& JSONManager::defaultManager() {
     static JSONManager manager;
@@ -30,10 +30,10 @@ void JSONManager::loadDataFromDataURL() {
         showLoadError("The configuration address is not valid.");
         return;
     }
-    client_->requestJson(std::move(*request),
-                         [this, load = current_](platform::net::HttpResult<platform::Json> result) {
-                             handleConfigurationResponse(result, load);
-                         });
+    platform::net::HttpClient::shared().requestJson(
+        std::move(*request), [this, load = current_](platform::net::HttpResult<platform::Json> result) {
+            handleConfigurationResponse(result, load);
+        });
 }
 
 void JSONManager::handleConfigurationResponse(platform::net::HttpResult<platform::Json>& result,
@@ -58,7 +58,8 @@ void JSONManager::handleConfigurationResponse(platform::net::HttpResult<platform
     tabs = parsed->tabs;
     screens = parsed->screens;
     completeConfigurationLoad(
-        *parsed, model, load.generation, [this, load] { finishLoading(load); }, *client_);
+        *parsed, model, load.generation, [this, load] { finishLoading(load); },
+        platform::net::HttpClient::shared());
 }
 
 void JSONManager::showLoadError(const std::string& message) {
@@ -77,8 +78,11 @@ void JSONManager::finishLoading(const Load& load) {
     if (!load.generation.isCurrent()) {
         return;
     }
+    // Installing the new root drops the old one, and with it the navigation controller that
+    // started a reload and waits, as the delegate, to take the loading screen away.
+    const auto listener = delegate();
     buildRootInterface();
-    if (const auto listener = delegate()) {
+    if (listener) {
         listener->finishedLoadingData();
     } else if (load.removesLoadingScreen) {
         UI::shared().removeLoadingScreen();

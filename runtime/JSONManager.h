@@ -10,7 +10,6 @@
 #include <string>
 
 namespace platform::net {
-class HttpClient;
 template <class Value> class HttpResult;
 } // namespace platform::net
 
@@ -41,9 +40,6 @@ public:
     // "Error" alert with "Refresh" instead.
     void loadDataFromDataURL();
 
-    // The client that carries the requests: the shared one unless a test gives another.
-    void setHttpClient(platform::net::HttpClient& client) { client_ = &client; }
-
 private:
     JSONManager();
 
@@ -60,7 +56,6 @@ private:
     void finishLoading(const Load& load);
 
     std::weak_ptr<JSONManagerDelegate> delegate_;
-    platform::net::HttpClient* client_;
     Load current_;
     bool nextLoadRemovesLoadingScreen_ = false;
 };

@@ -8,7 +8,6 @@
 #include "platform/kits/AdsKit.h"
 #include "platform/kits/CrashReporting.h"
 #include "platform/kits/MapServices.h"
-#include "platform/net/HttpClient.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Window.h"
 #include "runtime/AdSettings.h"
@@ -48,7 +47,6 @@ protected:
         VelkApplication::setShared(std::make_shared<VelkApplication>());
         platform::ClassRegistry::shared().registerClass<TestScreen>("VelkA_design_menu");
         platform::ClassRegistry::shared().registerClass<TestTutorialScreen>("Quor_tutorialScreen");
-        JSONManager::defaultManager().setHttpClient(client);
         VelkResourceHandler::setConfigurationDataURL(server.url("/Desktop/Scripts/v2/api/") +
                                                      "?command=getAppData&appid=KWPZMGHVQ2LDSYCXFBJR");
     }
@@ -72,7 +70,6 @@ protected:
     }
 
     testsupport::LoopbackServer server;
-    platform::net::HttpClient client;
     std::shared_ptr<AppDelegate> delegate = std::make_shared<AppDelegate>();
 };
 

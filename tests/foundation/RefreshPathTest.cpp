@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace harrowmere {
 namespace {
@@ -57,20 +58,29 @@ protected:
     testsupport::LoopbackServer server;
 };
 
-TEST_F(RefreshPathTest, TheHomeScreensRefreshButtonReloadsTheWholeConfiguration) {
-    const auto oldModel = VelkApplication::shared();
-    const auto home = makeScreen("home");
-    const auto navigation = showStack(home);
-    const auto refreshItem = home->navigationItem()->leftBarButtonItem();
-    ASSERT_NE(refreshItem, nullptr);
-    const auto refreshView = navigation->navigationBar()->viewForItem(*refreshItem);
-    ASSERT_NE(refreshView, nullptr);
+TEST_F(RefreshPathTest, TheHomeScreensRefreshButtonReloadsAndTheNewRootTakesTaps) {
+    // Only the window holds the stack and its screen, and only the application its model, as
+    // in the running program.
+    const std::weak_ptr<VelkApplication> oldModel = VelkApplication::shared();
+    std::weak_ptr<VelkViewController> home;
+    std::weak_ptr<VelkNavigationController> navigation;
+    std::shared_ptr<platform::ui::View> refreshView;
+    {
+        const auto screen = makeScreen("home");
+        const auto stack = showStack(screen);
+        const auto refreshItem = screen->navigationItem()->leftBarButtonItem();
+        ASSERT_NE(refreshItem, nullptr);
+        refreshView = stack->navigationBar()->viewForItem(*refreshItem);
+        ASSERT_NE(refreshView, nullptr);
+        home = screen;
+        navigation = stack;
+    }
 
     auto& sounds = AudioManager::shared()->audioPlayers;
     sounds.push_back(std::make_shared<AudioPlayer>());
 
-    platform::ui::TouchInjector(window).tap(*refreshView);
-    EXPECT_TRUE(navigation->isRefreshing);
+    platform::ui::TouchInjector(window).tap(*std::exchange(refreshView, nullptr));
+    EXPECT_TRUE(navigation.lock()->isRefreshing);
     EXPECT_TRUE(sounds.empty());
     const auto covering = loadingScreens();
     ASSERT_EQ(covering.size(), 1U);
@@ -78,12 +88,12 @@ TEST_F(RefreshPathTest, TheHomeScreensRefreshButtonReloadsTheWholeConfiguration)
     EXPECT_EQ(server.requestCount(), 0U) << "the download waits for the fade";
 
     clock().advance(0.5);
-    EXPECT_FALSE(navigation->isRefreshing);
-    EXPECT_NE(VelkApplication::shared(), oldModel);
-    EXPECT_EQ(JSONManager::defaultManager().delegate(), navigation);
+    EXPECT_FALSE(navigation.lock()->isRefreshing);
+    EXPECT_TRUE(oldModel.expired()) << "a new, empty model replaces it";
+    EXPECT_EQ(JSONManager::defaultManager().delegate(), navigation.lock());
 
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return window->rootViewController() != navigation; },
-                                                   networkTimeout));
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return navigation.expired(); }, networkTimeout))
+        << "the new root replaces the old one, which nothing else holds";
     EXPECT_EQ(server.requestCount(), 1U);
     const auto newRoot = std::dynamic_pointer_cast<VelkNavigationController>(window->rootViewController());
     ASSERT_NE(newRoot, nullptr);
@@ -94,9 +104,13 @@ TEST_F(RefreshPathTest, TheHomeScreensRefreshButtonReloadsTheWholeConfiguration)
     EXPECT_EQ(newRoot->transitions().transitionStack,
               std::vector<VelkTransitionTypes>{VelkTransitionTypes::normal});
 
-    EXPECT_EQ(loadingScreens().size(), 1U);
+    EXPECT_EQ(loadingScreens().size(), 1U) << "it fades out";
     clock().advance(0.3);
     EXPECT_TRUE(loadingScreens().empty());
+    EXPECT_TRUE(home.expired());
+    const auto touched = platform::ui::TouchInjector(window).tap(window->bounds().center());
+    ASSERT_NE(touched, nullptr);
+    EXPECT_TRUE(touched->isDescendantOf(*reloaded->view())) << "the new root takes taps";
 }
 
 } // namespace

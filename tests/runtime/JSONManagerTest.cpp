@@ -6,7 +6,6 @@
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
-#include "platform/net/HttpClient.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/application/Window.h"
@@ -64,7 +63,6 @@ protected:
         FreshHomeTest::SetUp();
         VelkApplication::setShared(std::make_shared<VelkApplication>());
         platform::ClassRegistry::shared().registerClass<TestScreen>("VelkA_design_menu");
-        manager().setHttpClient(client);
         manager().setDelegate(delegate);
         window->makeKeyAndVisible();
         useDataURL(apiPath);
@@ -130,7 +128,6 @@ protected:
     }
 
     testsupport::LoopbackServer server;
-    platform::net::HttpClient client;
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<platform::ui::Window> window =
         std::make_shared<platform::ui::Window>(platform::ui::Screen::main().bounds());

@@ -3,6 +3,7 @@
 #include "foundation/VelkNavigationController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/ui/events/TouchInjector.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
 #include "runtime/AppGroup.h"
 #include "runtime/VelkApplication.h"
@@ -11,6 +12,7 @@
 #include "tests/runtime/TestScreens.h"
 #include "tests/support/LoopbackServer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace harrowmere {
@@ -21,6 +23,11 @@ using platform::Json;
 class RefreshActionTest : public fixtures::ActionFixture {
 protected:
     static platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }
+    long loadingScreenCount() const {
+        return std::ranges::count_if(window->subviews(), [](const auto& view) {
+            return std::dynamic_pointer_cast<platform::ui::ActivityIndicatorView>(view) != nullptr;
+        });
+    }
 };
 
 TEST_F(RefreshActionTest, ClearDataWipesTheStandardDefaultsWhateverItsValue) {
@@ -67,25 +74,28 @@ TEST_F(RefreshActionTest, WithANavigationControllerTheWholeConfigurationIsDownlo
     server.answer("/Desktop/Scripts/v2/api2/", std::move(answer));
     VelkResourceHandler::setConfigurationDataURL(server.url("/Desktop/Scripts/v2/api/") +
                                                  "?command=getAppData&appid=KWPZMGHVQ2LDSYCXFBJR");
-    const auto oldModel = VelkApplication::shared();
-    const auto navigation = showStack(std::make_shared<fixtures::TestScreen>());
+    const std::weak_ptr<VelkApplication> oldModel = VelkApplication::shared();
+    // Lent as the factory lends it, and otherwise held only by the window.
+    std::weak_ptr<VelkNavigationController> navigation = showStack(std::make_shared<fixtures::TestScreen>());
 
-    run(actionItem("Quor_refreshApp"), navigation);
-    EXPECT_TRUE(navigation->isRefreshing);
-    EXPECT_EQ(std::ranges::count_if(window->subviews(),
-                                    [](const auto& view) {
-                                        return std::dynamic_pointer_cast<platform::ui::ActivityIndicatorView>(
-                                                   view) != nullptr;
-                                    }),
-              1)
-        << "the loading screen fades in";
+    run(actionItem("Quor_refreshApp"), navigation.lock());
+    EXPECT_TRUE(navigation.lock()->isRefreshing);
+    EXPECT_EQ(loadingScreenCount(), 1) << "the loading screen fades in";
 
     clock().advance(0.5);
-    EXPECT_NE(VelkApplication::shared(), oldModel);
-    ASSERT_TRUE(
-        platform::RunLoop::main().runUntil([&] { return !VelkApplication::shared()->screens.empty(); }, 10));
+    EXPECT_TRUE(oldModel.expired()) << "a new, empty model replaces it";
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return navigation.expired(); }, 10));
     EXPECT_EQ(server.requestCount(), 1U);
+    ASSERT_FALSE(VelkApplication::shared()->screens.empty());
     EXPECT_EQ(VelkApplication::shared()->screens.front()->itemId, "reloaded");
+    const auto newRoot =
+        std::dynamic_pointer_cast<platform::ui::NavigationController>(window->rootViewController());
+    ASSERT_NE(newRoot, nullptr);
+    clock().advance(0.3);
+    EXPECT_EQ(loadingScreenCount(), 0) << "the reload's loading screen goes";
+    const auto touched = platform::ui::TouchInjector(window).tap(window->bounds().center());
+    ASSERT_NE(touched, nullptr);
+    EXPECT_TRUE(touched->isDescendantOf(*newRoot->view())) << "the new root takes taps";
 }
 
 } // namespace
