@@ -27,5 +27,39 @@ function(harrowmere_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE HARROWMERE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  harrowmere_modules_beside(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+endfunction()
+
+# A module of ours: a shared library that the program loads with dlopen the first time a run
+# needs what it does, so that the libraries behind it cost nothing at start. It is built into
+# lib/harrowmere/ of the build folder, as it is installed, and linked beside every executable
+# (the first place the program looks). It links none of our static libraries: a second copy of
+# their singletons would live inside it.
+function(harrowmere_module name)
+  cmake_parse_arguments(ARG "" "" "PRIVATE" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} MODULE ${sources} ${PROJECT_SOURCE_DIR}/platform/core/module/ModuleBuild.cpp)
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+                                           LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib/harrowmere)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
+  # The sanitizers' runtime lives in the executable, so only a plain build can check that the
+  # module holds everything it calls.
+  if(NOT HARROWMERE_SANITIZE)
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  endif()
+  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/harrowmere)
+  set_property(GLOBAL APPEND PROPERTY HARROWMERE_MODULES ${name})
+endfunction()
+
+# Links every module beside the executable, where the program looks for it first.
+function(harrowmere_modules_beside target)
+  get_property(modules GLOBAL PROPERTY HARROWMERE_MODULES)
+  foreach(module ${modules})
+    add_dependencies(${target} ${module})
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${module}>
+              $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:${module}>)
+  endforeach()
 endfunction()

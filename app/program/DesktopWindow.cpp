@@ -12,7 +12,6 @@
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/View.h"
 
-#include <SDL.h>
 #include <algorithm>
 #include <cmath>
 
@@ -33,34 +32,29 @@ std::string shownState(platform::ui::Window& window) {
 } // namespace
 
 platform::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(ProgramSession& session) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return platform::Failure{std::string("cannot open a window: ") + SDL_GetError()};
+    auto* desktop = platform::desktop::DesktopModule::shared();
+    if (desktop == nullptr) {
+        return platform::Failure{"cannot open a window: the desktop module is missing"};
     }
     const auto bounds = session.window().bounds();
     const double scale = platform::ui::Screen::main().scale();
-    SDL_Window* window = SDL_CreateWindow("Harrowmere", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          static_cast<int>(std::lround(bounds.width() * scale)),
-                                          static_cast<int>(std::lround(bounds.height() * scale)), 0);
-    if (window == nullptr) {
-        const std::string error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return platform::Failure{"cannot open a window: " + error};
+    auto window = desktop->openWindow("Harrowmere", static_cast<int>(std::lround(bounds.width() * scale)),
+                                      static_cast<int>(std::lround(bounds.height() * scale)));
+    if (!window) {
+        return platform::Failure{window.error()};
     }
-    SDL_StartTextInput();
-    return std::unique_ptr<DesktopWindow>(new DesktopWindow(session, window, scale));
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(session, std::move(window).value(), scale));
 }
 
-DesktopWindow::DesktopWindow(ProgramSession& session, SDL_Window* window, double scale)
-    : session_(session), window_(window), scale_(scale) {
+DesktopWindow::DesktopWindow(ProgramSession& session, std::unique_ptr<platform::desktop::NativeWindow> window,
+                             double scale)
+    : session_(session), window_(std::move(window)), scale_(scale) {
     timer_ =
         platform::RunLoop::main().scheduleTimer(frameInterval, true, [this](platform::Timer&) { tick(); });
 }
 
 DesktopWindow::~DesktopWindow() {
     timer_->invalidate();
-    SDL_StopTextInput();
-    SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void DesktopWindow::tick() {
@@ -73,58 +67,48 @@ platform::graphics::Point DesktopWindow::pointAt(int x, int y) const {
 }
 
 void DesktopWindow::handleEvents() {
+    using Kind = platform::desktop::DesktopEvent::Kind;
     auto& finger = session_.finger();
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-        switch (event.type) {
-        case SDL_QUIT:
+    while (const auto event = window_->nextEvent()) {
+        switch (event->kind) {
+        case Kind::quit:
             session_.requestQuit();
             break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                shownState_.clear();
-            }
+        case Kind::exposed:
+            shownState_.clear();
             break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) {
-                finger.touchDown(pointAt(event.button.x, event.button.y));
-                fingerDown_ = true;
-            }
+        case Kind::pointerDown:
+            finger.touchDown(pointAt(event->x, event->y));
+            fingerDown_ = true;
             break;
-        case SDL_MOUSEMOTION:
+        case Kind::pointerMove:
             if (fingerDown_) {
-                finger.touchMove(pointAt(event.motion.x, event.motion.y));
+                finger.touchMove(pointAt(event->x, event->y));
             }
             break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT && fingerDown_) {
-                finger.touchMove(pointAt(event.button.x, event.button.y));
+        case Kind::pointerUp:
+            if (fingerDown_) {
+                finger.touchMove(pointAt(event->x, event->y));
                 finger.touchUp();
                 fingerDown_ = false;
             }
             break;
-        case SDL_MOUSEWHEEL: {
-            int x = 0;
-            int y = 0;
-            SDL_GetMouseState(&x, &y);
-            scroll(pointAt(x, y), event.wheel.y);
+        case Kind::wheel:
+            scroll(pointAt(event->x, event->y), event->notches);
             break;
-        }
-        case SDL_TEXTINPUT:
-            platform::ui::TouchInjector::type(event.text.text);
+        case Kind::text:
+            platform::ui::TouchInjector::type(event->text);
             break;
-        case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE) {
-                tapBackButton(session_);
-            } else if (event.key.keysym.sym == SDLK_BACKSPACE) {
-                if (const auto responder = platform::ui::View::firstResponder()) {
-                    responder->deleteBackward();
-                }
-            } else if (event.key.keysym.sym == SDLK_RETURN) {
-                platform::ui::TouchInjector::type("\n");
+        case Kind::escapeKey:
+            tapBackButton(session_);
+            break;
+        case Kind::backspaceKey:
+            if (const auto responder = platform::ui::View::firstResponder()) {
+                responder->deleteBackward();
             }
             break;
-        default:
+        case Kind::returnKey:
+            platform::ui::TouchInjector::type("\n");
             break;
         }
     }
@@ -149,21 +133,9 @@ void DesktopWindow::presentIfChanged() {
         return;
     }
     const auto frame = renderTarget_.render(window, scale_);
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (!frame || target == nullptr) {
+    if (!frame || !window_->show(frame->premultipliedPixels(), frame->pixelWidth(), frame->pixelHeight())) {
         return;
     }
-    // The renderer's pixels are cairo's premultiplied ARGB words; the window is opaque, so they
-    // can be shown as they are.
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint32_t*>(frame->premultipliedPixels().data()), frame->pixelWidth(),
-        frame->pixelHeight(), 32, frame->pixelWidth() * 4, SDL_PIXELFORMAT_ARGB8888);
-    if (source == nullptr) {
-        return;
-    }
-    SDL_BlitSurface(source, nullptr, target, nullptr);
-    SDL_FreeSurface(source);
-    SDL_UpdateWindowSurface(window_);
     shownState_ = std::move(state);
     ++framesPresented_;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/desktop/DesktopModule.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/rendering/Renderer.h"
 
 #include <memory>
 #include <string>
-
-struct SDL_Window;
 
 namespace platform {
 class Timer;
@@ -17,7 +16,7 @@ namespace harrowmere::program {
 
 class ProgramSession;
 
-// The program's window on the desktop (SDL2): the device's screen at its scale, showing a new
+// The program's window on the desktop (the desktop module's): the device's screen at its scale, showing a new
 // frame from the renderer whenever the view tree changes. The mouse is the finger, the wheel
 // scrolls, keys type into the first responder, Escape goes back and closing the window ends the
 // run. Events are read on the main run loop by a repeating timer, which the idle rule ignores.
@@ -36,7 +35,8 @@ public:
     int framesPresented() const { return framesPresented_; }
 
 private:
-    DesktopWindow(ProgramSession& session, SDL_Window* window, double scale);
+    DesktopWindow(ProgramSession& session, std::unique_ptr<platform::desktop::NativeWindow> window,
+                  double scale);
 
     void tick();
     void handleEvents();
@@ -45,7 +45,7 @@ private:
     platform::graphics::Point pointAt(int x, int y) const;
 
     ProgramSession& session_;
-    SDL_Window* window_;
+    std::unique_ptr<platform::desktop::NativeWindow> window_;
     double scale_;
     // Frames are drawn into the previous frame's bitmap once it has been shown.
     platform::ui::RenderTarget renderTarget_;

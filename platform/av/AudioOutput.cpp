@@ -1,6 +1,6 @@
 #include "platform/av/AudioOutput.h"
 
-#include "platform/av/SdlAudioOutput.h"
+#include "platform/av/DeviceAudioOutput.h"
 #include "platform/av/SilentAudioOutput.h"
 
 namespace platform::av {
@@ -11,7 +11,7 @@ bool outputNeedsSamples(std::string_view kind) {
 
 Result<std::unique_ptr<AudioOutput>> makeAudioOutput(std::string_view kind, const DecodedAudio& audio) {
     if (outputNeedsSamples(kind)) {
-        return SdlAudioOutput::open(audio);
+        return DeviceAudioOutput::open(audio);
     }
     return std::unique_ptr<AudioOutput>(std::make_unique<SilentAudioOutput>());
 }

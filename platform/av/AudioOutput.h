@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/av/DecodedAudio.h"
+#include "platform/core/Result.h"
 
 #include <memory>
 #include <string_view>
@@ -17,7 +18,7 @@ public:
     virtual void stop() = 0;
 };
 
-// The output the "audio.output" value names: "sdl" opens the desktop's audio device for the
+// The output the "audio.output" value names: "sdl" opens the desktop module's sound device for the
 // sound, anything else is silent. Fails only when the device cannot be opened.
 Result<std::unique_ptr<AudioOutput>> makeAudioOutput(std::string_view kind, const DecodedAudio& audio);
 // Whether that output needs the decoded samples, or only the sound's length.

@@ -2,6 +2,7 @@
 
 #include "platform/av/AudioOutput.h"
 #include "platform/av/DecodedAudio.h"
+#include "platform/av/MediaModule.h"
 #include "platform/core/AppHome.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/RunLoop.h"
@@ -107,16 +108,22 @@ void AudioStreamPlayer::decode(const Url& item, const std::string& file, std::ui
     const bool keepSamples = outputNeedsSamples(options_.output);
     const bool temporary = isRemote(item);
     BackgroundQueue::global().async([weakSelf, file, generation, keepSamples, temporary] {
-        auto decoded = decodeAudioFile(file, keepSamples);
+        // Loaded here rather than on the main thread: the codec libraries take a while.
+        const MediaModule* media = MediaModule::shared();
+        std::shared_ptr<const DecodedAudio> audio;
+        if (media != nullptr) {
+            if (auto decoded = media->decodeAudioFile(file, keepSamples)) {
+                audio = std::make_shared<const DecodedAudio>(std::move(decoded).value());
+            }
+        }
         if (temporary) {
             std::error_code ignored;
             std::filesystem::remove(file, ignored);
         }
-        std::shared_ptr<const DecodedAudio> audio;
-        if (decoded) {
-            audio = std::make_shared<const DecodedAudio>(std::move(decoded).value());
-        }
-        RunLoop::main().post([weakSelf, generation, audio] {
+        // Without the module nothing can be played: the sound system is missing, not the data.
+        const auto code =
+            media != nullptr ? AudioPlayerErrorCode::streamParse : AudioPlayerErrorCode::audioSystem;
+        RunLoop::main().post([weakSelf, generation, audio, code] {
             const auto self = weakSelf.lock();
             if (!self) {
                 return;
@@ -124,7 +131,7 @@ void AudioStreamPlayer::decode(const Url& item, const std::string& file, std::ui
             if (audio) {
                 self->loaded(generation, audio);
             } else {
-                self->failed(generation, AudioPlayerErrorCode::streamParse);
+                self->failed(generation, code);
             }
         });
     });

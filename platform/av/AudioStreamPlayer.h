@@ -25,7 +25,8 @@ enum class AudioPlayerErrorCode {
     dataSource,
     // The data is no audio the decoder understands.
     streamParse,
-    // The audio device could not be opened.
+    // The audio device could not be opened, or the program has no sound system (its media
+    // module is missing).
     audioSystem,
 };
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "platform/core/Result.h"
-
 #include <cstddef>
-#include <filesystem>
 #include <vector>
 
 namespace platform::av {
@@ -19,10 +16,5 @@ struct DecodedAudio {
 // Samples beyond this many bytes are not held; such a sound is refused rather than exhausting
 // memory.
 inline constexpr std::size_t kMaxDecodedSampleBytes = 256 * 1024 * 1024;
-
-// Reads only the file itself: a playlist or other container that names further files or
-// addresses is refused, so that a downloaded sound cannot make the decoder open anything else.
-// Safe on any thread.
-Result<DecodedAudio> decodeAudioFile(const std::filesystem::path& file, bool keepSamples);
 
 } // namespace platform::av

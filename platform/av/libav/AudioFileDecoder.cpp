@@ -1,4 +1,4 @@
-#include "platform/av/DecodedAudio.h"
+#include "platform/av/libav/AudioFileDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -118,7 +118,7 @@ private:
 
 } // namespace
 
-Result<DecodedAudio> decodeAudioFile(const std::filesystem::path& file, bool keepSamples) {
+Result<DecodedAudio> decodeAudioWithLibav(const std::filesystem::path& file, bool keepSamples) {
     silenceLibraryLog();
     const Failure unreadable{"The file holds no sound that can be read."};
 

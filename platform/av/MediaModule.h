@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/av/DecodedAudio.h"
+#include "platform/core/Result.h"
+
+#include <filesystem>
+
+namespace platform::av {
+
+// Decoding and encoding of sound and video, in a module of its own (it links the codec
+// libraries), loaded the first time a run asks for a sound, a video or a recording.
+class MediaModule {
+public:
+    // Reads only the file itself: a playlist or other container that names further files or
+    // addresses is refused, so that a downloaded sound cannot make the decoder open anything
+    // else. Safe on any thread.
+    virtual Result<DecodedAudio> decodeAudioFile(const std::filesystem::path& file,
+                                                 bool keepSamples) const = 0;
+
+    // Loaded on the first call, from any thread; nullptr, after one console line, when the
+    // module cannot be.
+    static const MediaModule* shared();
+
+protected:
+    ~MediaModule() = default;
+};
+
+} // namespace platform::av

@@ -1,0 +1,21 @@
+// The media module's entry: what the program's MediaModule::shared() hands out.
+#include "platform/av/MediaModule.h"
+#include "platform/av/libav/AudioFileDecoder.h"
+
+namespace platform::av {
+namespace {
+
+class LibavMediaModule final : public MediaModule {
+public:
+    Result<DecodedAudio> decodeAudioFile(const std::filesystem::path& file, bool keepSamples) const override {
+        return decodeAudioWithLibav(file, keepSamples);
+    }
+};
+
+} // namespace
+} // namespace platform::av
+
+extern "C" __attribute__((visibility("default"))) void* harrowmere_media_module() {
+    static platform::av::LibavMediaModule module;
+    return static_cast<platform::av::MediaModule*>(&module);
+}

@@ -1,0 +1,81 @@
+#include "platform/core/LoadableModule.h"
+
+#include "platform/core/ConsoleLog.h"
+#include "platform/core/ModuleBuild.h"
+
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <system_error>
+
+namespace platform {
+namespace {
+
+std::string lastLoaderError() {
+    const char* error = dlerror();
+    return error != nullptr ? error : "unknown error";
+}
+
+} // namespace
+
+std::vector<std::filesystem::path> moduleFolders() {
+    std::vector<std::filesystem::path> folders;
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        folders.push_back(executable.parent_path());
+    }
+    folders.emplace_back(HARROWMERE_INSTALLED_MODULE_FOLDER);
+    return folders;
+}
+
+Result<void*> loadModuleFrom(const std::vector<std::filesystem::path>& folders, std::string_view fileName,
+                             const char* entry) {
+    std::filesystem::path found;
+    for (const auto& folder : folders) {
+        std::error_code error;
+        if (std::filesystem::exists(folder / fileName, error)) {
+            found = folder / fileName;
+            break;
+        }
+    }
+    if (found.empty()) {
+        std::string searched;
+        for (const auto& folder : folders) {
+            searched += (searched.empty() ? "" : ", ") + folder.string();
+        }
+        return Failure{"not found in " + searched};
+    }
+    // Bound at once, so that a module missing a symbol fails here instead of at its first call.
+    void* handle = dlopen(found.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        return Failure{"cannot be loaded: " + lastLoaderError()};
+    }
+    using BuildFunction = const char* (*)();
+    const auto build = reinterpret_cast<BuildFunction>(dlsym(handle, "harrowmere_module_build"));
+    if (build == nullptr || std::strcmp(build(), HARROWMERE_MODULE_BUILD) != 0) {
+        // Nothing of it has run but its static initialisers; unloading is safe.
+        dlclose(handle);
+        return Failure{found.string() + " is of another build"};
+    }
+    using EntryFunction = void* (*)();
+    const auto entryFunction = reinterpret_cast<EntryFunction>(dlsym(handle, entry));
+    void* interface = entryFunction != nullptr ? entryFunction() : nullptr;
+    if (interface == nullptr) {
+        dlclose(handle);
+        return Failure{found.string() + " has no " + entry};
+    }
+    return interface;
+}
+
+void* loadModule(std::string_view fileName, const char* entry) {
+    auto loaded = loadModuleFrom(moduleFolders(), fileName, entry);
+    if (!loaded) {
+        logErrorAtLine(fileName, "loadModule(_:entry:)", __LINE__,
+                       " " + loaded.error() + "; the run goes on without it");
+        return nullptr;
+    }
+    return *loaded;
+}
+
+} // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform::desktop {
+
+// What a person did to the program's window, as far as the program answers it.
+struct DesktopEvent {
+    enum class Kind {
+        // The window was closed.
+        quit,
+        // The window's contents were lost and must be drawn again.
+        exposed,
+        // The primary mouse button; motion comes whether or not it is held.
+        pointerDown,
+        pointerMove,
+        pointerUp,
+        wheel,
+        text,
+        escapeKey,
+        backspaceKey,
+        returnKey,
+    };
+    Kind kind = Kind::exposed;
+    // Pointer and wheel events: where the pointer is, in window pixels.
+    int x = 0;
+    int y = 0;
+    // Wheel: notches turned, positive away from the person.
+    double notches = 0;
+    // Text: what was typed, in UTF-8.
+    std::string text;
+};
+
+// A window on the desktop that takes typed text while it is open.
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+    // The next event waiting, without blocking.
+    virtual std::optional<DesktopEvent> nextEvent() = 0;
+    // Shows premultiplied ARGB pixels, rows of `width`, at the window's top left; the window is
+    // opaque. False when the window could not show them.
+    virtual bool show(std::span<const std::uint32_t> pixels, int width, int height) = 0;
+};
+
+// A sound device opened for one format of interleaved float samples.
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Replaces whatever the device played with these samples and starts playing them.
+    virtual void play(std::span<const float> samples) = 0;
+    virtual void stop() = 0;
+};
+
+// The desktop's window and sound, in a module of their own (SDL), loaded only by a run that
+// opens a window or plays to the sound device. Safe on the main thread only.
+class DesktopModule {
+public:
+    virtual Result<std::unique_ptr<NativeWindow>> openWindow(const std::string& title, int width,
+                                                             int height) = 0;
+    virtual Result<std::unique_ptr<AudioDevice>> openAudioDevice(int sampleRate, int channels) = 0;
+
+    // Loaded on the first call; nullptr, after one console line, when the module cannot be.
+    static DesktopModule* shared();
+
+protected:
+    ~DesktopModule() = default;
+};
+
+} // namespace platform::desktop
