@@ -4,21 +4,19 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
-
-namespace httplib {
-class Server;
-}
 
 namespace harrowmere::serve {
 
+class HttpServer;
+
 // The local configuration service: serves one folder over HTTP on 127.0.0.1, answering the
 // configuration POST from its "apps/" and every other path from its files. Runs on its own
-// threads from start until destroyed.
+// thread from start until destroyed.
 class ConfigurationService {
 public:
-    // Nothing when the folder is missing or the port cannot be bound; port 0 takes a free one.
+    // Nothing when the folder is missing or the port cannot be bound (one that another server
+    // listens on included); port 0 takes a free one.
     static std::unique_ptr<ConfigurationService> start(std::filesystem::path folder, int port = 0);
     ~ConfigurationService();
     ConfigurationService(const ConfigurationService&) = delete;
@@ -33,12 +31,12 @@ public:
     std::vector<std::string> appIds() const;
 
 private:
-    ConfigurationService(std::filesystem::path folder, std::unique_ptr<httplib::Server> server, int port);
+    ConfigurationService(std::filesystem::path folder, int port);
 
     std::filesystem::path folder_;
-    std::unique_ptr<httplib::Server> server_;
     int port_;
-    std::thread listener_;
+    // Last, so that it stops before what its handler reads goes.
+    std::unique_ptr<HttpServer> server_;
 };
 
 } // namespace harrowmere::serve

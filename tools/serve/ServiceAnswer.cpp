@@ -3,8 +3,11 @@
 #include "platform/core/FileContents.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 
 namespace harrowmere::serve {
 namespace {
@@ -41,37 +44,33 @@ std::string withServiceAddress(std::string text, std::string_view serviceAddress
     return text;
 }
 
-// The regular file that `relative` names inside `folder`, once links are followed; nothing for
-// a path that climbs out, by ".." or by a link.
-std::optional<std::filesystem::path> fileInside(const std::filesystem::path& folder,
-                                                std::string_view relative) {
-    std::filesystem::path file;
-    std::string_view rest = relative;
-    while (!rest.empty()) {
-        const auto slash = rest.find('/');
-        const std::string_view segment = rest.substr(0, slash);
-        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
-        if (segment == ".." || segment.find('\0') != std::string_view::npos) {
-            return std::nullopt;
-        }
-        if (!segment.empty() && segment != ".") {
-            file /= std::filesystem::path(segment);
-        }
+// Larger files are not read whole to fill in the service address; configurations are a few
+// megabytes at most.
+constexpr std::uintmax_t largestFilledInFile = 32 * 1024 * 1024;
+
+// The answer of a file that `fileInside` found: JSON with the service address filled in,
+// anything else sent from the open file.
+ServiceAnswer fileAnswer(const std::filesystem::path& file, std::string_view serviceAddress) {
+    FileDescriptor descriptor(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat info {};
+    if (!descriptor.isOpen() || ::fstat(descriptor.get(), &info) != 0) {
+        return errno == ENOENT ? status(404, "Not Found") : status(500, "The file could not be read.");
     }
-    std::error_code error;
-    const auto root = std::filesystem::canonical(folder, error);
-    if (error) {
-        return std::nullopt;
+    if (!S_ISREG(info.st_mode)) {
+        return status(404, "Not Found");
     }
-    const auto resolved = std::filesystem::weakly_canonical(root / file, error);
-    if (error) {
-        return std::nullopt;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (!isJson(file)) {
+        return {std::string(contentTypeOf(file)), std::move(descriptor), size};
     }
-    const auto [rootEnd, resolvedAt] = std::ranges::mismatch(root, resolved);
-    if (rootEnd != root.end()) {
-        return std::nullopt;
+    if (size > largestFilledInFile) {
+        return status(500, "The file is too large to fill in the service address.");
     }
-    return resolved;
+    auto contents = platform::readFileContents(file);
+    if (!contents) {
+        return status(500, "The file could not be read.");
+    }
+    return {200, std::string(jsonContentType), withServiceAddress(std::move(*contents), serviceAddress)};
 }
 
 ServiceAnswer serveFile(const std::filesystem::path& folder, std::string_view path,
@@ -80,18 +79,7 @@ ServiceAnswer serveFile(const std::filesystem::path& folder, std::string_view pa
     if (!file) {
         return status(403, "Forbidden");
     }
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(*file, error)) {
-        return status(404, "Not Found");
-    }
-    auto contents = platform::readFileContents(*file);
-    if (!contents) {
-        return status(500, "The file could not be read.");
-    }
-    if (isJson(*file)) {
-        *contents = withServiceAddress(std::move(*contents), serviceAddress);
-    }
-    return {200, std::string(contentTypeOf(*file)), std::move(*contents)};
+    return fileAnswer(*file, serviceAddress);
 }
 
 // The fields of a form body; nothing when one is not "name=value".
@@ -129,19 +117,49 @@ ServiceAnswer answerConfiguration(const std::filesystem::path& folder, std::stri
         !isAppId(appId->second)) {
         return status(400, "Expected command=getAppData&appid=ID.");
     }
-    const auto file = folder / "apps" / (appId->second + ".json");
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+    const auto file = fileInside(folder, "apps/" + appId->second + ".json");
+    if (!file) {
+        return status(403, "Forbidden");
+    }
+    auto answer = fileAnswer(*file, serviceAddress);
+    if (answer.status == 404) {
         return status(404, "No app " + appId->second + ".");
     }
-    auto contents = platform::readFileContents(file);
-    if (!contents) {
-        return status(500, "The configuration could not be read.");
-    }
-    return {200, std::string(jsonContentType), withServiceAddress(std::move(*contents), serviceAddress)};
+    return answer;
 }
 
 } // namespace
+
+std::optional<std::filesystem::path> fileInside(const std::filesystem::path& folder,
+                                                std::string_view relative) {
+    std::filesystem::path file;
+    std::string_view rest = relative;
+    while (!rest.empty()) {
+        const auto slash = rest.find('/');
+        const std::string_view segment = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        if (segment == ".." || segment.find('\0') != std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (!segment.empty() && segment != ".") {
+            file /= std::filesystem::path(segment);
+        }
+    }
+    std::error_code error;
+    const auto root = std::filesystem::canonical(folder, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto resolved = std::filesystem::weakly_canonical(root / file, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const auto [rootEnd, resolvedAt] = std::ranges::mismatch(root, resolved);
+    if (rootEnd != root.end()) {
+        return std::nullopt;
+    }
+    return resolved;
+}
 
 ServiceAnswer answerServiceRequest(const std::filesystem::path& folder, std::string_view method,
                                    std::string_view path, std::string_view body,
@@ -149,7 +167,7 @@ ServiceAnswer answerServiceRequest(const std::filesystem::path& folder, std::str
     if (method == "POST" && path == configurationEndpointPath) {
         return answerConfiguration(folder, body, serviceAddress);
     }
-    if (method != "GET" && method != "POST") {
+    if (method != "GET" && method != "HEAD" && method != "POST") {
         return status(405, "Method Not Allowed");
     }
     return serveFile(folder, path, serviceAddress);

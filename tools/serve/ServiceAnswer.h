@@ -1,16 +1,31 @@
 #pragma once
 
+#include "tools/serve/FileDescriptor.h"
+
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace harrowmere::serve {
 
-// What the configuration service sends back for one request.
+// What the configuration service sends back for one request: `body`, or the open `file`,
+// which is sent as it is read so that a large file never sits in memory.
 struct ServiceAnswer {
+    ServiceAnswer(int status, std::string contentType, std::string body)
+        : status(status), contentType(std::move(contentType)), body(std::move(body)) {}
+    ServiceAnswer(std::string contentType, FileDescriptor file, std::uint64_t fileSize)
+        : contentType(std::move(contentType)), file(std::move(file)), fileSize(fileSize) {}
+
     int status = 200;
     std::string contentType = "text/plain";
     std::string body;
+    FileDescriptor file;
+    std::uint64_t fileSize = 0;
+
+    std::uint64_t size() const { return file.isOpen() ? fileSize : body.size(); }
 };
 
 // The path of the configuration endpoint as the loader asks it: the data URL's path with
@@ -22,9 +37,15 @@ inline constexpr std::string_view dataUrlPath = "/Desktop/Scripts/v2/api/";
 // configurations can name its images and sounds whatever port the service gets.
 inline constexpr std::string_view serviceAddressPlaceholder = "{{service}}";
 
+// The path that `relative` names inside `folder`, once links are followed; nothing for a path
+// that climbs out, by ".." or by a link.
+std::optional<std::filesystem::path> fileInside(const std::filesystem::path& folder,
+                                                std::string_view relative);
+
 // Answers one request for the files of `folder`: the configuration POST answers
-// "apps/<appid>.json", every other path a file of the folder. `path` is percent-decoded and
-// without the query; `serviceAddress` is "http://127.0.0.1:<port>".
+// "apps/<appid>.json", every other GET, HEAD or POST a file of the folder; neither follows a
+// link out of the folder. `path` is percent-decoded and without the query; `serviceAddress`
+// is "http://127.0.0.1:<port>".
 ServiceAnswer answerServiceRequest(const std::filesystem::path& folder, std::string_view method,
                                    std::string_view path, std::string_view body,
                                    std::string_view serviceAddress);

@@ -28,6 +28,7 @@ protected:
         writeFile(folder() / "images" / "a.png", "png bytes");
         writeFile(folder() / "Desktop" / "Scripts" / "v2" / "GetApps.php", R"({"result": []})");
         fs::create_directory_symlink(base, folder() / "escape");
+        fs::create_symlink(base / "secret.txt", folder() / "apps" / "EVIL.json");
     }
     void TearDown() override { fs::remove_all(base); }
 
@@ -52,6 +53,7 @@ TEST_F(ConfigurationServiceTest, ConfigurationPostsThatNameNoAppOrAreNoFormAreRe
         int status;
     } cases[] = {
         {"command=getAppData&appid=NOSUCHAPP", 404},
+        {"command=getAppData&appid=EVIL", 403},
         {"command=getAppData&appid=../secret", 400},
         {"command=getAppData&appid=%2E%2E", 400},
         {"command=getAppData", 400},
@@ -62,8 +64,9 @@ TEST_F(ConfigurationServiceTest, ConfigurationPostsThatNameNoAppOrAreNoFormAreRe
         {"=x&command=getAppData&appid=DEMO1", 400},
     };
     for (const auto& example : cases) {
-        EXPECT_EQ(ask("POST", configurationEndpointPath, example.body).status, example.status)
-            << example.body;
+        const auto answer = ask("POST", configurationEndpointPath, example.body);
+        EXPECT_EQ(answer.status, example.status) << example.body;
+        EXPECT_EQ(answer.body.find("outside"), std::string::npos) << example.body;
     }
 }
 
