@@ -1,0 +1,38 @@
+#include "platform/kits/ScriptContext.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace {
+
+using platform::kits::ScriptContext;
+
+TEST(ScriptContextTest, DefinedFunctionsAreCalledByNameAndGiveTheirResultsAsText) {
+    ScriptContext context;
+    ASSERT_FALSE(context.evaluate("var Answer = function () { return 6 * 7; };"));
+    const auto result = context.callFunction("Answer");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(*result, "42");
+}
+
+TEST(ScriptContextTest, ScriptErrorsAndMissingFunctionsAreFailures) {
+    ScriptContext context;
+    EXPECT_TRUE(context.evaluate("var = ;"));
+    ASSERT_FALSE(context.evaluate("var Thrower = function () { throw new Error('no'); }; var NotOne = 3;"));
+    for (const char* name : {"Thrower", "NotOne", "Missing"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(context.callFunction(name));
+    }
+}
+
+TEST(ScriptContextTest, ContextsMadeTogetherDrawDifferentRandomNumbers) {
+    std::set<std::string> draws;
+    for (int i = 0; i < 20; ++i) {
+        ScriptContext context;
+        ASSERT_FALSE(context.evaluate("var Draw = function () { return Math.random(); };"));
+        draws.insert(*context.callFunction("Draw"));
+    }
+    EXPECT_EQ(draws.size(), 20U);
+}
+
+} // namespace
