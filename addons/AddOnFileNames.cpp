@@ -1,0 +1,29 @@
+#include "addons/AddOnFileNames.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace harrowmere {
+
+bool hasFileExtension(std::string_view extension, std::string_view fileName) {
+    std::string suffix = ".";
+    std::ranges::transform(extension, std::back_inserter(suffix), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return fileName.ends_with(suffix);
+}
+
+bool isAddOnListedFile(std::string_view fileName) {
+    if (hasFileExtension("json", fileName) || hasFileExtension("png", fileName) ||
+        hasFileExtension("mcpack", fileName)) {
+        return fileName != "pack_manifest.json" && fileName != "pack_icon.png";
+    }
+    return fileName.find('.') == std::string_view::npos;
+}
+
+bool isUsableItemName(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
+}
+
+} // namespace harrowmere

@@ -1,0 +1,203 @@
+#include "addons/VelkFileManager.h"
+
+#include "addons/AddOnFileNames.h"
+#include "foundation/FileManagerAssetColor.h"
+#include "platform/core/ConsoleLog.h"
+#include "platform/core/FileContents.h"
+#include "platform/core/JsonParser.h"
+#include "platform/ui/controllers/DocumentInteractionController.h"
+#include "platform/ui/views/View.h"
+#include "platform/zip/ZipArchive.h"
+#include "runtime/DocumentsDirectory.h"
+#include "runtime/VelkHelper.h"
+
+namespace harrowmere {
+namespace {
+
+namespace fs = std::filesystem;
+
+void printFailure(std::string_view message, const std::string& error) {
+    platform::consoleLine(std::string(message) + " " + error);
+}
+
+// The platform's move, retried after deleting the target while the target is in the way and
+// each deletion removes it.
+template <class Operation>
+std::optional<platform::Url>
+retryingWhileTargetExists(const VelkFileManager& manager, const platform::Url& target,
+                          std::string_view failureMessage, bool announceRetry, Operation operation) {
+    while (true) {
+        const auto error = operation();
+        if (!error) {
+            return target;
+        }
+        printFailure(failureMessage, error->description());
+        if (error->code != platform::fileErrorCode::writeFileExists) {
+            return std::nullopt;
+        }
+        if (announceRetry) {
+            platform::consoleLine("VelkFileManager deleting file and retrying operation");
+        }
+        if (!manager.deleteItem(target)) {
+            return std::nullopt;
+        }
+    }
+}
+
+fs::path withoutExtension(const fs::path& path) {
+    return path.parent_path() / path.stem();
+}
+
+} // namespace
+
+fs::path pathOf(const platform::Url& url) {
+    return url.filePath().value_or(fs::path());
+}
+
+platform::Url folderURL(const platform::Url& url) {
+    return platform::Url::fileUrl(pathOf(url).parent_path());
+}
+
+VelkFileManager& VelkFileManager::shared() {
+    static VelkFileManager manager;
+    return manager;
+}
+
+VelkFileManager::VelkFileManager()
+    : documentInteractionController(std::make_shared<platform::ui::DocumentInteractionController>()),
+      currentDir_(documentsDirectoryURL()) {
+    setFileManagerAssetColorSource([this] { return assetColor; });
+}
+
+void VelkFileManager::setCurrentDir(const platform::Url& url) {
+    const fs::path documents = pathOf(documentsDirectoryURL()).lexically_normal();
+    const fs::path wanted = pathOf(url).lexically_normal();
+    const auto [end, _] = std::mismatch(documents.begin(), documents.end(), wanted.begin(), wanted.end());
+    // Anything outside the documents folder would let a later export pack far more than the
+    // add-on, so the folder is as high as it goes.
+    currentDir_ = end == documents.end() ? url : documentsDirectoryURL();
+    platform::consoleLine(description() + " **UPDATE** currentDir changed to '" +
+                          currentDir_.absoluteString() + "'");
+}
+
+void VelkFileManager::appendToCurrentDir(const std::string& name) {
+    setCurrentDir(currentDir_.appendingPathComponent(name));
+}
+
+void VelkFileManager::deleteLastPathComponentOfCurrentDir() {
+    setCurrentDir(folderURL(currentDir_));
+}
+
+std::optional<std::string> VelkFileManager::readData(const platform::Url& url) const {
+    const fs::path path = pathOf(url);
+    if (!platform::files::itemExists(path)) {
+        return std::nullopt;
+    }
+    auto contents = platform::readFileContents(path);
+    if (!contents) {
+        printFailure("VelkFileManager read failed",
+                     platform::FileError{platform::fileErrorCode::readUnknown,
+                                         "\"" + path.filename().string() + "\" couldn't be read."}
+                         .description());
+    }
+    return contents;
+}
+
+std::optional<std::vector<std::string>>
+VelkFileManager::contentsOfDirectory(const platform::Url& folder, std::optional<bool> addOnFilesOnly) const {
+    auto listing = platform::files::contentsOfDirectory(pathOf(folder));
+    if (const auto* error = std::get_if<platform::FileError>(&listing)) {
+        printFailure("VelkFileManager read failed", error->description());
+        return std::nullopt;
+    }
+    auto names = std::get<std::vector<std::string>>(std::move(listing));
+    if (addOnFilesOnly.value_or(true)) {
+        std::erase_if(names, [](const std::string& name) { return !isAddOnListedFile(name); });
+    }
+    return names;
+}
+
+bool VelkFileManager::deleteItem(const platform::Url& url) const {
+    if (const auto error = platform::files::removeItem(pathOf(url))) {
+        printFailure("VelkFileManager delete file failed", error->description());
+        return false;
+    }
+    return true;
+}
+
+std::optional<platform::Url> VelkFileManager::renameItem(const platform::Url& url,
+                                                         const std::string& newName) const {
+    const fs::path from = pathOf(url);
+    const platform::Url target = platform::Url::fileUrl(from.parent_path() / newName);
+    return retryingWhileTargetExists(*this, target, "VelkFileManager rename failed", false,
+                                     [&] { return platform::files::moveItem(from, pathOf(target)); });
+}
+
+bool VelkFileManager::unzipItem(const platform::Url& archive, bool intoOwnFolder) const {
+    const fs::path archivePath = pathOf(archive);
+    const fs::path destination =
+        intoOwnFolder ? withoutExtension(archivePath) : withoutExtension(archivePath.parent_path());
+    if (const auto failure = platform::zip::extractAll(archivePath, destination)) {
+        printFailure("VelkFileManager unzip file failed: ", failure->message);
+        return false;
+    }
+    return deleteItem(archive);
+}
+
+std::optional<platform::Url> VelkFileManager::zipFolder(const platform::Url& folder,
+                                                        const std::string& extension) const {
+    const fs::path folderPath = pathOf(folder);
+    const fs::path archive = withoutExtension(folderPath).string() + "." + extension;
+    return retryingWhileTargetExists(
+        *this, platform::Url::fileUrl(archive), "VelkFileManager zip failed", true,
+        [&]() -> std::optional<platform::FileError> {
+            if (platform::files::itemExists(archive)) {
+                return platform::FileError{platform::fileErrorCode::writeFileExists,
+                                           "\"" + archive.filename().string() + "\" already exists."};
+            }
+            auto listing = platform::files::contentsOfDirectory(folderPath);
+            if (auto* error = std::get_if<platform::FileError>(&listing)) {
+                return *error;
+            }
+            std::vector<fs::path> entries;
+            for (const auto& name : std::get<std::vector<std::string>>(listing)) {
+                if (!name.starts_with('.')) {
+                    entries.push_back(folderPath / name);
+                }
+            }
+            if (const auto failure = platform::zip::packEntries(entries, archive, 0)) {
+                return platform::FileError{platform::fileErrorCode::writeUnknown, failure->message};
+            }
+            return std::nullopt;
+        });
+}
+
+void VelkFileManager::presentOpenInMenu(const std::shared_ptr<platform::ui::View>& view,
+                                        const platform::Url& file) {
+    documentInteractionController = std::make_shared<platform::ui::DocumentInteractionController>(file);
+    if (view == nullptr) {
+        return;
+    }
+    const auto frame = view->frame();
+    const platform::graphics::Rect rect =
+        VelkHelper::isIpad()
+            ? platform::graphics::Rect{{frame.size.width / 2 - 50, frame.size.height / 2 - 50}, {100, 100}}
+            : frame;
+    documentInteractionController->presentOpenInMenu(rect, view, true);
+}
+
+std::optional<EditableJson> VelkFileManager::jsonObject(const std::string& data) {
+    auto parsed = platform::parseJson(data, platform::JsonTopLevel::fragmentsAllowed);
+    if (!parsed) {
+        platform::logErrorAtLine("VelkFileManager", "jsonObject(fromData:)", 57, " " + parsed.error());
+        return std::nullopt;
+    }
+    // Parsed again in order: the checked parse has already refused deep or broken text.
+    auto ordered = EditableJson::parse(data, nullptr, false);
+    if (ordered.is_discarded()) {
+        return std::nullopt;
+    }
+    return ordered;
+}
+
+} // namespace harrowmere
