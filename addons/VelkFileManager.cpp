@@ -4,7 +4,6 @@
 #include "foundation/FileManagerAssetColor.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/FileContents.h"
-#include "platform/core/JsonParser.h"
 #include "platform/ui/controllers/DocumentInteractionController.h"
 #include "platform/ui/views/View.h"
 #include "platform/zip/ZipArchive.h"
@@ -187,17 +186,12 @@ void VelkFileManager::presentOpenInMenu(const std::shared_ptr<platform::ui::View
 }
 
 std::optional<EditableJson> VelkFileManager::jsonObject(const std::string& data) {
-    auto parsed = platform::parseJson(data, platform::JsonTopLevel::fragmentsAllowed);
+    auto parsed = parseEditableJson(data, platform::JsonTopLevel::fragmentsAllowed);
     if (!parsed) {
         platform::logErrorAtLine("VelkFileManager", "jsonObject(fromData:)", 57, " " + parsed.error());
         return std::nullopt;
     }
-    // Parsed again in order: the checked parse has already refused deep or broken text.
-    auto ordered = EditableJson::parse(data, nullptr, false);
-    if (ordered.is_discarded()) {
-        return std::nullopt;
-    }
-    return ordered;
+    return std::move(parsed).value();
 }
 
 } // namespace harrowmere

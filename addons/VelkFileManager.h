@@ -1,5 +1,6 @@
 #pragma once
 
+#include "addons/EditableJson.h"
 #include "platform/core/FileManager.h"
 #include "platform/core/JsonAccess.h"
 #include "platform/core/Object.h"
@@ -17,9 +18,6 @@ class View;
 } // namespace platform::ui
 
 namespace harrowmere {
-
-// The JSON trees that the workshop edits keep their members in the file's order.
-using EditableJson = nlohmann::ordered_json;
 
 // The one way the add-on workshop touches the file system, and the state that the add-on
 // browser shares with the editors it opens. Failures print a line and give nothing; nothing

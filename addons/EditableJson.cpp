@@ -1,0 +1,18 @@
+#include "addons/EditableJson.h"
+
+namespace harrowmere {
+
+platform::Result<EditableJson> parseEditableJson(std::string_view text, platform::JsonTopLevel topLevel) {
+    if (auto checked = platform::parseJson(text, topLevel); !checked) {
+        return platform::Failure{checked.error()};
+    }
+    // Parsed again for the order of the members: the check above has refused what is too deep
+    // or broken, so this parse cannot recurse without bound.
+    auto ordered = EditableJson::parse(text, nullptr, false);
+    if (ordered.is_discarded()) {
+        return platform::Failure{"The data could not be read because it is not valid JSON."};
+    }
+    return ordered;
+}
+
+} // namespace harrowmere

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/core/JsonParser.h"
+
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace harrowmere {
+
+// The JSON trees that the workshop edits and writes back keep their members in the file's
+// order.
+using EditableJson = nlohmann::ordered_json;
+
+// Parses text from an add-on's files with the platform parser's checks (depth limit, UTF-8,
+// top level).
+platform::Result<EditableJson>
+parseEditableJson(std::string_view text,
+                  platform::JsonTopLevel topLevel = platform::JsonTopLevel::containersOnly);
+
+} // namespace harrowmere
