@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Url.h"
 #include "platform/graphics/Color.h"
+#include "runtime/VelkItem.h"
 
 #include <memory>
 #include <optional>
@@ -40,7 +41,7 @@ public:
     std::optional<platform::graphics::Color> textColor;
     std::optional<platform::graphics::Color> rowColor;
     std::optional<platform::graphics::Color> backgroundColor;
-    std::optional<platform::Json> jsonVars;
+    JsonVars jsonVars;
     bool isMCAddOn = false;
     std::optional<platform::Url> rootURL;
     std::shared_ptr<platform::ui::DocumentInteractionController> documentInteractionController;

@@ -1,5 +1,6 @@
 #include "app/program/ProgramKinds.h"
 
+#include "addons/AddonKinds.h"
 #include "foundation/VelkViewController.h"
 #include "menus/MenuKinds.h"
 #include "platform/core/ClassRegistry.h"
@@ -10,6 +11,7 @@ namespace harrowmere::program {
 void registerProgramKinds(platform::ClassRegistry& registry) {
     registerRuntimeActions(registry);
     registerMenuKinds(registry);
+    registerAddonKinds(registry);
     // The platform finds every class by its name, the base screen too: an item of type
     // "OstraViewController" is a plain themed screen.
     registry.registerClass<VelkViewController>("VelkViewController");

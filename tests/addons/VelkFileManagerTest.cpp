@@ -19,7 +19,11 @@ using fixtures::writeFile;
 
 class VelkFileManagerTest : public fixtures::AddOnsFixture {
 protected:
-    VelkFileManager& manager = VelkFileManager::shared();
+    void SetUp() override {
+        AddOnsFixture::SetUp();
+        manager = &VelkFileManager::shared();
+    }
+    VelkFileManager* manager = nullptr;
 };
 
 TEST(AddOnFileNamesTest, ExtensionsAndTheListingFilter) {
@@ -79,11 +83,11 @@ TEST_F(VelkFileManagerTest, ListingKeepsTheFileSystemsOrderAndFiltersUnlessAsked
     std::erase_if(listed, [](const std::string& name) {
         return name != "data" && name != "manifest.json" && name != ".hidden.json";
     });
-    EXPECT_EQ(manager.contentsOfDirectory(url(folder)), listed);
-    EXPECT_EQ(manager.contentsOfDirectory(url(folder), false), order);
+    EXPECT_EQ(manager->contentsOfDirectory(url(folder)), listed);
+    EXPECT_EQ(manager->contentsOfDirectory(url(folder), false), order);
 
     platform::ConsoleCapture console;
-    EXPECT_EQ(manager.contentsOfDirectory(url(documents() / "missing")), std::nullopt);
+    EXPECT_EQ(manager->contentsOfDirectory(url(documents() / "missing")), std::nullopt);
     EXPECT_TRUE(console.contains("VelkFileManager read failed "));
 }
 
@@ -109,7 +113,7 @@ TEST_F(VelkFileManagerTest, RenamingRetriesAfterDeletingAnItemInTheWay) {
             writeFile(documents() / (testCase.targetIsFolder ? "a.zip/inner" : "a.zip"), "old");
         }
         platform::ConsoleCapture console;
-        const auto renamed = manager.renameItem(url(documents() / "a.mcpack"), "a.zip");
+        const auto renamed = manager->renameItem(url(documents() / "a.mcpack"), "a.zip");
         EXPECT_EQ(renamed.has_value(), testCase.renamed);
         const auto lines = console.lines();
         EXPECT_EQ(std::ranges::count_if(lines,
@@ -134,29 +138,29 @@ TEST_F(VelkFileManagerTest, PackingAndUnpackingRoundTripBesideTheFolder) {
     writeFile(documents() / "Pack.mcpack", "an older export");
 
     platform::ConsoleCapture console;
-    const auto archive = manager.zipFolder(url(pack), "mcpack");
+    const auto archive = manager->zipFolder(url(pack), "mcpack");
     ASSERT_TRUE(archive);
     EXPECT_EQ(*archive, url(documents() / "Pack.mcpack"));
     EXPECT_TRUE(console.contains("VelkFileManager deleting file and retrying operation"));
 
-    ASSERT_TRUE(manager.renameItem(*archive, "Copy.zip"));
-    ASSERT_TRUE(manager.unzipItem(url(documents() / "Copy.zip"), true));
+    ASSERT_TRUE(manager->renameItem(*archive, "Copy.zip"));
+    ASSERT_TRUE(manager->unzipItem(url(documents() / "Copy.zip"), true));
     EXPECT_FALSE(fs::exists(documents() / "Copy.zip"));
     auto expected = filesUnder(pack);
     expected.erase(".DS_Store");
     EXPECT_EQ(filesUnder(documents() / "Copy"), expected);
 
-    ASSERT_TRUE(manager.zipFolder(url(documents() / "Copy"), "zip"));
+    ASSERT_TRUE(manager->zipFolder(url(documents() / "Copy"), "zip"));
     fs::create_directories(documents() / "Bundle");
     fs::rename(documents() / "Copy.zip", documents() / "Bundle/Inner.zip");
-    ASSERT_TRUE(manager.unzipItem(url(documents() / "Bundle/Inner.zip"), false));
+    ASSERT_TRUE(manager->unzipItem(url(documents() / "Bundle/Inner.zip"), false));
     EXPECT_EQ(filesUnder(documents() / "Bundle"), expected);
 }
 
 TEST_F(VelkFileManagerTest, AFileThatIsNotAnArchiveStaysAndNothingIsUnpacked) {
     writeFile(documents() / "x.zip", "<html>Not Found</html>");
     platform::ConsoleCapture console;
-    EXPECT_FALSE(manager.unzipItem(url(documents() / "x.zip"), true));
+    EXPECT_FALSE(manager->unzipItem(url(documents() / "x.zip"), true));
     EXPECT_TRUE(console.contains("VelkFileManager unzip file failed:  "));
     EXPECT_TRUE(fs::exists(documents() / "x.zip"));
     EXPECT_FALSE(fs::exists(documents() / "x"));
@@ -164,11 +168,11 @@ TEST_F(VelkFileManagerTest, AFileThatIsNotAnArchiveStaysAndNothingIsUnpacked) {
 
 TEST_F(VelkFileManagerTest, CurrentDirReportsEveryChangeAndStaysInsideTheDocumentsFolder) {
     platform::ConsoleCapture console;
-    manager.appendToCurrentDir("Pack");
-    manager.setCurrentDir(manager.currentDir());
-    manager.deleteLastPathComponentOfCurrentDir();
-    manager.deleteLastPathComponentOfCurrentDir();
-    manager.setCurrentDir(url("/etc"));
+    manager->appendToCurrentDir("Pack");
+    manager->setCurrentDir(manager->currentDir());
+    manager->deleteLastPathComponentOfCurrentDir();
+    manager->deleteLastPathComponentOfCurrentDir();
+    manager->setCurrentDir(url("/etc"));
     const std::string prefix = "Harrowmere.VelkFileManager **UPDATE** currentDir changed to '";
     const std::string pack = url(documents() / "Pack").absoluteString();
     const std::string docs = documentsDirectoryURL().absoluteString();
@@ -179,15 +183,15 @@ TEST_F(VelkFileManagerTest, CurrentDirReportsEveryChangeAndStaysInsideTheDocumen
 
 TEST_F(VelkFileManagerTest, ReadingAMissingFileGivesNothingSilently) {
     platform::ConsoleCapture console;
-    EXPECT_EQ(manager.readData(url(documents() / "missing.json")), std::nullopt);
+    EXPECT_EQ(manager->readData(url(documents() / "missing.json")), std::nullopt);
     EXPECT_TRUE(console.lines().empty());
     writeFile(documents() / "a.json", "[1]");
-    EXPECT_EQ(manager.readData(url(documents() / "a.json")), "[1]");
+    EXPECT_EQ(manager->readData(url(documents() / "a.json")), "[1]");
 }
 
 TEST_F(VelkFileManagerTest, TheAccentColourReachesTheSharedWidgets) {
-    manager.assetColor = platform::graphics::Color{0.5, 0.25, 1, 1};
-    EXPECT_EQ(fileManagerAssetColor(), manager.assetColor);
+    manager->assetColor = platform::graphics::Color{0.5, 0.25, 1, 1};
+    EXPECT_EQ(fileManagerAssetColor(), manager->assetColor);
 }
 
 TEST_F(VelkFileManagerTest, EditedJsonKeepsItsMembersInOrderAndRefusesBadText) {

@@ -1,0 +1,21 @@
+#include "addons/AddonKinds.h"
+
+#include "addons/FileBrowserLayout.h"
+#include "addons/Quor_velkaddOnCreator.h"
+#include "addons/VelkFileManager.h"
+#include "foundation/ColorSelectorLayout.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/ui/controllers/LayoutRegistry.h"
+
+namespace harrowmere {
+
+void registerAddonKinds(platform::ClassRegistry& registry) {
+    registry.registerClass<Quor_velkaddOnCreator>("Quor_velkaddOnCreator");
+    auto& layouts = platform::ui::LayoutRegistry::shared();
+    registerFileBrowserLayouts(layouts);
+    registerColorSelectorLayouts(layouts);
+    // The shared widgets read the accent colour from the file manager once it exists.
+    VelkFileManager::shared();
+}
+
+} // namespace harrowmere

@@ -1,0 +1,259 @@
+// The add-on browser's list: rows, what a tap on each kind does, deletion and the export.
+#include "addons/AddOnFileNames.h"
+#include "addons/AddOnImages.h"
+#include "addons/AddOnURL.h"
+#include "addons/FileBrowserLayout.h"
+#include "addons/FileExplorerCell.h"
+#include "addons/ManifestManager.h"
+#include "addons/Quor_velkaddOnCreator.h"
+#include "addons/VelkFileManager.h"
+#include "foundation/AssetImage.h"
+#include "foundation/ImageViewLoading.h"
+#include "foundation/VelkAlertView.h"
+#include "platform/core/ConsoleLog.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/controllers/AlertController.h"
+#include "platform/ui/controllers/LayoutRegistry.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/events/Animation.h"
+#include "platform/ui/views/NavigationBar.h"
+#include "runtime/DocumentsDirectory.h"
+#include "runtime/VelkHelper.h"
+
+namespace harrowmere {
+namespace {
+
+constexpr double reloadDelayAfterDeletion = 0.4;
+
+} // namespace
+
+void Quor_velkaddOnCreator::setUpTable() {
+    auto names = VelkFileManager::shared().contentsOfDirectory(VelkFileManager::shared().currentDir());
+    if (!names) {
+        return;
+    }
+    filesAtDir = std::move(*names);
+    fileBrowserTable->reloadData();
+    fileBrowserEmptyLabel->setHidden(!isEmpty());
+}
+
+void Quor_velkaddOnCreator::reloadTable() {
+    auto names = VelkFileManager::shared().contentsOfDirectory(VelkFileManager::shared().currentDir());
+    if (!names) {
+        return;
+    }
+    filesAtDir = std::move(*names);
+    platform::ui::transition(*fileBrowserTable, 0.5, platform::ui::ViewTransitionKind::CrossDissolve, {},
+                             [table = fileBrowserTable] { table->reloadData(); });
+}
+
+int Quor_velkaddOnCreator::numberOfRowsInSection(platform::ui::TableView&, int /*section*/) {
+    return static_cast<int>(filesAtDir.size());
+}
+
+std::optional<double> Quor_velkaddOnCreator::heightForRowAt(platform::ui::TableView&,
+                                                            const platform::ui::IndexPath&) {
+    return VelkHelper::isIpad() ? 95 : 75;
+}
+
+void Quor_velkaddOnCreator::setRowIcon(const std::shared_ptr<platform::ui::ImageView>& view,
+                                       const std::string& name) {
+    const auto remoteIcon = [&](std::string_view key, std::string_view asset) {
+        const auto text =
+            screenData->jsonVars ? platform::jsonText(*screenData->jsonVars, key) : std::nullopt;
+        const auto url = text ? platform::Url::fromString(*text) : std::nullopt;
+        if (url) {
+            velk_setImageAsync(view, *url);
+        } else {
+            view->setImage(assetImage(asset));
+        }
+    };
+    if (hasFileExtension("json", name)) {
+        remoteIcon("jsonIconURL", "JsonIcon");
+        return;
+    }
+    if (hasFileExtension("png", name)) {
+        if (auto picture = imageAtPath(pathOf(VelkFileManager::shared().currentDir()) / name)) {
+            view->setImage(std::move(picture));
+            view->setContentMode(platform::ui::ContentMode::scaleAspectFill);
+            return;
+        }
+    }
+    view->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+    remoteIcon("fileIconURL", "FolderIcon");
+}
+
+std::shared_ptr<platform::ui::TableViewCell>
+Quor_velkaddOnCreator::cellForRowAt(platform::ui::TableView& table,
+                                    const platform::ui::IndexPath& indexPath) {
+    auto cell = std::static_pointer_cast<FileExplorerCell>(
+        table.dequeueReusableCell(FileExplorerCell::reuseIdentifier, indexPath));
+    const auto& files = VelkFileManager::shared();
+    const std::string& name = filesAtDir.at(static_cast<std::size_t>(indexPath.row));
+    cell->cellLabel->setText(name);
+    cell->cellLabel->setTextColor(files.textColor.value_or(platform::graphics::colors::black));
+    cell->cellLabel->setFont(platform::graphics::Font::named("Avenir", VelkHelper::isIpad() ? 30 : 19));
+    setRowIcon(cell->cellImage, name);
+    if (files.rowColor) {
+        cell->setBackgroundColor(*files.rowColor);
+    }
+    return cell;
+}
+
+std::optional<std::string>
+Quor_velkaddOnCreator::titleForDeleteConfirmationButtonForRowAt(platform::ui::TableView&,
+                                                                const platform::ui::IndexPath& indexPath) {
+    const std::string& name = filesAtDir.at(static_cast<std::size_t>(indexPath.row));
+    if (hasFileExtension("png", name)) {
+        return "Delete Image";
+    }
+    return hasFileExtension("json", name) ? "Delete JSON File" : "Delete Folder";
+}
+
+void Quor_velkaddOnCreator::didSelectRowAt(platform::ui::TableView& table,
+                                           const platform::ui::IndexPath& indexPath) {
+    const auto cell = std::dynamic_pointer_cast<FileExplorerCell>(table.cellForRowAt(indexPath));
+    if (cell == nullptr || cell->cellLabel->text().empty()) {
+        platform::logErrorAtLine(*this, "tableView(_:didSelectRowAt:)", 260, ".  Invalid Cell Type");
+        return;
+    }
+    const std::string name = cell->cellLabel->text();
+    if (name.find('.') == std::string::npos) {
+        openFolder(name);
+    } else if (hasFileExtension("mcpack", name)) {
+        openPackArchive(name);
+    }
+    triedToDisplayInterstitialCompletion = nullptr;
+    loadInterstitial();
+    table.deselectRow(indexPath, true);
+}
+
+void Quor_velkaddOnCreator::openFolder(const std::string& name) {
+    auto level = std::dynamic_pointer_cast<Quor_velkaddOnCreator>(
+        platform::ui::LayoutRegistry::shared().instantiateInitialViewController(fileBrowserStoryboard));
+    level->isInitialPluginLaunch = false;
+    level->screenData = screenData;
+    VelkFileManager::shared().appendToCurrentDir(name);
+    if (const auto navigation = navigationController()) {
+        navigation->pushViewController(level, true);
+    }
+}
+
+void Quor_velkaddOnCreator::openPackArchive(const std::string& name) {
+    auto& files = VelkFileManager::shared();
+    const std::string folder = std::filesystem::path(name).stem().string();
+    const auto zip = files.renameItem(files.currentDir().appendingPathComponent(name), folder + ".zip");
+    if (!zip) {
+        return;
+    }
+    const bool unpacked = files.unzipItem(*zip, true);
+    setUpTable();
+    if (!unpacked) {
+        showUnpackFailure();
+        return;
+    }
+    if (platform::files::itemExists(pathOf(files.currentDir()) / folder)) {
+        openFolder(folder);
+    }
+}
+
+void Quor_velkaddOnCreator::commitEditingStyle(platform::ui::TableView&,
+                                               platform::ui::TableViewCellEditingStyle,
+                                               const platform::ui::IndexPath& indexPath) {
+    auto warning = std::make_shared<platform::ui::AlertController>(
+        "Warning", "Deleting files from your add-on may cause your add-on not to function properly on MCPE.",
+        platform::ui::AlertControllerStyle::Alert);
+    const std::weak_ptr<Quor_velkaddOnCreator> weakSelf = self();
+    warning->addAction(std::make_shared<platform::ui::AlertAction>(
+        "OK", platform::ui::AlertActionStyle::Default, [weakSelf, indexPath](platform::ui::AlertAction&) {
+            if (const auto browser = weakSelf.lock()) {
+                browser->deleteRow(indexPath);
+            }
+        }));
+    warning->addAction(std::make_shared<platform::ui::AlertAction>(
+        "Cancel", platform::ui::AlertActionStyle::Destructive, [weakSelf](platform::ui::AlertAction&) {
+            if (const auto browser = weakSelf.lock()) {
+                browser->fileBrowserTable->setEditing(false, true);
+            }
+        }));
+    present(warning, true);
+}
+
+void Quor_velkaddOnCreator::deleteRow(const platform::ui::IndexPath& indexPath) {
+    const auto cell = std::dynamic_pointer_cast<FileExplorerCell>(fileBrowserTable->cellForRowAt(indexPath));
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (cell == nullptr || row >= filesAtDir.size()) {
+        return;
+    }
+    auto& files = VelkFileManager::shared();
+    if (!files.deleteItem(files.currentDir().appendingPathComponent(cell->cellLabel->text()))) {
+        fileBrowserTable->setEditing(false, true);
+        showAlert("The File Could Not Be Deleted");
+        return;
+    }
+    filesAtDir.erase(filesAtDir.begin() + static_cast<std::ptrdiff_t>(row));
+    fileBrowserTable->deleteRows({indexPath}, platform::ui::TableViewRowAnimation::Automatic);
+    fileBrowserEmptyLabel->setHidden(!isEmpty());
+    platform::RunLoop::main().postAfter(reloadDelayAfterDeletion, [weakSelf = std::weak_ptr(self())] {
+        if (const auto browser = weakSelf.lock()) {
+            browser->reloadTable();
+        }
+    });
+}
+
+void Quor_velkaddOnCreator::scrollViewDidEndDragging(platform::ui::ScrollView&, bool willDecelerate) {
+    if (willDecelerate && navigationController() != nullptr) {
+        navigationController()->navigationBar()->setUserInteractionEnabled(false);
+    }
+}
+
+void Quor_velkaddOnCreator::scrollViewDidEndDecelerating(platform::ui::ScrollView&) {
+    if (navigationController() != nullptr) {
+        navigationController()->navigationBar()->setUserInteractionEnabled(true);
+    }
+}
+
+// The archive of the whole add-on, whichever level the export starts from.
+std::optional<platform::Url> Quor_velkaddOnCreator::exportArchive() {
+    auto& files = VelkFileManager::shared();
+    if (files.isMCAddOn) {
+        const platform::Url root = *files.rootURL;
+        const auto names = files.contentsOfDirectory(root);
+        if (!names) {
+            platform::logErrorAtLine(*this, "addButtonTapped", 178,
+                                     " Couldn't get files at '" + root.absoluteString() + "'");
+            return std::nullopt;
+        }
+        for (const auto& name : *names) {
+            const platform::Url pack = root.appendingPathComponent(name);
+            ManifestManager::renamePackInFolder(pack);
+            ManifestManager::refreshIdentifiersInFolder(pack);
+            if (name.find('.') == std::string::npos && !files.zipFolder(pack, "mcpack")) {
+                return std::nullopt;
+            }
+        }
+        return files.zipFolder(root, "mcaddon");
+    }
+    const auto addOn = AddOnURL::make(*setting("addOnURL"));
+    if (!addOn) {
+        return std::nullopt;
+    }
+    const platform::Url folder = documentsDirectoryURL().appendingPathComponent(addOn->name);
+    ManifestManager::renamePackInFolder(folder);
+    ManifestManager::refreshIdentifiersInFolder(folder);
+    return files.zipFolder(folder, "mcpack");
+}
+
+void Quor_velkaddOnCreator::addButtonTapped() {
+    if (!setting("addOnURL") || (VelkFileManager::shared().isMCAddOn && !VelkFileManager::shared().rootURL)) {
+        showAlert("No Add On!");
+        return;
+    }
+    if (const auto archive = exportArchive()) {
+        VelkFileManager::shared().presentOpenInMenu(view(), *archive);
+        return;
+    }
+    showAlert("Export Failed", "The add-on's folders could not be packed into an archive.");
+}
+
+} // namespace harrowmere
