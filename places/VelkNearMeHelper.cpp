@@ -16,7 +16,8 @@ namespace {
 
 constexpr std::string_view helperName = "VelkNearMeHelper";
 
-// The POSIX reading of a number: digits with a point and an exponent, nothing else.
+} // namespace
+
 std::optional<double> posixNumber(std::string_view text) {
     const bool plain = std::ranges::all_of(text, [](char c) {
         return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
@@ -24,8 +25,6 @@ std::optional<double> posixNumber(std::string_view text) {
     });
     return plain ? platform::decimalNumber(text) : std::nullopt;
 }
-
-} // namespace
 
 std::optional<platform::kits::Location> nearMeCoordinates(const Place& place) {
     const auto latitudeText = platform::jsonText(place, "latitude");

@@ -16,6 +16,9 @@ using PlaceList = std::vector<Place>;
 
 inline constexpr double metresPerMile = 1609.344;
 
+// A number written in POSIX notation and nothing else: digits, a point, a sign, an exponent.
+std::optional<double> posixNumber(std::string_view text);
+
 // A place's coordinates as the near-me list reads them: both texts that hold one number each
 // (POSIX notation, nothing else in the text), or both JSON numbers; nothing otherwise.
 std::optional<platform::kits::Location> nearMeCoordinates(const Place& place);

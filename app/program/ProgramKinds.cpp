@@ -3,6 +3,7 @@
 #include "addons/AddonKinds.h"
 #include "foundation/VelkViewController.h"
 #include "menus/MenuKinds.h"
+#include "places/PlaceKinds.h"
 #include "platform/core/ClassRegistry.h"
 #include "runtime/RuntimeActions.h"
 
@@ -12,6 +13,7 @@ void registerProgramKinds(platform::ClassRegistry& registry) {
     registerRuntimeActions(registry);
     registerMenuKinds(registry);
     registerAddonKinds(registry);
+    registerPlaceKinds(registry);
     // The platform finds every class by its name, the base screen too: an item of type
     // "OstraViewController" is a plain themed screen.
     registry.registerClass<VelkViewController>("VelkViewController");

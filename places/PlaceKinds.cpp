@@ -1,0 +1,19 @@
+#include "places/PlaceKinds.h"
+
+#include "places/MilesAwayCell.h"
+#include "places/VelkNearMeLocation.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/ui/controllers/LayoutRegistry.h"
+
+namespace harrowmere {
+
+void registerPlaceKinds(platform::ClassRegistry& registry) {
+    registry.registerClass<VelkNearMeLocation>("VelkNearMeLocation");
+    registerPlaceLayouts(platform::ui::LayoutRegistry::shared());
+}
+
+void registerPlaceLayouts(platform::ui::LayoutRegistry& registry) {
+    registerMilesAwaySignView(registry);
+}
+
+} // namespace harrowmere
