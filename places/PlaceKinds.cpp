@@ -1,6 +1,7 @@
 #include "places/PlaceKinds.h"
 
 #include "places/MilesAwayCell.h"
+#include "places/VelkMapViewController.h"
 #include "places/VelkNearMeLocation.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
@@ -9,6 +10,7 @@ namespace harrowmere {
 
 void registerPlaceKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkNearMeLocation>("VelkNearMeLocation");
+    registry.registerClass<VelkMapViewController>("Quor_teskMapViewer");
     registerPlaceLayouts(platform::ui::LayoutRegistry::shared());
 }
 

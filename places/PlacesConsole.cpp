@@ -6,9 +6,9 @@
 
 namespace harrowmere {
 
-void placesErrorLine(std::string_view type, std::string_view function, std::string_view closing, int line) {
-    std::string text(type);
-    text += " Error: function: '";
+void placesErrorLine(std::string_view opening, std::string_view function, std::string_view closing,
+                     int line) {
+    std::string text(opening);
     text += function;
     text += "' line: '";
     text += std::to_string(line);

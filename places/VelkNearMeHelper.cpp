@@ -60,7 +60,7 @@ std::optional<std::string> VelkNearMeHelper::getJSONTextData(const platform::Url
             return std::move(*data.value());
         }
     }
-    placesErrorLine(helperName, "getJSONTextData(jsonDataTextURL:)",
+    placesErrorLine("VelkNearMeHelper Error: function: '", "getJSONTextData(jsonDataTextURL:)",
                     "'. We had trouble parsing the text data at the URL");
     return std::nullopt;
 }

@@ -76,8 +76,14 @@ MapRoundButton::MapRoundButton() {
     setBackgroundColor(graphics::colors::white);
     setFrame({0, 0, side, side});
     layer().setCornerRadius(side / 2);
-    ink->setBackgroundColor(graphics::colors::gray);
     ink->setUserInteractionEnabled(false);
+}
+
+void MapRoundButtonInk::draw(graphics::Canvas& canvas) const {
+    View::draw(canvas);
+    const auto size = bounds().size;
+    canvas.fill(graphics::Path::ellipse({size.width / 3, size.height / 3, size.width / 3, size.height / 3}),
+                graphics::colors::gray);
 }
 
 void MapRoundButton::layoutSubviews() {
@@ -85,9 +91,7 @@ void MapRoundButton::layoutSubviews() {
     if (ink->superview() == nullptr) {
         addSubview(ink);
     }
-    const double glyph = bounds().size.width / 3;
-    ink->setFrame({glyph, glyph, glyph, glyph});
-    ink->layer().setCornerRadius(glyph / 2);
+    ink->setFrame(bounds());
 }
 
 MapView::MapView() : MapView(Rect{}) {}

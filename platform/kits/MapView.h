@@ -30,10 +30,11 @@ protected:
     ~MapViewDelegate() = default;
 };
 
-// The inner part of the map's round control buttons, which draws their glyph.
+// The inner part of the map's round control buttons: it covers the button and draws its glyph.
 class MapRoundButtonInk : public ui::View {
 public:
     using View::View;
+    void draw(graphics::Canvas& canvas) const override;
 };
 
 // A round control button of the map (my location, compass): white with a grey glyph.

@@ -84,6 +84,13 @@ bool PlacesFixture::waitFor(const std::function<bool()>& predicate) {
     return true;
 }
 
+void PlacesFixture::drain() {
+    for (int round = 0; round < 4; ++round) {
+        platform::BackgroundQueue::global().waitUntilIdle();
+        platform::RunLoop::main().runPending();
+    }
+}
+
 void PlacesFixture::settle(double seconds) {
     clock().advance(seconds);
 }

@@ -42,6 +42,8 @@ protected:
     // manual clock a little at a time; false after a few real seconds.
     bool waitFor(const std::function<bool()>& predicate);
     void settle(double seconds = 1);
+    // Lets background work and what it posts back run, without advancing the clock.
+    void drain();
     // The alert up now: its title and button titles; empty without one.
     std::string alertTitle() const;
     std::vector<std::string> alertButtons() const;
