@@ -21,9 +21,16 @@ struct FaceSuffix {
     bool italic;
 };
 constexpr std::array kFaceSuffixes{
-    FaceSuffix{"Regular", false, false},  FaceSuffix{"Bold", true, false},
-    FaceSuffix{"Italic", false, true},    FaceSuffix{"Oblique", false, true},
-    FaceSuffix{"BoldItalic", true, true}, FaceSuffix{"BoldOblique", true, true},
+    FaceSuffix{"Regular", false, false},
+    FaceSuffix{"Bold", true, false},
+    FaceSuffix{"Italic", false, true},
+    FaceSuffix{"Oblique", false, true},
+    FaceSuffix{"BoldItalic", true, true},
+    FaceSuffix{"BoldOblique", true, true},
+    // Faces between the two weights drawn here take the nearer one.
+    FaceSuffix{"Medium", false, false},
+    FaceSuffix{"DemiBold", true, false},
+    FaceSuffix{"Heavy", true, false},
 };
 
 struct MetricsUnref {

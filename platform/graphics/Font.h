@@ -5,15 +5,17 @@
 
 namespace platform::graphics {
 
-// A font face at a size in points, resolved through fontconfig when text is laid out. Families
-// the machine lacks fall back to DejaVu Sans, which is also the system font.
+// A font face at a size in points, resolved through fontconfig when text is laid out, so that a
+// family the machine lacks takes its metric-compatible stand-in where fontconfig knows one
+// (Arial draws as Liberation Sans). Others fall back to DejaVu Sans, the system font.
 class Font {
 public:
     static Font systemFont(double size);
     static Font boldSystemFont(double size);
     static Font italicSystemFont(double size);
     // A family ("Helvetica") or a face of one ("Helvetica-Bold", "Georgia-Italic",
-    // "Arial-BoldItalic"; "Oblique" reads as italic).
+    // "Arial-BoldItalic"; "Oblique" reads as italic, "Medium" as regular, "DemiBold" and
+    // "Heavy" as bold).
     static Font named(std::string_view name, double size);
 
     friend bool operator==(const Font&, const Font&) = default;

@@ -53,6 +53,21 @@ void Layer::addTransition(LayerTransition transition, std::string key) {
     transitions_.push_back(std::move(transition));
 }
 
+void Layer::addAnimation(PropertyAnimation animation, std::string key) {
+    animation.key = std::move(key);
+    if (const auto self = weak_from_this().lock()) {
+        AnimationTracker::shared().addTimedAnimation(self, animation.totalDuration());
+    }
+    std::erase_if(animations_, [&](const PropertyAnimation& known) { return known.key == animation.key; });
+    animations_.push_back(std::move(animation));
+}
+
+const PropertyAnimation* Layer::animationForKey(const std::string& key) const {
+    const auto found = std::find_if(animations_.begin(), animations_.end(),
+                                    [&](const PropertyAnimation& known) { return known.key == key; });
+    return found == animations_.end() ? nullptr : &*found;
+}
+
 void Layer::removeAllAnimations() {
     AnimationTracker::shared().cutOff(*this);
 }

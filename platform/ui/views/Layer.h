@@ -7,6 +7,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Path.h"
+#include "platform/ui/events/PropertyAnimation.h"
 #include "platform/ui/events/RecordedTransition.h"
 
 #include <memory>
@@ -76,6 +77,10 @@ public:
     // running animation of this layer for its duration.
     void addTransition(LayerTransition transition, std::string key);
     const std::vector<LayerTransition>& transitions() const { return transitions_; }
+    // Plays the animation from now; one added under a key already in use replaces that one's
+    // record.
+    void addAnimation(PropertyAnimation animation, std::string key);
+    const PropertyAnimation* animationForKey(const std::string& key) const;
     // Ends every running animation of this layer at once; their completions are told they did
     // not finish.
     void removeAllAnimations();
@@ -102,6 +107,7 @@ private:
     std::vector<std::shared_ptr<Layer>> sublayers_;
     std::weak_ptr<Layer> superlayer_;
     std::vector<LayerTransition> transitions_;
+    std::vector<PropertyAnimation> animations_;
 };
 
 // A layer that draws a path: filled, stroked or both. As a mask, its filled area is what shows.

@@ -3,6 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/events/Animation.h"
 #include "platform/ui/events/GestureRecognizer.h"
+#include "platform/ui/views/LayoutConstraint.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -308,6 +309,7 @@ void View::layoutIfNeeded() {
         if (viewOwner) {
             viewOwner->viewWillLayoutSubviews();
         }
+        applyConstraints(*this, constraints_);
         layoutSubviews();
         if (viewOwner) {
             viewOwner->viewDidLayoutSubviews();
@@ -316,6 +318,21 @@ void View::layoutIfNeeded() {
     for (const auto& subview : std::vector(subviews_)) {
         subview->layoutIfNeeded();
     }
+}
+
+void View::addConstraint(const std::shared_ptr<LayoutConstraint>& constraint) {
+    if (!constraint) {
+        return;
+    }
+    constraint->owner_ = weak_from_this();
+    constraints_.push_back(constraint);
+    setNeedsLayout();
+}
+
+void View::removeConstraint(const LayoutConstraint& constraint) {
+    std::erase_if(constraints_,
+                  [&](const std::shared_ptr<LayoutConstraint>& held) { return held.get() == &constraint; });
+    setNeedsLayout();
 }
 
 Size View::sizeThatFits(Size) const {

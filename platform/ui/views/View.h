@@ -20,6 +20,7 @@ class Canvas;
 namespace platform::ui {
 
 class GestureRecognizer;
+class LayoutConstraint;
 
 // Hears a view's layout pass exactly when it happens: a view controller owns its view this way.
 class ViewOwner {
@@ -122,6 +123,12 @@ public:
     void setOwner(std::weak_ptr<ViewOwner> owner) { owner_ = std::move(owner); }
     std::shared_ptr<ViewOwner> owner() const { return owner_.lock(); }
 
+    // Constraints applied by this view's layout pass, before layoutSubviews; see
+    // LayoutConstraint. Adding or removing one lays the view out again.
+    const std::vector<std::shared_ptr<LayoutConstraint>>& constraints() const { return constraints_; }
+    void addConstraint(const std::shared_ptr<LayoutConstraint>& constraint);
+    void removeConstraint(const LayoutConstraint& constraint);
+
     // The size that suits the content; the base answers the current size.
     virtual graphics::Size sizeThatFits(graphics::Size size) const;
     // Resizes to sizeThatFits, keeping the frame's origin.
@@ -202,6 +209,7 @@ private:
     std::weak_ptr<View> superview_;
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> gestureRecognizers_;
+    std::vector<std::shared_ptr<LayoutConstraint>> constraints_;
     std::weak_ptr<ViewOwner> owner_;
     std::vector<ViewTransition> transitions_;
 };

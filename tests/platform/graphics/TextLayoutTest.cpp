@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 
 namespace platform::graphics {
 namespace {
@@ -68,6 +69,20 @@ TEST(FontTest, NamesFacesAndFallsBackToTheSystemFamily) {
     EXPECT_GT(font.descender(), 2);
     EXPECT_GE(font.lineHeight(), font.ascender() + font.descender() - 0.01);
     EXPECT_NEAR(TextLayout("Hg", TextStyle{.font = font}).size().height, font.lineHeight(), 0.5);
+}
+
+TEST(FontTest, IntermediateWeightsTakeTheNearerFaceAndArialItsMetricCompatibleStandIn) {
+    for (const auto& [name, family, bold] :
+         {std::tuple{"AvenirNext-Medium", "AvenirNext", false}, std::tuple{"Avenir-Heavy", "Avenir", true},
+          std::tuple{"AvenirNext-DemiBold", "AvenirNext", true}}) {
+        const Font font = Font::named(name, 12);
+        EXPECT_EQ(font.familyName(), family) << name;
+        EXPECT_EQ(font.isBold(), bold) << name;
+    }
+    // Liberation Sans has Arial's advance widths, which are narrower than DejaVu Sans'.
+    const double arial = TextLayout(kSentence, TextStyle{.font = Font::named("Arial", 14)}).size().width;
+    const double system = TextLayout(kSentence, TextStyle{.font = Font::systemFont(14)}).size().width;
+    EXPECT_LT(arial, system * 0.95);
 }
 
 TEST(TextLayoutTest, MeasuringGrowsWithTheTextAndTheFont) {

@@ -167,5 +167,25 @@ TEST_F(AnimationTest, LayerTransitionsAreRecordedWithTheirKeyAndRunForTheirDurat
     EXPECT_FALSE(AnimationTracker::shared().hasFiniteAnimationsPending());
 }
 
+TEST_F(AnimationTest, PropertyAnimationsRunForEveryRepetitionAndLeaveTheModelValue) {
+    const Rect before = view->frame();
+    view->layer().addAnimation({.keyPath = "position",
+                                .fromValue = {40, 50},
+                                .toValue = {60, 50},
+                                .duration = 0.07,
+                                .repeatCount = 4,
+                                .autoreverses = true},
+                               "position");
+    const auto* added = view->layer().animationForKey("position");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->toValue, (graphics::Point{60, 50}));
+    EXPECT_EQ(view->frame(), before);
+    clock().advance(0.55);
+    EXPECT_TRUE(view->layer().hasAnimations()) << "four swings out and back take 0.56 s";
+    clock().advance(0.02);
+    EXPECT_FALSE(view->layer().hasAnimations());
+    EXPECT_EQ(view->layer().animationForKey("shake"), nullptr);
+}
+
 } // namespace
 } // namespace platform::ui
