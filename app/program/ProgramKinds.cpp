@@ -2,6 +2,7 @@
 
 #include "addons/AddonKinds.h"
 #include "foundation/VelkViewController.h"
+#include "games/GameKinds.h"
 #include "menus/MenuKinds.h"
 #include "places/PlaceKinds.h"
 #include "platform/core/ClassRegistry.h"
@@ -12,6 +13,7 @@ namespace harrowmere::program {
 void registerProgramKinds(platform::ClassRegistry& registry) {
     registerRuntimeActions(registry);
     registerMenuKinds(registry);
+    registerGameKinds(registry);
     registerAddonKinds(registry);
     registerPlaceKinds(registry);
     // The platform finds every class by its name, the base screen too: an item of type

@@ -1,0 +1,284 @@
+#include "games/VelkQuizViewController.h"
+
+#include "foundation/ColorHarmonies.h"
+#include "foundation/HexColor.h"
+#include "foundation/ItemSettings.h"
+#include "foundation/Shuffle.h"
+#include "games/LayoutLoading.h"
+#include "platform/core/ConsoleLog.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/RunLoop.h"
+#include "platform/graphics/Font.h"
+#include "runtime/AdSettings.h"
+#include "runtime/ScreenChildItemHelper.h"
+#include "runtime/VelkHelper.h"
+
+#include <cstdio>
+#include <string>
+
+namespace harrowmere {
+
+namespace ui = platform::ui;
+using platform::graphics::Color;
+using platform::graphics::Font;
+
+namespace {
+
+constexpr const char* quizFont = "AvenirNext-Medium";
+constexpr double answerPause = 1.0;
+
+std::string twoDigits(std::int64_t value) {
+    return (value < 10 ? "0" : "") + std::to_string(value);
+}
+
+std::optional<std::int64_t> wholeNumberSetting(const VelkItem& item, std::string_view key) {
+    const auto text = itemText(item, key);
+    return text ? platform::wholeNumber(*text) : std::nullopt;
+}
+
+std::optional<Color> colorSetting(const VelkItem& item, std::string_view key) {
+    const auto text = itemText(item, key);
+    return text ? std::optional(initWithHexString(*text)) : std::nullopt;
+}
+
+std::shared_ptr<ui::Label> summaryLabel(double y, double width, double height, double x, std::string text) {
+    auto label = std::make_shared<ui::Label>(platform::graphics::Rect{x, y, width, height});
+    label->setText(std::move(text));
+    return label;
+}
+
+} // namespace
+
+VelkQuizViewController::VelkQuizViewController() : previousRate(AdSettings::shared().interstialShowRate) {}
+
+VelkQuizViewController::~VelkQuizViewController() {
+    // Nothing keeps ticking for a screen that is gone.
+    for (const auto& pending : {timer, nextQuestionTimer_}) {
+        if (pending) {
+            pending->invalidate();
+        }
+    }
+}
+
+std::shared_ptr<VelkQuizViewController> VelkQuizViewController::self() {
+    return std::static_pointer_cast<VelkQuizViewController>(shared_from_this());
+}
+
+std::string VelkQuizViewController::clockText(std::int64_t seconds) {
+    return twoDigits(seconds / 60) + " : " + twoDigits(seconds % 60);
+}
+
+void VelkQuizViewController::viewDidLoad() {
+    VelkViewController::viewDidLoad();
+    childItems = ScreenChildItemHelper::getChildItems(*screenData);
+    shuffle(childItems);
+    readSettings();
+    startScreenView->delegate = self();
+    quizView->delegate = self();
+}
+
+void VelkQuizViewController::readSettings() {
+    const VelkItem& item = *screenData;
+    const bool tablet = VelkHelper::isIpad();
+    questionFontSize =
+        static_cast<double>(wholeNumberSetting(item, tablet ? "quizQuestionFontSizeLargeDevice"
+                                                            : "quizQuestionFontSizeSmallDevice")
+                                .value_or(17));
+    answerFontSize = static_cast<double>(
+        wholeNumberSetting(item, tablet ? "quizButtonFontSizeLargeDevice" : "quizButtonFontSizeSmallDevice")
+            .value_or(14));
+    fontQuestionColor =
+        colorSetting(item, "quizFontColorQuestions").value_or(platform::graphics::colors::black);
+    fontAswerQuestionColor =
+        colorSetting(item, "quizFontColorAnswers").value_or(platform::graphics::colors::white);
+    answerBttnColor = colorSetting(item, "quizButtonColorAnswers").value_or(platform::graphics::colors::gray);
+    incorrectBttnColor =
+        colorSetting(item, "quizButtonColorIncorrect").value_or(platform::graphics::colors::red);
+    pointsPerQuestion = wholeNumberSetting(item, "quizPointsPerAnswer").value_or(0);
+}
+
+void VelkQuizViewController::viewDidLayoutSubviews() {
+    VelkViewController::viewDidLayoutSubviews();
+    if (hasRan) {
+        return;
+    }
+    styleQuizPanels();
+    resetAnswerButtons();
+    hasRan = true;
+    startQuizNow();
+}
+
+void VelkQuizViewController::styleQuizPanels() {
+    const double width = screenWidth;
+    const double height = screenHeight;
+    startScreenView->setFrame({0.05 * width, 0.1 * height, 0.9 * width, 0.8 * height});
+    auto& startImage = connected(startScreenView->startImage, "startImage")->layer();
+    startImage.setShadowColor(platform::graphics::colors::black);
+    startImage.setShadowOpacity(1);
+    startImage.setShadowOffset({0, 0});
+    startImage.setShadowRadius(10);
+    const auto start = connected(startScreenView->startBttn, "startBttn");
+    start->setBackgroundColor(platform::graphics::colors::clear);
+    start->layer().setBorderWidth(2);
+    start->layer().setBorderColor(answerBttnColor);
+    start->setTitleColor(answerBttnColor, ui::controlState::Normal);
+
+    quizView->setFrame({0, 0, width, height});
+    connected(quizView->qView, "qView")->setBackgroundColor(answerBttnColor);
+    connected(quizView->aView, "aView")->setBackgroundColor(view()->backgroundColor());
+    connected(quizView->timerView, "timerView")->setBackgroundColor(complement(answerBttnColor));
+    const auto question = connected(quizView->questionDisplayTxtView, "questionDisplayTxtView");
+    question->setTextColor(fontQuestionColor);
+    question->setFont(Font::named(quizFont, questionFontSize));
+    for (const auto& button : quizView->answerButtons()) {
+        button->layer().setCornerRadius(7);
+        button->titleLabel()->setFont(Font::named(quizFont, answerFontSize));
+    }
+    connected(quizView->timerLbl, "timerLbl")->setTextColor(fontQuestionColor);
+    connected(quizView->scoreLbl, "scoreLbl")->setTextColor(fontQuestionColor);
+    connected(quizView->restartBttn, "restartBttn")
+        ->setTitleColor(fontQuestionColor, ui::controlState::Normal);
+}
+
+void VelkQuizViewController::resetAnswerButtons() {
+    for (const auto& button : quizView->answerButtons()) {
+        button->setBackgroundColor(platform::graphics::colors::clear);
+        button->setTitleColor(fontAswerQuestionColor, ui::controlState::Normal);
+        button->layer().setBorderWidth(2);
+        button->layer().setBorderColor(answerBttnColor);
+    }
+}
+
+void VelkQuizViewController::startClock() {
+    timer =
+        platform::RunLoop::main().scheduleTimer(1.0, true, [weak = std::weak_ptr(self())](platform::Timer&) {
+            if (const auto screen = weak.lock()) {
+                screen->updateTimer();
+            }
+        });
+}
+
+void VelkQuizViewController::showFirstQuestion() {
+    quizView->childItems = childItems;
+    // The panel goes on top first, so that the summary of a quiz without questions shows over it.
+    view()->addSubview(quizView);
+    quizView->displayQuestion();
+}
+
+void VelkQuizViewController::startQuizNow() {
+    startClock();
+    showFirstQuestion();
+}
+
+void VelkQuizViewController::updateTimer() {
+    ++seconds;
+    connected(quizView->timerLbl, "timerLbl")->setText(clockText(seconds));
+}
+
+void VelkQuizViewController::answerSelectedWithCorrect(bool correct, ui::Button& selectedButton) {
+    if (correct) {
+        platform::consoleLine("correct");
+        selectedButton.setBackgroundColor(
+            selectedButton.titleColor(ui::controlState::Normal).value_or(selectedButton.currentTitleColor()));
+        selectedButton.setTitleColor(platform::graphics::colors::white, ui::controlState::Normal);
+        score += pointsPerQuestion;
+        connected(quizView->scoreLbl, "scoreLbl")->setText(std::to_string(score) + " pts");
+        ++answersCorrect;
+    } else {
+        platform::consoleLine("incorrect");
+        selectedButton.setBackgroundColor(incorrectBttnColor);
+        selectedButton.setTitleColor(platform::graphics::colors::white, ui::controlState::Normal);
+    }
+    nextQuestionTimer_ = platform::RunLoop::main().scheduleTimer(
+        answerPause, false, [weak = std::weak_ptr(self())](platform::Timer&) {
+            if (const auto screen = weak.lock()) {
+                screen->displayNextQuestion();
+            }
+        });
+}
+
+void VelkQuizViewController::displayNextQuestion() {
+    nextQuestionTimer_.reset();
+    triedToDisplayInterstitialCompletion = {};
+    loadInterstitial();
+    resetAnswerButtons();
+    quizView->displayQuestion();
+}
+
+void VelkQuizViewController::endOfQuiz() {
+    platform::consoleLine("end of quiz");
+    if (timer) {
+        timer->invalidate();
+    }
+    const double width = screenWidth;
+    const double height = screenHeight;
+    endView = std::make_shared<ui::View>(
+        platform::graphics::Rect{0.1 * width, 0.2 * height, 0.8 * width, 0.8 * width});
+    endView->setBackgroundColor(platform::graphics::colors::white);
+    endView->layer().setBorderWidth(2);
+    endView->layer().setBorderColor(complement(answerBttnColor));
+
+    const double panelWidth = endView->bounds().width();
+    const double labelHeight = 0.2 * endView->bounds().height();
+    auto title = summaryLabel(0, panelWidth, labelHeight, 0, "QUIZ COMPLETE");
+    title->setTextAlignment(platform::graphics::TextAlignment::center);
+    auto answers =
+        summaryLabel(labelHeight, panelWidth, labelHeight, 0.1 * width,
+                     "Answers: " + std::to_string(answersCorrect) + "/" + std::to_string(childItems.size()));
+    auto points = summaryLabel(2 * labelHeight, panelWidth, labelHeight, 0.1 * width,
+                               "Points: " + std::to_string(score) + " pts");
+    auto time = summaryLabel(3 * labelHeight, panelWidth, labelHeight, 0.1 * width,
+                             "Time: " + connected(quizView->timerLbl, "timerLbl")->text());
+    for (const auto& label : {title, answers, points, time}) {
+        endView->addSubview(label);
+    }
+    auto ok = std::make_shared<ui::Button>(platform::graphics::Rect{
+        0.1 * width, 4 * labelHeight, 0.8 * panelWidth, 0.15 * endView->bounds().height()});
+    ok->setTitle("OK", ui::controlState::Normal);
+    ok->setBackgroundColor(answerBttnColor);
+    ok->layer().setCornerRadius(7);
+    ok->addTarget(self(), &VelkQuizViewController::removeEndView, ui::controlEvent::TouchUpInside);
+    endView->addSubview(ok);
+    view()->addSubview(endView);
+}
+
+void VelkQuizViewController::removeEndView() {
+    if (endView) {
+        endView->removeFromSuperview();
+    }
+}
+
+void VelkQuizViewController::restartQuiz() {
+    if (timer) {
+        timer->invalidate();
+    }
+    // An answer's pause and an earlier summary belong to the old run.
+    if (nextQuestionTimer_) {
+        nextQuestionTimer_->invalidate();
+        nextQuestionTimer_.reset();
+    }
+    removeEndView();
+    endView.reset();
+    seconds = 0;
+    connected(quizView->timerLbl, "timerLbl")->setText("00:00");
+    connected(quizView->scoreLbl, "scoreLbl")->setText("0 pts");
+    score = 0;
+    answersCorrect = 0;
+    shuffle(childItems);
+    resetAnswerButtons();
+    startClock();
+    showFirstQuestion();
+}
+
+void VelkQuizViewController::viewDidAppear(bool animated) {
+    VelkViewController::viewDidAppear(animated);
+    VelkViewController::viewWillAppear(animated);
+    AdSettings::shared().interstialShowRate = AdSettings::shared().quizInterstitialRate;
+}
+
+void VelkQuizViewController::viewDidDisappear(bool animated) {
+    VelkViewController::viewDidDisappear(animated);
+    AdSettings::shared().interstialShowRate = previousRate;
+}
+
+} // namespace harrowmere
