@@ -1,10 +1,15 @@
 #include "platform/core/Random.h"
 
+#include "platform/core/Numbers.h"
+
 namespace platform {
 
 Random& Random::shared() {
     // Never destroyed: background work may still draw while the process exits.
-    static Random* const random = new Random;
+    static Random* const random = [] {
+        const auto seed = wholeNumber(Settings::shared().value(randomSeedSetting));
+        return seed ? new Random(static_cast<std::uint64_t>(*seed)) : new Random;
+    }();
     return *random;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Settings.h"
+
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -9,10 +11,14 @@
 
 namespace platform {
 
+// Seeds the shared source, so that a run of the program can be repeated draw for draw.
+inline constexpr Setting randomSeedSetting{"random.seed", ""};
+
 // The one source of chance draws and shuffles, so that tests can fix the seed or script the
 // draws.
 class Random {
 public:
+    // Seeded by the "random.seed" setting when it holds a whole number, else by the machine.
     static Random& shared();
 
     Random();

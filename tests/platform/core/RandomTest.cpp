@@ -30,6 +30,14 @@ TEST(RandomTest, SameSeedGivesSameDrawsWithinRange) {
     EXPECT_EQ(draws(first, 100, 200), values);
 }
 
+TEST(RandomTest, TheSeedSettingSeedsTheSharedSource) {
+    // Each test runs in a process of its own, so the shared source is made here.
+    platform::Settings::shared().override(platform::randomSeedSetting.name, "42");
+    Random seeded(42);
+    EXPECT_EQ(draws(Random::shared(), 1000, 20), draws(seeded, 1000, 20));
+    platform::Settings::shared().clearOverrides();
+}
+
 TEST(RandomTest, BelowZeroOrLessAnswersZero) {
     Random random(1);
     for (int below : {0, -1, -100}) {
