@@ -22,7 +22,8 @@ std::unique_ptr<ConfigurationService> ConfigurationService::start(std::filesyste
     service->server_->serve(
         [&folder = service->folder_, address = service->address()](const HttpRequest& request) {
             // HEAD is answered as GET; the server sends only the head.
-            const std::string_view method = request.method == "HEAD" ? "GET" : request.method;
+            const std::string_view method =
+                request.method == "HEAD" ? std::string_view("GET") : std::string_view(request.method);
             return answerServiceRequest(folder, method, request.path, request.body, address);
         });
     return service;
