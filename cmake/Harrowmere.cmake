@@ -1,12 +1,13 @@
 # Each folder of the tree is one static library named after it. Sources are picked up by
 # glob so that adding a class to a folder needs no edit elsewhere; CONFIGURE_DEPENDS makes
-# the build notice new files.
+# the build notice new files. A folder's internal/ subfolder holds the classes that only the
+# folder itself uses (cmake/CheckInternalIncludes.cmake keeps it so); they build into its library.
 # EXTRA_FOLDERS joins further folders into the same target (subsystems that call each other).
 function(harrowmere_library name)
   cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE;EXTRA_FOLDERS" ${ARGN})
-  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/internal/*.cpp)
   foreach(folder ${ARG_EXTRA_FOLDERS})
-    list(APPEND globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp ${PROJECT_SOURCE_DIR}/${folder}/internal/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
   add_library(${name} STATIC ${sources})

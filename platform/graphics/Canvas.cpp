@@ -1,6 +1,6 @@
 #include "platform/graphics/Canvas.h"
 
-#include "platform/graphics/CanvasAccess.h"
+#include "platform/graphics/internal/CanvasAccess.h"
 
 #include <algorithm>
 #include <bit>

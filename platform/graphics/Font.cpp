@@ -1,6 +1,6 @@
 #include "platform/graphics/Font.h"
 
-#include "platform/graphics/PangoSupport.h"
+#include "platform/graphics/internal/PangoSupport.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "platform/graphics/TextLayout.h"
 
 #include "platform/graphics/Canvas.h"
-#include "platform/graphics/CanvasAccess.h"
-#include "platform/graphics/PangoSupport.h"
+#include "platform/graphics/internal/CanvasAccess.h"
+#include "platform/graphics/internal/PangoSupport.h"
 
 #include <algorithm>
 #include <functional>

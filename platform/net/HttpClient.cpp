@@ -1,8 +1,8 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/net/ResponseDecoding.h"
-#include "platform/net/TransferEngine.h"
+#include "platform/net/internal/ResponseDecoding.h"
+#include "platform/net/internal/TransferEngine.h"
 
 #include <atomic>
 #include <future>

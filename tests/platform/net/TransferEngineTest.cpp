@@ -1,4 +1,4 @@
-#include "platform/net/TransferEngine.h"
+#include "platform/net/internal/TransferEngine.h"
 
 #include <gtest/gtest.h>
 

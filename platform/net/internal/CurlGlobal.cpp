@@ -1,4 +1,4 @@
-#include "platform/net/CurlGlobal.h"
+#include "platform/net/internal/CurlGlobal.h"
 
 #include <curl/curl.h>
 

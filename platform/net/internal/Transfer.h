@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/net/DownloadFile.h"
 #include "platform/net/HttpError.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
+#include "platform/net/internal/DownloadFile.h"
 
 #include <chrono>
 #include <curl/curl.h>

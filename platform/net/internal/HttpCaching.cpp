@@ -1,4 +1,4 @@
-#include "platform/net/HttpCaching.h"
+#include "platform/net/internal/HttpCaching.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/net/DownloadFile.h"
+#include "platform/net/internal/DownloadFile.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/net/ResponseDecoding.h"
+#include "platform/net/internal/ResponseDecoding.h"
 
 #include "platform/core/JsonParser.h"
 #include "platform/core/Utf8.h"

@@ -1,7 +1,7 @@
-#include "platform/net/RequestUrl.h"
+#include "platform/net/internal/RequestUrl.h"
 
-#include "platform/net/CurlGlobal.h"
 #include "platform/net/FormEncoding.h"
+#include "platform/net/internal/CurlGlobal.h"
 
 #include <algorithm>
 #include <curl/curl.h>

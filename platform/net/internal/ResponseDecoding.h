@@ -2,7 +2,7 @@
 
 #include "platform/core/JsonAccess.h"
 #include "platform/net/HttpResult.h"
-#include "platform/net/Transfer.h"
+#include "platform/net/internal/Transfer.h"
 
 #include <filesystem>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/graphics/PangoSupport.h"
+#include "platform/graphics/internal/PangoSupport.h"
 
 namespace platform::graphics::pango {
 

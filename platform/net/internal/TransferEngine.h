@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/net/DownloadDestination.h"
-#include "platform/net/HttpCaching.h"
 #include "platform/net/HttpRequest.h"
-#include "platform/net/Transfer.h"
+#include "platform/net/internal/HttpCaching.h"
+#include "platform/net/internal/Transfer.h"
 
 #include <cstdint>
 #include <curl/curl.h>

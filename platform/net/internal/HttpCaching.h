@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/net/HttpRequest.h"
-#include "platform/net/Transfer.h"
 #include "platform/net/UrlCache.h"
+#include "platform/net/internal/Transfer.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/net/Transfer.h"
+#include "platform/net/internal/Transfer.h"
 
 #include <algorithm>
 #include <cmath>
