@@ -352,9 +352,9 @@ void VelkMapViewController::presentUpdateTerrainAlert() {
         const auto style =
             type == mapView->mapType() ? ui::AlertActionStyle::Destructive : ui::AlertActionStyle::Default;
         sheet->addAction(std::make_shared<ui::AlertAction>(
-            name, style, [map = std::weak_ptr<kits::MapView>(mapView), type](auto&) {
+            name, style, [map = std::weak_ptr<kits::MapView>(mapView), chosen = type](auto&) {
                 if (const auto shown = map.lock()) {
-                    shown->setMapType(type);
+                    shown->setMapType(chosen);
                 }
             }));
     }
