@@ -1,16 +1,11 @@
 #include "addons/AddOnFileNames.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/core/Ascii.h"
 
 namespace harrowmere {
 
 bool hasFileExtension(std::string_view extension, std::string_view fileName) {
-    std::string suffix = ".";
-    std::ranges::transform(extension, std::back_inserter(suffix), [](char c) {
-        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    });
-    return fileName.ends_with(suffix);
+    return fileName.ends_with("." + platform::asciiLowercased(extension));
 }
 
 bool isAddOnListedFile(std::string_view fileName) {

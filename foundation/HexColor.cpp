@@ -1,10 +1,11 @@
 #include "foundation/HexColor.h"
 
+#include "platform/core/Ascii.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 namespace harrowmere {
 namespace {
@@ -15,16 +16,12 @@ constexpr std::array<std::string_view, 19> wideWhiteSpace{
     "\u2007", "\u2008", "\u2009", "\u200A", "\u2028", "\u2029", "\u202F", "\u205F", "\u3000",
 };
 
-bool isAsciiWhiteSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // The length of the white space at the start (or end) of `text`, 0 when there is none.
 std::size_t whiteSpaceAt(std::string_view text, bool atEnd) {
     if (text.empty()) {
         return 0;
     }
-    if (isAsciiWhiteSpace(atEnd ? text.back() : text.front())) {
+    if (platform::isAsciiWhiteSpace(atEnd ? text.back() : text.front())) {
         return 1;
     }
     auto matches = [&](std::string_view space) {
@@ -44,40 +41,21 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-bool equalsIgnoringAsciiCase(std::string_view text, std::string_view lowerCase) {
-    return text.size() == lowerCase.size() &&
-           std::equal(text.begin(), text.end(), lowerCase.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
-           });
-}
-
-std::optional<unsigned> hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<unsigned>(c - '0');
-    }
-    if (c >= 'A' && c <= 'F') {
-        return static_cast<unsigned>(c - 'A' + 10);
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<unsigned>(c - 'a' + 10);
-    }
-    return std::nullopt;
-}
-
 // As the platform's scanner reads an unsigned 32-bit hex number: an optional "0x" prefix,
 // digits up to the first other character, the largest value when it overflows, 0 when
 // nothing can be read.
 std::uint32_t scanHex32(std::string_view text) {
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') && hexDigitValue(text[2])) {
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X') &&
+        platform::isAsciiHexDigit(text[2])) {
         text.remove_prefix(2);
     }
     std::uint64_t value = 0;
     for (char c : text) {
-        auto digit = hexDigitValue(c);
+        const auto digit = platform::hexDigitValue(c);
         if (!digit) {
             break;
         }
-        value = value * 16 + *digit;
+        value = value * 16 + static_cast<std::uint64_t>(*digit);
         if (value > std::numeric_limits<std::uint32_t>::max()) {
             return std::numeric_limits<std::uint32_t>::max();
         }
@@ -89,7 +67,7 @@ std::uint32_t scanHex32(std::string_view text) {
 
 platform::graphics::Color initWithHexString(std::string_view text) {
     // Tested before trimming, so " clear " is read as hex (the digit C), as the system does.
-    if (equalsIgnoringAsciiCase(text, "clear")) {
+    if (platform::equalsIgnoringAsciiCase(text, "clear")) {
         return platform::graphics::colors::clear;
     }
     std::string_view digits = trimmed(text);

@@ -5,17 +5,10 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/PercentEncoding.h"
 
-#include <cctype>
 #include <filesystem>
 
 namespace harrowmere {
 namespace {
-
-bool isEscape(std::string_view text, std::size_t at) {
-    return at + 2 < text.size() && text[at] == '%' &&
-           std::isxdigit(static_cast<unsigned char>(text[at + 1])) &&
-           std::isxdigit(static_cast<unsigned char>(text[at + 2]));
-}
 
 bool isInsideBundle(const std::filesystem::path& file) {
     std::error_code error;
@@ -32,24 +25,9 @@ bool isInsideBundle(const std::filesystem::path& file) {
 } // namespace
 
 std::optional<platform::Url> configuredAddress(std::string_view text) {
-    std::string encoded;
-    for (std::size_t at = 0; at < text.size();) {
-        if (isEscape(text, at)) {
-            encoded.append(text.substr(at, 3));
-            at += 3;
-            continue;
-        }
-        const std::size_t next = text.find('%', at + 1);
-        const auto run = text.substr(at, next == std::string_view::npos ? text.npos : next - at);
-        const auto piece =
-            platform::addingPercentEncoding(run, platform::AllowedCharacters::urlQueryAllowed());
-        if (!piece) {
-            return std::nullopt;
-        }
-        encoded += *piece;
-        at += run.size();
-    }
-    return platform::Url::fromString(encoded);
+    const auto encoded =
+        platform::addingPercentEncodingKeepingEscapes(text, platform::AllowedCharacters::urlQueryAllowed());
+    return encoded ? platform::Url::fromString(*encoded) : std::nullopt;
 }
 
 bool isReadablePlacesAddress(const platform::Url& address, std::string_view reader) {

@@ -2,6 +2,7 @@
 
 #include "places/PlaceAddress.h"
 #include "places/PlacesConsole.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/JsonParser.h"
 #include "platform/core/Numbers.h"
 #include "platform/kits/GeodesicDistance.h"
@@ -20,8 +21,7 @@ constexpr std::string_view helperName = "VelkNearMeHelper";
 
 std::optional<double> posixNumber(std::string_view text) {
     const bool plain = std::ranges::all_of(text, [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
-               c == 'E';
+        return platform::isAsciiDigit(c) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
     });
     return plain ? platform::decimalNumber(text) : std::nullopt;
 }

@@ -1,5 +1,6 @@
 // The item factory: VelkApplication::handleTapToLoad.
 #include "foundation/VelkViewController.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -10,7 +11,6 @@
 #include "runtime/VelkNativeAppLauncher.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace harrowmere {
 namespace {
@@ -30,9 +30,7 @@ std::string screenClassName(std::string_view itemType) {
 
 bool turnsAdsOff(const VelkItem& item) {
     const auto setting = item.jsonVars ? platform::jsonText(*item.jsonVars, "adsEnabled") : std::nullopt;
-    return setting && setting->size() == 2 &&
-           std::tolower(static_cast<unsigned char>((*setting)[0])) == 'n' &&
-           std::tolower(static_cast<unsigned char>((*setting)[1])) == 'o';
+    return setting && platform::equalsIgnoringAsciiCase(*setting, "no");
 }
 
 void runAction(const std::shared_ptr<VelkItem>& item,

@@ -1,5 +1,6 @@
 #include "platform/core/Numbers.h"
 
+#include "platform/core/Ascii.h"
 #include "platform/core/Locale.h"
 
 #include <charconv>
@@ -15,13 +16,6 @@ namespace platform {
 
 namespace {
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isAsciiWhiteSpace(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // strtod follows the process's locale; these readers must not.
 double strtodInCLocale(const std::string& text, char** end) {
     static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -36,13 +30,13 @@ std::size_t leadingNumberLength(std::string_view text) {
         ++i;
     }
     std::size_t digits = 0;
-    while (i < text.size() && isDigit(text[i])) {
+    while (i < text.size() && isAsciiDigit(text[i])) {
         ++i;
         ++digits;
     }
     if (i < text.size() && text[i] == '.') {
         ++i;
-        while (i < text.size() && isDigit(text[i])) {
+        while (i < text.size() && isAsciiDigit(text[i])) {
             ++i;
             ++digits;
         }
@@ -55,8 +49,8 @@ std::size_t leadingNumberLength(std::string_view text) {
         if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) {
             ++exponent;
         }
-        if (exponent < text.size() && isDigit(text[exponent])) {
-            while (exponent < text.size() && isDigit(text[exponent])) {
+        if (exponent < text.size() && isAsciiDigit(text[exponent])) {
+            while (exponent < text.size() && isAsciiDigit(text[exponent])) {
                 ++exponent;
             }
             i = exponent;
@@ -132,7 +126,7 @@ std::optional<std::int64_t> wholeNumber(std::string_view text) {
         return std::nullopt;
     }
     for (const char c : digits) {
-        if (!isDigit(c)) {
+        if (!isAsciiDigit(c)) {
             return std::nullopt;
         }
     }

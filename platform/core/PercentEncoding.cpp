@@ -1,27 +1,9 @@
 #include "platform/core/PercentEncoding.h"
 
+#include "platform/core/Ascii.h"
 #include "platform/core/Utf8.h"
 
 namespace platform {
-
-namespace {
-
-constexpr std::string_view hexDigits = "0123456789ABCDEF";
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-} // namespace
 
 AllowedCharacters AllowedCharacters::alphanumericsAnd(std::string_view others) {
     AllowedCharacters set;
@@ -65,18 +47,33 @@ bool AllowedCharacters::contains(char c) const {
     return byte < 128 && allowed_.test(byte);
 }
 
+namespace {
+
+constexpr std::string_view hexDigits = "0123456789ABCDEF";
+
+void appendEncoded(std::string& encoded, char c, const AllowedCharacters& allowed) {
+    if (allowed.contains(c)) {
+        encoded += c;
+    } else {
+        const auto byte = static_cast<unsigned char>(c);
+        encoded += '%';
+        encoded += hexDigits[byte >> 4];
+        encoded += hexDigits[byte & 0x0F];
+    }
+}
+
+bool isEscapeAt(std::string_view text, std::size_t at) {
+    return text[at] == '%' && text.size() - at >= 3 && isAsciiHexDigit(text[at + 1]) &&
+           isAsciiHexDigit(text[at + 2]);
+}
+
+} // namespace
+
 std::string percentEncodedBytes(std::string_view bytes, const AllowedCharacters& allowed) {
     std::string encoded;
     encoded.reserve(bytes.size());
     for (const char c : bytes) {
-        if (allowed.contains(c)) {
-            encoded += c;
-        } else {
-            const auto byte = static_cast<unsigned char>(c);
-            encoded += '%';
-            encoded += hexDigits[byte >> 4];
-            encoded += hexDigits[byte & 0x0F];
-        }
+        appendEncoded(encoded, c, allowed);
     }
     return encoded;
 }
@@ -86,6 +83,24 @@ std::optional<std::string> addingPercentEncoding(std::string_view text, const Al
         return std::nullopt;
     }
     return percentEncodedBytes(text, allowed);
+}
+
+std::optional<std::string> addingPercentEncodingKeepingEscapes(std::string_view text,
+                                                               const AllowedCharacters& allowed) {
+    if (!isValidUtf8(text)) {
+        return std::nullopt;
+    }
+    std::string encoded;
+    encoded.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (isEscapeAt(text, at)) {
+            encoded.append(text.substr(at, 3));
+            at += 2;
+        } else {
+            appendEncoded(encoded, text[at], allowed);
+        }
+    }
+    return encoded;
 }
 
 std::optional<std::string> percentDecodedBytes(std::string_view text) {
@@ -99,12 +114,12 @@ std::optional<std::string> percentDecodedBytes(std::string_view text) {
         if (text.size() - i < 3) {
             return std::nullopt;
         }
-        const int high = hexValue(text[i + 1]);
-        const int low = hexValue(text[i + 2]);
-        if (high < 0 || low < 0) {
+        const auto high = hexDigitValue(text[i + 1]);
+        const auto low = hexDigitValue(text[i + 2]);
+        if (!high || !low) {
             return std::nullopt;
         }
-        decoded += static_cast<char>(high * 16 + low);
+        decoded += static_cast<char>(*high * 16 + *low);
         i += 2;
     }
     return decoded;

@@ -30,6 +30,11 @@ private:
 // Nothing when `text` is not valid UTF-8, as the platform cannot encode such text.
 std::optional<std::string> addingPercentEncoding(std::string_view text, const AllowedCharacters& allowed);
 
+// As addingPercentEncoding, except that a "%" followed by two hex digits stays the escape it is:
+// an address from a configuration that is already encoded stays the same address.
+std::optional<std::string> addingPercentEncodingKeepingEscapes(std::string_view text,
+                                                               const AllowedCharacters& allowed);
+
 // Encodes any bytes (file names need not be UTF-8).
 std::string percentEncodedBytes(std::string_view bytes, const AllowedCharacters& allowed);
 

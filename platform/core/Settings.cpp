@@ -1,5 +1,7 @@
 #include "platform/core/Settings.h"
 
+#include "platform/core/Ascii.h"
+
 #include <cstdlib>
 #include <map>
 #include <mutex>
@@ -54,10 +56,8 @@ std::string Settings::environmentName(std::string_view name) {
     for (const char c : name) {
         if (c == '.' || c == '-') {
             result += '_';
-        } else if (c >= 'a' && c <= 'z') {
-            result += static_cast<char>(c - 'a' + 'A');
         } else {
-            result += c;
+            result += toAsciiUpper(c);
         }
     }
     return result;

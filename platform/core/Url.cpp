@@ -1,5 +1,6 @@
 #include "platform/core/Url.h"
 
+#include "platform/core/Ascii.h"
 #include "platform/core/PercentEncoding.h"
 
 #include <arpa/inet.h>
@@ -9,23 +10,14 @@ namespace platform {
 
 namespace {
 
-bool isAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
 bool isUnreserved(char c) {
-    return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~';
+    return isAsciiAlphanumeric(c) || c == '-' || c == '.' || c == '_' || c == '~';
 }
 bool isSubDelimiter(char c) {
     return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos;
 }
 bool isSchemeCharacter(char c) {
-    return isAlpha(c) || isDigit(c) || c == '+' || c == '-' || c == '.';
+    return isAsciiAlphanumeric(c) || c == '+' || c == '-' || c == '.';
 }
 
 // Characters that each component allows besides unreserved characters, sub-delimiters and
@@ -39,7 +31,7 @@ bool isValidComponent(std::string_view part, std::string_view extras) {
     for (std::size_t i = 0; i < part.size(); ++i) {
         const char c = part[i];
         if (c == '%') {
-            if (part.size() - i < 3 || !isHexDigit(part[i + 1]) || !isHexDigit(part[i + 2])) {
+            if (part.size() - i < 3 || !isAsciiHexDigit(part[i + 1]) || !isAsciiHexDigit(part[i + 2])) {
                 return false;
             }
             i += 2;
@@ -71,7 +63,7 @@ std::optional<Url> Url::fromString(std::string_view text) {
     const std::size_t size = text.size();
 
     std::size_t position = 0;
-    if (isAlpha(text[0])) {
+    if (isAsciiAlpha(text[0])) {
         std::size_t i = 1;
         while (i < size && isSchemeCharacter(text[i])) {
             ++i;
@@ -191,15 +183,7 @@ bool Url::isFileUrl() const {
         return false;
     }
     const std::string_view scheme = slice(*scheme_);
-    if (scheme.size() != 4) {
-        return false;
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        if ((scheme[i] | 0x20) != "file"[i]) {
-            return false;
-        }
-    }
-    return true;
+    return equalsIgnoringAsciiCase(scheme, "file");
 }
 
 std::optional<std::string> Url::host() const {

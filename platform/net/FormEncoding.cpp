@@ -1,33 +1,14 @@
 #include "platform/net/FormEncoding.h"
 
+#include "platform/core/PercentEncoding.h"
+
 #include <algorithm>
 
 namespace platform::net {
 
-namespace {
-
-bool isUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '.' || c == '_' || c == '~';
-}
-
-} // namespace
-
 std::string formEncodeComponent(std::string_view text) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (isUnreserved(byte)) {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += hex[byte >> 4];
-            encoded += hex[byte & 0x0F];
-        }
-    }
-    return encoded;
+    static const AllowedCharacters unreserved = AllowedCharacters::alphanumericsAnd("-._~");
+    return percentEncodedBytes(text, unreserved);
 }
 
 std::string formEncode(const HttpParameters& parameters) {

@@ -1,19 +1,13 @@
 #include "platform/net/HttpHeaders.h"
 
+#include "platform/core/Ascii.h"
+
 #include <algorithm>
 
 namespace platform::net {
 
-namespace {
-
-char lowered(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-} // namespace
-
 bool HttpHeaders::namesEqual(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return lowered(x) == lowered(y); });
+    return equalsIgnoringAsciiCase(a, b);
 }
 
 void HttpHeaders::set(std::string_view name, std::string value) {

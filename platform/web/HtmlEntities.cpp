@@ -1,5 +1,7 @@
 #include "platform/web/HtmlEntities.h"
 
+#include "platform/core/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -35,23 +37,9 @@ constexpr char32_t largestCodePoint = 0x10FFFF;
 constexpr std::size_t longestEntityName = 8;
 
 std::string utf8(char32_t codePoint) {
-    std::string out;
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-    return out;
+    std::string text;
+    platform::appendUtf8(text, codePoint);
+    return text;
 }
 
 bool namesACharacter(char32_t codePoint) {

@@ -1,3 +1,4 @@
+#include "platform/core/Ascii.h"
 #include "platform/zip/ZipArchive.h"
 
 #include <array>
@@ -31,7 +32,7 @@ std::optional<std::string> refusedName(const std::string& name) {
         name.find('\0') != std::string::npos) {
         return "an entry has an absolute or unusable name";
     }
-    if (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0]))) {
+    if (name.size() >= 2 && name[1] == ':' && isAsciiAlpha(name[0])) {
         return "an entry names a drive";
     }
     std::size_t start = 0;

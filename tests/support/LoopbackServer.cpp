@@ -1,5 +1,6 @@
 #include "tests/support/LoopbackServer.h"
 
+#include "platform/core/Ascii.h"
 #include "platform/core/FileContents.h"
 
 #include <algorithm>
@@ -15,10 +16,6 @@ namespace {
 // Enough workers for every request of the parallel tests to be answered at once, even when
 // some of them are held back by a delay.
 constexpr std::size_t workerThreads = 64;
-
-bool namesEqual(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 std::string contentTypeOf(const std::filesystem::path& file) {
     static const std::map<std::string, std::string, std::less<>> types = {
@@ -50,8 +47,8 @@ std::optional<std::filesystem::path> fileUnder(const std::filesystem::path& fold
 } // namespace
 
 std::optional<std::string> RecordedRequest::header(std::string_view name) const {
-    const auto found =
-        std::ranges::find_if(headers, [&](const auto& field) { return namesEqual(field.first, name); });
+    const auto found = std::ranges::find_if(
+        headers, [&](const auto& field) { return platform::equalsIgnoringAsciiCase(field.first, name); });
     if (found == headers.end()) {
         return std::nullopt;
     }

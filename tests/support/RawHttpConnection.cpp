@@ -1,7 +1,8 @@
 #include "tests/support/RawHttpConnection.h"
 
+#include "platform/core/Ascii.h"
+
 #include <arpa/inet.h>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <netinet/in.h>
@@ -77,10 +78,7 @@ std::optional<RawAnswer> RawHttpConnection::readAnswer(bool withBody, std::chron
         const std::size_t end = std::min(head.find("\r\n", start + 2), head.size());
         const std::string line = head.substr(start + 2, end - start - 2);
         const auto colon = line.find(':');
-        std::string name = line.substr(0, colon);
-        for (char& c : name) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
+        std::string name = platform::asciiLowercased(line.substr(0, colon));
         std::string value = colon == std::string::npos ? "" : line.substr(colon + 1);
         value.erase(0, value.find_first_not_of(' '));
         answer.headers[name] = value;

@@ -1,5 +1,6 @@
 #include "tools/serve/HttpRequest.h"
 
+#include "platform/core/Ascii.h"
 #include "platform/core/PercentEncoding.h"
 
 #include <algorithm>
@@ -18,16 +19,9 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(optionalWhiteSpace) - first + 1);
 }
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(),
-                           [](char c) { return c >= 'A' && c <= 'Z' ? c + 'a' - 'A' : c; });
-    return lower;
-}
-
 bool isToken(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+        return platform::isAsciiAlphanumeric(c) ||
                std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
     });
 }
@@ -96,7 +90,7 @@ std::variant<HttpRequest, BadRequest> parseRequestHead(std::string_view head) {
         if (colon == std::string_view::npos || !isToken(line.substr(0, colon))) {
             return BadRequest{};
         }
-        const std::string name = lowerCase(line.substr(0, colon));
+        const std::string name = platform::asciiLowercased(line.substr(0, colon));
         const std::string_view value = trimmed(line.substr(colon + 1));
         const auto [field, added] = request.headers.emplace(name, value);
         if (!added && name == "content-length" && field->second != value) {
@@ -114,13 +108,13 @@ std::variant<HttpRequest, BadRequest> parseRequestHead(std::string_view head) {
         }
     }
     if (const auto connection = request.header("connection")) {
-        const std::string value = lowerCase(*connection);
+        const std::string value = platform::asciiLowercased(*connection);
         if (value == "close") {
             request.keepAlive = false;
         }
     }
     if (const auto expect = request.header("expect")) {
-        request.expectsContinue = lowerCase(*expect) == "100-continue";
+        request.expectsContinue = platform::asciiLowercased(*expect) == "100-continue";
     }
     return request;
 }

@@ -1,5 +1,6 @@
 #include "tools/serve/ServiceAnswer.h"
 
+#include "platform/core/Ascii.h"
 #include "platform/core/FileContents.h"
 
 #include <algorithm>
@@ -100,8 +101,7 @@ std::optional<std::map<std::string, std::string, std::less<>>> formFields(std::s
 
 bool isAppId(std::string_view text) {
     return !text.empty() && std::ranges::all_of(text, [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-               c == '_';
+        return platform::isAsciiAlphanumeric(c) || c == '-' || c == '_';
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/net/internal/Transfer.h"
 
+#include "platform/core/Ascii.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -53,8 +55,7 @@ HttpError errorForCode(CURLcode code) {
 bool isHeaderNameCharacter(char c) {
     // The token characters of HTTP field names.
     static constexpr std::string_view punctuation = "!#$%&'*+-.^_`|~";
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           punctuation.find(c) != std::string_view::npos;
+    return isAsciiAlphanumeric(c) || punctuation.find(c) != std::string_view::npos;
 }
 
 // A field that would split into more lines on the wire, or has no usable name, is refused

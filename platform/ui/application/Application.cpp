@@ -1,12 +1,12 @@
 #include "platform/ui/application/Application.h"
 
+#include "platform/core/Ascii.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/views/StatusBarView.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string_view>
 
 namespace platform::ui {
@@ -14,13 +14,6 @@ namespace platform::ui {
 namespace {
 
 constexpr Setting openableSchemesSetting{"application.openable_schemes", ""};
-
-std::string lowercased(std::string_view text) {
-    std::string lower(text);
-    std::ranges::transform(lower, lower.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 std::string trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
@@ -54,11 +47,11 @@ bool Application::canOpenURL(const Url& url) const {
     if (!scheme) {
         return false;
     }
-    const std::string wanted = lowercased(*scheme);
+    const std::string wanted = asciiLowercased(*scheme);
     const std::string schemes = Settings::shared().value(openableSchemesSetting);
     for (std::size_t start = 0; start <= schemes.size();) {
         const std::size_t comma = std::min(schemes.find(',', start), schemes.size());
-        if (lowercased(trimmed(std::string_view(schemes).substr(start, comma - start))) == wanted) {
+        if (asciiLowercased(trimmed(std::string_view(schemes).substr(start, comma - start))) == wanted) {
             return true;
         }
         start = comma + 1;

@@ -1,13 +1,13 @@
 #include "platform/ui/controllers/ImagePickerController.h"
 
 #include "platform/core/AppHome.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Settings.h"
 #include "platform/graphics/ImageCodec.h"
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <system_error>
 
 namespace platform::ui {
@@ -17,9 +17,7 @@ namespace {
 constexpr Setting folderSetting{"image_picker.folder", ""};
 
 bool isPicture(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::ranges::transform(extension, extension.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = asciiLowercased(path.extension().string());
     constexpr std::array<std::string_view, 4> pictures{".png", ".jpg", ".jpeg", ".gif"};
     return std::ranges::find(pictures, extension) != pictures.end();
 }

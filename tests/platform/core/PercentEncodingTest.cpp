@@ -34,6 +34,27 @@ TEST(PercentEncodingTest, QueryAllowedSetEncodesAsThePlatformDoes) {
     }
 }
 
+// Configured addresses are often escaped already: their escapes stay, every other character is
+// encoded as by the query set, so that "%2520" and "%20" keep meaning what their writer meant.
+TEST(PercentEncodingTest, KeepingEscapesEncodesOnlyWhatIsNotAnEscape) {
+    const EncodingCase cases[] = {
+        {"", ""},
+        {"a%20b c", "a%20b%20c"},
+        {"%2520", "%2520"},
+        {"100%", "100%25"},     // no digits after it
+        {"%4", "%254"},         // one digit
+        {"%zz%41", "%25zz%41"}, // not hex, then a valid one
+        {"%%41", "%25%41"},
+        {"caf\xC3\xA9%C3%A9", "caf%C3%A9%C3%A9"},
+        {"bad \xFF%41", std::nullopt},
+    };
+    for (const EncodingCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        EXPECT_EQ(platform::addingPercentEncodingKeepingEscapes(c.text, AllowedCharacters::urlQueryAllowed()),
+                  c.encoded);
+    }
+}
+
 TEST(PercentEncodingTest, PathSetAndDerivedSetsDifferFromTheQuerySet) {
     const AllowedCharacters& path = AllowedCharacters::urlPathAllowed();
     EXPECT_EQ(platform::addingPercentEncoding("a;b?c/d:e", path), "a%3Bb%3Fc/d:e");

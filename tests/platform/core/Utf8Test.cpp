@@ -1,6 +1,7 @@
 #include "platform/core/Utf8.h"
 
 #include <gtest/gtest.h>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -33,3 +34,30 @@ TEST(Utf8Test, AcceptsWellFormedSequencesOnly) {
 }
 
 } // namespace
+
+TEST(Utf8Test, EncodesEveryLengthAndReplacesWhatHasNoForm) {
+    struct Case {
+        char32_t codePoint;
+        std::string_view bytes;
+    };
+    const Case cases[] = {
+        {U'A', "A"},
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0x2192, "\xE2\x86\x92"}, // →
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0xD800, "\xEF\xBF\xBD"},   // a surrogate: U+FFFD
+        {0x110000, "\xEF\xBF\xBD"}, // beyond Unicode: U+FFFD
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<unsigned>(c.codePoint));
+        std::string text = "x";
+        platform::appendUtf8(text, c.codePoint);
+        EXPECT_EQ(text, "x" + std::string(c.bytes));
+        EXPECT_TRUE(platform::isValidUtf8(text));
+    }
+}
