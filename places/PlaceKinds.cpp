@@ -1,6 +1,7 @@
 #include "places/PlaceKinds.h"
 
 #include "places/MilesAwayCell.h"
+#include "places/VelkAirlineTracker.h"
 #include "places/VelkMapViewController.h"
 #include "places/VelkNearMeLocation.h"
 #include "platform/core/ClassRegistry.h"
@@ -11,11 +12,13 @@ namespace harrowmere {
 void registerPlaceKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkNearMeLocation>("VelkNearMeLocation");
     registry.registerClass<VelkMapViewController>("Quor_teskMapViewer");
+    registry.registerClass<VelkAirlineTracker>("Quor_teskairlineViewer");
     registerPlaceLayouts(platform::ui::LayoutRegistry::shared());
 }
 
 void registerPlaceLayouts(platform::ui::LayoutRegistry& registry) {
     registerMilesAwaySignView(registry);
+    registerAirlineTrackerLayouts(registry);
 }
 
 } // namespace harrowmere
