@@ -95,7 +95,9 @@ TEST_F(FlightStatusTest, FlightNumbersOfTwoToThirtyFiveCharactersAreLookedUp) {
         const auto before = server.requestCount();
         lookUp(number);
         if (sent) {
-            EXPECT_TRUE(waitFor([&] { return server.requestCount() > before; })) << number;
+            EXPECT_TRUE(waitFor([&] {
+                return server.requestCount() > before && !panel->activityIndicator->isAnimating();
+            })) << number;
             EXPECT_EQ(alertTitle(), "");
         } else {
             EXPECT_EQ(alertTitle(), "Invalid Flight Number.") << number;
