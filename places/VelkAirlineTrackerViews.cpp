@@ -7,7 +7,7 @@
 #include "places/VelkAirlineTracker.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/net/HttpClient.h"
-#include "platform/net/RequestUrl.h"
+#include "platform/net/FormEncoding.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/events/Animation.h"
 
@@ -171,7 +171,7 @@ void VelkAirlineTrackerContentView::dateTimeTapped(const ui::Button& sender) {
     request.query = {{"platform", "ios"},
                      {"flightNumber", airlinePrefix + typed},
                      {"departureDate", dayText(daysFromToday)}};
-    platform::consoleLine("GET " + platform::net::composeRequestUrl(request).value_or(request.url));
+    platform::consoleLine("GET " + request.url + "?" + platform::net::formEncode(request.query));
     // The pending answer keeps the panel alive, as the platform's completion would.
     platform::net::HttpClient::shared().requestJson(
         std::move(request), [panel = std::static_pointer_cast<VelkAirlineTrackerContentView>(
