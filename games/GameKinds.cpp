@@ -1,7 +1,9 @@
 #include "games/GameKinds.h"
 
+#include "games/AddTruthOrDareView.h"
 #include "games/QuizQusetionsView.h"
 #include "games/StartQuizView.h"
+#include "games/VelkModernTruthOrDare.h"
 #include "games/VelkQuizViewController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
@@ -10,10 +12,12 @@ namespace harrowmere {
 
 void registerGameKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkQuizViewController>("Velk_screen_quiz");
+    registry.registerClass<VelkModernTruthOrDare>("VelkTruthOrDare");
 
     auto& layouts = platform::ui::LayoutRegistry::shared();
     StartQuizView::registerLayout(layouts);
     QuizQusetionsView::registerLayout(layouts);
+    AddTruthOrDareView::registerLayout(layouts);
 }
 
 } // namespace harrowmere
