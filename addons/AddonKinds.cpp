@@ -1,7 +1,9 @@
 #include "addons/AddonKinds.h"
 
 #include "addons/FileBrowserLayout.h"
+#include "addons/Quor_minecraftAddons.h"
 #include "addons/Quor_velkaddOnCreator.h"
+#include "addons/VelkDirectAddonInstaller.h"
 #include "addons/VelkFileManager.h"
 #include "foundation/ColorSelectorLayout.h"
 #include "platform/core/ClassRegistry.h"
@@ -11,6 +13,8 @@ namespace harrowmere {
 
 void registerAddonKinds(platform::ClassRegistry& registry) {
     registry.registerClass<Quor_velkaddOnCreator>("Quor_velkaddOnCreator");
+    registry.registerClass<VelkDirectAddonInstaller>("Quor_directAddonInstaller");
+    registry.registerClass<Quor_minecraftAddons>("Quor_minecraftAddons");
     auto& layouts = platform::ui::LayoutRegistry::shared();
     registerFileBrowserLayouts(layouts);
     registerColorSelectorLayouts(layouts);

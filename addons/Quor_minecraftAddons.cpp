@@ -1,0 +1,14 @@
+#include "addons/Quor_minecraftAddons.h"
+
+#include "foundation/VelkAlertView.h"
+
+namespace harrowmere {
+
+void Quor_minecraftAddons::viewDidLoad() {
+    VelkViewController::viewDidLoad();
+    VelkAlertView::make("This plugin hasn't been updated w/ downloading assets.  Do you guys still use this?",
+                        std::nullopt)
+        ->show();
+}
+
+} // namespace harrowmere
