@@ -1,6 +1,7 @@
 #include "addons/AddonKinds.h"
 
 #include "addons/FileBrowserLayout.h"
+#include "addons/JsonEditingLayouts.h"
 #include "addons/Quor_minecraftAddons.h"
 #include "addons/Quor_velkaddOnCreator.h"
 #include "addons/VelkDirectAddonInstaller.h"
@@ -17,6 +18,7 @@ void registerAddonKinds(platform::ClassRegistry& registry) {
     registry.registerClass<Quor_minecraftAddons>("Quor_minecraftAddons");
     auto& layouts = platform::ui::LayoutRegistry::shared();
     registerFileBrowserLayouts(layouts);
+    registerJsonEditingLayouts(layouts);
     registerColorSelectorLayouts(layouts);
     // The shared widgets read the accent colour from the file manager once it exists.
     VelkFileManager::shared();

@@ -7,6 +7,8 @@
 #include "addons/ManifestManager.h"
 #include "addons/Quor_velkaddOnCreator.h"
 #include "addons/VelkFileManager.h"
+#include "addons/VelkJSONExplorer.h"
+#include "addons/VelkJSONExplorerViewController.h"
 #include "foundation/AssetImage.h"
 #include "foundation/ImageViewLoading.h"
 #include "foundation/VelkAlertView.h"
@@ -120,6 +122,8 @@ void Quor_velkaddOnCreator::didSelectRowAt(platform::ui::TableView& table,
     const std::string name = cell->cellLabel->text();
     if (name.find('.') == std::string::npos) {
         openFolder(name);
+    } else if (hasFileExtension("json", name)) {
+        openJsonFile(name);
     } else if (hasFileExtension("mcpack", name)) {
         openPackArchive(name);
     }
@@ -136,6 +140,25 @@ void Quor_velkaddOnCreator::openFolder(const std::string& name) {
     VelkFileManager::shared().appendToCurrentDir(name);
     if (const auto navigation = navigationController()) {
         navigation->pushViewController(level, true);
+    }
+}
+
+void Quor_velkaddOnCreator::openJsonFile(const std::string& name) {
+    auto& files = VelkFileManager::shared();
+    const auto coordinator = VelkJSONExplorer::shared();
+    auto explorer = coordinator->initExplorerAndGetViewControllerForJSONFileAtURL(
+        files.currentDir().appendingPathComponent(name), self());
+    if (explorer == nullptr) {
+        showAlert("JSON File is in an unreadable format");
+        return;
+    }
+    files.appendToCurrentDir(name);
+    if (const auto navigation = navigationController()) {
+        if (navigation->delegate() != coordinator) {
+            coordinator->navigationDelegate = navigation->delegate();
+        }
+        navigation->setDelegate(coordinator);
+        navigation->pushViewController(explorer, true);
     }
 }
 

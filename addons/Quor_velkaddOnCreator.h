@@ -68,6 +68,7 @@ private:
     void handleDownload(const platform::Url& destinationURL, bool downloaded, const std::string& error);
     void openFolder(const std::string& name);
     void openPackArchive(const std::string& name);
+    void openJsonFile(const std::string& name);
     void deleteRow(const platform::ui::IndexPath& indexPath);
     void setRowIcon(const std::shared_ptr<platform::ui::ImageView>& view, const std::string& name);
     std::optional<platform::Url> exportArchive();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/VelkViewController.h"
+#include "platform/ui/views/BarButtonItem.h"
+#include "platform/ui/views/TextView.h"
+
+namespace harrowmere {
+
+// The open JSON file, with the explorers' edits so far, as pretty-printed text that the user
+// edits freely and saves once it parses. Styled like the add-on browser.
+class JSONEditor : public VelkViewController {
+public:
+    std::shared_ptr<platform::ui::TextView> jsonEditingBox;
+    std::shared_ptr<platform::ui::BarButtonItem> saveButton;
+
+    void loadView() override;
+    void viewDidLoad() override;
+    // The navigation bar keeps the colours it has when the editor comes on screen.
+    void viewWillAppear(bool /*animated*/) override {}
+
+    void saveTapped();
+    void swapViewControllers();
+    // Puts the cursor at the offset that the parser's message names, when there is one.
+    void moveCursorToErrorPosition(const std::string& message);
+};
+
+} // namespace harrowmere
