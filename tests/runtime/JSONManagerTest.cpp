@@ -4,6 +4,7 @@
 #include "foundation/HexColor.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/FileContents.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/application/Application.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <link.h>
 
 namespace harrowmere {
 namespace {
@@ -269,6 +271,37 @@ TEST_F(JSONManagerTest, TheFirstThemesSoundStartsWithTheRoot) {
     const auto player = AudioManager::shared()->playerForURL(*url);
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(player->loop, true);
+}
+
+TEST_F(JSONManagerTest, AThemeSoundLoadsTheMediaModuleOnceAndPlays) {
+    // The objects the dynamic loader holds whose file is the media module.
+    const auto mediaModulesLoaded = [] {
+        int count = 0;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void* found) {
+                if (std::string_view(info->dlpi_name).ends_with("/harrowmere_media.so")) {
+                    ++*static_cast<int*>(found);
+                }
+                return 0;
+            },
+            &count);
+        return count;
+    };
+    Json answer = configuration(Json::array(), Json::array({screen("first")}));
+    answer["Ostra_appConfig"]["Ostra_items"][0]["Ostra_themes"][0]["themeSound"] = server.url("/theme.wav");
+    serve("/theme.wav", platform::readFileContents(std::filesystem::path(HARROWMERE_SOURCE_DIR) /
+                                                   "tests/fixtures/av/tone.wav")
+                            .value());
+    serve(endpointPath, answer.dump());
+    EXPECT_EQ(mediaModulesLoaded(), 0);
+    loadAndWait();
+
+    const auto player =
+        AudioManager::shared()->playerForURL(*platform::Url::fromString(server.url("/theme.wav")));
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(runUntil([&] { return player->state() == platform::av::AudioPlayerState::playing; }));
+    EXPECT_DOUBLE_EQ(player->duration(), 0.5);
+    EXPECT_EQ(mediaModulesLoaded(), 1);
 }
 
 TEST_F(JSONManagerTest, EachUnusableAnswerShowsTheErrorAlertAndChangesNothing) {

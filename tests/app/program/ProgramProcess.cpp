@@ -25,13 +25,13 @@ std::string contentsOf(const std::filesystem::path& file) {
 
 ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
                              const std::filesystem::path& workFolder, const std::string& standardInput,
-                             const std::string& environment) {
+                             const std::string& environment, const std::filesystem::path& program) {
     const auto input = workFolder / "stdin.txt";
     const auto output = workFolder / "stdout.txt";
     const auto errors = workFolder / "stderr.txt";
     std::ofstream(input, std::ios::binary) << standardInput;
     std::string command = "cd " + shellQuoted(workFolder.string()) + " && " + environment + " " +
-                          shellQuoted(HARROWMERE_PROGRAM) + " --home " +
+                          shellQuoted(program.string()) + " --home " +
                           shellQuoted((workFolder / "home").string());
     for (const auto& argument : arguments) {
         command += " " + shellQuoted(argument);

@@ -12,10 +12,11 @@ struct ProgramOutcome {
     std::string standardError;
 };
 
-// Runs the built harrowmere with the arguments (and what it reads on standard input) in
-// `workFolder`, with a fresh home there, and waits for it to end.
+// Runs the built harrowmere (or a copy of it at `program`) with the arguments (and what it
+// reads on standard input) in `workFolder`, with a fresh home there, and waits for it to end.
 ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
                              const std::filesystem::path& workFolder, const std::string& standardInput = {},
-                             const std::string& environment = {});
+                             const std::string& environment = {},
+                             const std::filesystem::path& program = HARROWMERE_PROGRAM);
 
 } // namespace harrowmere::program::fixtures

@@ -1,0 +1,95 @@
+#include "platform/core/FileContents.h"
+#include "tests/app/program/ProgramProcess.h"
+#include "tools/serve/ConfigurationService.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <regex>
+#include <unistd.h>
+
+namespace harrowmere::program {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::runHarrowmere;
+
+// What the dynamic loader loads, at start and later, as it reports it with LD_DEBUG=files.
+class ModuleLoadingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = fs::temp_directory_path() / ("harrowmere-modules-" + std::to_string(::getpid()));
+        fs::remove_all(work);
+        fs::create_directories(work / "loader");
+        service =
+            serve::ConfigurationService::start(fs::path(HARROWMERE_SOURCE_DIR) / "tests/app/program/fixture");
+        ASSERT_NE(service, nullptr);
+    }
+    void TearDown() override { fs::remove_all(work); }
+
+    // Runs the program with the loader's report on, and gives the report.
+    std::string runRecordingLoads(const std::vector<std::string>& arguments,
+                                  const fs::path& program = HARROWMERE_PROGRAM) {
+        outcome = runHarrowmere(arguments, work, {},
+                                "LD_DEBUG=files LD_DEBUG_OUTPUT=" + (work / "loader" / "objects").string(),
+                                program);
+        std::string report;
+        for (const auto& file : fs::directory_iterator(work / "loader")) {
+            report += platform::readFileContents(file.path()).value_or("");
+        }
+        return report;
+    }
+
+    // How many times the loader brought in an object whose name holds `name`.
+    static long loads(const std::string& report, const std::string& name) {
+        const std::regex loaded("file=[^ ]*" + name + "[^ ]* \\[0\\];  (needed|dynamically loaded) by");
+        return std::distance(std::sregex_iterator(report.begin(), report.end(), loaded),
+                             std::sregex_iterator());
+    }
+
+    fs::path work;
+    std::unique_ptr<serve::ConfigurationService> service;
+    fixtures::ProgramOutcome outcome;
+};
+
+TEST_F(ModuleLoadingTest, ARunWithoutSoundsLoadsNeitherModuleNorTheLibrariesBehindThem) {
+    const auto report =
+        runRecordingLoads({"--headless", "--data-url", service->dataURL("FIXTURE"), "--run-for", "1"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    ASSERT_GT(loads(report, "libcurl"), 0) << report;
+    for (const char* name :
+         {"harrowmere_media", "harrowmere_desktop", "libavformat", "libavcodec", "libswscale", "libSDL2"}) {
+        EXPECT_EQ(loads(report, name), 0) << name;
+    }
+}
+
+TEST_F(ModuleLoadingTest, TheDemosThemeSoundLoadsTheMediaModuleOnceAndNoWindowLibrary) {
+    const auto report = runRecordingLoads({"--headless", "--demo", "--run-for", "3"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_EQ(loads(report, "harrowmere_media.so"), 1) << report;
+    EXPECT_EQ(loads(report, "libavformat"), 1);
+    EXPECT_EQ(loads(report, "libSDL2"), 0);
+    EXPECT_EQ(outcome.standardOutput.find("harrowmere_media.so Error"), std::string::npos)
+        << outcome.standardOutput;
+}
+
+TEST_F(ModuleLoadingTest, WithoutTheMediaModuleTheDemoRunsSilentAfterOneConsoleLine) {
+    // A copy of the program with no module beside it, as if the module had not been installed.
+    fs::create_directories(work / "bare");
+    fs::copy_file(HARROWMERE_PROGRAM, work / "bare" / "harrowmere");
+    fs::permissions(work / "bare" / "harrowmere", fs::perms::owner_all);
+    const auto report = runRecordingLoads({"--headless", "--demo", "--run-for", "3", "--bundle",
+                                           (fs::path(HARROWMERE_SOURCE_DIR) / "resources").string()},
+                                          work / "bare" / "harrowmere");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const std::regex line(
+        "harrowmere_media.so Error Function 'loadModule\\(_:entry:\\)' Line: \\d+ not found in ");
+    EXPECT_EQ(std::distance(
+                  std::sregex_iterator(outcome.standardOutput.begin(), outcome.standardOutput.end(), line),
+                  std::sregex_iterator()),
+              1)
+        << outcome.standardOutput;
+    EXPECT_EQ(loads(report, "libavformat"), 0);
+}
+
+} // namespace
+} // namespace harrowmere::program
