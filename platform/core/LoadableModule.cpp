@@ -53,16 +53,15 @@ Result<void*> loadModuleFrom(const std::vector<std::filesystem::path>& folders, 
     }
     using BuildFunction = const char* (*)();
     const auto build = reinterpret_cast<BuildFunction>(dlsym(handle, "harrowmere_module_build"));
+    // A module that fails is left loaded and never called: unloading libraries whose
+    // initialisers have run is not safe in general (what they allocated, threads they started).
     if (build == nullptr || std::strcmp(build(), HARROWMERE_MODULE_BUILD) != 0) {
-        // Nothing of it has run but its static initialisers; unloading is safe.
-        dlclose(handle);
         return Failure{found.string() + " is of another build"};
     }
     using EntryFunction = void* (*)();
     const auto entryFunction = reinterpret_cast<EntryFunction>(dlsym(handle, entry));
     void* interface = entryFunction != nullptr ? entryFunction() : nullptr;
     if (interface == nullptr) {
-        dlclose(handle);
         return Failure{found.string() + " has no " + entry};
     }
     return interface;
