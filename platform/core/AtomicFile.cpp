@@ -56,15 +56,14 @@ int createTemporaryBeside(const std::filesystem::path& path, std::filesystem::pa
     return -1;
 }
 
-} // namespace
-
-std::optional<Failure> writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+std::optional<Failure> replaceFile(const std::filesystem::path& path, std::string_view contents,
+                                   bool flushed) {
     std::filesystem::path temporary;
     const int descriptor = createTemporaryBeside(path, temporary);
     if (descriptor < 0) {
         return systemFailure("Could not create", temporary);
     }
-    if (!writeAll(descriptor, contents) || ::fsync(descriptor) != 0) {
+    if (!writeAll(descriptor, contents) || (flushed && ::fsync(descriptor) != 0)) {
         const Failure failure = systemFailure("Could not write", temporary);
         ::close(descriptor);
         ::unlink(temporary.c_str());
@@ -80,8 +79,21 @@ std::optional<Failure> writeFileAtomically(const std::filesystem::path& path, st
         ::unlink(temporary.c_str());
         return renameFailure;
     }
-    syncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    if (flushed) {
+        syncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
+    }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Failure> writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+    return replaceFile(path, contents, true);
+}
+
+std::optional<Failure> writeFileAtomicallyUnflushed(const std::filesystem::path& path,
+                                                    std::string_view contents) {
+    return replaceFile(path, contents, false);
 }
 
 } // namespace platform

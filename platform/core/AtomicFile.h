@@ -15,4 +15,11 @@ namespace platform {
 // wins. Nothing on success; on failure the previous file is untouched.
 std::optional<Failure> writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
+// The same without waiting for the disk: every reader still sees the previous file or the new
+// one whole, but after a crash of the system the file may be the previous one or empty. For a
+// cache that checks what it reads back, where two flushes a store cost more than losing the
+// last answers.
+std::optional<Failure> writeFileAtomicallyUnflushed(const std::filesystem::path& path,
+                                                    std::string_view contents);
+
 } // namespace platform

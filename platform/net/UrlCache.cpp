@@ -1,17 +1,16 @@
 #include "platform/net/UrlCache.h"
 
 #include "platform/core/AppHome.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/FileContents.h"
 #include "platform/core/JsonParser.h"
+#include "platform/net/UrlCacheDiskIndex.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <list>
 #include <mutex>
 #include <unordered_map>
-#include <vector>
 
 namespace platform::net {
 
@@ -107,50 +106,6 @@ std::optional<CachedResponse> decodeEntry(std::string_view url, const std::strin
     return entry;
 }
 
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& contents) {
-    const std::filesystem::path temporary = path.string() + ".partial";
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        stream.write(contents.data(), static_cast<std::streamsize>(contents.size()));
-        stream.flush();
-        if (!stream) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
-struct StoredFile {
-    std::filesystem::path path;
-    std::uintmax_t size;
-    std::filesystem::file_time_type lastUse;
-};
-
-std::vector<StoredFile> storedFiles(const std::filesystem::path& folder) {
-    std::vector<StoredFile> files;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-         it.increment(error)) {
-        std::error_code statError;
-        if (it->is_regular_file(statError) && it->path().extension() == ".response") {
-            const auto size = it->file_size(statError);
-            const auto lastUse = it->last_write_time(statError);
-            if (!statError) {
-                files.push_back({it->path(), size, lastUse});
-            }
-        }
-    }
-    return files;
-}
-
 } // namespace
 
 struct UrlCache::State {
@@ -194,25 +149,13 @@ struct UrlCache::State {
         }
     }
 
-    void trimDisk() const {
-        auto files = storedFiles(folder());
-        std::uintmax_t usage = 0;
-        for (const auto& file : files) {
-            usage += file.size;
-        }
-        if (usage <= diskCapacity) {
-            return;
-        }
-        std::ranges::sort(files, {}, &StoredFile::lastUse);
-        for (const auto& file : files) {
-            if (usage <= diskCapacity) {
-                break;
-            }
-            std::error_code error;
-            if (std::filesystem::remove(file.path, error)) {
-                usage -= file.size;
-            }
-        }
+    std::filesystem::path diskFolder;
+    UrlCacheDiskIndex disk;
+
+    // The folder follows the application's home, which a test may change.
+    const std::filesystem::path& currentFolder() {
+        diskFolder = folder();
+        return diskFolder;
     }
 };
 
@@ -249,7 +192,7 @@ std::size_t UrlCache::diskCapacity() const {
 void UrlCache::setDiskCapacity(std::size_t bytes) {
     std::lock_guard lock(state_->mutex);
     state_->diskCapacity = bytes;
-    state_->trimDisk();
+    state_->disk.trim(state_->currentFolder(), bytes);
 }
 
 std::size_t UrlCache::currentMemoryUsage() const {
@@ -259,11 +202,7 @@ std::size_t UrlCache::currentMemoryUsage() const {
 
 std::size_t UrlCache::currentDiskUsage() const {
     std::lock_guard lock(state_->mutex);
-    std::size_t usage = 0;
-    for (const auto& file : storedFiles(folder())) {
-        usage += file.size;
-    }
-    return usage;
+    return static_cast<std::size_t>(state_->disk.usage(state_->currentFolder()));
 }
 
 std::optional<CachedResponse> UrlCache::cachedResponse(std::string_view url) {
@@ -272,19 +211,25 @@ std::optional<CachedResponse> UrlCache::cachedResponse(std::string_view url) {
         state_->entries.splice(state_->entries.begin(), state_->entries, found->second);
         return found->second->second;
     }
-    const std::filesystem::path path = folder() / fileNameFor(url);
+    const auto& folder = state_->currentFolder();
+    const std::string name = fileNameFor(url);
+    const std::filesystem::path path = folder / name;
     const auto contents = readFileContents(path);
     if (!contents) {
+        state_->disk.removed(folder, name);
         return std::nullopt;
     }
     auto entry = decodeEntry(url, *contents);
     std::error_code error;
     if (!entry) {
         std::filesystem::remove(path, error);
+        state_->disk.removed(folder, name);
         return std::nullopt;
     }
-    // The file's time is its last use, which decides what the disk store drops first.
+    // The file's time is its last use, which decides what the disk store drops first after a
+    // restart.
     std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now(), error);
+    state_->disk.used(folder, name);
     state_->keepInMemory(url, *entry);
     return entry;
 }
@@ -292,15 +237,20 @@ std::optional<CachedResponse> UrlCache::cachedResponse(std::string_view url) {
 void UrlCache::storeCachedResponse(std::string_view url, const CachedResponse& entry) {
     std::lock_guard lock(state_->mutex);
     state_->keepInMemory(url, entry);
-    const std::filesystem::path path = folder() / fileNameFor(url);
+    const auto& folder = state_->currentFolder();
+    const std::string name = fileNameFor(url);
     std::error_code error;
     if (!fitsIn(costOf(url, entry), state_->diskCapacity)) {
-        std::filesystem::remove(path, error);
+        std::filesystem::remove(folder / name, error);
+        state_->disk.removed(folder, name);
         return;
     }
-    std::filesystem::create_directories(path.parent_path(), error);
-    if (!error && writeFileAtomically(path, encodeEntry(url, entry))) {
-        state_->trimDisk();
+    std::filesystem::create_directories(folder, error);
+    const std::string encoded = encodeEntry(url, entry);
+    // What is read back is checked whole, so a file a crash left empty is only a miss.
+    if (!error && !writeFileAtomicallyUnflushed(folder / name, encoded)) {
+        state_->disk.stored(folder, name, encoded.size());
+        state_->disk.trim(folder, state_->diskCapacity);
     }
 }
 
@@ -310,7 +260,8 @@ void UrlCache::removeAllCachedResponses() {
     state_->index.clear();
     state_->memoryUsage = 0;
     std::error_code error;
-    std::filesystem::remove_all(folder(), error);
+    std::filesystem::remove_all(state_->currentFolder(), error);
+    state_->disk.clear(state_->diskFolder);
 }
 
 } // namespace platform::net
