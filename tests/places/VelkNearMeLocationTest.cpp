@@ -43,9 +43,14 @@ protected:
         }
         return names;
     }
+    // Only a row on screen has a cell, so the row is scrolled into view as a finger would.
     MilesAwayCell& row(VelkNearMeLocation& screen, int index) {
+        screen.locationTableView->scrollToRow({0, index}, platform::ui::TableViewScrollPosition::Bottom,
+                                              false);
         screen.locationTableView->layoutIfNeeded();
-        return static_cast<MilesAwayCell&>(*screen.locationTableView->cellForRowAt({0, index}));
+        const auto cell = screen.locationTableView->cellForRowAt({0, index});
+        EXPECT_NE(cell, nullptr) << "row " << index;
+        return static_cast<MilesAwayCell&>(*cell);
     }
 };
 
