@@ -3,6 +3,7 @@
 #include "platform/core/AppHome.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/FileContents.h"
+#include "platform/core/JsonParser.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <cmath>
@@ -10,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -220,6 +224,42 @@ TEST_F(UserDefaultsTest, SuitesAreSharedSeparateFilesAndCanBeMadeUnavailable) {
     EXPECT_EQ(UserDefaults::suite("vurov.avu.zoruvar.ivid"), nullptr);
     UserDefaults::setSuiteAvailable("vurov.avu.zoruvar.ivid", true);
     EXPECT_EQ(UserDefaults::suite("vurov.avu.zoruvar.ivid"), group);
+}
+
+// Thirty program instances on one home save at once: none reports a failure, and a reader
+// only ever finds a whole file.
+TEST_F(UserDefaultsTest, ConcurrentProcessesSavingOneFileEachWriteItWhole) {
+    constexpr int instances = 30;
+    constexpr int savesEach = 20;
+    UserDefaults(file()).set("instance", -1);
+    std::vector<pid_t> children;
+    for (int instance = 0; instance < instances; ++instance) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            UserDefaults defaults(file());
+            int failures = 0;
+            for (int save = 0; save < savesEach; ++save) {
+                failures += !defaults.set("instance", instance) || !defaults.synchronize();
+            }
+            ::_exit(failures);
+        }
+        children.push_back(child);
+    }
+    int torn = 0;
+    for (int read = 0; read < 300; ++read) {
+        const auto contents = platform::readFileContents(file());
+        torn += !contents || !platform::parseJson(*contents);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    EXPECT_EQ(torn, 0);
+    const auto last = UserDefaults(file()).integer("instance");
+    ASSERT_TRUE(last);
+    EXPECT_GE(*last, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
 }
 
 } // namespace
