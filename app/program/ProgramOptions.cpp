@@ -1,9 +1,13 @@
 #include "app/program/ProgramOptions.h"
 
+#include "app/program/NumberArgument.h"
 #include "platform/core/Numbers.h"
+#include "platform/ui/application/Screen.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace harrowmere::program {
@@ -21,32 +25,54 @@ struct OptionSpec {
     FlagSetter setFlag;
 };
 
-std::optional<std::string> positiveNumber(std::string_view text, double& into) {
-    const auto number = platform::decimalNumber(text);
-    if (!number || *number <= 0) {
-        return "needs a positive number";
-    }
-    into = *number;
-    return std::nullopt;
-}
+// The largest picture of the screen that the program draws, in pixels a side.
+constexpr double largestScreenPixels = 8192;
 
-std::optional<ScreenGeometry> screenGeometry(std::string_view text) {
+std::optional<ScreenGeometry> parseScreenGeometry(std::string_view text) {
+    // Anything past the pixel bound is refused below; these only keep the product finite.
+    constexpr double largestPoints = 1e6;
+    constexpr double largestScale = 1e3;
     ScreenGeometry geometry;
     const auto at = text.find('@');
     if (at != std::string_view::npos) {
-        double scale = 0;
-        if (positiveNumber(text.substr(at + 1), scale)) {
+        geometry.scale = numberArgument(text.substr(at + 1), 0, largestScale);
+        if (!geometry.scale) {
             return std::nullopt;
         }
-        geometry.scale = scale;
         text = text.substr(0, at);
     }
     const auto by = text.find('x');
-    if (by == std::string_view::npos || positiveNumber(text.substr(0, by), geometry.width) ||
-        positiveNumber(text.substr(by + 1), geometry.height)) {
+    if (by == std::string_view::npos) {
         return std::nullopt;
     }
+    const auto width = numberArgument(text.substr(0, by), 0, largestPoints);
+    const auto height = numberArgument(text.substr(by + 1), 0, largestPoints);
+    if (!width || !height) {
+        return std::nullopt;
+    }
+    geometry.width = *width;
+    geometry.height = *height;
     return geometry;
+}
+
+// A screen that would draw no pixel, or more than the program draws, is refused.
+std::optional<std::string> setScreen(ProgramOptions& options, std::string_view text) {
+    const auto geometry = parseScreenGeometry(text);
+    if (!geometry) {
+        return "must look like 375x667@2";
+    }
+    const double scale = geometry->scale.value_or(platform::ui::Screen::defaultScale);
+    const double pixelsWide = std::round(geometry->width * scale);
+    const double pixelsHigh = std::round(geometry->height * scale);
+    if (pixelsWide < 1 || pixelsHigh < 1) {
+        return "'" + std::string(text) + "' is less than a pixel a side";
+    }
+    if (pixelsWide > largestScreenPixels || pixelsHigh > largestScreenPixels) {
+        return "'" + std::string(text) + "' is more than " + platform::numberText(largestScreenPixels) +
+               " pixels a side";
+    }
+    options.screen = geometry;
+    return std::nullopt;
 }
 
 bool isCoordinatePair(std::string_view text) {
@@ -54,10 +80,8 @@ bool isCoordinatePair(std::string_view text) {
     if (comma == std::string_view::npos) {
         return false;
     }
-    const auto latitude = platform::decimalNumber(text.substr(0, comma));
-    const auto longitude = platform::decimalNumber(text.substr(comma + 1));
-    return latitude && longitude && *latitude >= -90 && *latitude <= 90 && *longitude >= -180 &&
-           *longitude <= 180;
+    return numberArgument(text.substr(0, comma), -90, 90) &&
+           numberArgument(text.substr(comma + 1), -180, 180);
 }
 
 std::optional<std::string> setText(std::optional<std::string>& field, std::string_view value) {
@@ -65,6 +89,26 @@ std::optional<std::string> setText(std::optional<std::string>& field, std::strin
         return "needs a value";
     }
     field = std::string(value);
+    return std::nullopt;
+}
+
+// Pictures that the window and the navigation of every run draw from the bundle: a folder
+// without them is not the program's bundle.
+constexpr std::array<std::string_view, 3> shippedResources{"backButtonios@2x.png",
+                                                           "closeNotificationBanner@2x.png", "record@2x.png"};
+
+std::optional<std::string> setBundle(ProgramOptions& options, std::string_view value) {
+    std::error_code error;
+    const std::filesystem::path folder(value);
+    if (value.empty() || !std::filesystem::is_directory(folder, error)) {
+        return "needs a folder, and '" + std::string(value) + "' is none";
+    }
+    for (const auto name : shippedResources) {
+        if (!std::filesystem::is_regular_file(folder / name, error)) {
+            return "'" + std::string(value) + "' lacks the program's own " + std::string(name);
+        }
+    }
+    options.bundle = std::string(value);
     return std::nullopt;
 }
 
@@ -80,11 +124,7 @@ const std::array<OptionSpec, 17>& optionSpecs() {
          "the application's home folder",
          [](ProgramOptions& options, std::string_view value) { return setText(options.home, value); },
          {}},
-        {"bundle",
-         "DIR",
-         "the bundle of resources (default: resources/ beside the program)",
-         [](ProgramOptions& options, std::string_view value) { return setText(options.bundle, value); },
-         {}},
+        {"bundle", "DIR", "the bundle of resources (default: resources/ beside the program)", setBundle, {}},
         {"device",
          "phone|tablet",
          "the device to be (default: phone)",
@@ -99,10 +139,7 @@ const std::array<OptionSpec, 17>& optionSpecs() {
         {"screen",
          "WxH[@SCALE]",
          "the screen in points (default: 375x667@2, tablet 768x1024@2)",
-         [](ProgramOptions& options, std::string_view value) -> std::optional<std::string> {
-             options.screen = screenGeometry(value);
-             return options.screen ? std::nullopt : std::optional<std::string>("must look like 375x667@2");
-         },
+         setScreen,
          {}},
         {"offline",
          "",
@@ -144,11 +181,10 @@ const std::array<OptionSpec, 17>& optionSpecs() {
          "SECONDS",
          "run for so many seconds",
          [](ProgramOptions& options, std::string_view value) -> std::optional<std::string> {
-             double seconds = 0;
-             if (auto problem = positiveNumber(value, seconds)) {
-                 return problem;
+             options.runForSeconds = numberArgument(value, 0, longestSeconds);
+             if (!options.runForSeconds || *options.runForSeconds == 0) {
+                 return "needs a number of seconds above 0 and up to a year";
              }
-             options.runForSeconds = seconds;
              return std::nullopt;
          },
          {}},
@@ -235,7 +271,7 @@ std::string helpText() {
         text += left + std::string(spec.help) + "\n";
     }
     text += "\nExit status: 0 done, 1 a script expectation failed or its target was not found,\n"
-            "2 usage error, 3 the configuration never loaded.\n";
+            "2 usage error, 3 the configuration never loaded, 4 a --snapshot or --dump was not written.\n";
     return text;
 }
 

@@ -175,18 +175,24 @@ int runProgram(const ProgramOptions& options) {
     if (failure) {
         report(*failure);
     }
-    if (options.snapshot) {
-        if (const auto problem = writeSnapshot(session.window(), *options.snapshot)) {
+    bool outputsWritten = true;
+    const auto written = [&outputsWritten](const std::optional<std::string>& problem) {
+        if (problem) {
             report(*problem);
+            outputsWritten = false;
         }
+    };
+    if (options.snapshot) {
+        written(writeSnapshot(session.window(), *options.snapshot));
     }
     if (options.dump) {
-        if (const auto problem = writeDump(session.window(), *options.dump)) {
-            report(*problem);
-        }
+        written(writeDump(session.window(), *options.dump));
     }
     if (failure) {
         return exitScriptFailed;
+    }
+    if (!outputsWritten) {
+        return exitOutputNotWritten;
     }
     return IdleMonitor::rootInterfaceInstalled() ? exitDone : exitNotLoaded;
 }

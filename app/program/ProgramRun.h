@@ -9,6 +9,7 @@ enum ExitCode : int {
     exitScriptFailed = 1,
     exitUsage = 2,
     exitNotLoaded = 3,
+    exitOutputNotWritten = 4,
 };
 
 // The whole run that the options ask for; answers the exit code.

@@ -1,15 +1,22 @@
 #include "app/program/Script.h"
 
+#include "app/program/NumberArgument.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 namespace harrowmere::program {
 namespace {
 
 constexpr double defaultWaitForTimeout = 10;
+constexpr const char* secondsWanted = "needs a number of seconds from 0 to a year";
+
+bool isSeconds(double number) {
+    return std::isfinite(number) && number >= 0 && number <= longestSeconds;
+}
 
 std::string_view trimmed(std::string_view text) {
     constexpr std::string_view blanks = " \t\r";
@@ -71,16 +78,15 @@ std::optional<std::string> parseArguments(ScriptCommand& command, std::string_vi
     };
     switch (command.verb) {
     case ScriptVerb::wait: {
-        const auto seconds = platform::decimalNumber(arguments);
-        if (!seconds || *seconds < 0) {
-            return "needs a number of seconds";
-        }
-        command.seconds = *seconds;
-        return std::nullopt;
+        command.seconds = numberArgument(arguments, 0, longestSeconds);
+        return command.seconds ? std::nullopt : std::optional<std::string>(secondsWanted);
     }
     case ScriptVerb::waitFor: {
         const auto split = splitTrailingNumber(arguments);
         if (split && !split->first.empty()) {
+            if (!isSeconds(split->second)) {
+                return secondsWanted;
+            }
             command.seconds = split->second;
             arguments = split->first;
         } else {
@@ -91,6 +97,9 @@ std::optional<std::string> parseArguments(ScriptCommand& command, std::string_vi
     case ScriptVerb::tap: {
         if (const auto split = splitTrailingNumber(arguments)) {
             if (const auto x = platform::decimalNumber(split->first)) {
+                if (!std::isfinite(*x) || !std::isfinite(split->second)) {
+                    return "needs finite coordinates";
+                }
                 command.point = platform::graphics::Point{*x, split->second};
                 return std::nullopt;
             }
@@ -126,6 +135,18 @@ std::optional<std::string> parseArguments(ScriptCommand& command, std::string_vi
 
 } // namespace
 
+std::string shownInMessage(std::string_view text) {
+    constexpr std::size_t longestShown = 200;
+    if (text.size() <= longestShown) {
+        return std::string(text);
+    }
+    std::size_t cut = longestShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return std::string(text.substr(0, cut)) + "...";
+}
+
 platform::Result<std::vector<ScriptCommand>> parseScript(std::string_view text) {
     std::vector<ScriptCommand> commands;
     int lineNumber = 0;
@@ -143,14 +164,14 @@ platform::Result<std::vector<ScriptCommand>> parseScript(std::string_view text) 
             blank == std::string_view::npos ? std::string_view() : trimmed(line.substr(blank));
         const auto* verb = std::ranges::find(verbNames, name, &VerbName::name);
         const std::string where =
-            "script line " + std::to_string(lineNumber) + " '" + std::string(line) + "': ";
+            "script line " + std::to_string(lineNumber) + " '" + shownInMessage(line) + "': ";
         if (verb == verbNames.end()) {
             return platform::Failure{where + "unknown command"};
         }
         ScriptCommand command;
         command.verb = verb->verb;
         command.lineNumber = lineNumber;
-        command.line = std::string(line);
+        command.line = shownInMessage(line);
         if (const auto problem = parseArguments(command, arguments)) {
             return platform::Failure{where + std::string(name) + " " + *problem};
         }

@@ -38,9 +38,13 @@ struct ScriptCommand {
     std::optional<platform::graphics::Point> point;
     platform::ui::SwipeDirections direction = 0;
     int lineNumber = 0;
-    // The line as written, for messages.
+    // The line as written, for messages (cut as shownInMessage cuts it).
     std::string line;
 };
+
+// A script's text as messages show it: the first couple of hundred bytes of a long one, cut
+// between characters.
+std::string shownInMessage(std::string_view text);
 
 // One command a line; blank lines and lines starting with "#" are skipped. A line that does
 // not parse fails the whole script with a message naming it.

@@ -11,7 +11,7 @@ namespace harrowmere::program {
 namespace {
 
 std::string quoted(const std::string& text) {
-    return "'" + text + "'";
+    return "'" + shownInMessage(text) + "'";
 }
 
 } // namespace

@@ -26,9 +26,8 @@ Console& console() {
 void consoleLine(std::string_view line) {
     Console& out = console();
     std::lock_guard lock(out.mutex);
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
     for (ConsoleCapture* capture : out.captures) {
         capture->lines_.emplace_back(line);
     }

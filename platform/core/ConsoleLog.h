@@ -8,7 +8,8 @@ namespace platform {
 
 class Object;
 
-// Every console line of the program goes through here, to standard output.
+// Every console line of the program goes through here, to standard error, so that none mixes
+// into what the program writes to standard output.
 void consoleLine(std::string_view line);
 
 // The system's console error line:
@@ -23,7 +24,7 @@ void logErrorAtLine(const Object& object, std::string_view function, int line, s
 void logErrorAtLine(std::string_view description, std::string_view function, int line,
                     std::string_view message);
 
-// Tests read what was printed. Installing a capture keeps printing to stdout as well.
+// Tests read what was printed. Installing a capture keeps printing to stderr as well.
 class ConsoleCapture {
 public:
     ConsoleCapture();

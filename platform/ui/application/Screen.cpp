@@ -43,7 +43,7 @@ graphics::Rect Screen::bounds() const {
 }
 
 double Screen::scale() const {
-    return positiveNumber(scaleSetting).value_or(2);
+    return positiveNumber(scaleSetting).value_or(defaultScale);
 }
 
 } // namespace platform::ui

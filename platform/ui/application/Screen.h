@@ -9,6 +9,9 @@ namespace platform::ui {
 // a tablet 768 by 1024 at scale 2.
 class Screen {
 public:
+    // Pixels a point when no scale is set.
+    static constexpr double defaultScale = 2;
+
     static Screen& main();
 
     graphics::Rect bounds() const;

@@ -2,6 +2,7 @@
 #include "tests/app/program/ProgramProcess.h"
 #include "tools/serve/ConfigurationService.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -116,6 +117,39 @@ TEST_F(ProgramEndToEndTest, UsageErrorsExitTwoBeforeAnythingRuns) {
     EXPECT_NE(help.standardOutput.find("--quit-when-loaded"), std::string::npos);
 }
 
+TEST_F(ProgramEndToEndTest, NumbersThatAreNoneOrOutOfRangeAndBadBundlesExitTwoWithOneLine) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string script;
+    } cases[] = {
+        {{"--screen", "1e-10x667"}, ""},
+        {{"--screen", "375x667@1e-12"}, ""},
+        {{"--screen", "nanxnan"}, ""},
+        {{"--screen", "1e308x667"}, ""},
+        {{"--run-for", "inf"}, ""},
+        {{"--bundle", "/nonexistent"}, ""},
+        {{"--bundle", work.string()}, ""},
+        {{"--script", "-"}, "wait inf\n"},
+        {{"--script", "-"}, "wait-for Copper Kettle nan\n"},
+        {{"--script", "-"}, "tap 1e999 5\n"},
+    };
+    for (const auto& example : cases) {
+        const auto outcome = run(example.arguments, example.script);
+        const auto shown = example.arguments.back() + " " + example.script;
+        EXPECT_EQ(outcome.exitCode, 2) << shown;
+        EXPECT_EQ(std::ranges::count(outcome.standardError, '\n'), 1) << shown << outcome.standardError;
+    }
+}
+
+TEST_F(ProgramEndToEndTest, AnOutputThatWasNotWrittenExitsFour) {
+    for (const auto& output : {"--snapshot", "--dump"}) {
+        const auto outcome = run({output, "/nonexistent/out"});
+        EXPECT_EQ(outcome.exitCode, 4) << output;
+        EXPECT_NE(outcome.standardError.find("cannot write /nonexistent/out"), std::string::npos)
+            << outcome.standardError;
+    }
+}
+
 TEST_F(ProgramEndToEndTest, TheSnapshotHasTheThemeColour) {
     const auto outcome = run({"--snapshot", "shot.png"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
@@ -155,7 +189,7 @@ TEST_F(ProgramEndToEndTest, TheWindowStartsAndQuitsUnderTheDummyVideoDriver) {
 }
 
 TEST_F(ProgramEndToEndTest, TheDemoRunsThroughEveryTabWithoutAConsoleError) {
-    const auto outcome = runHarrowmere({"--demo", "--headless", "--script", "-"}, work,
+    const auto outcome = runHarrowmere({"--demo", "--headless", "--dump", "-", "--script", "-"}, work,
                                        "wait-for Welcome\n"
                                        "tab Gallery\n"
                                        "wait 0.5\n"
@@ -164,7 +198,12 @@ TEST_F(ProgramEndToEndTest, TheDemoRunsThroughEveryTabWithoutAConsoleError) {
                                        "tab Home\n"
                                        "expect Welcome\n");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError << outcome.standardOutput;
-    EXPECT_EQ(outcome.standardOutput.find(" Error Function '"), std::string::npos) << outcome.standardOutput;
+    EXPECT_EQ(outcome.standardError.find(" Error Function '"), std::string::npos) << outcome.standardError;
+    // Console lines go to standard error, never into the dump on standard output.
+    EXPECT_NE(outcome.standardError.find("REQUEST JSON SNIPPET"), std::string::npos) << outcome.standardError;
+    EXPECT_EQ(outcome.standardOutput.find("REQUEST JSON SNIPPET"), std::string::npos)
+        << outcome.standardOutput;
+    EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"TabBar (", R"("Home")"})) << outcome.standardOutput;
 }
 
 } // namespace

@@ -11,11 +11,12 @@ ParsedCommandLine parse(std::vector<std::string_view> arguments) {
 }
 
 TEST(ProgramOptionsTest, ReadsEveryOptionInBothSpellings) {
+    const std::string_view bundle = HARROWMERE_SOURCE_DIR "/resources";
     const auto parsed = parse({"--data-url",
                                "http://127.0.0.1:9/x",
                                "--home=/tmp/h",
                                "--bundle",
-                               "/b",
+                               bundle,
                                "--device",
                                "tablet",
                                "--screen",
@@ -39,7 +40,7 @@ TEST(ProgramOptionsTest, ReadsEveryOptionInBothSpellings) {
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->dataUrl, "http://127.0.0.1:9/x");
     EXPECT_EQ(options->home, "/tmp/h");
-    EXPECT_EQ(options->bundle, "/b");
+    EXPECT_EQ(options->bundle, bundle);
     EXPECT_EQ(options->device, "tablet");
     ASSERT_TRUE(options->screen);
     EXPECT_EQ(options->screen->width, 320);
@@ -91,6 +92,24 @@ TEST(ProgramOptionsTest, BadOptionsGiveOneLineThatNamesThem) {
         {"--location", "north"},
         {"--run-for", "-1"},
         {"--run-for", "soon"},
+        {"--run-for", "0"},
+        {"--run-for", "inf"},
+        {"--run-for", "nan"},
+        {"--run-for", "1e308"},
+        // Sizes that draw nothing, or more than is drawn, and numbers that are none.
+        {"--screen", "1e-10x667"},
+        {"--screen", "375x667@1e-12"},
+        {"--screen", "0.2x667"},
+        {"--screen", "375x667@0"},
+        {"--screen", "nanxnan"},
+        {"--screen", "infx667"},
+        {"--screen", "375x667@inf"},
+        {"--screen", "1e308x667"},
+        {"--screen", "100000x667"},
+        {"--location", "nan,0"},
+        {"--location", "0,inf"},
+        {"--bundle", "/nonexistent"},
+        {"--bundle", HARROWMERE_SOURCE_DIR "/tests"},
         {"--offline=yes"},
         {"--home="},
     };

@@ -64,8 +64,18 @@ TEST(ScriptTest, ALineThatDoesNotParseIsNamedByNumber) {
         const char* message;
     } cases[] = {
         {"expect A\nfly away\n", "script line 2 'fly away': unknown command"},
-        {"wait\n", "script line 1 'wait': wait needs a number of seconds"},
-        {"wait later\n", "script line 1 'wait later': wait needs a number of seconds"},
+        {"wait\n", "script line 1 'wait': wait needs a number of seconds from 0 to a year"},
+        {"wait later\n", "script line 1 'wait later': wait needs a number of seconds from 0 to a year"},
+        {"wait inf\n", "script line 1 'wait inf': wait needs a number of seconds from 0 to a year"},
+        {"wait nan\n", "script line 1 'wait nan': wait needs a number of seconds from 0 to a year"},
+        {"wait 1e308\n", "script line 1 'wait 1e308': wait needs a number of seconds from 0 to a year"},
+        {"wait -1\n", "script line 1 'wait -1': wait needs a number of seconds from 0 to a year"},
+        {"wait-for Lamp nan\n",
+         "script line 1 'wait-for Lamp nan': wait-for needs a number of seconds from 0 to a year"},
+        {"wait-for Lamp -inf\n",
+         "script line 1 'wait-for Lamp -inf': wait-for needs a number of seconds from 0 to a year"},
+        {"tap inf 5\n", "script line 1 'tap inf 5': tap needs finite coordinates"},
+        {"tap 5 nan\n", "script line 1 'tap 5 nan': tap needs finite coordinates"},
         {"tap\n", "script line 1 'tap': tap needs a text"},
         {"swipe sideways\n", "script line 1 'swipe sideways': swipe needs left, right, up or down"},
         {"back now\n", "script line 1 'back now': back takes nothing after it"},
@@ -76,6 +86,16 @@ TEST(ScriptTest, ALineThatDoesNotParseIsNamedByNumber) {
         ASSERT_FALSE(script) << example.script;
         EXPECT_EQ(script.error(), example.message);
     }
+}
+
+TEST(ScriptTest, AHugeLineIsEchoedOnlyInPart) {
+    const std::string huge = "fly " + std::string(1'000'000, 'x');
+    const auto script = parseScript("expect A\n" + huge + "\n");
+    ASSERT_FALSE(script);
+    EXPECT_EQ(script.error(), "script line 2 '" + huge.substr(0, 200) + "...': unknown command");
+    // A cut never splits a character.
+    EXPECT_EQ(shownInMessage(std::string(199, 'a') + "\xC3\xA9" + std::string(10, 'b')),
+              std::string(199, 'a') + "...");
 }
 
 } // namespace
