@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +55,53 @@ void applyParagraphStyle(PangoLayout* layout, const TextStyle& style, std::optio
     pango_layout_set_width(layout, width ? pango::toPangoUnits(*width) : -1);
 }
 
+// A line never holds more characters than its width over a tenth of the font's size; without a
+// width, than the widest screen over that.
+constexpr double kNarrowestCharacter = 0.1;
+constexpr double kWidestUnwrappedLine = 8192;
+constexpr std::size_t kFewestCharactersPerLine = 1024;
+constexpr std::size_t kLongestCharacterBytes = 4;
+
+// The end of a UTF-8 character at or before `at`.
+std::size_t characterBoundary(std::string_view text, std::size_t at) {
+    while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+        --at;
+    }
+    return at;
+}
+
+// The part of a long text that the allowed lines can show, or nothing when all of it may be: the
+// start, and for truncation at the head or in the middle the end as well, so that setting a
+// huge text costs what its lines hold. Unlimited lines keep everything.
+std::optional<std::string> textTheLinesCanShow(std::string_view text, const TextStyle& style,
+                                               std::optional<double> width) {
+    if (style.numberOfLines <= 0) {
+        return std::nullopt;
+    }
+    const double smallestSize =
+        style.font.pointSize() *
+        (style.adjustsFontSizeToFitWidth && style.minimumScaleFactor > 0 ? style.minimumScaleFactor : 1.0);
+    const double lineWidth = width.value_or(kWidestUnwrappedLine);
+    const double characters = smallestSize > 0 ? lineWidth / (smallestSize * kNarrowestCharacter) : 0;
+    const std::size_t perLine =
+        kLongestCharacterBytes *
+        std::max(kFewestCharactersPerLine, static_cast<std::size_t>(std::min(characters, 1e6)));
+    const std::size_t budget = perLine * static_cast<std::size_t>(style.numberOfLines);
+    if (text.size() <= budget) {
+        return std::nullopt;
+    }
+    const std::size_t endKept = style.lineBreakMode == LineBreakMode::truncateHead     ? perLine
+                                : style.lineBreakMode == LineBreakMode::truncateMiddle ? perLine / 2
+                                                                                       : 0;
+    const std::size_t startEnd = characterBoundary(text, budget - endKept);
+    std::string shown(text.substr(0, startEnd));
+    if (endKept > 0) {
+        const std::size_t endStart = characterBoundary(text, text.size() - endKept);
+        shown += text.substr(endStart);
+    }
+    return shown;
+}
+
 struct PlacedLine {
     PangoLayoutLine* line; // owned by the layout it came from
     double x;
@@ -71,6 +119,8 @@ struct TextLayout::Impl {
     std::optional<double> width;
     Size size;
     bool truncated = false;
+    // Part of a huge text was never set; it counts as truncated.
+    bool textLeftOut = false;
     double fontScale = 1;
 
     void build(std::string_view text, const TextStyle& style, const Font& font);
@@ -135,7 +185,7 @@ void TextLayout::Impl::build(std::string_view text, const TextStyle& style, cons
 }
 
 bool TextLayout::Impl::fits() const {
-    if (truncated) {
+    if (truncated || textLeftOut) {
         return false;
     }
     // A word longer than the width, or a single unwrapped line, may still run past it.
@@ -151,6 +201,8 @@ struct LayoutKey {
     std::string text;
     TextStyle style;
     std::optional<double> width;
+    // `text` is the part of a longer one that its lines can show.
+    bool leftOut = false;
 
     friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
 };
@@ -177,16 +229,19 @@ constexpr std::size_t kKeptLayouts = 512;
 
 } // namespace
 
-TextLayout::TextLayout(std::string_view text, const TextStyle& style, std::optional<double> width) {
+TextLayout::TextLayout(std::string_view wholeText, const TextStyle& style, std::optional<double> width) {
     thread_local std::unordered_map<LayoutKey, std::shared_ptr<const Impl>, LayoutKeyHash> kept;
+    const std::optional<std::string> shown = textTheLinesCanShow(wholeText, style, width);
+    const std::string_view text = shown ? std::string_view(*shown) : wholeText;
     LayoutKey key{std::string(text), style,
-                  width ? std::optional<double>(std::max(0.0, *width)) : std::nullopt};
+                  width ? std::optional<double>(std::max(0.0, *width)) : std::nullopt, shown.has_value()};
     if (const auto found = kept.find(key); found != kept.end()) {
         impl_ = found->second;
         return;
     }
     auto impl = std::make_shared<Impl>();
     impl->width = key.width;
+    impl->textLeftOut = key.leftOut;
     impl->build(text, style, style.font);
     const double floor = style.minimumScaleFactor;
     if (style.adjustsFontSizeToFitWidth && floor > 0 && floor < 1 && !impl->fits()) {
@@ -219,7 +274,7 @@ int TextLayout::lineCount() const {
     return static_cast<int>(impl_->lines.size());
 }
 bool TextLayout::isTruncated() const {
-    return impl_->truncated;
+    return impl_->truncated || impl_->textLeftOut;
 }
 double TextLayout::fontScale() const {
     return impl_->fontScale;

@@ -46,8 +46,8 @@ std::string withServiceAddress(std::string text, std::string_view serviceAddress
 }
 
 // Larger files are not read whole to fill in the service address; configurations are a few
-// megabytes at most.
-constexpr std::uintmax_t largestFilledInFile = 32 * 1024 * 1024;
+// megabytes, and tests of huge texts serve some tens.
+constexpr std::uintmax_t largestFilledInFile = 64 * 1024 * 1024;
 
 // The answer of a file that `fileInside` found: JSON with the service address filled in,
 // anything else sent from the open file.

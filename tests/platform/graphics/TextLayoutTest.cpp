@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
@@ -138,6 +139,30 @@ TEST(TextLayoutTest, NumberOfLinesCapsTheLinesAndTruncates) {
     const TextLayout twoParagraphs("first\nsecond\nthird", wrapping(2, LineBreakMode::truncateTail), 300);
     EXPECT_EQ(twoParagraphs.lineCount(), 2) << "the limit counts lines of all paragraphs";
     EXPECT_TRUE(twoParagraphs.isTruncated());
+}
+
+// Only what the lines can show of a huge text is set, however it is truncated.
+TEST(TextLayoutTest, AHugeTextCostsWhatItsLinesShow) {
+    std::string huge;
+    while (huge.size() < 50'000'000) {
+        huge += kSentence + " \xC3\xA9 ";
+    }
+    const auto started = std::chrono::steady_clock::now();
+    for (const auto mode : {LineBreakMode::wordWrap, LineBreakMode::truncateTail, LineBreakMode::truncateHead,
+                            LineBreakMode::truncateMiddle, LineBreakMode::clip}) {
+        for (const int lines : {1, 3}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(mode)) + " " + std::to_string(lines));
+            const TextLayout layout(huge, wrapping(lines, mode), 375);
+            EXPECT_EQ(layout.lineCount(), lines);
+            EXPECT_TRUE(layout.isTruncated());
+            EXPECT_LE(layout.size().width, 375);
+        }
+    }
+    TextStyle shrinking = wrapping(1, LineBreakMode::truncateTail);
+    shrinking.adjustsFontSizeToFitWidth = true;
+    shrinking.minimumScaleFactor = 0.5;
+    EXPECT_EQ(TextLayout(huge, shrinking, 375).fontScale(), 0.5);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
 }
 
 TEST(TextLayoutTest, ShrinksToFitDownToTheMinimumScale) {
