@@ -68,8 +68,8 @@ TEST_F(ModuleLoadingTest, TheDemosThemeSoundLoadsTheMediaModuleOnceAndNoWindowLi
     EXPECT_EQ(loads(report, "harrowmere_media.so"), 1) << report;
     EXPECT_EQ(loads(report, "libavformat"), 1);
     EXPECT_EQ(loads(report, "libSDL2"), 0);
-    EXPECT_EQ(outcome.standardOutput.find("harrowmere_media.so Error"), std::string::npos)
-        << outcome.standardOutput;
+    EXPECT_EQ(outcome.standardError.find("harrowmere_media.so Error"), std::string::npos)
+        << outcome.standardError;
 }
 
 TEST_F(ModuleLoadingTest, WithoutTheMediaModuleTheDemoRunsSilentAfterOneConsoleLine) {
@@ -83,11 +83,11 @@ TEST_F(ModuleLoadingTest, WithoutTheMediaModuleTheDemoRunsSilentAfterOneConsoleL
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
     const std::regex line(
         "harrowmere_media.so Error Function 'loadModule\\(_:entry:\\)' Line: \\d+ not found in ");
-    EXPECT_EQ(std::distance(
-                  std::sregex_iterator(outcome.standardOutput.begin(), outcome.standardOutput.end(), line),
-                  std::sregex_iterator()),
-              1)
-        << outcome.standardOutput;
+    EXPECT_EQ(
+        std::distance(std::sregex_iterator(outcome.standardError.begin(), outcome.standardError.end(), line),
+                      std::sregex_iterator()),
+        1)
+        << outcome.standardError;
     EXPECT_EQ(loads(report, "libavformat"), 0);
 }
 
