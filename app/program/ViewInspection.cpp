@@ -28,15 +28,8 @@ void collect(const std::shared_ptr<View>& view, int depth, std::vector<TreeEntry
 // A tab's button shows its item's title; the button class is the bar's own.
 std::optional<std::string> tabTitle(const View& view) {
     const auto bar = std::dynamic_pointer_cast<platform::ui::TabBar>(view.superview());
-    if (bar == nullptr) {
-        return std::nullopt;
-    }
-    for (const auto& item : bar->items()) {
-        if (bar->viewForItem(*item).get() == &view) {
-            return item->title();
-        }
-    }
-    return std::nullopt;
+    const auto item = bar != nullptr ? bar->itemShownBy(view) : nullptr;
+    return item != nullptr ? std::optional<std::string>(item->title()) : std::nullopt;
 }
 
 } // namespace

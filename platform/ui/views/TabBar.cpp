@@ -129,6 +129,14 @@ std::shared_ptr<View> TabBar::viewForItem(const TabBarItem& item) {
     return nullptr;
 }
 
+std::shared_ptr<TabBarItem> TabBar::itemShownBy(const View& view) const {
+    const auto* button = dynamic_cast<const TabBarButton*>(&view);
+    if (button == nullptr || button->superview().get() != this) {
+        return nullptr;
+    }
+    return button->item();
+}
+
 void TabBar::layoutSubviews() {
     if (buttons_.empty()) {
         return;

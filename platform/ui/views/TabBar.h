@@ -45,6 +45,8 @@ public:
 
     // The button showing the item, laid out (for tests and the script driver to tap).
     std::shared_ptr<View> viewForItem(const TabBarItem& item);
+    // The item that one of this bar's buttons shows, at once however many tabs there are.
+    std::shared_ptr<TabBarItem> itemShownBy(const View& view) const;
 
     void layoutSubviews() override;
     graphics::Size sizeThatFits(graphics::Size size) const override;

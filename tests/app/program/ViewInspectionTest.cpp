@@ -4,8 +4,10 @@
 #include "platform/ui/application/Window.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
+#include "platform/ui/views/TabBar.h"
 #include "tests/support/FreshHomeTest.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 namespace harrowmere::program {
@@ -76,6 +78,24 @@ TEST_F(ViewInspectionTest, TheDumpIndentsByDepthAndNamesWhatEachViewShows) {
         << dump;
     EXPECT_NE(dump.find("\n    Label (0,20 1x1) \"Gone\" hidden\n"), std::string::npos) << dump;
     EXPECT_EQ(dump, dumpTree(*window));
+}
+
+// Inspection is linear in the tree: thousands of tabs are dumped and searched at once.
+TEST_F(ViewInspectionTest, TwoThousandTabsAreDumpedInWellUnderASecond) {
+    auto bar = std::make_shared<platform::ui::TabBar>(Rect{0, 618, 375, 49});
+    std::vector<std::shared_ptr<platform::ui::TabBarItem>> items;
+    for (int tab = 0; tab < 2000; ++tab) {
+        items.push_back(
+            std::make_shared<platform::ui::TabBarItem>("Tab " + std::to_string(tab), std::nullopt, tab));
+    }
+    bar->setItems(items);
+    window->addSubview(bar);
+    window->layoutIfNeeded();
+    const auto started = std::chrono::steady_clock::now();
+    const std::string dump = dumpTree(*window);
+    EXPECT_EQ(visibleViewsShowing(*window, "Tab 1999").size(), 1U);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+    EXPECT_NE(dump.find(") \"Tab 1999\"\n"), std::string::npos);
 }
 
 } // namespace
