@@ -77,37 +77,56 @@ std::optional<std::string> readGifBytes(const platform::Url& url) {
     return std::move(*result.value());
 }
 
-void playGif(const std::shared_ptr<platform::ui::ImageView>& view, std::string bytes, int loopCount) {
-    platform::RunLoop::main().post([view, bytes = std::move(bytes), loopCount] {
-        const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        // Bytes that are no GIF leave the view as it was, as the animator does.
-        [[maybe_unused]] const bool playing = view->playGifData(data, loopCount);
-    });
+// The completion hears how the GIF ended, as still images' completions do.
+void playGif(const std::shared_ptr<platform::ui::ImageView>& view, std::string bytes, int loopCount,
+             RemoteImageCompletion completion) {
+    platform::RunLoop::main().post(
+        [view, bytes = std::move(bytes), loopCount, completion = std::move(completion)] {
+            const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            // Bytes that are no GIF leave the view as it was, as the animator does.
+            const bool playing = view->playGifData(data, loopCount);
+            if (!completion) {
+                return;
+            }
+            if (playing && view->image()) {
+                completion({std::nullopt, std::nullopt, std::nullopt, *view->image()});
+            } else {
+                completion({std::nullopt, std::nullopt, std::nullopt, std::string("The data is not a GIF")});
+            }
+        });
 }
 
-void setGif(const std::shared_ptr<platform::ui::ImageView>& view, const platform::Url& url, int loopCount) {
+void setGif(const std::shared_ptr<platform::ui::ImageView>& view, const platform::Url& url, int loopCount,
+            RemoteImageCompletion completion) {
     const std::string key = url.absoluteString();
     if (auto cached = gifDataCache().find(key)) {
-        playGif(view, std::move(*cached), loopCount);
+        playGif(view, std::move(*cached), loopCount, std::move(completion));
         return;
     }
     if (auto bytes = readGifBytes(url)) {
         gifDataCache().store(key, *bytes);
-        playGif(view, std::move(*bytes), loopCount);
+        playGif(view, std::move(*bytes), loopCount, std::move(completion));
         return;
     }
-    platform::RunLoop::main().post(
-        [view, url] { RemoteImageLoader::shared().setImage(view, url, std::nullopt, std::nullopt, {}); });
+    platform::RunLoop::main().post([view, url, completion = std::move(completion)] {
+        RemoteImageLoader::shared().setImage(view, url, std::nullopt, std::nullopt, completion);
+    });
 }
 
-void refuseGif(const std::shared_ptr<platform::ui::ImageView>& view, const platform::Url& url) {
+void refuseGif(const std::shared_ptr<platform::ui::ImageView>& view, const platform::Url& url,
+               RemoteImageCompletion completion) {
     // The view's description reads its frame, which only the main thread may touch.
-    platform::RunLoop::main().post([view, url] {
-        platform::consoleLine(view->description() +
-                              " Error Function: 'velk_setImage(withURL:placeholderImage:gifLoopCount:"
-                              "imageTransition:completion:)' Line 24.  Tried to animate '" +
-                              url.absoluteString() + "' but the current imageview does not conform to " +
-                              GIFAnimatable::protocolName);
+    platform::RunLoop::main().post([view, url, completion = std::move(completion)] {
+        const std::string message = view->description() +
+                                    " Error Function: 'velk_setImage(withURL:placeholderImage:gifLoopCount:"
+                                    "imageTransition:completion:)' Line 24.  Tried to animate '" +
+                                    url.absoluteString() +
+                                    "' but the current imageview does not conform to " +
+                                    GIFAnimatable::protocolName;
+        platform::consoleLine(message);
+        if (completion) {
+            completion({std::nullopt, std::nullopt, std::nullopt, message});
+        }
     });
 }
 
@@ -142,9 +161,9 @@ void velk_setImage(const std::shared_ptr<platform::ui::ImageView>& view, const p
                    RemoteImageCompletion completion) {
     if (url.pathExtension() == "gif") {
         if (dynamic_cast<GIFAnimatable*>(view.get()) != nullptr) {
-            setGif(view, url, gifLoopCount.value_or(0));
+            setGif(view, url, gifLoopCount.value_or(0), std::move(completion));
         } else {
-            refuseGif(view, url);
+            refuseGif(view, url, std::move(completion));
         }
         return;
     }

@@ -17,7 +17,7 @@ namespace harrowmere {
 // Every configured picture reaches its view through here. A ".gif" URL plays on a view that
 // adopts GIFAnimatable (bytes read once per URL); a configuration-host picture comes from the
 // bundle's "Downloaded Assets/" copy when there is one; anything else goes to the remote image
-// loader. Callable on any queue: the view is only touched on the main queue, but the GIF read
+// loader. The completion hears how every load ended, a GIF's too. Callable on any queue: the view is only touched on the main queue, but the GIF read
 // blocks the caller, which is why callers use the async variant.
 void velk_setImage(const std::shared_ptr<platform::ui::ImageView>& view, const platform::Url& url,
                    std::optional<platform::graphics::Image> placeholderImage = std::nullopt,

@@ -1,6 +1,7 @@
 #include "app/program/ProgramKinds.h"
 
 #include "addons/AddonKinds.h"
+#include "builder/screens/BuilderKinds.h"
 #include "foundation/VelkViewController.h"
 #include "games/GameKinds.h"
 #include "menus/MenuKinds.h"
@@ -16,6 +17,7 @@ void registerProgramKinds(platform::ClassRegistry& registry) {
     registerGameKinds(registry);
     registerAddonKinds(registry);
     registerPlaceKinds(registry);
+    registerBuilderKinds(registry);
     // The platform finds every class by its name, the base screen too: an item of type
     // "OstraViewController" is a plain themed screen.
     registry.registerClass<VelkViewController>("VelkViewController");

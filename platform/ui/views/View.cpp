@@ -39,6 +39,15 @@ View::View(const Rect& frame) {
 
 View::~View() = default;
 
+const std::any* View::associatedValue(const void* key) const {
+    const auto found = associatedValues_.find(key);
+    return found == associatedValues_.end() ? nullptr : &found->second;
+}
+
+void View::setAssociatedValue(const void* key, std::any value) {
+    associatedValues_.insert_or_assign(key, std::move(value));
+}
+
 std::string View::description() const {
     const Rect box = frame();
     std::string text = Object::description();

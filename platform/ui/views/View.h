@@ -8,6 +8,8 @@
 #include "platform/ui/views/ContentMode.h"
 #include "platform/ui/views/Layer.h"
 
+#include <any>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,6 +82,16 @@ public:
     std::shared_ptr<View> viewWithTag(int tag);
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }
     void setUserInteractionEnabled(bool enabled) { userInteractionEnabled_ = enabled; }
+    // A name for automation, never shown.
+    const std::string& accessibilityIdentifier() const { return accessibilityIdentifier_; }
+    void setAccessibilityIdentifier(std::string identifier) {
+        accessibilityIdentifier_ = std::move(identifier);
+    }
+
+    // Values that other code attaches to the view, each under a key of its own (the address of
+    // an object of that code), held as long as the view.
+    const std::any* associatedValue(const void* key) const;
+    void setAssociatedValue(const void* key, std::any value);
 
     // The view transitions played on this view, oldest first.
     const std::vector<ViewTransition>& transitions() const { return transitions_; }
@@ -204,6 +216,8 @@ private:
     std::optional<graphics::Color> tintColor_;
     int tag_ = 0;
     bool userInteractionEnabled_ = true;
+    std::string accessibilityIdentifier_;
+    std::map<const void*, std::any> associatedValues_;
     bool needsLayout_ = true;
     bool layoutPassScheduled_ = false;
     std::weak_ptr<View> superview_;

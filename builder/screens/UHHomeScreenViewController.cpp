@@ -1,0 +1,97 @@
+#include "builder/screens/UHHomeScreenViewController.h"
+
+#include "builder/elements/ElementViews.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/events/LongPressGestureRecognizer.h"
+
+#include <cmath>
+
+namespace harrowmere {
+
+UHHomeScreenViewController::~UHHomeScreenViewController() {
+    cancelTimers();
+}
+
+void UHHomeScreenViewController::viewDidLayoutSubviews() {
+    VelkUltimateScreenCreator::viewDidLayoutSubviews();
+    if (uHelper == nullptr) {
+        uHelper = std::make_shared<UHHelper>(screenData, elements);
+    }
+}
+
+void UHHomeScreenViewController::viewDidAppear(bool animated) {
+    VelkUltimateScreenCreator::viewDidAppear(animated);
+    startTimers();
+}
+
+void UHHomeScreenViewController::viewDidDisappear(bool animated) {
+    VelkUltimateScreenCreator::viewDidDisappear(animated);
+    cancelTimers();
+}
+
+void UHHomeScreenViewController::setUltimateButtonProperties(const std::shared_ptr<UltimateButton>& button) {
+    const auto screen = std::static_pointer_cast<UHHomeScreenViewController>(sharedScreen());
+    if (button->elementButtonTappedAction) {
+        button->addTarget(screen, &UHHomeScreenViewController::performElementButtonAction,
+                          platform::ui::controlEvent::TouchUpInside);
+    }
+    if (!button->elementButtonTappedAction && !button->elementButtonPressedAction) {
+        VelkUltimateScreenCreator::setUltimateButtonProperties(button);
+    }
+    if (button->elementButtonPressedAction) {
+        auto press = std::make_shared<platform::ui::LongPressGestureRecognizer>();
+        press->setMinimumPressDuration(longPressDuration);
+        press->addTarget(screen, &UHHomeScreenViewController::performElementButtonPressedAction);
+        button->addGestureRecognizer(press);
+    }
+}
+
+void UHHomeScreenViewController::performElementButtonAction(UltimateButton& button) {
+    if (uHelper != nullptr && button.elementButtonTappedAction) {
+        uHelper->performActionGroup(*button.elementButtonTappedAction,
+                                    std::static_pointer_cast<UltimateButton>(button.shared_from_this()));
+    }
+}
+
+void UHHomeScreenViewController::performElementButtonPressedAction(
+    platform::ui::GestureRecognizer& recognizer) {
+    if (recognizer.state() != platform::ui::GestureState::Began || uHelper == nullptr) {
+        return;
+    }
+    const auto button = std::dynamic_pointer_cast<UltimateButton>(recognizer.view());
+    if (button != nullptr && button->elementButtonPressedAction) {
+        uHelper->performActionGroup(*button->elementButtonPressedAction, nullptr);
+    }
+}
+
+void UHHomeScreenViewController::startTimers() {
+    cancelTimers();
+    const auto* timers =
+        screenData->jsonVars ? platform::jsonArray(*screenData->jsonVars, "timers") : nullptr;
+    if (timers == nullptr || !platform::isArrayOfObjects(*timers)) {
+        return;
+    }
+    const auto screen = std::weak_ptr(std::static_pointer_cast<UHHomeScreenViewController>(sharedScreen()));
+    for (const auto& timer : *timers) {
+        const auto seconds = platform::jsonNumber(timer, "seconds");
+        const auto group = platform::jsonText(timer, "actionGroup");
+        if (!seconds || !group || !std::isfinite(*seconds)) {
+            continue;
+        }
+        timers_.push_back(platform::RunLoop::main().scheduleTimer(
+            std::max(*seconds, 0.0), false, [screen, group = *group](platform::Timer&) {
+                if (const auto live = screen.lock(); live != nullptr && live->uHelper != nullptr) {
+                    live->uHelper->performActionGroup(group, nullptr);
+                }
+            }));
+    }
+}
+
+void UHHomeScreenViewController::cancelTimers() {
+    for (const auto& timer : timers_) {
+        timer->invalidate();
+    }
+    timers_.clear();
+}
+
+} // namespace harrowmere

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/core/Url.h"
+#include "platform/graphics/Image.h"
+
+#include <optional>
+#include <string_view>
+
+namespace harrowmere {
+
+// The pictures users choose for the image variables of free-form screens: PNG files in the
+// app group's container, one per key. Main thread only.
+class VelkArchiver {
+public:
+    // Posted after each stored picture, with the key under "key" in its user info.
+    static constexpr const char* didArchiveImageNotification = "VelkArchiverDidArchiveImage";
+
+    static std::optional<platform::Url> archivedImageURL(std::string_view key);
+    // Replaces the key's file as a whole, empties the image loader's memory cache and posts
+    // the notification; a picture that cannot be stored is reported on the console and
+    // changes nothing.
+    static void archiveImage(const platform::graphics::Image& image, std::string_view key);
+};
+
+} // namespace harrowmere

@@ -1,0 +1,353 @@
+#include "builder/screens/VelkUltimateScreenCreator.h"
+
+#include "builder/elements/ElementAddress.h"
+#include "builder/elements/ElementViews.h"
+#include "builder/elements/UHParser.h"
+#include "builder/elements/UltimateImageView.h"
+#include "builder/screens/VelkArchiver.h"
+#include "foundation/AudioManager.h"
+#include "foundation/ImageViewLoading.h"
+#include "foundation/ItemSettings.h"
+#include "foundation/VelkNavigationController.h"
+#include "foundation/ViewExtensions.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/controllers/ActivityViewController.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
+#include "runtime/VelkApplication.h"
+#include "runtime/VelkHelper.h"
+
+#include <algorithm>
+
+namespace harrowmere {
+
+using platform::ui::controlEvent::TouchUpInside;
+
+VelkUltimateScreenCreator::VelkUltimateScreenCreator() = default;
+
+VelkUltimateScreenCreator::~VelkUltimateScreenCreator() {
+    cancelDelayedLoads();
+    for (const auto token : observers_) {
+        platform::NotificationCenter::defaultCenter().removeObserver(token);
+    }
+}
+
+std::shared_ptr<VelkUltimateScreenCreator> VelkUltimateScreenCreator::sharedScreen() {
+    return std::static_pointer_cast<VelkUltimateScreenCreator>(shared_from_this());
+}
+
+std::string VelkUltimateScreenCreator::elementsKey() {
+    return VelkHelper::isIpad() ? "ipadelements" : "elements";
+}
+
+bool VelkUltimateScreenCreator::hasSetting(std::string_view key) const {
+    return itemHasKey(*screenData, key);
+}
+
+platform::ui::InterfaceOrientationMask VelkUltimateScreenCreator::supportedInterfaceOrientations() const {
+    return hasSetting("isLandscape") ? platform::ui::InterfaceOrientationMask::of(
+                                           platform::ui::InterfaceOrientation::LandscapeRight)
+                                     : platform::ui::InterfaceOrientationMask::portrait();
+}
+
+platform::ui::InterfaceOrientation
+VelkUltimateScreenCreator::preferredInterfaceOrientationForPresentation() const {
+    return hasSetting("isLandscape") ? platform::ui::InterfaceOrientation::LandscapeRight
+                                     : platform::ui::InterfaceOrientation::Portrait;
+}
+
+void VelkUltimateScreenCreator::viewDidLoad() {
+    VelkViewController::viewDidLoad();
+    if (observers_.empty()) {
+        observers_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+            VelkArchiver::didArchiveImageNotification,
+            [weak = std::weak_ptr(sharedScreen())](const platform::Notification&) {
+                if (const auto screen = weak.lock()) {
+                    screen->refreshScreen();
+                }
+            }));
+    }
+    delegate = std::static_pointer_cast<VelkViewControllerDelegate>(sharedScreen());
+    imagePicker->setDelegate(
+        std::static_pointer_cast<platform::ui::ImagePickerControllerDelegate>(sharedScreen()));
+}
+
+void VelkUltimateScreenCreator::viewDidLayoutSubviews() {
+    VelkViewController::viewDidLayoutSubviews();
+    if (elementsBuilt_) {
+        return;
+    }
+    elementsBuilt_ = true;
+    addLoadingIndicator();
+    buildElements();
+}
+
+void VelkUltimateScreenCreator::addLoadingIndicator() {
+    if (hasSetting("removeLoadingIndicator")) {
+        return;
+    }
+    const auto frame = view()->frame();
+    activityIndicatorView->setFrame({frame.width() * 0.5 - loadingBoxSize / 2,
+                                     frame.height() * 0.5 - loadingBoxSize / 2, loadingBoxSize,
+                                     loadingBoxSize});
+    activityIndicatorView->setBackgroundColor(platform::graphics::colors::darkGray);
+    activityIndicatorView->setAlpha(0.8);
+    activityIndicatorView->layer().setCornerRadius(1);
+    auto inner = std::make_shared<platform::ui::View>(activityIndicatorView->bounds());
+    inner->setBackgroundColor(platform::graphics::colors::clear);
+    inner->layer().setCornerRadius(1);
+    auto indicator = std::make_shared<platform::ui::ActivityIndicatorView>(
+        activityIndicatorView->bounds(), platform::ui::ActivityIndicatorViewStyle::WhiteLarge);
+    indicator->startAnimating();
+    inner->addSubview(indicator);
+    activityIndicatorView->addSubview(inner);
+    view()->addSubview(activityIndicatorView);
+}
+
+void VelkUltimateScreenCreator::buildElements() {
+    std::optional<ElementViews> built;
+    const auto* value =
+        screenData->jsonVars ? platform::jsonMember(*screenData->jsonVars, elementsKey()) : nullptr;
+    const auto listener = std::static_pointer_cast<UltimateHomeScreenHelperProtocol>(sharedScreen());
+    if (value != nullptr && value->is_string()) {
+        auto factory = std::make_shared<UltimateScreenHelper>();
+        factory->delegate = listener;
+        elementFactory_ = factory;
+        built = factory->parseElementsString(value->get<std::string>());
+    } else {
+        auto parser = std::make_shared<UHParser>();
+        parser->delegate = listener;
+        elementFactory_ = parser;
+        built = parser->parseElements(*screenData);
+    }
+    if (built) {
+        elements = std::move(*built);
+    }
+    addElements(elements);
+}
+
+void VelkUltimateScreenCreator::addElements(const ElementViews& views) {
+    scrollView->setFrame(view()->bounds());
+    scrollView->setDelegate(std::static_pointer_cast<platform::ui::ScrollViewDelegate>(sharedScreen()));
+    double right = 0;
+    double bottom = 0;
+    for (const auto& element : views) {
+        const auto frame = element->frame();
+        right = std::max(right, frame.maxX());
+        bottom = std::max(bottom, frame.maxY());
+        if (auto button = std::dynamic_pointer_cast<UltimateButton>(element)) {
+            setUltimateButtonProperties(button);
+            scrollView->addSubview(button);
+        } else if (auto field = std::dynamic_pointer_cast<UltimateTextField>(element)) {
+            field->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(sharedScreen()));
+            scrollView->addSubview(field);
+        } else if (std::dynamic_pointer_cast<UltimateView>(element) != nullptr) {
+            addViewController(element);
+        } else {
+            scrollView->addSubview(element);
+        }
+    }
+    scrollView->setContentSize({right, bottom});
+    // Below the loading box, which stays in front until the images are in.
+    view()->insertSubviewBelow(scrollView, activityIndicatorView);
+    unarchiveAndSetUp();
+}
+
+void VelkUltimateScreenCreator::addViewController(const std::shared_ptr<platform::ui::View>& /*screenView*/) {
+}
+
+void VelkUltimateScreenCreator::setUltimateButtonProperties(const std::shared_ptr<UltimateButton>& button) {
+    const auto screen = sharedScreen();
+    switch (button->tag()) {
+    case 0:
+        button->addTarget(screen, &VelkUltimateScreenCreator::loadScreen, TouchUpInside);
+        if (button->secondsToWait) {
+            loadingButton = button;
+            loadScreen(*button);
+        }
+        break;
+    case 1:
+        button->addTarget(screen, &VelkUltimateScreenCreator::displayImagePicker, TouchUpInside);
+        break;
+    case 2:
+        button->addTarget(screen, &VelkUltimateScreenCreator::playSound, TouchUpInside);
+        if (const auto address = button->title(platform::ui::controlState::Reserved)) {
+            audioFilesToDownload.push_back(*address);
+        }
+        break;
+    case 3:
+        if (const auto url = soundURL(*button)) {
+            AudioManager::shared()->play(*url, false);
+            audioFilesToDownload.push_back(*button->title(platform::ui::controlState::Reserved));
+            continuesAudioFiles.push_back(*button->title(platform::ui::controlState::Reserved));
+        }
+        break;
+    case 4:
+        button->addTarget(screen, &VelkUltimateScreenCreator::openTheShareMenu, TouchUpInside);
+        break;
+    case 5:
+        button->addAction(TouchUpInside, [weak = std::weak_ptr(screen)](platform::ui::Control& sender) {
+            if (const auto live = weak.lock()) {
+                live->toggleRecording(std::static_pointer_cast<UltimateButton>(sender.shared_from_this()));
+            }
+        });
+        break;
+    case 6:
+        button->addTarget(screen, &VelkUltimateScreenCreator::showEditMenu, TouchUpInside);
+        break;
+    default:
+        break;
+    }
+}
+
+std::optional<platform::Url> VelkUltimateScreenCreator::soundURL(const UltimateButton& button) {
+    const auto address = button.title(platform::ui::controlState::Reserved);
+    return address ? elementAddressURL(*address) : std::nullopt;
+}
+
+std::vector<platform::Url> VelkUltimateScreenCreator::soundURLs(const std::vector<std::string>& addresses) {
+    std::vector<platform::Url> urls;
+    for (const auto& address : addresses) {
+        if (auto url = elementAddressURL(address)) {
+            urls.push_back(std::move(*url));
+        }
+    }
+    return urls;
+}
+
+void VelkUltimateScreenCreator::loadScreen(UltimateButton& sender) {
+    if (sender.secondsToWait) {
+        scheduleDelayedLoad(std::static_pointer_cast<UltimateButton>(sender.shared_from_this()));
+    } else {
+        openScreenOf(sender);
+    }
+}
+
+void VelkUltimateScreenCreator::scheduleDelayedLoad(const std::shared_ptr<UltimateButton>& button) {
+    if (const auto pending = delayedLoads_.find(button.get()); pending != delayedLoads_.end()) {
+        pending->second->invalidate();
+    }
+    const double delay = std::isfinite(*button->secondsToWait) ? std::max(*button->secondsToWait, 0.0) : 0.0;
+    delayedLoads_[button.get()] = platform::RunLoop::main().scheduleTimer(
+        delay, false, [weak = std::weak_ptr(sharedScreen()), button](platform::Timer&) {
+            const auto screen = weak.lock();
+            if (screen == nullptr || screen->loadingScreenWithTimer_) {
+                return;
+            }
+            screen->delayedLoads_.erase(button.get());
+            screen->loadingScreenWithTimer_ = true;
+            screen->openScreenOf(*button);
+        });
+}
+
+void VelkUltimateScreenCreator::cancelDelayedLoads() {
+    for (const auto& [button, timer] : delayedLoads_) {
+        timer->invalidate();
+    }
+    delayedLoads_.clear();
+}
+
+void VelkUltimateScreenCreator::openScreenOf(const UltimateButton& button) {
+    const auto& itemId = button.accessibilityIdentifier();
+    const auto navigation = navigationController();
+    if (itemId.empty() || navigation == nullptr) {
+        return;
+    }
+    const auto model = VelkApplication::shared();
+    const auto controller = model->handleTapToLoad(model->getScreenDataByItemId(itemId), nullptr, navigation);
+    if (controller == nullptr) {
+        return;
+    }
+    if (button.transitionType != VelkTransitionTypes::normal) {
+        controller->mutableTransitionType = button.transitionType;
+    }
+    navigation->pushViewController(controller, false);
+}
+
+void VelkUltimateScreenCreator::playSound(UltimateButton& sender) {
+    if (const auto url = soundURL(sender)) {
+        AudioManager::shared()->play(*url, std::nullopt);
+    }
+}
+
+void VelkUltimateScreenCreator::displayImagePicker(UltimateButton& sender) {
+    pickPhotoForButton(std::static_pointer_cast<UltimateButton>(sender.shared_from_this()));
+}
+
+void VelkUltimateScreenCreator::pickPhotoForButton(const std::shared_ptr<UltimateButton>& button) {
+    clickedButton = button;
+    present(imagePicker, true);
+}
+
+void VelkUltimateScreenCreator::openTheShareMenu(UltimateButton& /*sender*/) {
+    const auto picture = takeScreenshotOfView(*view(), *view());
+    if (!picture) {
+        return;
+    }
+    auto sheet = std::make_shared<platform::ui::ActivityViewController>(
+        std::vector<platform::ui::ActivityItem>{*picture});
+    sheet->setCompletionWithItemsHandler([weak = std::weak_ptr(sharedScreen())](const auto&, bool) {
+        if (const auto screen = weak.lock()) {
+            screen->triedToDisplayInterstitialCompletion = nullptr;
+            screen->loadInterstitial();
+        }
+    });
+    present(sheet, true);
+}
+
+void VelkUltimateScreenCreator::dismissKeyboards() {
+    view()->endEditing(true);
+}
+
+void VelkUltimateScreenCreator::openMenu() {}
+
+void VelkUltimateScreenCreator::showEditMenu() {}
+
+void VelkUltimateScreenCreator::toggleRecording(const std::shared_ptr<UltimateButton>& /*sender*/) {}
+
+void VelkUltimateScreenCreator::unarchiveAndSetUp() {}
+
+void VelkUltimateScreenCreator::refreshScreen() {
+    for (const auto& element : elements) {
+        reloadArchivedImage(element);
+    }
+}
+
+void VelkUltimateScreenCreator::reloadArchivedImage(const std::shared_ptr<platform::ui::View>& element) {
+    const auto picture = std::dynamic_pointer_cast<UltimateImageView>(element);
+    if (picture == nullptr || !picture->loadImageVariableName) {
+        return;
+    }
+    if (const auto url = VelkArchiver::archivedImageURL(*picture->loadImageVariableName)) {
+        velk_setImageAsync(picture, *url);
+    }
+}
+
+void VelkUltimateScreenCreator::viewDidAppear(bool animated) {
+    VelkViewController::viewDidAppear(animated);
+    loadingScreenWithTimer_ = false;
+    if (!comingBackToScreen) {
+        return;
+    }
+    if (loadingButton != nullptr) {
+        loadScreen(*loadingButton);
+    }
+    if (!continuesAudioFiles.empty()) {
+        AudioManager::shared()->play(soundURLs(continuesAudioFiles), std::nullopt, std::nullopt);
+    }
+}
+
+void VelkUltimateScreenCreator::viewWillDisappear(bool animated) {
+    VelkViewController::viewWillDisappear(animated);
+    if (navigationController() == nullptr) {
+        return;
+    }
+    AudioManager::shared()->stopSounds(soundURLs(audioFilesToDownload), std::nullopt);
+}
+
+void VelkUltimateScreenCreator::viewDidDisappear(bool animated) {
+    VelkViewController::viewDidDisappear(animated);
+    cancelDelayedLoads();
+    comingBackToScreen = true;
+}
+
+} // namespace harrowmere

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "builder/elements/ElementProtocols.h"
+#include "builder/elements/FreeFormScreenActions.h"
+#include "builder/elements/UltimateScreenHelper.h"
+#include "foundation/FreeFormScreen.h"
+#include "foundation/VelkViewController.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/ui/controllers/ImagePickerController.h"
+#include "platform/ui/views/ScrollView.h"
+#include "platform/ui/views/TextField.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class Timer;
+}
+
+namespace harrowmere {
+
+class UltimateButton;
+
+// The free-form screen (item type "Velk_ultimatScreenCreator"): the element views that its
+// item describes, in either key set, on a scrolling canvas. Buttons act by their tags: open a
+// screen (at once, or by themselves after a delay), pick a photo, play a sound on tap or at
+// once, share a picture of the screen, record, edit.
+//
+// Delayed screen loads run only while the screen is shown: leaving cancels them and coming
+// back schedules the delayed button's load again; a new tap replaces a button's pending load.
+class VelkUltimateScreenCreator : public VelkViewController,
+                                  public FreeFormScreen,
+                                  public FreeFormScreenActions,
+                                  public UltimateHomeScreenHelperProtocol,
+                                  public VelkViewControllerDelegate,
+                                  public platform::ui::TextFieldDelegate,
+                                  public platform::ui::ImagePickerControllerDelegate,
+                                  public platform::ui::ScrollViewDelegate {
+public:
+    static constexpr const char* className = "Velk_ultimatScreenCreator";
+    // The loading box's side.
+    static constexpr double loadingBoxSize = 50;
+
+    VelkUltimateScreenCreator();
+    ~VelkUltimateScreenCreator() override;
+
+    // The element views the factory built, in its order.
+    ElementViews elements;
+    const std::shared_ptr<platform::ui::ScrollView> scrollView = std::make_shared<platform::ui::ScrollView>();
+    const std::shared_ptr<platform::ui::ImagePickerController> imagePicker =
+        std::make_shared<platform::ui::ImagePickerController>();
+    // The button that receives the next picked photo.
+    std::shared_ptr<UltimateButton> clickedButton;
+    // The last delayed screen-opening button; its load is scheduled again on each return.
+    std::shared_ptr<UltimateButton> loadingButton;
+    bool comingBackToScreen = false;
+    const std::shared_ptr<platform::ui::View> activityIndicatorView = std::make_shared<platform::ui::View>();
+    // Sound addresses of the sound buttons, stopped when the screen goes away; those of the
+    // buttons that play at once play again on each return.
+    std::vector<std::string> audioFilesToDownload;
+    std::vector<std::string> continuesAudioFiles;
+
+    // "ipadelements" on tablets, else "elements".
+    static std::string elementsKey();
+
+    platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
+    platform::ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    virtual void buildElements();
+    void addElements(const ElementViews& views);
+    virtual void addLoadingIndicator();
+    virtual void setUltimateButtonProperties(const std::shared_ptr<UltimateButton>& button);
+    // The embedded screen of a placeholder; built with the embedded-screen support.
+    virtual void addViewController(const std::shared_ptr<platform::ui::View>& screenView);
+    // Shows again the archived pictures of image elements after a new one was archived.
+    void refreshScreen();
+    void reloadArchivedImage(const std::shared_ptr<platform::ui::View>& element);
+
+    // Button actions.
+    void loadScreen(UltimateButton& sender);
+    void playSound(UltimateButton& sender);
+    void displayImagePicker(UltimateButton& sender);
+    void openTheShareMenu(UltimateButton& sender);
+    void dismissKeyboards();
+
+    // What the action engine and the tags ask for; the menus, edit mode and recording come
+    // with the edit-mode support.
+    void openMenu() override;
+    void showEditMenu() override;
+    void toggleRecording(const std::shared_ptr<UltimateButton>& sender) override;
+    void pickPhotoForButton(const std::shared_ptr<UltimateButton>& button) override;
+    // Restores the archived canvas; comes with the edit-mode support.
+    void unarchiveAndSetUp() override;
+
+    // The element factory's reports.
+    void allImagesDownloaded() override;
+    void labelWithLocation(UltimateLabel& label) override;
+    void labelsWithWeather(const std::vector<std::shared_ptr<UltimateLabel>>& labels) override;
+
+    // Text fields: the text is stored under the field's variable name as it will be after
+    // each edit, in the standard user defaults and the app-group suite; Return copies it to
+    // the labels bound to the same name.
+    bool textFieldShouldChangeCharactersIn(platform::ui::TextField& field, platform::ui::TextRange range,
+                                           const std::string& replacement) override;
+    bool textFieldShouldReturn(platform::ui::TextField& field) override;
+
+    // The photo goes onto the waiting button and, when the button names an image variable,
+    // into the archive. A cancelled pick leaves no button waiting.
+    void didFinishPickingMedia(platform::ui::ImagePickerController& picker,
+                               const platform::ui::PickedMedia& media) override;
+    void didCancel(platform::ui::ImagePickerController& picker) override;
+
+    // Locked elements keep their place on screen.
+    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+
+protected:
+    std::shared_ptr<VelkUltimateScreenCreator> sharedScreen();
+    // Whether the item has the key at all, whatever its value.
+    bool hasSetting(std::string_view key) const;
+
+private:
+    void scheduleDelayedLoad(const std::shared_ptr<UltimateButton>& button);
+    void cancelDelayedLoads();
+    void openScreenOf(const UltimateButton& button);
+    static std::optional<platform::Url> soundURL(const UltimateButton& button);
+    static std::vector<platform::Url> soundURLs(const std::vector<std::string>& addresses);
+
+    // Kept for the screen's life, so that image reports after the build still arrive.
+    std::shared_ptr<UltimateScreenHelper> elementFactory_;
+    bool elementsBuilt_ = false;
+    // A delayed load has run during this appearance.
+    bool loadingScreenWithTimer_ = false;
+    std::map<const UltimateButton*, std::shared_ptr<platform::Timer>> delayedLoads_;
+    std::vector<platform::ObserverToken> observers_;
+};
+
+} // namespace harrowmere
