@@ -22,13 +22,18 @@ std::filesystem::path archivedImageFile(std::string_view key) {
     return container / (std::string(fileNamePrefix) + safeKey);
 }
 
-std::optional<platform::Url> archivedImageURL(std::string_view key) {
-    const auto file = archivedImageFile(key);
+std::optional<std::filesystem::path> archivedImageFileIfAny(std::string_view key) {
+    auto file = archivedImageFile(key);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) {
         return std::nullopt;
     }
-    return platform::Url::fileUrl(file);
+    return file;
+}
+
+std::optional<platform::Url> archivedImageURL(std::string_view key) {
+    const auto file = archivedImageFileIfAny(key);
+    return file ? std::optional(platform::Url::fileUrl(*file)) : std::nullopt;
 }
 
 } // namespace harrowmere

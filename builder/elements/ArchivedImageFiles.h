@@ -18,7 +18,8 @@ inline constexpr platform::Setting appGroupContainerSetting{"app-group.container
 // key can name a file outside the container (the empty key names the prefix alone).
 std::filesystem::path archivedImageFile(std::string_view key);
 
-// The file's URL when the file exists.
+// The file, or its URL, when the file exists.
+std::optional<std::filesystem::path> archivedImageFileIfAny(std::string_view key);
 std::optional<platform::Url> archivedImageURL(std::string_view key);
 
 } // namespace harrowmere

@@ -103,9 +103,9 @@ std::shared_ptr<platform::ui::View> UHParser::createUltimateImageView(const plat
     view->delegate = std::static_pointer_cast<UltimateImageProtocol>(shared_from_this());
     const auto name = elementText(element, "name");
     setUltimateName(*view, name);
-    if (const auto archived = name ? archivedImageURL(*name) : std::nullopt) {
+    if (const auto archived = name ? archivedImageFileIfAny(*name) : std::nullopt) {
         view->loadImageVariableName = name;
-        startCountedLoad(*view, *archived, false);
+        startCountedFileLoad(*view, *archived);
     } else if (const auto image = elementText(element, "image")) {
         loadElementImage(*view, *image, image->find(".gif") != std::string::npos,
                          "createUltimateImageView(elementJSON:frame:)", 251);

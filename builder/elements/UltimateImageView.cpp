@@ -1,6 +1,9 @@
 #include "builder/elements/UltimateImageView.h"
 
 #include "foundation/ImageViewLoading.h"
+#include "platform/core/BackgroundQueue.h"
+#include "platform/core/RunLoop.h"
+#include "platform/graphics/ImageCodec.h"
 
 namespace harrowmere {
 
@@ -27,6 +30,25 @@ void UltimateImageView::loadReported(const platform::Url& url, bool gif) {
                                view->report();
                            }
                        });
+}
+
+void UltimateImageView::loadFile(const std::filesystem::path& file, bool reported) {
+    awaitingReport_ = awaitingReport_ || reported;
+    platform::BackgroundQueue::global().async(
+        [weak = std::weak_ptr(std::static_pointer_cast<UltimateImageView>(shared_from_this())), file] {
+            auto decoded = platform::graphics::readImageFile(file);
+            platform::RunLoop::main().post([weak, decoded = std::move(decoded)] {
+                const auto view = weak.lock();
+                if (view == nullptr) {
+                    return;
+                }
+                if (decoded) {
+                    view->setImage(decoded.value());
+                } else {
+                    view->report();
+                }
+            });
+        });
 }
 
 void UltimateImageView::report() {

@@ -3,6 +3,7 @@
 #include "builder/elements/ElementProtocols.h"
 #include "foundation/GIFImageView.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,9 @@ public:
 
     // Starts a load whose end the delegate hears; `gif` passes the view's loop count.
     void loadReported(const platform::Url& url, bool gif);
+    // Shows a picture file (an archived one), decoded off the main thread; with `reported`
+    // the delegate hears when it is shown or cannot be read.
+    void loadFile(const std::filesystem::path& file, bool reported);
 
 private:
     void report();

@@ -157,6 +157,12 @@ void UltimateScreenHelper::startCountedLoad(UltimateImageView& view, const platf
     view.loadReported(url, gif);
 }
 
+void UltimateScreenHelper::startCountedFileLoad(UltimateImageView& view, const std::filesystem::path& file) {
+    view.delegate = std::static_pointer_cast<UltimateImageProtocol>(shared_from_this());
+    ++numberOfImagesAndGifs_;
+    view.loadFile(file, true);
+}
+
 void UltimateScreenHelper::applyVariableText(UltimateLabel& label,
                                              const std::optional<std::string>& variableName) {
     if (!variableName) {

@@ -4,6 +4,7 @@
 #include "platform/core/JsonAccess.h"
 #include "platform/graphics/Geometry.h"
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -86,6 +87,7 @@ protected:
     void loadElementImage(UltimateImageView& view, std::string_view address, bool gif,
                           std::string_view builderName, int line);
     void startCountedLoad(UltimateImageView& view, const platform::Url& url, bool gif);
+    void startCountedFileLoad(UltimateImageView& view, const std::filesystem::path& file);
     // "elementAlternateText" and its second-key-set twin: a live value instead of the text.
     void applyAlternateText(const std::shared_ptr<UltimateLabel>& label, const std::string& kind);
     // The text stored under the label's variable name in the standard user defaults.

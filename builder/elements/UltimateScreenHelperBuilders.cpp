@@ -99,9 +99,9 @@ UltimateScreenHelper::createUltimateImageView(const platform::Json& element,
     view->name = elementText(element, legacyKey("name")).value_or("");
     view->loopCount = elementLoopCount(element, legacyKey("gifLoopCount"));
     const auto variable = elementText(element, legacyKey("elementUseVariableImageName"));
-    if (const auto archived = variable ? archivedImageURL(*variable) : std::nullopt) {
+    if (const auto archived = variable ? archivedImageFileIfAny(*variable) : std::nullopt) {
         view->loadImageVariableName = variable;
-        startCountedLoad(*view, *archived, false);
+        startCountedFileLoad(*view, *archived);
     } else if (const auto image = elementText(element, legacyKey("elementImage"))) {
         loadElementImage(*view, *image, image->find(".gif") != std::string::npos,
                          "createUltimateImageView(elementJSON:frame:)", 251);

@@ -1,12 +1,12 @@
 #include "builder/screens/VelkUltimateScreenCreator.h"
 
+#include "builder/elements/ArchivedImageFiles.h"
 #include "builder/elements/ElementAddress.h"
 #include "builder/elements/ElementViews.h"
 #include "builder/elements/UHParser.h"
 #include "builder/elements/UltimateImageView.h"
 #include "builder/screens/VelkArchiver.h"
 #include "foundation/AudioManager.h"
-#include "foundation/ImageViewLoading.h"
 #include "foundation/ItemSettings.h"
 #include "foundation/VelkNavigationController.h"
 #include "foundation/ViewExtensions.h"
@@ -317,8 +317,8 @@ void VelkUltimateScreenCreator::reloadArchivedImage(const std::shared_ptr<platfo
     if (picture == nullptr || !picture->loadImageVariableName) {
         return;
     }
-    if (const auto url = VelkArchiver::archivedImageURL(*picture->loadImageVariableName)) {
-        velk_setImageAsync(picture, *url);
+    if (const auto file = archivedImageFileIfAny(*picture->loadImageVariableName)) {
+        picture->loadFile(*file, false);
     }
 }
 
