@@ -1,6 +1,7 @@
 #include "foundation/ImageViewLoading.h"
 
 #include "foundation/GIFAnimatable.h"
+#include "foundation/GIFImageView.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ConsoleLog.h"
@@ -77,56 +78,50 @@ std::optional<std::string> readGifBytes(const platform::Url& url) {
     return std::move(*result.value());
 }
 
-// The completion hears how the GIF ended, as still images' completions do.
+// `ended`, when given, hears on the main queue whether anything could be shown.
+using GifEnded = std::function<void(bool shown)>;
+
 void playGif(const std::shared_ptr<platform::ui::ImageView>& view, std::string bytes, int loopCount,
-             RemoteImageCompletion completion) {
-    platform::RunLoop::main().post(
-        [view, bytes = std::move(bytes), loopCount, completion = std::move(completion)] {
-            const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-            // Bytes that are no GIF leave the view as it was, as the animator does.
-            const bool playing = view->playGifData(data, loopCount);
-            if (!completion) {
-                return;
-            }
-            if (playing && view->image()) {
-                completion({std::nullopt, std::nullopt, std::nullopt, *view->image()});
-            } else {
-                completion({std::nullopt, std::nullopt, std::nullopt, std::string("The data is not a GIF")});
-            }
-        });
+             GifEnded ended) {
+    platform::RunLoop::main().post([view, bytes = std::move(bytes), loopCount, ended = std::move(ended)] {
+        const std::span data(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        // Bytes that are no GIF leave the view as it was, as the animator does.
+        const bool playing = view->playGifData(data, loopCount);
+        if (ended) {
+            ended(playing);
+        }
+    });
 }
 
 void setGif(const std::shared_ptr<platform::ui::ImageView>& view, const platform::Url& url, int loopCount,
-            RemoteImageCompletion completion) {
+            GifEnded ended = {}) {
     const std::string key = url.absoluteString();
     if (auto cached = gifDataCache().find(key)) {
-        playGif(view, std::move(*cached), loopCount, std::move(completion));
+        playGif(view, std::move(*cached), loopCount, std::move(ended));
         return;
     }
     if (auto bytes = readGifBytes(url)) {
         gifDataCache().store(key, *bytes);
-        playGif(view, std::move(*bytes), loopCount, std::move(completion));
+        playGif(view, std::move(*bytes), loopCount, std::move(ended));
         return;
+    }
+    RemoteImageCompletion completion;
+    if (ended) {
+        completion = [ended](const RemoteImageResponse& response) { ended(response.image() != nullptr); };
     }
     platform::RunLoop::main().post([view, url, completion = std::move(completion)] {
         RemoteImageLoader::shared().setImage(view, url, std::nullopt, std::nullopt, completion);
     });
 }
 
-void refuseGif(const std::shared_ptr<platform::ui::ImageView>& view, const platform::Url& url,
-               RemoteImageCompletion completion) {
+void refuseGif(const std::shared_ptr<platform::ui::ImageView>& view, const platform::Url& url) {
     // The view's description reads its frame, which only the main thread may touch.
-    platform::RunLoop::main().post([view, url, completion = std::move(completion)] {
-        const std::string message = view->description() +
-                                    " Error Function: 'velk_setImage(withURL:placeholderImage:gifLoopCount:"
-                                    "imageTransition:completion:)' Line 24.  Tried to animate '" +
-                                    url.absoluteString() +
-                                    "' but the current imageview does not conform to " +
-                                    GIFAnimatable::protocolName;
-        platform::consoleLine(message);
-        if (completion) {
-            completion({std::nullopt, std::nullopt, std::nullopt, message});
-        }
+    platform::RunLoop::main().post([view, url] {
+        platform::consoleLine(view->description() +
+                              " Error Function: 'velk_setImage(withURL:placeholderImage:gifLoopCount:"
+                              "imageTransition:completion:)' Line 24.  Tried to animate '" +
+                              url.absoluteString() + "' but the current imageview does not conform to " +
+                              GIFAnimatable::protocolName);
     });
 }
 
@@ -161,9 +156,9 @@ void velk_setImage(const std::shared_ptr<platform::ui::ImageView>& view, const p
                    RemoteImageCompletion completion) {
     if (url.pathExtension() == "gif") {
         if (dynamic_cast<GIFAnimatable*>(view.get()) != nullptr) {
-            setGif(view, url, gifLoopCount.value_or(0), std::move(completion));
+            setGif(view, url, gifLoopCount.value_or(0));
         } else {
-            refuseGif(view, url, std::move(completion));
+            refuseGif(view, url);
         }
         return;
     }
@@ -194,6 +189,11 @@ void velk_setImageAsync(const std::shared_ptr<platform::ui::ImageView>& view, co
                         RemoteImageCompletion completion) {
     platform::BackgroundQueue::global().async(
         [=] { velk_setImage(view, url, placeholderImage, gifLoopCount, imageTransition, completion); });
+}
+
+void velk_setGifAsync(const std::shared_ptr<GIFImageView>& view, const platform::Url& url,
+                      std::optional<int> gifLoopCount, std::function<void(bool shown)> ended) {
+    platform::BackgroundQueue::global().async([=] { setGif(view, url, gifLoopCount.value_or(0), ended); });
 }
 
 } // namespace harrowmere

@@ -1,6 +1,7 @@
 #include "app/program/TreeDump.h"
 
 #include "app/program/ViewInspection.h"
+#include "builder/elements/ElementViewProperties.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/AlertView.h"
@@ -61,6 +62,9 @@ std::string describeView(const platform::ui::View& view) {
                        number(frame.size.height) + ")";
     for (const auto& text : shownTexts(view)) {
         line += " " + quoted(text);
+    }
+    if (const auto name = ultimateName(view)) {
+        line += " name " + quoted(*name);
     }
     if (const auto* imageView = dynamic_cast<const platform::ui::ImageView*>(&view)) {
         if (imageView->gifFrameCount() > 0) {

@@ -1,5 +1,6 @@
 #include "app/program/ViewInspection.h"
 
+#include "builder/elements/ElementViewProperties.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/views/BarButtonItem.h"
 #include "platform/ui/views/BarButtonItemView.h"
@@ -75,7 +76,9 @@ std::vector<std::shared_ptr<View>> visibleViewsShowing(platform::ui::Window& win
     const auto entries = viewsInDrawingOrder(window);
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         const auto texts = shownTexts(*entry->view);
-        if (std::ranges::find(texts, text) != texts.end() && isVisible(*entry->view, window)) {
+        const bool named =
+            entry->view->accessibilityIdentifier() == text || ultimateName(*entry->view) == text;
+        if ((named || std::ranges::find(texts, text) != texts.end()) && isVisible(*entry->view, window)) {
             found.push_back(entry->view);
         }
     }

@@ -19,7 +19,8 @@ std::vector<std::string> shownTexts(const platform::ui::View& view);
 // In the window, neither it nor an ancestor hidden or fully transparent, and on screen.
 bool isVisible(const platform::ui::View& view, const platform::ui::Window& window);
 
-// The visible views showing exactly `text`, topmost first.
+// The visible views showing exactly `text`, or named so (their accessibility identifier or
+// element name), topmost first.
 std::vector<std::shared_ptr<platform::ui::View>> visibleViewsShowing(platform::ui::Window& window,
                                                                      std::string_view text);
 

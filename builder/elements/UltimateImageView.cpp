@@ -23,13 +23,22 @@ void UltimateImageView::setImage(std::optional<platform::graphics::Image> image)
 void UltimateImageView::loadReported(const platform::Url& url, bool gif) {
     awaitingReport_ = true;
     const auto self = std::static_pointer_cast<UltimateImageView>(shared_from_this());
-    velk_setImageAsync(self, url, std::nullopt, gif ? loopCount : std::nullopt, std::nullopt,
-                       [weak = std::weak_ptr(self)](const RemoteImageResponse& response) {
-                           const auto view = weak.lock();
-                           if (view != nullptr && response.error() != nullptr) {
-                               view->report();
-                           }
-                       });
+    const std::weak_ptr weak(self);
+    // The loader plays a URL as a GIF by its extension, whatever the builder thought.
+    if (url.pathExtension() == "gif") {
+        velk_setGifAsync(self, url, gif ? loopCount : std::nullopt, [weak](bool shown) {
+            if (const auto view = weak.lock(); view != nullptr && !shown) {
+                view->report();
+            }
+        });
+        return;
+    }
+    velk_setImageAsync(
+        self, url, std::nullopt, std::nullopt, std::nullopt, [weak](const RemoteImageResponse& response) {
+            if (const auto view = weak.lock(); view != nullptr && response.error() != nullptr) {
+                view->report();
+            }
+        });
 }
 
 void UltimateImageView::loadFile(const std::filesystem::path& file, bool reported) {
