@@ -294,10 +294,6 @@ void VelkUltimateScreenCreator::openTheShareMenu(UltimateButton& /*sender*/) {
     present(sheet, true);
 }
 
-void VelkUltimateScreenCreator::dismissKeyboards() {
-    view()->endEditing(true);
-}
-
 void VelkUltimateScreenCreator::openMenu() {}
 
 void VelkUltimateScreenCreator::showEditMenu() {}

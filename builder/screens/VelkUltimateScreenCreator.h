@@ -89,7 +89,6 @@ public:
     void playSound(UltimateButton& sender);
     void displayImagePicker(UltimateButton& sender);
     void openTheShareMenu(UltimateButton& sender);
-    void dismissKeyboards();
 
     // What the action engine and the tags ask for; the menus, edit mode and recording come
     // with the edit-mode support.

@@ -5,6 +5,7 @@
 #include "foundation/AudioManager.h"
 #include "platform/core/Settings.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/kits/LocationManager.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/events/TouchInjector.h"
 #include "runtime/AppGroup.h"
@@ -239,6 +240,23 @@ TEST_F(FreeFormScreen, archivedPictureFilesStayInTheContainerWhateverTheKey) {
     EXPECT_EQ(VelkArchiver::archivedImageURL("photo1")->filePath()->filename(),
               "kUltimateHomeScreenDefaultImageKeyphoto1");
     EXPECT_FALSE(VelkArchiver::archivedImageURL("never").has_value());
+}
+
+TEST_F(FreeFormScreen, locationLabelsShowTheFixRoundedToThreeDecimalsWhenLocationIsAllowed) {
+    platform::Settings::shared().override("location.fix", "51.50849,-0.12801,35.2");
+    for (const bool allowed : {true, false}) {
+        SCOPED_TRACE(allowed);
+        platform::kits::LocationServices::shared().setAuthorizationStatus(
+            allowed ? platform::kits::AuthorizationStatus::authorizedWhenInUse
+                    : platform::kits::AuthorizationStatus::denied);
+        VelkApplication::shared()->screens.clear();
+        setScreens(screenWith(R"([
+            {"itemType":"label","text":"?","alternateText":"latitude","left":"0","top":"0","width":"100","height":"20"},
+            {"itemType":"label","text":"?","alternateText":"altitude","left":"0","top":"30","width":"100","height":"20"}])"));
+        const auto screen = showScreen("canvas");
+        EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements[0]).text(), allowed ? "51.508" : "");
+        EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements[1]).text(), allowed ? "35.2" : "");
+    }
 }
 
 TEST_F(FreeFormScreen, aLandscapeKeyTurnsTheScreenWhateverItsValue) {
