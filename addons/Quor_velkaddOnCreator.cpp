@@ -166,7 +166,7 @@ void Quor_velkaddOnCreator::startDownload(const platform::Url& addOnURL,
     downloaderView = std::make_shared<VelkDownloaderView>();
     view()->addSubview(downloaderView);
     downloaderView->downloadState();
-    auto request = platform::net::HttpRequest::get(addOnURL.absoluteString());
+    auto request = platform::net::HttpRequest::get(addOnURL);
     // An error page is not an add-on: only a 2xx answer is saved.
     request.validateStatus = true;
     platform::net::HttpClient::shared().download(

@@ -69,7 +69,7 @@ std::optional<std::string> readGifBytes(const platform::Url& url) {
         const auto path = source.filePath();
         return path ? readFile(*path) : std::nullopt;
     }
-    auto request = platform::net::HttpRequest::get(url.absoluteString());
+    auto request = platform::net::HttpRequest::get(url);
     request.validateStatus = true;
     auto result = platform::net::HttpClient::shared().fetchBlocking(std::move(request));
     if (!result.succeeded()) {

@@ -42,7 +42,7 @@ void VelkWebViewController::viewDidLoad() {
     }
     const auto address = itemText(*screenData, "dataURL");
     if (const auto url = address ? platform::Url::fromString(*address) : std::nullopt) {
-        auto request = platform::net::HttpRequest::get(url->absoluteString());
+        auto request = platform::net::HttpRequest::get(*url);
         request.cachePolicy = platform::net::CachePolicy::reloadIgnoringCacheData;
         request.timeoutSeconds = timeoutSeconds;
         webView->load(std::move(request));

@@ -6,8 +6,8 @@
 #include "places/PlacesConsole.h"
 #include "places/VelkAirlineTracker.h"
 #include "platform/core/ConsoleLog.h"
-#include "platform/net/HttpClient.h"
 #include "platform/net/FormEncoding.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/events/Animation.h"
 
@@ -166,12 +166,13 @@ void VelkAirlineTrackerContentView::dateTimeTapped(const ui::Button& sender) {
     activityIndicator->startAnimating();
     const int tag = sender.tag();
     const int daysFromToday = tag >= -1 && tag <= 1 ? tag : 0;
-    auto request = platform::net::HttpRequest::get(platform::Settings::shared().value(flightsServiceSetting) +
-                                                   "/flightstatus/1.0/rest/flight");
+    const std::string address =
+        platform::Settings::shared().value(flightsServiceSetting) + "/flightstatus/1.0/rest/flight";
+    auto request = platform::net::HttpRequest::get(address);
     request.query = {{"platform", "ios"},
                      {"flightNumber", airlinePrefix + typed},
                      {"departureDate", dayText(daysFromToday)}};
-    platform::consoleLine("GET " + request.url + "?" + platform::net::formEncode(request.query));
+    platform::consoleLine("GET " + address + "?" + platform::net::formEncode(request.query));
     // The pending answer keeps the panel alive, as the platform's completion would.
     platform::net::HttpClient::shared().requestJson(
         std::move(request), [panel = std::static_pointer_cast<VelkAirlineTrackerContentView>(

@@ -20,7 +20,7 @@ namespace {
 void downloadImage(const platform::Url& address,
                    std::function<void(std::optional<platform::graphics::Image>)> done) {
     platform::net::HttpClient::shared().requestData(
-        platform::net::HttpRequest::get(address.absoluteString()),
+        platform::net::HttpRequest::get(address),
         [done = std::move(done)](platform::net::HttpResult<std::string> result) {
             if (!result.value()) {
                 done(std::nullopt);

@@ -82,7 +82,7 @@ void AudioStreamPlayer::load(const Url& url, std::uint64_t generation) {
         });
         return;
     }
-    auto request = net::HttpRequest::get(url.absoluteString());
+    auto request = net::HttpRequest::get(url);
     request.validateStatus = true;
     net::HttpClient::shared().download(
         std::move(request), {temporaryDownloadPath(), true, true},

@@ -27,6 +27,9 @@ constexpr std::string_view hostExtras = "";
 constexpr std::string_view pathExtras = ":@/";
 constexpr std::string_view queryExtras = ":@/?";
 
+// A TCP port is 16 bits.
+constexpr int largestPort = 65535;
+
 bool isValidComponent(std::string_view part, std::string_view extras) {
     for (std::size_t i = 0; i < part.size(); ++i) {
         const char c = part[i];
@@ -137,7 +140,7 @@ std::optional<Url> Url::fromString(std::string_view text) {
             const char* last = text.data() + authorityEnd;
             int port = 0;
             const auto [end, error] = std::from_chars(first, last, port);
-            if (error != std::errc() || end != last || *first == '-') {
+            if (error != std::errc() || end != last || *first == '-' || port > largestPort) {
                 return std::nullopt;
             }
             url.port_ = port;

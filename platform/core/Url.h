@@ -19,8 +19,9 @@ struct QueryItem {
 
 // A URL or relative reference, made only from text that is valid by RFC 3986, as the
 // platform's URL(string:) makes it: no blanks, line breaks, quotes, angle or curly brackets,
-// backslashes or other characters outside the URL character set, and every "%" followed by
-// two hex digits. The text is kept as given; two URLs are equal when their texts are.
+// backslashes or other characters outside the URL character set, every "%" followed by two
+// hex digits, and a port of 0 to 65535. The text is kept as given; two URLs are equal when
+// their texts are.
 class Url {
 public:
     static std::optional<Url> fromString(std::string_view text);

@@ -4,16 +4,28 @@
 
 namespace platform::net {
 
-HttpRequest HttpRequest::get(std::string url) {
+HttpRequest HttpRequest::get(Url url) {
     HttpRequest request;
     request.url = std::move(url);
     return request;
 }
 
-HttpRequest HttpRequest::post(std::string url) {
+HttpRequest HttpRequest::post(Url url) {
     HttpRequest request;
     request.method = HttpMethod::post;
     request.url = std::move(url);
+    return request;
+}
+
+HttpRequest HttpRequest::get(std::string_view url) {
+    HttpRequest request;
+    request.url = Url::fromString(url);
+    return request;
+}
+
+HttpRequest HttpRequest::post(std::string_view url) {
+    HttpRequest request = get(url);
+    request.method = HttpMethod::post;
     return request;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/core/Url.h"
 #include "platform/net/HttpHeaders.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,7 +26,9 @@ using HttpParameters = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
     HttpMethod method = HttpMethod::get;
-    std::string url;
+    // The address as the platform reads it, and exactly what is sent; nothing when the text the
+    // request was made from is no URL, which fails the request as an invalid URL.
+    std::optional<Url> url;
     // Appended to the URL's query, form-encoded, keys in ascending order.
     HttpParameters query;
     HttpHeaders headers;
@@ -36,8 +40,11 @@ struct HttpRequest {
     // Fails the answer unless its status is 200 to 299.
     bool validateStatus = false;
 
-    static HttpRequest get(std::string url);
-    static HttpRequest post(std::string url);
+    static HttpRequest get(Url url);
+    static HttpRequest post(Url url);
+    // The text read as a Url.
+    static HttpRequest get(std::string_view url);
+    static HttpRequest post(std::string_view url);
 
     // The parameters form-encoded as the body, with their content type.
     HttpRequest& setFormBody(const HttpParameters& parameters);

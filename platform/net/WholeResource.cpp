@@ -32,7 +32,7 @@ HttpResult<std::string> readWholeResource(const Url& url) {
         }
         return HttpResult<std::string>(std::nullopt, HttpError::make(HttpErrorKind::invalidUrl));
     }
-    HttpRequest request = HttpRequest::get(url.absoluteString());
+    HttpRequest request = HttpRequest::get(url);
     request.validateStatus = true;
     return HttpClient::shared().fetchBlocking(std::move(request));
 }

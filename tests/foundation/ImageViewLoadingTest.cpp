@@ -186,7 +186,7 @@ TEST_F(ImageViewLoadingTest, ARemotePictureShowsThePlaceholderThenArrivesWithIts
     ASSERT_TRUE(waitFor([&] { return response.has_value(); }));
     EXPECT_EQ(pixel(*view), platform::graphics::colors::red);
     EXPECT_EQ(view->transitions(), std::vector{dissolve});
-    EXPECT_EQ(response->request->url, server.url("/late.png"));
+    EXPECT_EQ(response->request->url, url(server.url("/late.png")));
     EXPECT_EQ(response->response->statusCode, 200);
     EXPECT_EQ(response->data, pngOfColour(255, 0, 0));
 }

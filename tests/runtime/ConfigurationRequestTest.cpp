@@ -34,7 +34,7 @@ TEST(ConfigurationRequestTest, EndpointAndBodyComeFromTheDataURL) {
     for (const auto& [dataURL, endpoint, body] : cases) {
         const auto request = configurationRequest(dataURL);
         ASSERT_TRUE(request.has_value()) << dataURL;
-        EXPECT_EQ(request->url, endpoint) << dataURL;
+        EXPECT_EQ(request->url, platform::Url::fromString(endpoint)) << dataURL;
         EXPECT_EQ(request->body, body) << dataURL;
     }
 }

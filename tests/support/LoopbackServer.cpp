@@ -120,7 +120,7 @@ std::size_t LoopbackServer::requestCount() const {
 }
 
 void LoopbackServer::handle(const httplib::Request& request, httplib::Response& response) {
-    RecordedRequest record{request.method, request.path, "", {}, request.body};
+    RecordedRequest record{request.method, request.path, "", request.target, {}, request.body};
     if (const auto question = request.target.find('?'); question != std::string::npos) {
         record.query = request.target.substr(question + 1);
     }

@@ -30,6 +30,8 @@ struct RecordedRequest {
     std::string path;
     // As sent, still percent-encoded; empty without one.
     std::string query;
+    // The path and query exactly as the request line gave them.
+    std::string target;
     HeaderFields headers;
     std::string body;
 

@@ -1,50 +1,28 @@
 #include "platform/net/internal/RequestUrl.h"
 
+#include "platform/core/Ascii.h"
 #include "platform/net/FormEncoding.h"
-#include "platform/net/internal/CurlGlobal.h"
 
 #include <algorithm>
-#include <curl/curl.h>
-#include <memory>
 
 namespace platform::net {
 
-namespace {
-
-struct UrlHandleDeleter {
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
-};
-
-struct CurlTextDeleter {
-    void operator()(char* text) const { curl_free(text); }
-};
-
-std::optional<std::string> part(CURLU* handle, CURLUPart which) {
-    char* raw = nullptr;
-    if (curl_url_get(handle, which, &raw, 0) != CURLUE_OK) {
-        return std::nullopt;
-    }
-    const std::unique_ptr<char, CurlTextDeleter> text(raw);
-    return std::string(text.get());
-}
-
-} // namespace
-
 std::optional<std::string> composeRequestUrl(const HttpRequest& request) {
-    ensureCurlInitialized();
-    const std::unique_ptr<CURLU, UrlHandleDeleter> handle(curl_url());
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, request.url.c_str(), 0) != CURLUE_OK) {
+    if (!request.url) {
         return std::nullopt;
     }
-    const auto scheme = part(handle.get(), CURLUPART_SCHEME);
-    if (!scheme || (*scheme != "http" && *scheme != "https")) {
+    const Url& address = *request.url;
+    const auto scheme = address.scheme();
+    if (!scheme || !(equalsIgnoringAsciiCase(*scheme, "http") || equalsIgnoringAsciiCase(*scheme, "https")) ||
+        !address.host()) {
         return std::nullopt;
     }
+    std::string url = address.absoluteString();
     if (request.query.empty()) {
-        return request.url;
+        return url;
     }
-    // Joined as text: curl's own query setters rewrite the escapes of what they are given.
-    std::string url = request.url;
+    // The form-encoded parameters hold only characters a query allows, so the address stays a
+    // valid URL.
     const std::size_t fragment = std::min(url.find('#'), url.size());
     const std::size_t question = url.find('?');
     std::string addition = formEncode(request.query);

@@ -7,8 +7,8 @@
 
 namespace platform::net {
 
-// The address a request goes to: its URL with the query parameters appended. Nothing for a
-// text that is not an absolute http or https URL.
+// The address a request goes to: its URL, as given, with the query parameters appended.
+// Nothing when the request has no URL, or one that is not http or https with a host.
 std::optional<std::string> composeRequestUrl(const HttpRequest& request);
 
 } // namespace platform::net

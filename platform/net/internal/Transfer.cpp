@@ -137,6 +137,9 @@ std::optional<HttpError> Transfer::configure(const HttpRequest& request, const s
     }
 
     curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
+    // The path goes out as the platform's URL holds it: curl would otherwise drop "." and ".."
+    // segments, and send an address other than the one the system checked.
+    curl_easy_setopt(handle_, CURLOPT_PATH_AS_IS, 1L);
     curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");

@@ -50,7 +50,7 @@ TEST(RequestUrlTest, AppendsQueryParametersToTheUrl) {
         {"https://example.com/search?a=1#top", "https://example.com/search?a=1&map=1#top"},
     };
     for (const auto& [url, composed] : cases) {
-        request.url = url;
+        request.url = Url::fromString(url);
         EXPECT_EQ(composeRequestUrl(request), composed) << url;
     }
 }
