@@ -187,6 +187,7 @@ TEST_F(FreeFormScreen, typedTextIsKeptUnderItsVariableAndReturnCopiesItToBoundLa
     // A new screen built from the same item shows the kept text in the bound label.
     window->setRootViewController(nullptr);
     navigation.reset();
+    screen.reset();
     screen = showScreen("canvas");
     EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements[1]).text(), "abc");
 }
@@ -218,6 +219,8 @@ TEST_F(FreeFormScreen, aPickedPhotoGoesOntoItsButtonAndIntoTheArchiveThatImageEl
 
     window->setRootViewController(nullptr);
     navigation.reset();
+    button.reset();
+    screen.reset();
     screen = showScreen("canvas");
     auto picture = std::dynamic_pointer_cast<UltimateImageView>(screen->elements[1]);
     EXPECT_EQ(picture->loadImageVariableName, "avatar");
