@@ -1,17 +1,24 @@
 #include "platform/web/HtmlText.h"
 
-#include "platform/web/HtmlEntities.h"
+#include "platform/core/Ascii.h"
+#include "platform/web/internal/NestingBound.h"
 
 #include <algorithm>
 #include <array>
+#include <gumbo.h>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace platform::web {
 
 namespace {
 
-// Elements whose content is never shown: read to their end tag and dropped.
-constexpr auto hiddenRawTextElements = std::to_array<std::string_view>({"script", "style", "template"});
+// Deeper than any page a person reads, shallow enough that parsing stays linear.
+constexpr std::size_t maximumNesting = 512;
+
+// Elements whose content is never shown.
+constexpr auto hiddenElements = std::to_array<std::string_view>({"script", "style", "template", "title"});
 
 // Elements that begin and end a line of their own.
 constexpr auto blockElements = std::to_array<std::string_view>({
@@ -29,22 +36,8 @@ bool isHtmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-bool isAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char asciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
-
 template <std::size_t N> bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names) {
-    return std::any_of(names.begin(), names.end(),
-                       [name](std::string_view candidate) { return equalsIgnoringCase(name, candidate); });
+    return std::ranges::find(names, name) != names.end();
 }
 
 // Text with runs of blanks collapsed to one and no blank at the start or end of a line,
@@ -55,21 +48,12 @@ public:
 
     bool isFull() const { return full_; }
 
-    // Decodes the character references in `text` as it appends it.
-    void appendMarkupText(std::string_view text) {
-        std::size_t position = 0;
-        while (position < text.size() && !full_) {
-            if (text[position] == '&') {
-                if (const auto reference = decodeCharacterReference(text.substr(position))) {
-                    for (const char c : reference->text) {
-                        append(c);
-                    }
-                    position += reference->length;
-                    continue;
-                }
+    void appendText(std::string_view text) {
+        for (const char c : text) {
+            if (full_) {
+                return;
             }
-            append(text[position]);
-            ++position;
+            append(c);
         }
     }
 
@@ -137,122 +121,94 @@ private:
     bool full_ = false;
 };
 
-struct Tag {
-    std::string_view name;
-    bool closing = false;
-    // Just past the tag's ">", or the end of the input for a tag left open.
-    std::size_t end = 0;
+struct OutputDeleter {
+    void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
 
-// The start or end tag at `position` (a "<"), if that is one.
-std::optional<Tag> tagAt(std::string_view html, std::size_t position) {
-    Tag tag;
-    std::size_t cursor = position + 1;
-    if (cursor < html.size() && html[cursor] == '/') {
-        tag.closing = true;
-        ++cursor;
+// The element's name in lower case; the parser knows most names, others are read from the tag.
+std::string elementName(const GumboElement& element) {
+    if (element.tag != GUMBO_TAG_UNKNOWN) {
+        return gumbo_normalized_tagname(element.tag);
     }
-    if (cursor >= html.size() || !isAsciiLetter(html[cursor])) {
-        return std::nullopt;
-    }
-    const std::size_t nameStart = cursor;
-    while (cursor < html.size() && !isHtmlSpace(html[cursor]) && html[cursor] != '/' && html[cursor] != '>') {
-        ++cursor;
-    }
-    tag.name = html.substr(nameStart, cursor - nameStart);
-    // Attribute values in quotes may hold a ">".
-    while (cursor < html.size() && html[cursor] != '>') {
-        if (html[cursor] == '"' || html[cursor] == '\'') {
-            const std::size_t closingQuote = html.find(html[cursor], cursor + 1);
-            cursor = closingQuote == std::string_view::npos ? html.size() : closingQuote + 1;
-        } else {
-            ++cursor;
-        }
-    }
-    tag.end = std::min(cursor + 1, html.size());
-    return tag;
+    GumboStringPiece tag = element.original_tag;
+    gumbo_tag_from_original_text(&tag);
+    const std::string_view name(tag.data, tag.length);
+    return asciiLowercased(name.substr(0, std::min(name.find_first_of(" \t\n\r\f/>"), name.size())));
 }
 
-struct RawText {
-    std::string_view content;
-    // Just past the end tag, or the end of the input when there is none.
-    std::size_t end = 0;
-};
-
-// The content of an element whose text is not markup, from `start` to its end tag.
-RawText rawTextFrom(std::string_view html, std::size_t start, std::string_view name) {
-    for (std::size_t candidate = html.find("</", start); candidate != std::string_view::npos;
-         candidate = html.find("</", candidate + 2)) {
-        const std::size_t afterName = candidate + 2 + name.size();
-        const bool namesElement = equalsIgnoringCase(html.substr(candidate + 2, name.size()), name) &&
-                                  (afterName >= html.size() || isHtmlSpace(html[afterName]) ||
-                                   html[afterName] == '/' || html[afterName] == '>');
-        if (namesElement) {
-            const std::size_t close = html.find('>', afterName);
-            return {html.substr(start, candidate - start),
-                    close == std::string_view::npos ? html.size() : close + 1};
-        }
-    }
-    return {html.substr(start), html.size()};
+std::string_view textOf(const GumboNode& node) {
+    return node.v.text.text != nullptr ? std::string_view(node.v.text.text) : std::string_view();
 }
 
-// Reads the markup once, front to back.
+// Walks the parsed document in order without recursion, however deep it is.
 class PageTextReader {
 public:
-    explicit PageTextReader(std::string_view html) : html_(html) {}
-
-    PageText read() && {
-        std::size_t position = 0;
-        while (position < html_.size() && !(body_.isFull() && title_)) {
-            const std::size_t markup = std::min(html_.find('<', position), html_.size());
-            if (!body_.isFull()) {
-                body_.appendMarkupText(html_.substr(position, markup - position));
+    PageText read(const GumboNode& document) && {
+        struct Visit {
+            const GumboNode* node;
+            bool leaving;
+        };
+        std::vector<Visit> pending{{&document, false}};
+        while (!pending.empty() && !(body_.isFull() && title_)) {
+            const Visit visit = pending.back();
+            pending.pop_back();
+            const GumboNode& node = *visit.node;
+            if (node.type == GUMBO_NODE_TEXT || node.type == GUMBO_NODE_WHITESPACE ||
+                node.type == GUMBO_NODE_CDATA) {
+                body_.appendText(textOf(node));
+                continue;
             }
-            position = markup < html_.size() ? readMarkup(markup) : markup;
+            if (node.type != GUMBO_NODE_ELEMENT && node.type != GUMBO_NODE_DOCUMENT) {
+                continue;
+            }
+            const GumboVector& children =
+                node.type == GUMBO_NODE_DOCUMENT ? node.v.document.children : node.v.element.children;
+            if (node.type == GUMBO_NODE_ELEMENT) {
+                const std::string name = elementName(node.v.element);
+                if (!visit.leaving && name == "title" && !title_) {
+                    title_ = titleOf(children);
+                }
+                if (isOneOf(name, hiddenElements)) {
+                    continue;
+                }
+                separate(name, visit.leaving);
+                if (visit.leaving) {
+                    continue;
+                }
+                pending.push_back({&node, true});
+            }
+            for (unsigned int index = children.length; index > 0; --index) {
+                pending.push_back({static_cast<const GumboNode*>(children.data[index - 1]), false});
+            }
         }
         return {title_.value_or(std::string{}), std::move(body_).take()};
     }
 
 private:
-    // Past the markup at `position` (a "<"); a "<" that begins no markup is text.
-    std::size_t readMarkup(std::size_t position) {
-        const std::string_view rest = html_.substr(position);
-        if (rest.starts_with("<!--")) {
-            const std::size_t close = html_.find("-->", position + 4);
-            return close == std::string_view::npos ? html_.size() : close + 3;
-        }
-        if (rest.starts_with("<!") || rest.starts_with("<?")) {
-            const std::size_t close = html_.find('>', position);
-            return close == std::string_view::npos ? html_.size() : close + 1;
-        }
-        const auto tag = tagAt(html_, position);
-        if (!tag) {
-            body_.appendMarkupText("<");
-            return position + 1;
-        }
-        if (!tag->closing && equalsIgnoringCase(tag->name, "title")) {
-            const RawText raw = rawTextFrom(html_, tag->end, "title");
-            if (!title_) {
-                CollapsedText title(maximumTitleBytes);
-                title.appendMarkupText(raw.content);
-                title_ = std::move(title).take();
+    static std::string titleOf(const GumboVector& children) {
+        CollapsedText title(maximumTitleBytes);
+        for (unsigned int index = 0; index < children.length; ++index) {
+            const auto& child = *static_cast<const GumboNode*>(children.data[index]);
+            if (child.type == GUMBO_NODE_TEXT || child.type == GUMBO_NODE_WHITESPACE) {
+                title.appendText(textOf(child));
             }
-            return raw.end;
         }
-        if (!tag->closing && isOneOf(tag->name, hiddenRawTextElements)) {
-            return rawTextFrom(html_, tag->end, tag->name).end;
-        }
-        if (equalsIgnoringCase(tag->name, "br")) {
-            body_.breakLine();
-        } else if (isOneOf(tag->name, blockElements)) {
-            body_.breakBlock();
-        } else if (isOneOf(tag->name, cellElements)) {
-            body_.separateWords();
-        }
-        return tag->end;
+        return std::move(title).take();
     }
 
-    std::string_view html_;
+    // What the start and the end of an element put between the texts around it.
+    void separate(std::string_view name, bool leaving) {
+        if (name == "br") {
+            if (!leaving) {
+                body_.breakLine();
+            }
+        } else if (isOneOf(name, blockElements)) {
+            body_.breakBlock();
+        } else if (isOneOf(name, cellElements)) {
+            body_.separateWords();
+        }
+    }
+
     std::optional<std::string> title_;
     CollapsedText body_{maximumBodyBytes};
 };
@@ -260,7 +216,13 @@ private:
 } // namespace
 
 PageText pageTextOfHtml(std::string_view html) {
-    return PageTextReader(html).read();
+    const std::string markup = withNestingBounded(html.substr(0, maximumHtmlBytes), maximumNesting);
+    const std::unique_ptr<GumboOutput, OutputDeleter> output(
+        gumbo_parse_with_options(&kGumboDefaultOptions, markup.data(), markup.size()));
+    if (!output) {
+        return {};
+    }
+    return PageTextReader().read(*output->document);
 }
 
 } // namespace platform::web

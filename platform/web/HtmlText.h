@@ -15,9 +15,10 @@ struct PageText {
     std::string body;
 };
 
-// Pages come from anywhere, so reading one never fails and never runs away: the markup is
-// read once from start to end, unfinished constructs end at the end of the input, and text
-// beyond these sizes is left out.
+// Pages come from anywhere, so reading one never fails and never runs away: the markup is read
+// as a browser's HTML parser reads it, up to this size, unfinished constructs end at the end of
+// the input, and text beyond the other sizes is left out.
+inline constexpr std::size_t maximumHtmlBytes = 2 * 1024 * 1024;
 inline constexpr std::size_t maximumTitleBytes = 4 * 1024;
 inline constexpr std::size_t maximumBodyBytes = 32 * 1024;
 

@@ -47,6 +47,13 @@ TEST_F(WebScreenTest, HtmlWinsOverTheAddress) {
     EXPECT_FALSE(screen->webView->isOpaque());
 }
 
+TEST_F(WebScreenTest, EveryNamedCharacterReferenceShowsItsCharacter) {
+    const auto screen = show(R"(,"htmlString":"<p>Le&oacute;n, D&iacute;az &rarr; x &NotEqualTilde; y</p>")");
+    ASSERT_TRUE(waitForSpinnerToGo(*screen));
+    EXPECT_NE(screen->webView->text().find("Le\u00F3n, D\u00EDaz \u2192 x \u2242\u0338 y"), std::string::npos)
+        << screen->webView->text();
+}
+
 TEST_F(WebScreenTest, APageFromTheServerLoadsAfreshEachTime) {
     server.answer("/page", {.headers = {{"Cache-Control", "max-age=600"}},
                             .body = "<p>Served page</p>",
