@@ -1,6 +1,7 @@
 #include "addons/AddonKinds.h"
 
 #include "addons/FileBrowserLayout.h"
+#include "addons/ImageEditorScene.h"
 #include "addons/JsonEditingLayouts.h"
 #include "addons/Quor_minecraftAddons.h"
 #include "addons/Quor_velkaddOnCreator.h"
@@ -19,6 +20,7 @@ void registerAddonKinds(platform::ClassRegistry& registry) {
     auto& layouts = platform::ui::LayoutRegistry::shared();
     registerFileBrowserLayouts(layouts);
     registerJsonEditingLayouts(layouts);
+    registerImageEditorLayouts(layouts);
     registerColorSelectorLayouts(layouts);
     // The shared widgets read the accent colour from the file manager once it exists.
     VelkFileManager::shared();

@@ -7,9 +7,11 @@
 #include "addons/ManifestManager.h"
 #include "addons/Quor_velkaddOnCreator.h"
 #include "addons/VelkFileManager.h"
+#include "addons/VelkImageSwapper.h"
 #include "addons/VelkJSONExplorer.h"
 #include "addons/VelkJSONExplorerViewController.h"
 #include "foundation/AssetImage.h"
+#include "foundation/ColorSelectorLayout.h"
 #include "foundation/ImageViewLoading.h"
 #include "foundation/VelkAlertView.h"
 #include "platform/core/ConsoleLog.h"
@@ -126,6 +128,8 @@ void Quor_velkaddOnCreator::didSelectRowAt(platform::ui::TableView& table,
         openJsonFile(name);
     } else if (hasFileExtension("mcpack", name)) {
         openPackArchive(name);
+    } else {
+        presentImageViewerAlertWithCellAtIndexPath(indexPath);
     }
     triedToDisplayInterstitialCompletion = nullptr;
     loadInterstitial();
@@ -160,6 +164,57 @@ void Quor_velkaddOnCreator::openJsonFile(const std::string& name) {
         navigation->setDelegate(coordinator);
         navigation->pushViewController(explorer, true);
     }
+}
+
+void Quor_velkaddOnCreator::presentImageViewerAlertWithCellAtIndexPath(
+    const platform::ui::IndexPath& indexPath) {
+    const std::string name = filesAtDir.at(static_cast<std::size_t>(indexPath.row));
+    const platform::Url picture = VelkFileManager::shared().currentDir().appendingPathComponent(name);
+    auto sheet = std::make_shared<platform::ui::AlertController>(
+        "What would you like to do with this image?", std::nullopt,
+        platform::ui::AlertControllerStyle::ActionSheet);
+    const std::weak_ptr<Quor_velkaddOnCreator> weakSelf = self();
+    sheet->addAction(std::make_shared<platform::ui::AlertAction>(
+        "Replace with Camera Roll Image", platform::ui::AlertActionStyle::Default,
+        [weakSelf, picture](platform::ui::AlertAction&) {
+            const auto& swapper = VelkImageSwapper::sharedSwapper();
+            swapper->path = picture;
+            swapper->completion = [weakSelf](const platform::graphics::Image&) {
+                if (const auto browser = weakSelf.lock()) {
+                    browser->fileBrowserTable->reloadData();
+                }
+            };
+            swapper->presentImagePicker();
+            swapper->scaleToOriginalSize = true;
+        }));
+    sheet->addAction(std::make_shared<platform::ui::AlertAction>(
+        "Edit Image", platform::ui::AlertActionStyle::Default, [weakSelf, name](platform::ui::AlertAction&) {
+            const auto browser = weakSelf.lock();
+            if (browser == nullptr) {
+                return;
+            }
+            VelkFileManager::shared().appendToCurrentDir(name);
+            if (const auto navigation = browser->navigationController()) {
+                navigation->pushViewController(
+                    platform::ui::LayoutRegistry::shared().instantiateInitialViewController(
+                        imageEditorStoryboard),
+                    true);
+            }
+        }));
+    sheet->addAction(
+        std::make_shared<platform::ui::AlertAction>("Cancel", platform::ui::AlertActionStyle::Cancel));
+    const auto row = fileBrowserTable->rectForRow(indexPath);
+    auto& popover = sheet->popoverPresentationController();
+    popover.sourceView = view();
+    if (VelkHelper::isIpad()) {
+        const auto offset = fileBrowserTable->contentOffset();
+        popover.sourceRect = {{view()->frame().size.width / 2.5 + row.midX() - offset.x,
+                               row.midY() - 0.5 * row.size.height - offset.y},
+                              row.size};
+    } else {
+        popover.sourceRect = row;
+    }
+    present(sheet, true);
 }
 
 void Quor_velkaddOnCreator::openPackArchive(const std::string& name) {

@@ -3,6 +3,7 @@
 #include "addons/AddOnFileNames.h"
 #include "addons/AddOnURL.h"
 #include "addons/FileBrowserLayout.h"
+#include "addons/LeavingNavigation.h"
 #include "addons/VelkFileManager.h"
 #include "foundation/HexColor.h"
 #include "foundation/VelkAlertView.h"
@@ -20,13 +21,6 @@ namespace {
 
 constexpr double listDelayAfterUnpacking = 0.5;
 constexpr const char* unpackFailureText = "Add On Could Not Be Unpacked";
-
-bool isLeavingItsNavigationStack(const platform::ui::ViewController& controller) {
-    const auto navigation = controller.navigationController();
-    return navigation != nullptr &&
-           std::ranges::none_of(navigation->viewControllers(),
-                                [&](const auto& shown) { return shown.get() == &controller; });
-}
 
 } // namespace
 

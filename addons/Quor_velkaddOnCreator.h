@@ -69,6 +69,7 @@ private:
     void openFolder(const std::string& name);
     void openPackArchive(const std::string& name);
     void openJsonFile(const std::string& name);
+    void presentImageViewerAlertWithCellAtIndexPath(const platform::ui::IndexPath& indexPath);
     void deleteRow(const platform::ui::IndexPath& indexPath);
     void setRowIcon(const std::shared_ptr<platform::ui::ImageView>& view, const std::string& name);
     std::optional<platform::Url> exportArchive();

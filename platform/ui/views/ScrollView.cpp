@@ -251,4 +251,35 @@ void ScrollView::finishSettling(std::uint64_t generation, Point target) {
     }
 }
 
+double ScrollView::clampedZoomScale(double scale) const {
+    return std::clamp(scale, minimumZoomScale_, std::max(minimumZoomScale_, maximumZoomScale_));
+}
+
+void ScrollView::setZoomScale(double scale) {
+    const auto listener = delegate();
+    const auto zoomed = listener ? listener->viewForZoomingInScrollView(*this) : nullptr;
+    if (zoomed == nullptr) {
+        return;
+    }
+    const double newScale = clampedZoomScale(scale);
+    const auto frame = zoomed->frame();
+    const graphics::Size unzoomed{frame.size.width / zoomScale_, frame.size.height / zoomScale_};
+    zoomScale_ = newScale;
+    zoomed->setFrame({frame.origin, {unzoomed.width * newScale, unzoomed.height * newScale}});
+    setContentSize(zoomed->frame().size);
+    setContentOffset(clampedContentOffset(contentOffset()));
+    listener->scrollViewDidZoom(*this);
+}
+
+void ScrollView::zoom(double scale) {
+    const auto listener = delegate();
+    const auto zoomed = listener ? listener->viewForZoomingInScrollView(*this) : nullptr;
+    if (zoomed == nullptr) {
+        return;
+    }
+    listener->scrollViewWillBeginZooming(*this, zoomed);
+    setZoomScale(scale);
+    listener->scrollViewDidEndZooming(*this, zoomed, zoomScale_);
+}
+
 } // namespace platform::ui

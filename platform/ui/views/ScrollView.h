@@ -19,6 +19,12 @@ public:
     virtual void scrollViewWillBeginDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndDecelerating(ScrollView&) {}
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
+    // The view that zooming scales; without one the scroll view does not zoom.
+    virtual std::shared_ptr<View> viewForZoomingInScrollView(ScrollView&) { return nullptr; }
+    virtual void scrollViewWillBeginZooming(ScrollView&, const std::shared_ptr<View>& /*view*/) {}
+    virtual void scrollViewDidZoom(ScrollView&) {}
+    virtual void scrollViewDidEndZooming(ScrollView&, const std::shared_ptr<View>& /*view*/,
+                                         double /*scale*/) {}
 
 protected:
     ~ScrollViewDelegate() = default;
@@ -72,6 +78,18 @@ public:
     bool showsVerticalScrollIndicator() const { return showsVerticalIndicator_; }
     void setShowsVerticalScrollIndicator(bool shows) { showsVerticalIndicator_ = shows; }
 
+    // Zooming scales the delegate's zooming view about its origin: its frame becomes its
+    // unzoomed size times the scale, and the content size follows. A pinch would call zoom().
+    double minimumZoomScale() const { return minimumZoomScale_; }
+    void setMinimumZoomScale(double scale) { minimumZoomScale_ = scale; }
+    double maximumZoomScale() const { return maximumZoomScale_; }
+    void setMaximumZoomScale(double scale) { maximumZoomScale_ = scale; }
+    double zoomScale() const { return zoomScale_; }
+    // Without the begin and end reports of a gesture.
+    void setZoomScale(double scale);
+    // A whole zoom gesture to the scale (kept within the limits): begin, one step, end.
+    void zoom(double scale);
+
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return decelerating_; }
 
@@ -88,6 +106,7 @@ public:
 private:
     // Moves the content without touching a settle in progress.
     void applyContentOffset(graphics::Point offset);
+    double clampedZoomScale(double scale) const;
     graphics::Point settlingTarget(graphics::Point velocity) const;
     double pagedTarget(double offset, double velocity, double startOffset, double pageLength) const;
     bool scrollsHorizontally() const;
@@ -100,6 +119,9 @@ private:
     graphics::Size contentSize_;
     graphics::EdgeInsets contentInset_;
     bool pagingEnabled_ = false;
+    double minimumZoomScale_ = 1;
+    double maximumZoomScale_ = 1;
+    double zoomScale_ = 1;
     bool bounces_ = true;
     bool scrollEnabled_ = true;
     bool directionalLockEnabled_ = false;
