@@ -15,8 +15,8 @@ class VelkJSONExplorerViewController;
 // The one JSON file open in the workshop: it owns the tree that the explorers and the raw text
 // editor edit, swaps the two faces, and writes the tree back when the navigation stack leaves
 // the editing screens.
-class VelkJSONExplorer : public platform::ui::NavigationControllerDelegate,
-                         public std::enable_shared_from_this<VelkJSONExplorer> {
+class VelkJSONExplorer final : public platform::ui::NavigationControllerDelegate,
+                               public std::enable_shared_from_this<VelkJSONExplorer> {
 public:
     static const std::shared_ptr<VelkJSONExplorer>& shared();
 
