@@ -34,7 +34,7 @@ std::string shownState(platform::ui::Window& window) {
 platform::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(ProgramSession& session) {
     auto* desktop = platform::desktop::DesktopModule::shared();
     if (desktop == nullptr) {
-        return platform::Failure{"cannot open a window: the desktop module is missing"};
+        return platform::Failure{"cannot open a window: the desktop module could not be loaded"};
     }
     const auto bounds = session.window().bounds();
     const double scale = platform::ui::Screen::main().scale();
