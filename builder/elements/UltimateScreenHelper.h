@@ -20,7 +20,6 @@ class View;
 
 namespace harrowmere {
 
-class UltimateButton;
 class UltimateImageView;
 class UltimateLabel;
 
@@ -42,8 +41,6 @@ public:
     UltimateScreenHelper(const UltimateScreenHelper&) = delete;
     UltimateScreenHelper& operator=(const UltimateScreenHelper&) = delete;
 
-    // The image loads still under way.
-    int numberOfImagesAndGifs() const { return numberOfImagesAndGifs_; }
     // The weather labels built so far, in build order.
     std::vector<std::shared_ptr<UltimateLabel>> weatherLabels;
     std::weak_ptr<UltimateHomeScreenHelperProtocol> delegate;
@@ -96,6 +93,7 @@ protected:
 private:
     void tellAllImagesDownloadedWhenDone();
 
+    // The image loads still under way.
     int numberOfImagesAndGifs_ = 0;
     bool building_ = false;
     bool toldAllImagesDownloaded_ = false;
