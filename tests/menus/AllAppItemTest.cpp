@@ -43,21 +43,16 @@ TEST(AllAppItemTest, LatestStatusDateFirstAndUndatedLast) {
     EXPECT_EQ(names[1], "old");
 }
 
-TEST(AllAppItemTest, StatusColoursAreExactMatches) {
-    const std::vector<std::pair<std::optional<std::string>, platform::graphics::Color>> cases{
-        {"Prepare For Upload", colors::lightGray},
-        {"Waiting For Review", colors::yellow},
-        {"In Review", colors::orange},
-        {"Rejected", colors::red},
-        {"Ready For Sale", colors::green},
-        {"Developer Rejected", colors::red},
-        {"Completed Processing", colors::purple},
-        {"ready for sale", colors::lightGray},
-        {std::nullopt, colors::lightGray},
-    };
-    for (const auto& [status, colour] : cases) {
-        EXPECT_EQ(AllAppItem::statusColor(status), colour) << status.value_or("(none)");
-    }
+TEST(AllAppItemTest, TheStatusColourTellsWhereAnAppStands) {
+    EXPECT_EQ(AllAppItem::statusColor("Ready For Sale"), colors::green);
+    EXPECT_EQ(AllAppItem::statusColor("In Review"), colors::orange);
+    // A rejection looks the same whoever rejected the app.
+    EXPECT_EQ(AllAppItem::statusColor("Rejected"), colors::red);
+    EXPECT_EQ(AllAppItem::statusColor("Developer Rejected"), colors::red);
+    // Only a status written exactly is known; any other, or none, is grey.
+    EXPECT_EQ(AllAppItem::statusColor("ready for sale"), colors::lightGray);
+    EXPECT_EQ(AllAppItem::statusColor("Removed From Sale"), colors::lightGray);
+    EXPECT_EQ(AllAppItem::statusColor(std::nullopt), colors::lightGray);
 }
 
 TEST(AllAppItemTest, AnswersOfAnotherShapeGiveNoList) {

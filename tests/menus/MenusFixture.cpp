@@ -89,6 +89,14 @@ platform::graphics::Image MenusFixture::render(const std::string& fileName) {
     return testsupport::pictureOf(*window, fileName);
 }
 
+std::vector<std::string> stackTitles(const platform::ui::NavigationController& navigation) {
+    std::vector<std::string> titles;
+    for (const auto& controller : navigation.viewControllers()) {
+        titles.push_back(controller->title());
+    }
+    return titles;
+}
+
 void MenusFixture::settle(double seconds) {
     clock().advance(seconds);
 }

@@ -9,7 +9,9 @@
 #include "tests/support/FreshHomeTest.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace harrowmere::fixtures {
 
@@ -27,6 +29,9 @@ public:
 };
 
 bool nearColor(const platform::graphics::Color& seen, const platform::graphics::Color& expected);
+
+// The titles of the navigation stack's controllers, root first.
+std::vector<std::string> stackTitles(const platform::ui::NavigationController& navigation);
 
 // A screen item from one JSON object, not added to any model.
 std::shared_ptr<VelkScreen> screenFromJson(std::string_view json);

@@ -74,13 +74,6 @@ protected:
         scroll.setContentOffset({scroll.frame().width() * page, 0});
         scroll.delegate()->scrollViewDidEndDecelerating(scroll);
     }
-    std::vector<std::string> stackTitles() const {
-        std::vector<std::string> titles;
-        for (const auto& controller : navigation->viewControllers()) {
-            titles.push_back(controller->title());
-        }
-        return titles;
-    }
     std::shared_ptr<VelkNavigationController> navigation;
 };
 
@@ -111,7 +104,7 @@ TEST_F(TutorialTest, PagesHaveTapZonesAndDoneOnTheLast) {
     EXPECT_FALSE(tutorial->firstToLastScreen);
     buttons[6]->sendActions(ui::controlEvent::TouchUpInside);
     settle();
-    EXPECT_EQ(stackTitles(), (std::vector<std::string>{"Home", "Next"}));
+    EXPECT_EQ(stackTitles(*navigation), (std::vector<std::string>{"Home", "Next"}));
     EXPECT_FALSE(navigation->isNavigationBarHidden());
 }
 
@@ -131,7 +124,7 @@ TEST_F(TutorialTest, APullOfMoreThan85PointsPastTheSettledLastPageFinishesOnce) 
     scroll.endDragging({0, 0});
     settle();
     EXPECT_EQ(std::ranges::count(console.lines(), std::string("nextScreennext")), 1);
-    EXPECT_EQ(stackTitles(), (std::vector<std::string>{"Home", "Next"}));
+    EXPECT_EQ(stackTitles(*navigation), (std::vector<std::string>{"Home", "Next"}));
 }
 
 TEST_F(TutorialTest, SwipingBackClearsTheLastPageAndAOnePageTutorialNeedsNoSettle) {

@@ -29,13 +29,6 @@ protected:
         settle(0.01);
         return loading;
     }
-    std::vector<std::string> stackTitles() const {
-        std::vector<std::string> titles;
-        for (const auto& controller : navigation->viewControllers()) {
-            titles.push_back(controller->title());
-        }
-        return titles;
-    }
     std::shared_ptr<VelkNavigationController> navigation;
 };
 
@@ -50,10 +43,10 @@ TEST_F(FakeLoadingTest, TheBundleGifPlaysItsLoopsThenTheUnlockScreenTakesItsPlac
 
     const double loop = 8 * 0.08;
     settle(loop * 2.5);
-    EXPECT_EQ(stackTitles(), (std::vector<std::string>{"Home", ""})) << "still playing";
+    EXPECT_EQ(stackTitles(*navigation), (std::vector<std::string>{"Home", ""})) << "still playing";
     settle(loop);
     settle();
-    EXPECT_EQ(stackTitles(), (std::vector<std::string>{"Home", "Next"}));
+    EXPECT_EQ(stackTitles(*navigation), (std::vector<std::string>{"Home", "Next"}));
     EXPECT_FALSE(navigation->isNavigationBarHidden());
 
     // Another GIF's end pushes nothing more.
@@ -75,7 +68,7 @@ TEST_F(FakeLoadingTest, AMissingOrUnreadableGifGivesTheAlertAndMovesOn) {
         EXPECT_EQ(alert->title(), "Error");
         EXPECT_EQ(alert->message(), "Gif was not found");
         alert->tapButton(0);
-        EXPECT_EQ(stackTitles(), (std::vector<std::string>{"Home", "Next"})) << keys;
+        EXPECT_EQ(stackTitles(*navigation), (std::vector<std::string>{"Home", "Next"})) << keys;
         VelkApplication::shared()->screens.clear();
     }
 }
