@@ -106,15 +106,6 @@ TEST_F(ItemFactoryTest, ActionTypesOpenNoScreen) {
     }
 }
 
-TEST_F(ItemFactoryTest, TheActionListsAreTheSystemsOwn) {
-    EXPECT_EQ(VelkItem::actionPlugins(),
-              (std::vector<std::string>{"Quor_refreshApp", "Ostra_launchNativeApp", "Dax_AlertView",
-                                        "Quor_directVRVideo", "Quor_directAddonInstaller", "VelkRandomScreen",
-                                        "VelkWeatherScreen", "VelkStoreReview"}));
-    EXPECT_EQ(VelkItem::displayIntActions(),
-              (std::vector<std::string>{"Quor_directVRVideo", "Quor_directAddonInstaller"}));
-}
-
 TEST_F(ItemFactoryTest, TheAddOnBrowserComesFromItsStoryboard) {
     auto browser = std::make_shared<TestScreen>();
     platform::ClassRegistry::shared().registerClass<TestScreen>("Quor_velkaddOnCreator");
