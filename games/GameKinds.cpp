@@ -2,6 +2,7 @@
 
 #include "games/AddTruthOrDareView.h"
 #include "games/QuizQusetionsView.h"
+#include "games/Quor_truthOrDare.h"
 #include "games/StartQuizView.h"
 #include "games/VelkModernTruthOrDare.h"
 #include "games/VelkQuizViewController.h"
@@ -13,6 +14,7 @@ namespace harrowmere {
 void registerGameKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkQuizViewController>("Velk_screen_quiz");
     registry.registerClass<VelkModernTruthOrDare>("VelkTruthOrDare");
+    registry.registerClass<Quor_truthOrDare>("Quor_truthOrDare");
 
     auto& layouts = platform::ui::LayoutRegistry::shared();
     StartQuizView::registerLayout(layouts);

@@ -6,10 +6,18 @@
 #include "platform/ui/events/TouchInjector.h"
 #include "tests/support/FreshHomeTest.h"
 
+#include <cmath>
 #include <memory>
 #include <string_view>
 
 namespace harrowmere::fixtures {
+
+// Equal to within rounding: frames computed from fractions of the screen.
+inline bool nearlyEqual(const platform::graphics::Rect& a, const platform::graphics::Rect& b) {
+    const auto near = [](double x, double y) { return std::abs(x - y) < 1e-6; };
+    return near(a.minX(), b.minX()) && near(a.minY(), b.minY()) && near(a.width(), b.width()) &&
+           near(a.height(), b.height());
+}
 
 // A key window, ads on with no ad ever filled, the network online and the games registered.
 class GamesFixture : public testsupport::FreshHomeTest {

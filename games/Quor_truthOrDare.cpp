@@ -1,0 +1,195 @@
+#include "games/Quor_truthOrDare.h"
+
+#include "games/TruthOrDareEntries.h"
+#include "platform/graphics/Font.h"
+#include "platform/kits/Interstitial.h"
+#include "platform/ui/events/Animation.h"
+#include "runtime/AdSettings.h"
+#include "runtime/ScreenChildItemHelper.h"
+#include "runtime/VelkHelper.h"
+
+namespace harrowmere {
+
+namespace ui = platform::ui;
+using platform::graphics::Color;
+using platform::graphics::Font;
+using platform::graphics::Rect;
+
+namespace {
+
+constexpr Color truthBlue{68.0 / 255, 135.0 / 255, 218.0 / 255, 1};
+constexpr Color dareRed{199.0 / 255, 10.0 / 255, 33.0 / 255, 1};
+constexpr double step = 0.3;
+constexpr double flip = 0.6;
+
+std::shared_ptr<ui::Button> bigButton(const char* title, const Color& colour) {
+    auto button = std::make_shared<ui::Button>();
+    button->setBackgroundColor(colour);
+    button->layer().setBorderColor(platform::graphics::colors::white);
+    button->layer().setBorderWidth(5);
+    button->layer().setCornerRadius(10);
+    button->setTitle(title, ui::controlState::Normal);
+    button->setTitleColor(platform::graphics::colors::white, ui::controlState::Normal);
+    button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Center);
+    button->titleLabel()->setFont(Font::named("Arial", 50));
+    return button;
+}
+
+} // namespace
+
+Quor_truthOrDare::Quor_truthOrDare()
+    : truthBttn(bigButton("TRUTH", truthBlue)), dareBttn(bigButton("DARE", dareRed)),
+      orLabel(std::make_shared<ui::Label>()), displayTextView(std::make_shared<ui::TextView>()) {
+    orLabel->setText("or");
+    orLabel->setTextColor(platform::graphics::colors::white);
+    orLabel->setTextAlignment(platform::graphics::TextAlignment::center);
+    orLabel->setFont(Font::named("Arial", 40));
+    displayTextView->setBackgroundColor(platform::graphics::colors::clear);
+    displayTextView->setTextColor(platform::graphics::colors::white);
+    displayTextView->setEditable(false);
+}
+
+std::shared_ptr<Quor_truthOrDare> Quor_truthOrDare::self() {
+    return std::static_pointer_cast<Quor_truthOrDare>(shared_from_this());
+}
+
+std::vector<std::string> Quor_truthOrDare::cycle(bool truth) const {
+    return childEntries(childItems, truth);
+}
+
+void Quor_truthOrDare::viewDidLoad() {
+    VelkViewController::viewDidLoad();
+    // The targets need the screen itself, which exists only now.
+    truthBttn->addTarget(self(), &Quor_truthOrDare::truthHit, ui::controlEvent::TouchUpInside);
+    dareBttn->addTarget(self(), &Quor_truthOrDare::dareHit, ui::controlEvent::TouchUpInside);
+    view()->addSubview(truthBttn);
+    view()->addSubview(orLabel);
+    view()->addSubview(dareBttn);
+    childItems = ScreenChildItemHelper::getChildItems(*screenData);
+    previousRate = AdSettings::shared().interstialShowRate;
+    printChildEntries(childItems);
+    truths.add(cycle(true));
+    dares.add(cycle(false));
+}
+
+void Quor_truthOrDare::viewDidLayoutSubviews() {
+    VelkViewController::viewDidLayoutSubviews();
+    if (!firstTimeLoad) {
+        return;
+    }
+    firstTimeLoad = false;
+    const double width = screenWidth;
+    const double height = screenHeight;
+    truthBttn->setFrame({0.1 * width, 0.15 * height, 0.8 * width, 0.2 * height});
+    orLabel->setFrame({0.1 * width, truthBttn->frame().maxY(), 0.8 * width, 0.15 * height});
+    dareBttn->setFrame({0.1 * width, orLabel->frame().maxY(), 0.8 * width, 0.2 * height});
+}
+
+void Quor_truthOrDare::viewDidAppear(bool animated) {
+    VelkViewController::viewDidAppear(animated);
+    VelkViewController::viewWillAppear(animated);
+    AdSettings::shared().interstialShowRate = AdSettings::shared().truthOrDareRate;
+}
+
+void Quor_truthOrDare::viewDidDisappear(bool animated) {
+    VelkViewController::viewDidDisappear(animated);
+    AdSettings::shared().interstialShowRate = previousRate;
+}
+
+void Quor_truthOrDare::truthHit() {
+    press(true);
+}
+
+void Quor_truthOrDare::dareHit() {
+    press(false);
+}
+
+void Quor_truthOrDare::press(bool truth) {
+    setInterstitial(std::make_shared<platform::kits::Interstitial>(AdSettings::shared().interstialAdUnitId));
+    interstitial()->load({});
+    if (firstClick) {
+        showFirstCard(truth);
+        firstClick = false;
+    } else {
+        flipCard(truth);
+    }
+    drawTruthOrDare(truth);
+}
+
+void Quor_truthOrDare::showFirstCard(bool truth) {
+    const auto& pressed = pressedButton(truth);
+    const double width = screenWidth;
+    const double height = screenHeight;
+    displayView = std::make_shared<ui::View>(pressed->frame());
+    displayView->setBackgroundColor(pressed->backgroundColor());
+    displayView->layer().setCornerRadius(10);
+    displayView->layer().setBorderColor(platform::graphics::colors::white);
+    displayView->layer().setBorderWidth(5);
+    view()->addSubview(displayView);
+    const bool tablet = VelkHelper::isIpad();
+    const auto weak = std::weak_ptr(self());
+    ui::animate(
+        step,
+        [this, height] {
+            for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
+                     orLabel, truthBttn, dareBttn, displayTextView}) {
+                part->setAlpha(0);
+            }
+            const Rect card = displayView->frame();
+            displayView->setFrame({card.minX(), card.height() - 0.1 * height, card.width(), 0.6 * height});
+        },
+        [weak, width, tablet](bool) {
+            const auto screen = weak.lock();
+            if (!screen) {
+                return;
+            }
+            const Rect card = screen->displayView->frame();
+            screen->displayTextView->setFrame({0.1 * card.width(), 0, 0.8 * card.width(), card.height()});
+            screen->displayTextView->setFont(Font::named("Arial", tablet ? 35 : 25));
+            screen->displayView->addSubview(screen->displayTextView);
+            const double side = (tablet ? 0.25 : 0.3) * width;
+            ui::animate(
+                step,
+                [screen, card, side] {
+                    const double y = card.minY() + 1.1 * card.height();
+                    screen->dareBttn->setFrame({card.minX() + card.width() - side, y, side, side});
+                    screen->truthBttn->setFrame({card.minX(), y, side, side});
+                    screen->dareBttn->layer().setCornerRadius(side / 2);
+                    screen->truthBttn->layer().setCornerRadius(side / 2);
+                },
+                [weak, tablet](bool) {
+                    const auto later = weak.lock();
+                    if (!later) {
+                        return;
+                    }
+                    ui::animate(step, [later, tablet] {
+                        for (const auto& button : {later->truthBttn, later->dareBttn}) {
+                            button->setAlpha(1);
+                            button->titleLabel()->setFont(Font::named("Arial", tablet ? 25 : 15));
+                        }
+                        later->displayTextView->setAlpha(1);
+                    });
+                });
+        });
+}
+
+void Quor_truthOrDare::flipCard(bool truth) {
+    displayTextView->setAlpha(0);
+    const auto colour = pressedButton(truth)->backgroundColor();
+    ui::transition(*displayView, flip, ui::ViewTransitionKind::FlipFromRight, {}, {},
+                   [weak = std::weak_ptr(self()), colour](bool) {
+                       if (const auto screen = weak.lock()) {
+                           ui::animate(flip, [screen, colour] {
+                               screen->displayView->setBackgroundColor(colour);
+                               screen->displayTextView->setAlpha(1);
+                           });
+                       }
+                   });
+}
+
+void Quor_truthOrDare::drawTruthOrDare(bool truth) {
+    auto& pool = truth ? truths : dares;
+    displayTextView->setText(pool.draw().value_or(truth ? noTruthsText : noDaresText));
+}
+
+} // namespace harrowmere

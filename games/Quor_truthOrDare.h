@@ -1,0 +1,56 @@
+#pragma once
+
+#include "foundation/VelkViewController.h"
+#include "games/TruthOrDarePool.h"
+#include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
+#include "platform/ui/views/TextView.h"
+
+#include <memory>
+#include <vector>
+
+namespace harrowmere {
+
+// Truth or dare with two big buttons: the first press grows the pressed button into a card
+// with a random entry and shrinks both buttons to circles below it; every later press flips
+// the card to the next entry in the pressed button's colour. Each press requests an ad.
+class Quor_truthOrDare : public VelkViewController {
+public:
+    Quor_truthOrDare();
+
+    std::vector<std::shared_ptr<VelkItem>> childItems;
+    TruthOrDarePool truths{[this] { return cycle(true); }};
+    TruthOrDarePool dares{[this] { return cycle(false); }};
+    std::shared_ptr<platform::ui::Button> truthBttn;
+    std::shared_ptr<platform::ui::Button> dareBttn;
+    std::shared_ptr<platform::ui::Label> orLabel;
+    std::shared_ptr<platform::ui::View> displayView;
+    std::shared_ptr<platform::ui::TextView> displayTextView;
+    bool firstClick = true;
+    double previousRate = 0;
+    bool firstTimeLoad = true;
+
+    static constexpr const char* noTruthsText = "No truths to draw";
+    static constexpr const char* noDaresText = "No dares to draw";
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    void viewDidAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+    void truthHit();
+    void dareHit();
+    void showFirstCard(bool truth);
+    void flipCard(bool truth);
+    void drawTruthOrDare(bool truth);
+
+private:
+    std::shared_ptr<Quor_truthOrDare> self();
+    std::vector<std::string> cycle(bool truth) const;
+    void press(bool truth);
+    const std::shared_ptr<platform::ui::Button>& pressedButton(bool truth) const {
+        return truth ? truthBttn : dareBttn;
+    }
+};
+
+} // namespace harrowmere
