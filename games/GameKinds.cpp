@@ -6,6 +6,8 @@
 #include "games/StartQuizView.h"
 #include "games/VelkModernTruthOrDare.h"
 #include "games/VelkQuizViewController.h"
+#include "games/VelkWouldYouRatherContentView.h"
+#include "games/VelkWouldYouRatherViewController.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 
@@ -15,11 +17,13 @@ void registerGameKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkQuizViewController>("Velk_screen_quiz");
     registry.registerClass<VelkModernTruthOrDare>("VelkTruthOrDare");
     registry.registerClass<Quor_truthOrDare>("Quor_truthOrDare");
+    registry.registerClass<VelkWouldYouRatherViewController>("Quor_wouldYouRather");
 
     auto& layouts = platform::ui::LayoutRegistry::shared();
     StartQuizView::registerLayout(layouts);
     QuizQusetionsView::registerLayout(layouts);
     AddTruthOrDareView::registerLayout(layouts);
+    VelkWouldYouRatherContentView::registerLayout(layouts);
 }
 
 } // namespace harrowmere

@@ -1,5 +1,7 @@
 #include "platform/ui/views/Control.h"
 
+#include "platform/ui/events/TapGestureRecognizer.h"
+
 #include <algorithm>
 
 namespace platform::ui {
@@ -140,5 +142,10 @@ bool Control::continueTracking(const Touch&) {
 void Control::endTracking(const Touch&) {}
 
 void Control::cancelTracking() {}
+
+bool Control::overridesGestureRecognizer(const GestureRecognizer& recognizer) const {
+    const auto* tap = dynamic_cast<const TapGestureRecognizer*>(&recognizer);
+    return tap != nullptr && tap->numberOfTapsRequired() == 1 && tap->view().get() != this;
+}
 
 } // namespace platform::ui

@@ -103,6 +103,9 @@ public:
     void touchesMoved(const TouchSet& touches) override;
     void touchesEnded(const TouchSet& touches) override;
     void touchesCancelled(const TouchSet& touches) override;
+    // A single tap on a control is the control's own: an ancestor's single-tap recogniser sits
+    // it out, as on the platform.
+    bool overridesGestureRecognizer(const GestureRecognizer& recognizer) const override;
 
 protected:
     // Subclasses that react to touches in their own way (a slider following the finger, a

@@ -4,6 +4,7 @@
 #include "platform/ui/events/SwipeGestureRecognizer.h"
 #include "platform/ui/events/TapGestureRecognizer.h"
 #include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/Button.h"
 #include "platform/ui/views/View.h"
 #include "tests/support/FreshHomeTest.h"
 
@@ -314,6 +315,21 @@ TEST_F(GestureRecognizerTest, TypingGoesToTheFirstResponder) {
     sink->becomeFirstResponder();
     EXPECT_TRUE(TouchInjector::type("hello"));
     EXPECT_EQ(sink->typed, "hello");
+}
+
+TEST_F(GestureRecognizerTest, AControlKeepsItsOwnSingleTapFromAnAncestorsTapRecogniser) {
+    std::vector<Step> steps;
+    attach<TapGestureRecognizer>(steps);
+    auto button = std::make_shared<Button>(Rect{10, 10, 40, 40});
+    int presses = 0;
+    button->addAction(controlEvent::TouchUpInside, [&](Control&) { ++presses; });
+    target->addSubview(button);
+
+    finger.tap(*button);
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(steps.empty());
+    finger.tap({180, 180});
+    EXPECT_EQ(steps.size(), 1u) << "elsewhere the ancestor's tap is recognised";
 }
 
 } // namespace
