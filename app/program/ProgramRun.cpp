@@ -8,6 +8,8 @@
 #include "app/program/ProgramSession.h"
 #include "app/program/Script.h"
 #include "app/program/ScriptDriver.h"
+#include "places/PoliceScannerWebViewContainerView.h"
+#include "places/VelkAirlineTracker.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FileContents.h"
@@ -88,6 +90,20 @@ std::unique_ptr<serve::ConfigurationService> startDemoService() {
     return service;
 }
 
+// The demo answers the flight-status and traffic services itself and puts the device by its
+// harbour, so that every place screen works offline; what the user set explicitly stays.
+void pointPlaceServicesAtDemo(const serve::ConfigurationService& demo) {
+    auto& settings = platform::Settings::shared();
+    for (const auto& service : {flightsServiceSetting, trafficServiceSetting}) {
+        if (!settings.explicitValue(service)) {
+            settings.override(service.name, demo.address());
+        }
+    }
+    if (!settings.explicitValue(platform::kits::LocationServices::fixSetting)) {
+        settings.override(platform::kits::LocationServices::fixSetting.name, "50.3755,-4.1427");
+    }
+}
+
 void report(const std::string& message) {
     std::fflush(stdout);
     std::cerr << "harrowmere: " << message << std::endl;
@@ -150,6 +166,7 @@ int runProgram(const ProgramOptions& options) {
             return exitNotLoaded;
         }
         VelkResourceHandler::setConfigurationDataURL(demo->dataURL(demo->appIds().front()));
+        pointPlaceServicesAtDemo(*demo);
     }
     if (options.dataUrl) {
         VelkResourceHandler::setConfigurationDataURL(*options.dataUrl);

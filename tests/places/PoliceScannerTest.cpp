@@ -105,7 +105,8 @@ TEST_F(PoliceScannerTest, TheToggleSwapsTableAndMapAndItsPicture) {
     EXPECT_TRUE(screen->webViewContainer->isHidden());
     const auto first = screen->navigationItem()->rightBarButtonItem();
     ASSERT_NE(first, nullptr);
-    screen->displayPoliceMap();
+    touches().tap(platform::graphics::Point{352, 42});
+    settle();
     EXPECT_FALSE(screen->webViewContainer->isHidden());
     EXPECT_TRUE(screen->tableView->isHidden());
     const auto second = screen->navigationItem()->rightBarButtonItem();
