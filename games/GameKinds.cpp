@@ -6,6 +6,8 @@
 #include "games/StartQuizView.h"
 #include "games/VelkModernTruthOrDare.h"
 #include "games/VelkQuizViewController.h"
+#include "games/VelkWishbonePlugin.h"
+#include "games/VelkWishbonePluginContentView.h"
 #include "games/VelkWouldYouRatherContentView.h"
 #include "games/VelkWouldYouRatherViewController.h"
 #include "platform/core/ClassRegistry.h"
@@ -18,12 +20,15 @@ void registerGameKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkModernTruthOrDare>("VelkTruthOrDare");
     registry.registerClass<Quor_truthOrDare>("Quor_truthOrDare");
     registry.registerClass<VelkWouldYouRatherViewController>("Quor_wouldYouRather");
+    registry.registerClass<VelkWishbonePlugin>("VelkWishbonePlugin");
 
     auto& layouts = platform::ui::LayoutRegistry::shared();
     StartQuizView::registerLayout(layouts);
     QuizQusetionsView::registerLayout(layouts);
     AddTruthOrDareView::registerLayout(layouts);
     VelkWouldYouRatherContentView::registerLayout(layouts);
+    VelkWishbonePluginContentView::registerLayout(layouts);
+    VelkWishbonePluginContentViewTableViewCell::registerLayout(layouts);
 }
 
 } // namespace harrowmere

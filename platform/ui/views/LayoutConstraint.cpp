@@ -95,25 +95,27 @@ void fix(ItemTargets& targets, LayoutAttribute attribute, double value) {
 } // namespace
 
 void applyConstraints(const View& owner, const std::vector<std::shared_ptr<LayoutConstraint>>& constraints) {
-    std::vector<ItemTargets> items;
+    // Items are placed in the order they first appear, each from the frames placed before it,
+    // so a view may hang off a sibling placed earlier.
+    std::vector<std::shared_ptr<View>> items;
     for (const auto& constraint : constraints) {
         const auto item = constraint->firstItem();
         // The owner's own frame belongs to its superview's layout.
-        if (!item || item.get() == &owner) {
-            continue;
+        if (item && item.get() != &owner && std::find(items.begin(), items.end(), item) == items.end()) {
+            items.push_back(item);
         }
-        auto targets = std::find_if(items.begin(), items.end(),
-                                    [&](const ItemTargets& known) { return known.item == item; });
-        if (targets == items.end()) {
-            targets = items.insert(items.end(), ItemTargets{item, {}, {}});
-        }
-        fix(*targets, constraint->firstAttribute(), constraint->targetValue(owner));
     }
-    for (const auto& targets : items) {
-        const graphics::Rect frame = targets.item->frame();
+    for (const auto& item : items) {
+        ItemTargets targets{item, {}, {}};
+        for (const auto& constraint : constraints) {
+            if (constraint->firstItem() == item) {
+                fix(targets, constraint->firstAttribute(), constraint->targetValue(owner));
+            }
+        }
+        const graphics::Rect frame = item->frame();
         const auto [x, width] = targets.horizontal.resolve(frame.minX(), frame.width());
         const auto [y, height] = targets.vertical.resolve(frame.minY(), frame.height());
-        targets.item->setFrame({x, y, width, height});
+        item->setFrame({x, y, width, height});
     }
 }
 

@@ -13,10 +13,10 @@ enum class LayoutAttribute { Left, Right, Top, Bottom, Width, Height, CenterX, C
 
 // One linear relation between two views' attributes: first = second × multiplier + constant.
 // A constraint is added to a view (the owner) that is one of its items or their common
-// superview; the owner's layout pass applies its constraints in the order they were added,
-// before its own layoutSubviews. Positions are in the owner's coordinates: the owner's own
-// attributes are read from its bounds, a subview's from its frame. Without a second item the
-// attribute is the constant alone.
+// superview; the owner's layout pass places the constrained items in the order they first
+// appear, each from the frames placed before it, before its own layoutSubviews. Positions are in the owner's
+// coordinates: the owner's own attributes are read from its bounds, a subview's from its frame. Without a
+// second item the attribute is the constant alone.
 //
 // Per axis an item keeps what its constraints do not fix: an edge or centre moves the view and
 // keeps its size, a size keeps its left (top) edge, and an edge with the opposite edge or a

@@ -392,10 +392,12 @@ std::shared_ptr<View> TableViewCell::hitTest(graphics::Point point) {
     if (!hit) {
         return nullptr;
     }
-    // Controls and scrolling views inside the cell take their own touches; plain views pass
-    // them on to the cell, as they would up the platform's responder chain.
+    // Controls, scrolling views and views with recognisers of their own inside the cell take
+    // their own touches; plain views pass them on to the cell, as they would up the platform's
+    // responder chain.
     for (const View* view = hit.get(); view && view != this; view = view->superview().get()) {
-        if (dynamic_cast<const Control*>(view) || dynamic_cast<const ScrollView*>(view)) {
+        if (dynamic_cast<const Control*>(view) || dynamic_cast<const ScrollView*>(view) ||
+            !view->gestureRecognizers().empty()) {
             return hit;
         }
     }

@@ -1,0 +1,27 @@
+#include "games/VelkWishbonePlugin.h"
+
+#include "games/LayoutLoading.h"
+
+namespace harrowmere {
+
+VelkWishbonePlugin::VelkWishbonePlugin()
+    : contentView(firstViewOfNib<VelkWishbonePluginContentView>(VelkWishbonePluginContentView::nibName)) {}
+
+void VelkWishbonePlugin::viewDidLoad() {
+    VelkViewController::viewDidLoad();
+    contentView->setJsonVars(screenData->jsonVars);
+    contentView->delegate = std::static_pointer_cast<VelkWishbonePlugin>(shared_from_this());
+    view()->addSubview(contentView);
+}
+
+void VelkWishbonePlugin::viewDidLayoutSubviews() {
+    VelkViewController::viewDidLayoutSubviews();
+    contentView->setFrame({0, 0, view()->bounds().width(), screenHeight});
+}
+
+void VelkWishbonePlugin::contentViewWillPresentInterstitial(VelkWishbonePluginContentView&) {
+    triedToDisplayInterstitialCompletion = {};
+    loadInterstitial();
+}
+
+} // namespace harrowmere
