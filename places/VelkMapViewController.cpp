@@ -23,6 +23,8 @@
 #include "runtime/VelkHelper.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <set>
 
 namespace harrowmere {
@@ -80,7 +82,12 @@ std::optional<double> VelkMapViewController::searchRadius() const {
 
 float VelkMapViewController::zoomScale() const {
     const auto text = itemText(*screenData, "zoomScale");
-    return text ? static_cast<float>(platform::leadingDecimalNumber(*text)) : defaultZoom;
+    if (!text) {
+        return defaultZoom;
+    }
+    // Within what a float holds, so that "1e999" is a very large zoom rather than undefined.
+    const double zoom = platform::leadingDecimalNumber(*text);
+    return std::isnan(zoom) ? 0 : static_cast<float>(std::clamp(zoom, -double(FLT_MAX), double(FLT_MAX)));
 }
 
 void VelkMapViewController::viewDidLoad() {

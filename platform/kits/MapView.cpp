@@ -152,6 +152,7 @@ void MapView::stopAnimation() {
 
 void MapView::moveCamera(const CameraPosition& camera) {
     camera_ = camera;
+    camera_.zoom = std::isnan(camera.zoom) ? minimumZoom : std::clamp(camera.zoom, minimumZoom, maximumZoom);
     setNeedsLayout();
     if (const auto listener = delegate()) {
         listener->didChangeCameraPosition(*this, camera_);

@@ -55,6 +55,9 @@ public:
 class MapView : public ui::View {
 public:
     static constexpr double animationDuration = 0.5;
+    // The camera's zoom stays within these, as the kit's does.
+    static constexpr float minimumZoom = 0;
+    static constexpr float maximumZoom = 22;
     static constexpr double animationStep = 1.0 / 30;
 
     MapView();

@@ -189,6 +189,13 @@ TEST_F(MapScreenTest, WithoutALocationTheCameraOpensAtFiftyFifty) {
     settleMarkers();
     EXPECT_EQ(screen->mapView->camera().target, (kits::Coordinate{50, 50}));
     EXPECT_EQ(screen->mapView->camera().zoom, 12) << "a zoom that is not text counts as absent";
+    for (const auto& [zoomText, zoom] :
+         {std::pair{"15", 15.0F}, std::pair{"abc", 0.0F}, std::pair{"1e999", 22.0F}}) {
+        VelkApplication::setShared(std::make_shared<VelkApplication>());
+        const auto other = open(std::string(R"("zoomScale":")") + zoomText + R"(","childItems":[])");
+        settleMarkers();
+        EXPECT_EQ(other->mapView->camera().zoom, zoom) << zoomText;
+    }
     EXPECT_TRUE(console.contains("VelkMapViewController Error: function: 'setLocation()' line: '"));
 }
 
