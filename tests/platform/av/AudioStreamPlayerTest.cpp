@@ -7,6 +7,7 @@
 #include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -207,6 +208,15 @@ TEST_F(AudioStreamPlayerTest, TheSdlOutputFollowsTheSameClock) {
     clock().advance(0.25);
     EXPECT_EQ(delegate->finishes.size(), 1u);
     audible->dispose();
+}
+
+TEST_F(AudioStreamPlayerTest, TheVolumeStaysBetweenSilentAndFull) {
+    EXPECT_EQ(player->volume(), 1);
+    for (const auto& [asked, kept] :
+         {std::pair{0.25, 0.25}, std::pair{-1.0, 0.0}, std::pair{7.0, 1.0}, std::pair{std::nan(""), 0.0}}) {
+        player->setVolume(asked);
+        EXPECT_EQ(player->volume(), kept) << asked;
+    }
 }
 
 } // namespace
