@@ -12,8 +12,8 @@ namespace harrowmere {
 
 // Replaces an add-on's image file with a picture from the photo library, redrawn at the size of
 // the image it replaces when asked. One swapper, with one picker, serves the whole program.
-class VelkImageSwapper : public platform::ui::ImagePickerControllerDelegate,
-                         public std::enable_shared_from_this<VelkImageSwapper> {
+class VelkImageSwapper final : public platform::ui::ImagePickerControllerDelegate,
+                               public std::enable_shared_from_this<VelkImageSwapper> {
 public:
     static const std::shared_ptr<VelkImageSwapper>& sharedSwapper();
 
