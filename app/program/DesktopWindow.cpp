@@ -2,13 +2,11 @@
 
 #include "app/program/Navigation.h"
 #include "app/program/ProgramSession.h"
-#include "app/program/TreeDump.h"
-#include "app/program/ViewInspection.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/events/TouchInjector.h"
-#include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/View.h"
 
@@ -16,21 +14,6 @@
 #include <cmath>
 
 namespace harrowmere::program {
-namespace {
-
-// What the screen shows, as far as a change of it matters: the tree and its GIFs' frames.
-std::string shownState(platform::ui::Window& window) {
-    std::string state = dumpTree(window);
-    for (const auto& entry : viewsInDrawingOrder(window)) {
-        if (const auto* imageView = dynamic_cast<const platform::ui::ImageView*>(entry.view.get())) {
-            state += std::to_string(imageView->currentGifFrame()) + ",";
-        }
-    }
-    return state;
-}
-
-} // namespace
-
 platform::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(ProgramSession& session) {
     auto* desktop = platform::desktop::DesktopModule::shared();
     if (desktop == nullptr) {
@@ -75,7 +58,7 @@ void DesktopWindow::handleEvents() {
             session_.requestQuit();
             break;
         case Kind::exposed:
-            shownState_.clear();
+            shownChanges_.reset();
             break;
         case Kind::pointerDown:
             finger.touchDown(pointAt(event->x, event->y));
@@ -128,15 +111,15 @@ void DesktopWindow::scroll(platform::graphics::Point at, double notches) {
 
 void DesktopWindow::presentIfChanged() {
     auto& window = session_.window();
-    auto state = shownState(window);
-    if (state == shownState_) {
+    if (platform::ui::displayChangeCount() == shownChanges_) {
         return;
     }
     const auto frame = renderTarget_.render(window, scale_);
     if (!frame || !window_->show(frame->premultipliedPixels(), frame->pixelWidth(), frame->pixelHeight())) {
         return;
     }
-    shownState_ = std::move(state);
+    // Read after drawing: the layout pass that drawing runs first is in this frame.
+    shownChanges_ = platform::ui::displayChangeCount();
     ++framesPresented_;
 }
 

@@ -5,7 +5,9 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/rendering/Renderer.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -17,9 +19,9 @@ namespace harrowmere::program {
 class ProgramSession;
 
 // The program's window on the desktop (the desktop module's): the device's screen at its scale, showing a new
-// frame from the renderer whenever the view tree changes. The mouse is the finger, the wheel
-// scrolls, keys type into the first responder, Escape goes back and closing the window ends the
-// run. Events are read on the main run loop by a repeating timer, which the idle rule ignores.
+// frame from the renderer whenever the view tree has noted a display change. The mouse is the finger, the
+// wheel scrolls, keys type into the first responder, Escape goes back and closing the window ends the run.
+// Events are read on the main run loop by a repeating timer, which the idle rule ignores.
 class DesktopWindow {
 public:
     static constexpr double frameInterval = 1.0 / 60;
@@ -50,7 +52,9 @@ private:
     // Frames are drawn into the previous frame's bitmap once it has been shown.
     platform::ui::RenderTarget renderTarget_;
     std::shared_ptr<platform::Timer> timer_;
-    std::string shownState_;
+    // The display changes that the frame on screen shows; nothing before the first frame and
+    // after the window was uncovered.
+    std::optional<std::uint64_t> shownChanges_;
     bool fingerDown_ = false;
     int framesPresented_ = 0;
 };

@@ -39,6 +39,7 @@ graphics::Color ActivityIndicatorView::color() const {
 }
 
 void ActivityIndicatorView::setHidesWhenStopped(bool hides) {
+    noteDisplayChange();
     hidesWhenStopped_ = hides;
     if (!animating_) {
         setHidden(hides);

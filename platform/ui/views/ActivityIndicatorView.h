@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/View.h"
 
 #include <optional>
@@ -17,10 +18,16 @@ public:
     ActivityIndicatorView(const graphics::Rect& frame, ActivityIndicatorViewStyle style);
 
     ActivityIndicatorViewStyle style() const { return style_; }
-    void setStyle(ActivityIndicatorViewStyle style) { style_ = style; }
+    void setStyle(ActivityIndicatorViewStyle style) {
+        style_ = style;
+        noteDisplayChange();
+    }
     // Unset: white for the white styles, grey for the others.
     graphics::Color color() const;
-    void setColor(std::optional<graphics::Color> color) { color_ = color; }
+    void setColor(std::optional<graphics::Color> color) {
+        color_ = color;
+        noteDisplayChange();
+    }
     bool hidesWhenStopped() const { return hidesWhenStopped_; }
     void setHidesWhenStopped(bool hides);
 

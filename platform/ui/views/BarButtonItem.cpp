@@ -42,26 +42,31 @@ std::string BarButtonItem::displayedTitle() const {
 }
 
 void BarButtonItem::setTitle(std::string title) {
+    noteDisplayChange();
     title_ = std::move(title);
     hostNeedsLayout();
 }
 
 void BarButtonItem::setImage(std::optional<graphics::Image> image) {
+    noteDisplayChange();
     image_ = std::move(image);
     hostNeedsLayout();
 }
 
 void BarButtonItem::setStyle(BarButtonItemStyle style) {
+    noteDisplayChange();
     style_ = style;
     hostNeedsLayout();
 }
 
 void BarButtonItem::setWidth(double width) {
+    noteDisplayChange();
     width_ = width;
     hostNeedsLayout();
 }
 
 void BarButtonItem::setCustomView(std::shared_ptr<View> view) {
+    noteDisplayChange();
     customView_ = std::move(view);
     hostNeedsLayout();
 }

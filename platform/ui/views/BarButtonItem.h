@@ -3,6 +3,7 @@
 #include "platform/core/Object.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 #include <functional>
 #include <memory>
@@ -75,19 +76,31 @@ public:
     void setStyle(BarButtonItemStyle style);
     // Unset means the bar's tint.
     const std::optional<graphics::Color>& tintColor() const { return tintColor_; }
-    void setTintColor(std::optional<graphics::Color> color) { tintColor_ = color; }
+    void setTintColor(std::optional<graphics::Color> color) {
+        tintColor_ = color;
+        noteDisplayChange();
+    }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        noteDisplayChange();
+    }
     // A fixed width for a fixed space or a button; 0 lets the content decide.
     double width() const { return width_; }
     void setWidth(double width);
     const std::shared_ptr<View>& customView() const { return customView_; }
     void setCustomView(std::shared_ptr<View> view);
     int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag) {
+        tag_ = tag;
+        noteDisplayChange();
+    }
 
     // One action per item, as the platform's target and action; setting one replaces the last.
-    void setAction(Action action) { action_ = std::move(action); }
+    void setAction(Action action) {
+        action_ = std::move(action);
+        noteDisplayChange();
+    }
     // The target is held weakly; once it has gone, a tap does nothing.
     template <class Target> void setTarget(const std::shared_ptr<Target>& target, void (Target::*method)()) {
         setAction([weak = std::weak_ptr<Target>(target), method](BarButtonItem&) {
@@ -109,7 +122,10 @@ public:
     void sendAction();
 
     // The bar showing the item, told to lay out again when what it measures changes.
-    void setHostBar(std::weak_ptr<View> bar) { hostBar_ = std::move(bar); }
+    void setHostBar(std::weak_ptr<View> bar) {
+        hostBar_ = std::move(bar);
+        noteDisplayChange();
+    }
 
 private:
     void hostNeedsLayout() const;

@@ -98,6 +98,7 @@ std::optional<std::string> Button::title(ControlState state) const {
 }
 
 void Button::setTitle(std::optional<std::string> title, ControlState state) {
+    noteDisplayChange();
     store(titles_, std::move(title), state);
     contentChanged();
 }
@@ -107,6 +108,7 @@ std::optional<graphics::Color> Button::titleColor(ControlState state) const {
 }
 
 void Button::setTitleColor(std::optional<graphics::Color> color, ControlState state) {
+    noteDisplayChange();
     store(titleColors_, color, state);
     contentChanged();
 }
@@ -116,6 +118,7 @@ std::optional<graphics::Image> Button::image(ControlState state) const {
 }
 
 void Button::setImage(std::optional<graphics::Image> image, ControlState state) {
+    noteDisplayChange();
     store(images_, std::move(image), state);
     contentChanged();
 }
@@ -125,6 +128,7 @@ std::optional<graphics::Image> Button::backgroundImage(ControlState state) const
 }
 
 void Button::setBackgroundImage(std::optional<graphics::Image> image, ControlState state) {
+    noteDisplayChange();
     store(backgroundImages_, std::move(image), state);
     contentChanged();
 }
@@ -162,41 +166,49 @@ const std::shared_ptr<ImageView>& Button::imageView() {
 }
 
 void Button::setContentEdgeInsets(const graphics::EdgeInsets& insets) {
+    noteDisplayChange();
     contentInsets_ = insets;
     contentChanged();
 }
 
 void Button::setTitleEdgeInsets(const graphics::EdgeInsets& insets) {
+    noteDisplayChange();
     titleInsets_ = insets;
     contentChanged();
 }
 
 void Button::setImageEdgeInsets(const graphics::EdgeInsets& insets) {
+    noteDisplayChange();
     imageInsets_ = insets;
     contentChanged();
 }
 
 void Button::setContentHorizontalAlignment(ContentHorizontalAlignment alignment) {
+    noteDisplayChange();
     horizontalAlignment_ = alignment;
     contentChanged();
 }
 
 void Button::setContentVerticalAlignment(ContentVerticalAlignment alignment) {
+    noteDisplayChange();
     verticalAlignment_ = alignment;
     contentChanged();
 }
 
 void Button::setEnabled(bool enabled) {
+    noteDisplayChange();
     Control::setEnabled(enabled);
     contentChanged();
 }
 
 void Button::setSelected(bool selected) {
+    noteDisplayChange();
     Control::setSelected(selected);
     contentChanged();
 }
 
 void Button::setHighlighted(bool highlighted) {
+    noteDisplayChange();
     Control::setHighlighted(highlighted);
     contentChanged();
 }

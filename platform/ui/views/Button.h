@@ -3,6 +3,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/views/Control.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 #include <map>
 #include <memory>
@@ -62,7 +63,10 @@ public:
     void setContentVerticalAlignment(ContentVerticalAlignment alignment);
     // Pressed custom buttons darken their image unless this is off.
     bool adjustsImageWhenHighlighted() const { return adjustsImageWhenHighlighted_; }
-    void setAdjustsImageWhenHighlighted(bool adjusts) { adjustsImageWhenHighlighted_ = adjusts; }
+    void setAdjustsImageWhenHighlighted(bool adjusts) {
+        adjustsImageWhenHighlighted_ = adjusts;
+        noteDisplayChange();
+    }
 
     void setEnabled(bool enabled) override;
     void setSelected(bool selected) override;

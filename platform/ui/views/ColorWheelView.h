@@ -3,6 +3,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/views/Control.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 #include <memory>
 #include <optional>
@@ -32,10 +33,16 @@ public:
     std::shared_ptr<ColorWheelViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<ColorWheelViewDelegate> delegate) { delegate_ = std::move(delegate); }
     bool isContinuous() const { return continuous_; }
-    void setContinuous(bool continuous) { continuous_ = continuous; }
+    void setContinuous(bool continuous) {
+        continuous_ = continuous;
+        noteDisplayChange();
+    }
 
     const graphics::Color& currentColor() const { return currentColor_; }
-    void setCurrentColor(const graphics::Color& color) { currentColor_ = color; }
+    void setCurrentColor(const graphics::Color& color) {
+        currentColor_ = color;
+        noteDisplayChange();
+    }
 
     // Where the current colour lies on the disc, in the view's bounds.
     graphics::Point pointForCurrentColor() const;

@@ -1,12 +1,14 @@
 #include "platform/ui/views/Control.h"
 
 #include "platform/ui/events/TapGestureRecognizer.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 #include <algorithm>
 
 namespace platform::ui {
 
 void Control::setEnabled(bool enabled) {
+    noteDisplayChange();
     enabled_ = enabled;
     if (!enabled) {
         highlighted_ = false;
@@ -14,14 +16,17 @@ void Control::setEnabled(bool enabled) {
 }
 
 void Control::setSelected(bool selected) {
+    noteDisplayChange();
     selected_ = selected;
 }
 
 void Control::setHighlighted(bool highlighted) {
+    noteDisplayChange();
     highlighted_ = highlighted;
 }
 
 void Control::setApplicationState(ControlState bits) {
+    noteDisplayChange();
     applicationState_ = bits & controlState::Application;
 }
 

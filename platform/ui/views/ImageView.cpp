@@ -25,6 +25,7 @@ ImageView::ImageView(std::optional<graphics::Image> image, std::optional<graphic
 }
 
 void ImageView::setImage(std::optional<graphics::Image> image) {
+    noteDisplayChange();
     image_ = std::move(image);
 }
 
@@ -66,6 +67,7 @@ double ImageView::delayOf(std::size_t index) const {
 }
 
 void ImageView::showFrame(std::size_t index) {
+    noteDisplayChange();
     frameIndex_ = index;
     const std::uint64_t generation = gifGeneration_;
     // The timer goes first: a subclass hearing the frame may stop or replace the GIF.

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/View.h"
 
 #include <cstdint>
@@ -33,9 +34,15 @@ public:
     // Every write goes through here, each GIF frame included, so that a subclass hears them.
     virtual void setImage(std::optional<graphics::Image> image);
     const std::optional<graphics::Image>& highlightedImage() const { return highlightedImage_; }
-    void setHighlightedImage(std::optional<graphics::Image> image) { highlightedImage_ = std::move(image); }
+    void setHighlightedImage(std::optional<graphics::Image> image) {
+        highlightedImage_ = std::move(image);
+        noteDisplayChange();
+    }
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    void setHighlighted(bool highlighted) {
+        highlighted_ = highlighted;
+        noteDisplayChange();
+    }
     // The highlighted image while highlighted (when there is one), else the image.
     const std::optional<graphics::Image>& displayedImage() const;
 

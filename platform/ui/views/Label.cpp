@@ -25,6 +25,7 @@ Label::Label(const graphics::Rect& frame) : View(frame) {
 }
 
 void Label::setMinimumScaleFactor(double factor) {
+    noteDisplayChange();
     minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/View.h"
 
 #include <optional>
@@ -25,27 +26,57 @@ public:
     explicit Label(const graphics::Rect& frame);
 
     const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    void setText(std::string text) {
+        text_ = std::move(text);
+        noteDisplayChange();
+    }
     const graphics::Font& font() const { return font_; }
-    void setFont(graphics::Font font) { font_ = std::move(font); }
+    void setFont(graphics::Font font) {
+        font_ = std::move(font);
+        noteDisplayChange();
+    }
     const graphics::Color& textColor() const { return textColor_; }
-    void setTextColor(const graphics::Color& color) { textColor_ = color; }
+    void setTextColor(const graphics::Color& color) {
+        textColor_ = color;
+        noteDisplayChange();
+    }
     // Used instead of the text colour while highlighted, when set.
     const std::optional<graphics::Color>& highlightedTextColor() const { return highlightedTextColor_; }
-    void setHighlightedTextColor(std::optional<graphics::Color> color) { highlightedTextColor_ = color; }
+    void setHighlightedTextColor(std::optional<graphics::Color> color) {
+        highlightedTextColor_ = color;
+        noteDisplayChange();
+    }
     bool isHighlighted() const { return highlighted_; }
-    void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
+    void setHighlighted(bool highlighted) {
+        highlighted_ = highlighted;
+        noteDisplayChange();
+    }
     bool isEnabled() const { return enabled_; }
     // A disabled label draws its text dimmed.
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        noteDisplayChange();
+    }
     TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment alignment) { alignment_ = alignment; }
+    void setTextAlignment(TextAlignment alignment) {
+        alignment_ = alignment;
+        noteDisplayChange();
+    }
     int numberOfLines() const { return numberOfLines_; }
-    void setNumberOfLines(int lines) { numberOfLines_ = lines < 0 ? 0 : lines; }
+    void setNumberOfLines(int lines) {
+        numberOfLines_ = lines < 0 ? 0 : lines;
+        noteDisplayChange();
+    }
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
-    void setLineBreakMode(LineBreakMode mode) { lineBreakMode_ = mode; }
+    void setLineBreakMode(LineBreakMode mode) {
+        lineBreakMode_ = mode;
+        noteDisplayChange();
+    }
     bool adjustsFontSizeToFitWidth() const { return adjustsFontSize_; }
-    void setAdjustsFontSizeToFitWidth(bool adjusts) { adjustsFontSize_ = adjusts; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts) {
+        adjustsFontSize_ = adjusts;
+        noteDisplayChange();
+    }
     double minimumScaleFactor() const { return minimumScaleFactor_; }
     void setMinimumScaleFactor(double factor);
 

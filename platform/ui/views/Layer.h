@@ -9,6 +9,7 @@
 #include "platform/graphics/Path.h"
 #include "platform/ui/events/PropertyAnimation.h"
 #include "platform/ui/events/RecordedTransition.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 #include <memory>
 #include <optional>
@@ -26,44 +27,89 @@ public:
     explicit Layer(const graphics::Rect& frame) : frame_(frame) {}
 
     const graphics::Rect& frame() const { return frame_; }
-    void setFrame(const graphics::Rect& frame) { frame_ = frame; }
+    void setFrame(const graphics::Rect& frame) {
+        frame_ = frame;
+        noteDisplayChange();
+    }
     graphics::Rect bounds() const { return {{0, 0}, frame_.size}; }
 
     const std::optional<graphics::Color>& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(std::optional<graphics::Color> color) { backgroundColor_ = color; }
+    void setBackgroundColor(std::optional<graphics::Color> color) {
+        backgroundColor_ = color;
+        noteDisplayChange();
+    }
     double opacity() const { return opacity_; }
-    void setOpacity(double opacity) { opacity_ = opacity; }
+    void setOpacity(double opacity) {
+        opacity_ = opacity;
+        noteDisplayChange();
+    }
     bool isHidden() const { return hidden_; }
-    void setHidden(bool hidden) { hidden_ = hidden; }
+    void setHidden(bool hidden) {
+        hidden_ = hidden;
+        noteDisplayChange();
+    }
     bool masksToBounds() const { return masksToBounds_; }
-    void setMasksToBounds(bool masks) { masksToBounds_ = masks; }
+    void setMasksToBounds(bool masks) {
+        masksToBounds_ = masks;
+        noteDisplayChange();
+    }
 
     double cornerRadius() const { return cornerRadius_; }
-    void setCornerRadius(double radius) { cornerRadius_ = radius; }
+    void setCornerRadius(double radius) {
+        cornerRadius_ = radius;
+        noteDisplayChange();
+    }
     double borderWidth() const { return borderWidth_; }
-    void setBorderWidth(double width) { borderWidth_ = width; }
+    void setBorderWidth(double width) {
+        borderWidth_ = width;
+        noteDisplayChange();
+    }
     const graphics::Color& borderColor() const { return borderColor_; }
-    void setBorderColor(const graphics::Color& color) { borderColor_ = color; }
+    void setBorderColor(const graphics::Color& color) {
+        borderColor_ = color;
+        noteDisplayChange();
+    }
 
     // No shadow is drawn while the opacity is 0, the platform's default.
     const std::optional<graphics::Color>& shadowColor() const { return shadowColor_; }
-    void setShadowColor(std::optional<graphics::Color> color) { shadowColor_ = color; }
+    void setShadowColor(std::optional<graphics::Color> color) {
+        shadowColor_ = color;
+        noteDisplayChange();
+    }
     double shadowOpacity() const { return shadowOpacity_; }
-    void setShadowOpacity(double opacity) { shadowOpacity_ = opacity; }
+    void setShadowOpacity(double opacity) {
+        shadowOpacity_ = opacity;
+        noteDisplayChange();
+    }
     double shadowRadius() const { return shadowRadius_; }
-    void setShadowRadius(double radius) { shadowRadius_ = radius; }
+    void setShadowRadius(double radius) {
+        shadowRadius_ = radius;
+        noteDisplayChange();
+    }
     const graphics::Size& shadowOffset() const { return shadowOffset_; }
-    void setShadowOffset(const graphics::Size& offset) { shadowOffset_ = offset; }
+    void setShadowOffset(const graphics::Size& offset) {
+        shadowOffset_ = offset;
+        noteDisplayChange();
+    }
 
     // A bitmap drawn in the bounds, placed by the contents mode (a view's content mode).
     const std::optional<graphics::Image>& contents() const { return contents_; }
-    void setContents(std::optional<graphics::Image> image) { contents_ = std::move(image); }
+    void setContents(std::optional<graphics::Image> image) {
+        contents_ = std::move(image);
+        noteDisplayChange();
+    }
     graphics::ContentMode contentsMode() const { return contentsMode_; }
-    void setContentsMode(graphics::ContentMode mode) { contentsMode_ = mode; }
+    void setContentsMode(graphics::ContentMode mode) {
+        contentsMode_ = mode;
+        noteDisplayChange();
+    }
 
     // Only the mask's covered area (its alpha) of this layer stays visible.
     const std::shared_ptr<Layer>& mask() const { return mask_; }
-    void setMask(std::shared_ptr<Layer> mask) { mask_ = std::move(mask); }
+    void setMask(std::shared_ptr<Layer> mask) {
+        mask_ = std::move(mask);
+        noteDisplayChange();
+    }
 
     const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
     std::shared_ptr<Layer> superlayer() const { return superlayer_.lock(); }
@@ -116,15 +162,30 @@ public:
     using Layer::Layer;
 
     const graphics::Path& path() const { return path_; }
-    void setPath(graphics::Path path) { path_ = std::move(path); }
+    void setPath(graphics::Path path) {
+        path_ = std::move(path);
+        noteDisplayChange();
+    }
     const std::optional<graphics::Color>& fillColor() const { return fillColor_; }
-    void setFillColor(std::optional<graphics::Color> color) { fillColor_ = color; }
+    void setFillColor(std::optional<graphics::Color> color) {
+        fillColor_ = color;
+        noteDisplayChange();
+    }
     graphics::FillRule fillRule() const { return fillRule_; }
-    void setFillRule(graphics::FillRule rule) { fillRule_ = rule; }
+    void setFillRule(graphics::FillRule rule) {
+        fillRule_ = rule;
+        noteDisplayChange();
+    }
     const std::optional<graphics::Color>& strokeColor() const { return strokeColor_; }
-    void setStrokeColor(std::optional<graphics::Color> color) { strokeColor_ = color; }
+    void setStrokeColor(std::optional<graphics::Color> color) {
+        strokeColor_ = color;
+        noteDisplayChange();
+    }
     double lineWidth() const { return lineWidth_; }
-    void setLineWidth(double width) { lineWidth_ = width; }
+    void setLineWidth(double width) {
+        lineWidth_ = width;
+        noteDisplayChange();
+    }
 
 private:
     graphics::Path path_;

@@ -56,6 +56,7 @@ NavigationBar::NavigationBar() = default;
 NavigationBar::NavigationBar(const Rect& frame) : View(frame) {}
 
 void NavigationBar::setItems(std::vector<std::shared_ptr<NavigationItem>> items, bool /*animated*/) {
+    noteDisplayChange();
     for (const auto& item : items_) {
         item->setHostBar({});
     }
@@ -75,6 +76,7 @@ std::shared_ptr<NavigationItem> NavigationBar::backItem() const {
 }
 
 void NavigationBar::setTitleTextAttributes(TitleTextAttributes attributes) {
+    noteDisplayChange();
     titleAttributes_ = attributes;
     setNeedsLayout();
 }

@@ -3,6 +3,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/views/BarBackground.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/NavigationItem.h"
 #include "platform/ui/views/View.h"
 
@@ -42,11 +43,20 @@ public:
 
     // The tint colours the bar buttons; the bar tint, when set, fills the bar.
     const std::optional<graphics::Color>& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(std::optional<graphics::Color> color) { barTintColor_ = color; }
+    void setBarTintColor(std::optional<graphics::Color> color) {
+        barTintColor_ = color;
+        noteDisplayChange();
+    }
     BarStyle barStyle() const { return barStyle_; }
-    void setBarStyle(BarStyle style) { barStyle_ = style; }
+    void setBarStyle(BarStyle style) {
+        barStyle_ = style;
+        noteDisplayChange();
+    }
     bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool translucent) { translucent_ = translucent; }
+    void setTranslucent(bool translucent) {
+        translucent_ = translucent;
+        noteDisplayChange();
+    }
     // The title's colour and font; unset parts keep the bar's defaults.
     struct TitleTextAttributes {
         std::optional<graphics::Color> color;

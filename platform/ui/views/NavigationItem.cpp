@@ -20,16 +20,19 @@ NavigationItem::Items single(std::shared_ptr<BarButtonItem> item) {
 } // namespace
 
 void NavigationItem::setTitle(std::string title) {
+    noteDisplayChange();
     title_ = std::move(title);
     hostNeedsLayout();
 }
 
 void NavigationItem::setTitleView(std::shared_ptr<View> view) {
+    noteDisplayChange();
     titleView_ = std::move(view);
     hostNeedsLayout();
 }
 
 void NavigationItem::setLeftBarButtonItems(Items items) {
+    noteDisplayChange();
     leftItems_ = std::move(items);
     hostNeedsLayout();
 }
@@ -39,10 +42,12 @@ std::shared_ptr<BarButtonItem> NavigationItem::leftBarButtonItem() const {
 }
 
 void NavigationItem::setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item) {
+    noteDisplayChange();
     setLeftBarButtonItems(single(std::move(item)));
 }
 
 void NavigationItem::setRightBarButtonItems(Items items) {
+    noteDisplayChange();
     rightItems_ = std::move(items);
     hostNeedsLayout();
 }
@@ -52,15 +57,18 @@ std::shared_ptr<BarButtonItem> NavigationItem::rightBarButtonItem() const {
 }
 
 void NavigationItem::setRightBarButtonItem(std::shared_ptr<BarButtonItem> item) {
+    noteDisplayChange();
     setRightBarButtonItems(single(std::move(item)));
 }
 
 void NavigationItem::setBackBarButtonItem(std::shared_ptr<BarButtonItem> item) {
+    noteDisplayChange();
     backItem_ = std::move(item);
     hostNeedsLayout();
 }
 
 void NavigationItem::setHidesBackButton(bool hides) {
+    noteDisplayChange();
     hidesBackButton_ = hides;
     hostNeedsLayout();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/ui/views/BarButtonItem.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 #include <memory>
 #include <string>
@@ -45,7 +46,10 @@ public:
     void setHidesBackButton(bool hides);
 
     // The bar showing the item, told to lay out again when the item changes.
-    void setHostBar(std::weak_ptr<View> bar) { hostBar_ = std::move(bar); }
+    void setHostBar(std::weak_ptr<View> bar) {
+        hostBar_ = std::move(bar);
+        noteDisplayChange();
+    }
 
 private:
     void hostNeedsLayout() const;

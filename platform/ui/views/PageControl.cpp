@@ -23,11 +23,13 @@ PageControl::PageControl() = default;
 PageControl::PageControl(const Rect& frame) : Control(frame) {}
 
 void PageControl::setNumberOfPages(int pages) {
+    noteDisplayChange();
     numberOfPages_ = std::max(0, pages);
     setCurrentPage(currentPage_);
 }
 
 void PageControl::setCurrentPage(int page) {
+    noteDisplayChange();
     currentPage_ = std::clamp(page, 0, std::max(0, numberOfPages_ - 1));
 }
 

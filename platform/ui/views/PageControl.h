@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/ui/views/Control.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 #include <optional>
 
@@ -23,12 +24,21 @@ public:
     // Kept within the pages.
     void setCurrentPage(int page);
     bool hidesForSinglePage() const { return hidesForSinglePage_; }
-    void setHidesForSinglePage(bool hides) { hidesForSinglePage_ = hides; }
+    void setHidesForSinglePage(bool hides) {
+        hidesForSinglePage_ = hides;
+        noteDisplayChange();
+    }
     // Unset: translucent white dots, the current one white.
     const std::optional<graphics::Color>& pageIndicatorTintColor() const { return pageTint_; }
-    void setPageIndicatorTintColor(std::optional<graphics::Color> color) { pageTint_ = color; }
+    void setPageIndicatorTintColor(std::optional<graphics::Color> color) {
+        pageTint_ = color;
+        noteDisplayChange();
+    }
     const std::optional<graphics::Color>& currentPageIndicatorTintColor() const { return currentPageTint_; }
-    void setCurrentPageIndicatorTintColor(std::optional<graphics::Color> color) { currentPageTint_ = color; }
+    void setCurrentPageIndicatorTintColor(std::optional<graphics::Color> color) {
+        currentPageTint_ = color;
+        noteDisplayChange();
+    }
 
     graphics::Size sizeThatFits(graphics::Size size) const override;
     void draw(graphics::Canvas& canvas) const override;

@@ -1,6 +1,7 @@
 #include "platform/ui/views/PickerView.h"
 
 #include "platform/graphics/Canvas.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/Label.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ PickerView::PickerView(const Rect& frame) : View(frame) {
 }
 
 void PickerView::setDataSource(std::weak_ptr<PickerViewDataSource> dataSource) {
+    noteDisplayChange();
     dataSource_ = std::move(dataSource);
     reloadAllComponents();
 }

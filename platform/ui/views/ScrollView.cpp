@@ -30,6 +30,7 @@ ScrollView::ScrollView(const Rect& frame) : View(frame) {
 }
 
 void ScrollView::setContentSize(const graphics::Size& size) {
+    noteDisplayChange();
     if (contentSize_ == size) {
         return;
     }
@@ -62,6 +63,7 @@ bool ScrollView::scrollsVertically() const {
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
+    noteDisplayChange();
     const auto self = shared_from_this();
     const std::uint64_t generation = ++scrollGeneration_;
     decelerating_ = false;
@@ -111,6 +113,7 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
 // Dragging
 
 void ScrollView::setScrollEnabled(bool enabled) {
+    noteDisplayChange();
     scrollEnabled_ = enabled;
     if (pan_) {
         pan_->setEnabled(enabled);

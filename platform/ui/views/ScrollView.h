@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/events/PanGestureRecognizer.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/View.h"
 
 #include <cstdint>
@@ -56,7 +57,10 @@ public:
     // didEndScrollingAnimation after animatedScrollDuration.
     void setContentOffset(graphics::Point offset, bool animated = false);
     const graphics::EdgeInsets& contentInset() const { return contentInset_; }
-    void setContentInset(const graphics::EdgeInsets& inset) { contentInset_ = inset; }
+    void setContentInset(const graphics::EdgeInsets& inset) {
+        contentInset_ = inset;
+        noteDisplayChange();
+    }
     // The range the offset settles in: from minus the top-left inset to the far edge of the
     // content plus its inset, never below the minimum.
     graphics::Point minimumContentOffset() const;
@@ -66,17 +70,32 @@ public:
     void scrollRectToVisible(const graphics::Rect& rect, bool animated);
 
     bool isPagingEnabled() const { return pagingEnabled_; }
-    void setPagingEnabled(bool enabled) { pagingEnabled_ = enabled; }
+    void setPagingEnabled(bool enabled) {
+        pagingEnabled_ = enabled;
+        noteDisplayChange();
+    }
     bool bounces() const { return bounces_; }
-    void setBounces(bool bounces) { bounces_ = bounces; }
+    void setBounces(bool bounces) {
+        bounces_ = bounces;
+        noteDisplayChange();
+    }
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool enabled);
     bool isDirectionalLockEnabled() const { return directionalLockEnabled_; }
-    void setDirectionalLockEnabled(bool enabled) { directionalLockEnabled_ = enabled; }
+    void setDirectionalLockEnabled(bool enabled) {
+        directionalLockEnabled_ = enabled;
+        noteDisplayChange();
+    }
     bool showsHorizontalScrollIndicator() const { return showsHorizontalIndicator_; }
-    void setShowsHorizontalScrollIndicator(bool shows) { showsHorizontalIndicator_ = shows; }
+    void setShowsHorizontalScrollIndicator(bool shows) {
+        showsHorizontalIndicator_ = shows;
+        noteDisplayChange();
+    }
     bool showsVerticalScrollIndicator() const { return showsVerticalIndicator_; }
-    void setShowsVerticalScrollIndicator(bool shows) { showsVerticalIndicator_ = shows; }
+    void setShowsVerticalScrollIndicator(bool shows) {
+        showsVerticalIndicator_ = shows;
+        noteDisplayChange();
+    }
 
     // Zooming scales the delegate's zooming view about its origin: its frame becomes its
     // unzoomed size times the scale, and the content size follows. A pinch would call zoom().

@@ -82,6 +82,7 @@ std::string SearchBar::text() const {
 }
 
 void SearchBar::setText(std::string text) {
+    noteDisplayChange();
     field_->setText(std::move(text));
 }
 
@@ -90,10 +91,12 @@ std::string SearchBar::placeholder() const {
 }
 
 void SearchBar::setPlaceholder(std::string placeholder) {
+    noteDisplayChange();
     field_->setPlaceholder(std::move(placeholder));
 }
 
 void SearchBar::setShowsCancelButton(bool shows, bool) {
+    noteDisplayChange();
     showsCancelButton_ = shows;
     setNeedsLayout();
 }

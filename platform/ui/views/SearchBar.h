@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/TextField.h"
 #include "platform/ui/views/View.h"
 
@@ -48,7 +49,10 @@ public:
     void setShowsCancelButton(bool shows, bool animated = false);
     // Unset: light grey.
     const std::optional<graphics::Color>& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(std::optional<graphics::Color> color) { barTintColor_ = color; }
+    void setBarTintColor(std::optional<graphics::Color> color) {
+        barTintColor_ = color;
+        noteDisplayChange();
+    }
 
     std::shared_ptr<SearchBarDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<SearchBarDelegate> delegate) { delegate_ = std::move(delegate); }

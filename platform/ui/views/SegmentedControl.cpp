@@ -57,12 +57,14 @@ std::string SegmentedControl::titleForSegment(int index) const {
 }
 
 void SegmentedControl::setTitle(std::string title, int index) {
+    noteDisplayChange();
     if (exists(index)) {
         titles_[static_cast<std::size_t>(index)] = std::move(title);
     }
 }
 
 void SegmentedControl::setSelectedSegmentIndex(int index) {
+    noteDisplayChange();
     selected_ = exists(index) ? index : noSegment;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/views/Control.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +31,10 @@ public:
     // noSegment, or an existing segment; other values select nothing.
     void setSelectedSegmentIndex(int index);
     bool isMomentary() const { return momentary_; }
-    void setMomentary(bool momentary) { momentary_ = momentary; }
+    void setMomentary(bool momentary) {
+        momentary_ = momentary;
+        noteDisplayChange();
+    }
 
     graphics::Size sizeThatFits(graphics::Size size) const override;
     void draw(graphics::Canvas& canvas) const override;

@@ -20,16 +20,19 @@ Slider::Slider() = default;
 Slider::Slider(const Rect& frame) : Control(frame) {}
 
 void Slider::setValue(double value, bool) {
+    noteDisplayChange();
     value_ = std::clamp(value, minimum_, maximum_);
 }
 
 void Slider::setMinimumValue(double value) {
+    noteDisplayChange();
     minimum_ = value;
     maximum_ = std::max(maximum_, minimum_);
     setValue(value_);
 }
 
 void Slider::setMaximumValue(double value) {
+    noteDisplayChange();
     maximum_ = value;
     minimum_ = std::min(minimum_, maximum_);
     setValue(value_);

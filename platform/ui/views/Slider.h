@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/ui/views/Control.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 #include <optional>
 
@@ -26,14 +27,26 @@ public:
     double maximumValue() const { return maximum_; }
     void setMaximumValue(double value);
     bool isContinuous() const { return continuous_; }
-    void setContinuous(bool continuous) { continuous_ = continuous; }
+    void setContinuous(bool continuous) {
+        continuous_ = continuous;
+        noteDisplayChange();
+    }
     // Unset: the tint left of the thumb, light grey right of it, a white thumb.
     const std::optional<graphics::Color>& minimumTrackTintColor() const { return minimumTrackTint_; }
-    void setMinimumTrackTintColor(std::optional<graphics::Color> color) { minimumTrackTint_ = color; }
+    void setMinimumTrackTintColor(std::optional<graphics::Color> color) {
+        minimumTrackTint_ = color;
+        noteDisplayChange();
+    }
     const std::optional<graphics::Color>& maximumTrackTintColor() const { return maximumTrackTint_; }
-    void setMaximumTrackTintColor(std::optional<graphics::Color> color) { maximumTrackTint_ = color; }
+    void setMaximumTrackTintColor(std::optional<graphics::Color> color) {
+        maximumTrackTint_ = color;
+        noteDisplayChange();
+    }
     const std::optional<graphics::Color>& thumbTintColor() const { return thumbTint_; }
-    void setThumbTintColor(std::optional<graphics::Color> color) { thumbTint_ = color; }
+    void setThumbTintColor(std::optional<graphics::Color> color) {
+        thumbTint_ = color;
+        noteDisplayChange();
+    }
 
     graphics::Size sizeThatFits(graphics::Size size) const override;
     void draw(graphics::Canvas& canvas) const override;

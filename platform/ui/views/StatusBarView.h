@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/application/InterfaceTraits.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/View.h"
 
 namespace platform::ui {
@@ -11,7 +12,10 @@ public:
     StatusBarView();
 
     StatusBarStyle style() const { return style_; }
-    void setStyle(StatusBarStyle style) { style_ = style; }
+    void setStyle(StatusBarStyle style) {
+        style_ = style;
+        noteDisplayChange();
+    }
 
     void draw(graphics::Canvas& canvas) const override;
 

@@ -20,6 +20,7 @@ Switch::Switch() : Control(Rect{0, 0, standardWidth, standardHeight}) {}
 Switch::Switch(const Rect& frame) : Control({frame.origin, {standardWidth, standardHeight}}) {}
 
 void Switch::setOn(bool on, bool) {
+    noteDisplayChange();
     on_ = on;
 }
 

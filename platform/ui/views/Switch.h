@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/ui/views/Control.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 #include <optional>
 
@@ -20,9 +21,15 @@ public:
     void setOn(bool on, bool animated = false);
     // Unset: green on, grey off, white thumb.
     const std::optional<graphics::Color>& onTintColor() const { return onTint_; }
-    void setOnTintColor(std::optional<graphics::Color> color) { onTint_ = color; }
+    void setOnTintColor(std::optional<graphics::Color> color) {
+        onTint_ = color;
+        noteDisplayChange();
+    }
     const std::optional<graphics::Color>& thumbTintColor() const { return thumbTint_; }
-    void setThumbTintColor(std::optional<graphics::Color> color) { thumbTint_ = color; }
+    void setThumbTintColor(std::optional<graphics::Color> color) {
+        thumbTint_ = color;
+        noteDisplayChange();
+    }
 
     graphics::Size sizeThatFits(graphics::Size size) const override;
     void draw(graphics::Canvas& canvas) const override;

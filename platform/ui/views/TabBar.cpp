@@ -82,6 +82,7 @@ TabBar::TabBar() = default;
 TabBar::TabBar(const Rect& frame) : View(frame) {}
 
 void TabBar::setItems(std::vector<std::shared_ptr<TabBarItem>> items) {
+    noteDisplayChange();
     for (const auto& button : buttons_) {
         button->removeFromSuperview();
     }
@@ -100,6 +101,7 @@ void TabBar::setItems(std::vector<std::shared_ptr<TabBarItem>> items) {
 }
 
 void TabBar::setSelectedIndex(std::optional<std::size_t> index) {
+    noteDisplayChange();
     selectedIndex_ = index && *index < items_.size() ? index : std::nullopt;
 }
 

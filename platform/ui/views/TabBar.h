@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/TabBarItem.h"
 #include "platform/ui/views/View.h"
 
@@ -37,11 +38,20 @@ public:
 
     // The tint colours the selected item; unselected items use this colour, else grey.
     const std::optional<graphics::Color>& unselectedItemTintColor() const { return unselectedTint_; }
-    void setUnselectedItemTintColor(std::optional<graphics::Color> color) { unselectedTint_ = color; }
+    void setUnselectedItemTintColor(std::optional<graphics::Color> color) {
+        unselectedTint_ = color;
+        noteDisplayChange();
+    }
     const std::optional<graphics::Color>& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(std::optional<graphics::Color> color) { barTintColor_ = color; }
+    void setBarTintColor(std::optional<graphics::Color> color) {
+        barTintColor_ = color;
+        noteDisplayChange();
+    }
     bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool translucent) { translucent_ = translucent; }
+    void setTranslucent(bool translucent) {
+        translucent_ = translucent;
+        noteDisplayChange();
+    }
 
     // The button showing the item, laid out (for tests and the script driver to tap).
     std::shared_ptr<View> viewForItem(const TabBarItem& item);

@@ -5,16 +5,19 @@
 namespace platform::ui {
 
 void TabBarItem::setTitle(std::string title) {
+    noteDisplayChange();
     title_ = std::move(title);
     hostNeedsLayout();
 }
 
 void TabBarItem::setImage(std::optional<graphics::Image> image) {
+    noteDisplayChange();
     image_ = std::move(image);
     hostNeedsLayout();
 }
 
 void TabBarItem::setSelectedImage(std::optional<graphics::Image> image) {
+    noteDisplayChange();
     selectedImage_ = std::move(image);
     hostNeedsLayout();
 }

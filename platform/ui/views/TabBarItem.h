@@ -2,6 +2,7 @@
 
 #include "platform/core/Object.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/views/DisplayChanges.h"
 
 #include <memory>
 #include <optional>
@@ -26,12 +27,21 @@ public:
     const std::optional<graphics::Image>& selectedImage() const { return selectedImage_; }
     void setSelectedImage(std::optional<graphics::Image> image);
     int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag) {
+        tag_ = tag;
+        noteDisplayChange();
+    }
     bool isEnabled() const { return enabled_; }
-    void setEnabled(bool enabled) { enabled_ = enabled; }
+    void setEnabled(bool enabled) {
+        enabled_ = enabled;
+        noteDisplayChange();
+    }
 
     // The bar showing the item, told to lay out again when the item changes.
-    void setHostBar(std::weak_ptr<View> bar) { hostBar_ = std::move(bar); }
+    void setHostBar(std::weak_ptr<View> bar) {
+        hostBar_ = std::move(bar);
+        noteDisplayChange();
+    }
 
 private:
     void hostNeedsLayout() const;

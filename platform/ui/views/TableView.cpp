@@ -42,6 +42,7 @@ TableView::TableView(const Rect& frame, TableViewStyle style)
 }
 
 void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource) {
+    noteDisplayChange();
     dataSource_ = std::move(dataSource);
     needsReload_ = true;
     setNeedsLayout();
@@ -55,21 +56,25 @@ void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate) {
 }
 
 void TableView::setRowHeight(double height) {
+    noteDisplayChange();
     rowHeight_ = height;
     computeGeometry();
 }
 
 void TableView::setSectionHeaderHeight(double height) {
+    noteDisplayChange();
     sectionHeaderHeight_ = height;
     computeGeometry();
 }
 
 void TableView::setSectionFooterHeight(double height) {
+    noteDisplayChange();
     sectionFooterHeight_ = height;
     computeGeometry();
 }
 
 void TableView::setTableHeaderView(std::shared_ptr<View> view) {
+    noteDisplayChange();
     if (tableHeaderView_ && tableHeaderView_->superview().get() == this) {
         tableHeaderView_->removeFromSuperview();
     }
@@ -81,6 +86,7 @@ void TableView::setTableHeaderView(std::shared_ptr<View> view) {
 }
 
 void TableView::setTableFooterView(std::shared_ptr<View> view) {
+    noteDisplayChange();
     if (tableFooterView_ && tableFooterView_->superview().get() == this) {
         tableFooterView_->removeFromSuperview();
     }
@@ -680,6 +686,7 @@ TableViewCellEditingStyle TableView::editingStyleForRow(const IndexPath& indexPa
 }
 
 void TableView::setEditing(bool editing, bool animated) {
+    noteDisplayChange();
     editing_ = editing;
     hideDeleteConfirmation();
     for (const auto& [indexPath, cell] : visibleCells_) {

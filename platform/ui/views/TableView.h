@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/IndexPath.h"
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/TableViewCell.h"
@@ -106,15 +107,30 @@ public:
     const std::shared_ptr<View>& tableFooterView() const { return tableFooterView_; }
     void setTableFooterView(std::shared_ptr<View> view);
     TableViewCellSeparatorStyle separatorStyle() const { return separatorStyle_; }
-    void setSeparatorStyle(TableViewCellSeparatorStyle style) { separatorStyle_ = style; }
+    void setSeparatorStyle(TableViewCellSeparatorStyle style) {
+        separatorStyle_ = style;
+        noteDisplayChange();
+    }
     const graphics::Color& separatorColor() const { return separatorColor_; }
-    void setSeparatorColor(const graphics::Color& color) { separatorColor_ = color; }
+    void setSeparatorColor(const graphics::Color& color) {
+        separatorColor_ = color;
+        noteDisplayChange();
+    }
     const graphics::EdgeInsets& separatorInset() const { return separatorInset_; }
-    void setSeparatorInset(const graphics::EdgeInsets& inset) { separatorInset_ = inset; }
+    void setSeparatorInset(const graphics::EdgeInsets& inset) {
+        separatorInset_ = inset;
+        noteDisplayChange();
+    }
     bool allowsSelection() const { return allowsSelection_; }
-    void setAllowsSelection(bool allows) { allowsSelection_ = allows; }
+    void setAllowsSelection(bool allows) {
+        allowsSelection_ = allows;
+        noteDisplayChange();
+    }
     bool allowsSelectionDuringEditing() const { return allowsSelectionDuringEditing_; }
-    void setAllowsSelectionDuringEditing(bool allows) { allowsSelectionDuringEditing_ = allows; }
+    void setAllowsSelectionDuringEditing(bool allows) {
+        allowsSelectionDuringEditing_ = allows;
+        noteDisplayChange();
+    }
 
     // Cells
     void registerCell(const std::string& identifier, CellFactory factory);

@@ -129,6 +129,7 @@ const std::shared_ptr<ImageView>& TableViewCell::imageView() {
 }
 
 void TableViewCell::setBackgroundView(std::shared_ptr<View> view) {
+    noteDisplayChange();
     if (backgroundView_ && backgroundView_->superview().get() == this) {
         backgroundView_->removeFromSuperview();
     }
@@ -140,6 +141,7 @@ void TableViewCell::setBackgroundView(std::shared_ptr<View> view) {
 }
 
 void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view) {
+    noteDisplayChange();
     if (selectedBackgroundView_ && selectedBackgroundView_->superview().get() == this) {
         selectedBackgroundView_->removeFromSuperview();
     }
@@ -148,11 +150,13 @@ void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view) {
 }
 
 void TableViewCell::setAccessoryType(TableViewCellAccessoryType type) {
+    noteDisplayChange();
     accessoryType_ = type;
     setNeedsLayout();
 }
 
 void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
+    noteDisplayChange();
     if (accessoryView_ && accessoryView_->superview().get() == this) {
         accessoryView_->removeFromSuperview();
     }
@@ -166,11 +170,13 @@ void TableViewCell::setAccessoryView(std::shared_ptr<View> view) {
 // States
 
 void TableViewCell::setSelected(bool selected, bool) {
+    noteDisplayChange();
     selected_ = selected;
     updateSelectedBackground();
 }
 
 void TableViewCell::setHighlighted(bool highlighted, bool) {
+    noteDisplayChange();
     highlighted_ = highlighted;
     updateSelectedBackground();
 }
@@ -201,6 +207,7 @@ void TableViewCell::updateSelectedBackground() {
 }
 
 void TableViewCell::setEditing(bool editing, bool) {
+    noteDisplayChange();
     if (editing_ == editing) {
         return;
     }

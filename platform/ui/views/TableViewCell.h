@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/View.h"
 
 #include <memory>
@@ -59,7 +60,10 @@ public:
     const std::shared_ptr<View>& accessoryView() const { return accessoryView_; }
     void setAccessoryView(std::shared_ptr<View> view);
     TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
-    void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
+    void setSelectionStyle(TableViewCellSelectionStyle style) {
+        selectionStyle_ = style;
+        noteDisplayChange();
+    }
 
     bool isSelected() const { return selected_; }
     virtual void setSelected(bool selected, bool animated = false);

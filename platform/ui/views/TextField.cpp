@@ -27,6 +27,7 @@ TextField::TextField() = default;
 TextField::TextField(const Rect& frame) : Control(frame) {}
 
 void TextField::setText(std::string text) {
+    noteDisplayChange();
     text_ = std::move(text);
     selection_ = {text_.size(), 0};
 }
@@ -74,6 +75,7 @@ bool TextField::replace(TextRange range, const std::string& replacement) {
 }
 
 void TextField::insertText(const std::string& text) {
+    noteDisplayChange();
     std::size_t start = 0;
     while (isFirstResponder()) {
         const std::size_t lineBreak = text.find('\n', start);
@@ -91,6 +93,7 @@ void TextField::insertText(const std::string& text) {
 }
 
 void TextField::deleteBackward() {
+    noteDisplayChange();
     if (!isFirstResponder()) {
         return;
     }

@@ -4,6 +4,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/views/Control.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/TextInputTraits.h"
 #include "platform/ui/views/TextRange.h"
 
@@ -51,19 +52,37 @@ public:
     const std::string& text() const { return text_; }
     void setText(std::string text);
     const std::string& placeholder() const { return placeholder_; }
-    void setPlaceholder(std::string placeholder) { placeholder_ = std::move(placeholder); }
+    void setPlaceholder(std::string placeholder) {
+        placeholder_ = std::move(placeholder);
+        noteDisplayChange();
+    }
     const graphics::Font& font() const { return font_; }
-    void setFont(graphics::Font font) { font_ = std::move(font); }
+    void setFont(graphics::Font font) {
+        font_ = std::move(font);
+        noteDisplayChange();
+    }
     const graphics::Color& textColor() const { return textColor_; }
-    void setTextColor(const graphics::Color& color) { textColor_ = color; }
+    void setTextColor(const graphics::Color& color) {
+        textColor_ = color;
+        noteDisplayChange();
+    }
     graphics::TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(graphics::TextAlignment alignment) { alignment_ = alignment; }
+    void setTextAlignment(graphics::TextAlignment alignment) {
+        alignment_ = alignment;
+        noteDisplayChange();
+    }
     TextBorderStyle borderStyle() const { return borderStyle_; }
-    void setBorderStyle(TextBorderStyle style) { borderStyle_ = style; }
+    void setBorderStyle(TextBorderStyle style) {
+        borderStyle_ = style;
+        noteDisplayChange();
+    }
     TextInputTraits& inputTraits() { return traits_; }
     const TextInputTraits& inputTraits() const { return traits_; }
     bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
-    void setClearsOnBeginEditing(bool clears) { clearsOnBeginEditing_ = clears; }
+    void setClearsOnBeginEditing(bool clears) {
+        clearsOnBeginEditing_ = clears;
+        noteDisplayChange();
+    }
 
     std::shared_ptr<TextFieldDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -71,7 +90,10 @@ public:
     bool isEditing() const { return isFirstResponder(); }
     // At the end of the text unless set; kept inside the text and on character boundaries.
     TextRange selectedRange() const { return clampedRange(text_, selection_); }
-    void setSelectedRange(TextRange range) { selection_ = clampedRange(text_, range); }
+    void setSelectedRange(TextRange range) {
+        selection_ = clampedRange(text_, range);
+        noteDisplayChange();
+    }
 
     bool canBecomeFirstResponder() const override { return isEnabled(); }
     bool becomeFirstResponder() override;

@@ -26,17 +26,20 @@ TextView::TextView(const Rect& frame) : ScrollView(frame) {
 }
 
 void TextView::setText(std::string text) {
+    noteDisplayChange();
     text_ = std::move(text);
     selection_ = {text_.size(), 0};
     setNeedsLayout();
 }
 
 void TextView::setFont(graphics::Font font) {
+    noteDisplayChange();
     font_ = std::move(font);
     setNeedsLayout();
 }
 
 void TextView::setTextContainerInset(const graphics::EdgeInsets& inset) {
+    noteDisplayChange();
     containerInset_ = inset;
     setNeedsLayout();
 }
@@ -81,12 +84,14 @@ bool TextView::replace(TextRange range, const std::string& replacement) {
 }
 
 void TextView::insertText(const std::string& text) {
+    noteDisplayChange();
     if (isFirstResponder() && !text.empty()) {
         replace(selectedRange(), text);
     }
 }
 
 void TextView::deleteBackward() {
+    noteDisplayChange();
     if (!isFirstResponder()) {
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/TextInputTraits.h"
 #include "platform/ui/views/TextRange.h"
@@ -48,11 +49,20 @@ public:
     const graphics::Font& font() const { return font_; }
     void setFont(graphics::Font font);
     const graphics::Color& textColor() const { return textColor_; }
-    void setTextColor(const graphics::Color& color) { textColor_ = color; }
+    void setTextColor(const graphics::Color& color) {
+        textColor_ = color;
+        noteDisplayChange();
+    }
     graphics::TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(graphics::TextAlignment alignment) { alignment_ = alignment; }
+    void setTextAlignment(graphics::TextAlignment alignment) {
+        alignment_ = alignment;
+        noteDisplayChange();
+    }
     bool isEditable() const { return editable_; }
-    void setEditable(bool editable) { editable_ = editable; }
+    void setEditable(bool editable) {
+        editable_ = editable;
+        noteDisplayChange();
+    }
     const graphics::EdgeInsets& textContainerInset() const { return containerInset_; }
     void setTextContainerInset(const graphics::EdgeInsets& inset);
     TextInputTraits& inputTraits() { return traits_; }
@@ -63,7 +73,10 @@ public:
 
     bool isEditing() const { return isFirstResponder(); }
     TextRange selectedRange() const { return clampedRange(text_, selection_); }
-    void setSelectedRange(TextRange range) { selection_ = clampedRange(text_, range); }
+    void setSelectedRange(TextRange range) {
+        selection_ = clampedRange(text_, range);
+        noteDisplayChange();
+    }
 
     bool canBecomeFirstResponder() const override { return editable_; }
     bool becomeFirstResponder() override;

@@ -14,6 +14,7 @@ Toolbar::Toolbar() : View(Rect{0, 0, 320, standardHeight}) {}
 Toolbar::Toolbar(const Rect& frame) : View(frame) {}
 
 void Toolbar::setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool) {
+    noteDisplayChange();
     for (const auto& view : views_) {
         if (view && view->superview().get() == this) {
             view->removeFromSuperview();

@@ -3,6 +3,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/ui/views/BarBackground.h"
 #include "platform/ui/views/BarButtonItem.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/View.h"
 
 #include <memory>
@@ -25,11 +26,20 @@ public:
     const std::vector<std::shared_ptr<BarButtonItem>>& items() const { return items_; }
     void setItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool animated = false);
     BarStyle barStyle() const { return barStyle_; }
-    void setBarStyle(BarStyle style) { barStyle_ = style; }
+    void setBarStyle(BarStyle style) {
+        barStyle_ = style;
+        noteDisplayChange();
+    }
     const std::optional<graphics::Color>& barTintColor() const { return barTintColor_; }
-    void setBarTintColor(std::optional<graphics::Color> color) { barTintColor_ = color; }
+    void setBarTintColor(std::optional<graphics::Color> color) {
+        barTintColor_ = color;
+        noteDisplayChange();
+    }
     bool isTranslucent() const { return translucent_; }
-    void setTranslucent(bool translucent) { translucent_ = translucent; }
+    void setTranslucent(bool translucent) {
+        translucent_ = translucent;
+        noteDisplayChange();
+    }
 
     // The tappable view showing the item, laid out; none for spaces.
     std::shared_ptr<View> viewForItem(const BarButtonItem& item);

@@ -64,6 +64,7 @@ Rect View::frame() const {
 }
 
 void View::setFrame(const Rect& frame) {
+    noteDisplayChange();
     AnimationTracker::shared().noteChange(layer_);
     const Rect box = frame.standardized();
     center_ = box.center();
@@ -72,6 +73,7 @@ void View::setFrame(const Rect& frame) {
 }
 
 void View::setBounds(const Rect& bounds) {
+    noteDisplayChange();
     AnimationTracker::shared().noteChange(layer_);
     const Rect box = bounds.standardized();
     bounds_.origin = box.origin;
@@ -88,12 +90,14 @@ void View::setBoundsSize(Size size) {
 }
 
 void View::setCenter(const Point& center) {
+    noteDisplayChange();
     AnimationTracker::shared().noteChange(layer_);
     center_ = center;
     layer_->setFrame(frame());
 }
 
 void View::setTransform(const AffineTransform& transform) {
+    noteDisplayChange();
     AnimationTracker::shared().noteChange(layer_);
     transform_ = transform;
     layer_->setFrame(frame());
@@ -102,16 +106,19 @@ void View::setTransform(const AffineTransform& transform) {
 // Appearance
 
 void View::setBackgroundColor(std::optional<graphics::Color> color) {
+    noteDisplayChange();
     AnimationTracker::shared().noteChange(layer_);
     layer_->setBackgroundColor(color);
 }
 
 void View::setAlpha(double alpha) {
+    noteDisplayChange();
     AnimationTracker::shared().noteChange(layer_);
     layer_->setOpacity(std::clamp(alpha, 0.0, 1.0));
 }
 
 void View::setHidden(bool hidden) {
+    noteDisplayChange();
     layer_->setHidden(hidden);
 }
 
@@ -196,6 +203,7 @@ void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
 }
 
 void View::insert(const std::shared_ptr<View>& view, std::size_t index) {
+    noteDisplayChange();
     if (!view || isDescendantOf(*view)) {
         return;
     }
@@ -237,6 +245,7 @@ void View::insert(const std::shared_ptr<View>& view, std::size_t index) {
 }
 
 void View::removeFromSuperview() {
+    noteDisplayChange();
     const auto parent = superview();
     if (!parent) {
         return;
@@ -515,6 +524,7 @@ bool View::isFirstResponder() const {
 }
 
 bool View::becomeFirstResponder() {
+    noteDisplayChange();
     if (isFirstResponder()) {
         return true;
     }
@@ -529,6 +539,7 @@ bool View::becomeFirstResponder() {
 }
 
 bool View::resignFirstResponder() {
+    noteDisplayChange();
     if (isFirstResponder()) {
         currentFirstResponder().reset();
     }

@@ -6,6 +6,7 @@
 #include "platform/ui/events/RecordedTransition.h"
 #include "platform/ui/events/Touch.h"
 #include "platform/ui/views/ContentMode.h"
+#include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/Layer.h"
 
 #include <any>
@@ -69,15 +70,27 @@ public:
     bool isHidden() const { return layer_->isHidden(); }
     void setHidden(bool hidden);
     bool clipsToBounds() const { return layer_->masksToBounds(); }
-    void setClipsToBounds(bool clips) { layer_->setMasksToBounds(clips); }
+    void setClipsToBounds(bool clips) {
+        layer_->setMasksToBounds(clips);
+        noteDisplayChange();
+    }
     ContentMode contentMode() const { return layer_->contentsMode(); }
-    void setContentMode(ContentMode mode) { layer_->setContentsMode(mode); }
+    void setContentMode(ContentMode mode) {
+        layer_->setContentsMode(mode);
+        noteDisplayChange();
+    }
     // The own tint if set, else the nearest ancestor's, else the system's blue.
     graphics::Color tintColor() const;
-    void setTintColor(std::optional<graphics::Color> color) { tintColor_ = color; }
+    void setTintColor(std::optional<graphics::Color> color) {
+        tintColor_ = color;
+        noteDisplayChange();
+    }
 
     int tag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag) {
+        tag_ = tag;
+        noteDisplayChange();
+    }
     // This view or the first descendant (depth first, in subview order) with the tag.
     std::shared_ptr<View> viewWithTag(int tag);
     bool isUserInteractionEnabled() const { return userInteractionEnabled_; }

@@ -8,7 +8,9 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace harrowmere::program {
 namespace {
@@ -61,6 +63,23 @@ TEST_F(DesktopWindowTest, ShowsAFrameWhenTheTreeChangesAndOnlyThen) {
     window->addSubview(label);
     tick();
     EXPECT_EQ(desktop->framesPresented(), 2);
+
+    // Each change to what is drawn, text, colour, layer or tree, shows one new frame.
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"text", [&] { label->setText("Ebb"); }},
+        {"text colour", [&] { label->setTextColor(platform::graphics::colors::white); }},
+        {"title", [&] { button->setTitle("Bell", platform::ui::controlState::Normal); }},
+        {"corner", [&] { button->layer().setCornerRadius(6); }},
+        {"alpha", [&] { button->setAlpha(0.5); }},
+        {"removal", [&] { label->removeFromSuperview(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        const int before = desktop->framesPresented();
+        change();
+        tick();
+        tick();
+        EXPECT_EQ(desktop->framesPresented(), before + 1) << name;
+    }
 }
 
 TEST_F(DesktopWindowTest, AClickIsATapAtThatPointInPoints) {
