@@ -193,6 +193,21 @@ TEST_F(NearMeTest, SearchCoversEveryPlaceAndClearingBringsThePagesBack) {
     EXPECT_EQ(rowNames(*screen), paged);
 }
 
+TEST_F(NearMeTest, APageThatArrivesDuringASearchLeavesTheResultsShown) {
+    server.answer("/places.json", {.body = placesNorth(200, 0.0001)});
+    const auto screen = open(R"("searchRadius":"100","jsonDataURL":"{{server}}/places.json")");
+    ASSERT_TRUE(loaded(*screen));
+    screen->loadLocations();
+    screen->searchCon->setActive(true);
+    screen->searchCon->searchBar()->setText("Place 199");
+    screen->filterContentForSearchText("Place 199", "All");
+    ASSERT_TRUE(waitFor([&] { return screen->filteredTempArray.size() == 200; }));
+    EXPECT_EQ(rowNames(*screen), std::vector<std::string>{"Place 199"});
+    screen->filterContentForSearchText("", "All");
+    EXPECT_EQ(screen->filteredArray.size(), 200U)
+        << "the page that came meanwhile is there once the text clears";
+}
+
 TEST_F(NearMeTest, ARowOpensDirectionsItsScreenOrOffersBoth) {
     location().setFix(platform::kits::Location{37.33233141, -122.0312186, 0});
     const auto screen = open(R"("searchRadius":"5000","childItems":[
