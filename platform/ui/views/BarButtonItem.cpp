@@ -41,6 +41,28 @@ std::string BarButtonItem::displayedTitle() const {
     }
 }
 
+std::string BarButtonItem::accessibilityName() const {
+    if (auto shown = displayedTitle(); !shown.empty() || !systemItem_) {
+        return shown;
+    }
+    switch (*systemItem_) {
+    case SystemItem::Add:
+        return "Add";
+    case SystemItem::Compose:
+        return "Compose";
+    case SystemItem::Action:
+        return "Share";
+    case SystemItem::Refresh:
+        return "Refresh";
+    case SystemItem::Search:
+        return "Search";
+    case SystemItem::Trash:
+        return "Delete";
+    default:
+        return {};
+    }
+}
+
 void BarButtonItem::setTitle(std::string title) {
     noteDisplayChange();
     title_ = std::move(title);

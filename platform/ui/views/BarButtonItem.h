@@ -67,6 +67,9 @@ public:
     // The word shown for the item: its title, else the system item's word ("Done", "Edit"…);
     // empty for the system items that show a glyph.
     std::string displayedTitle() const;
+    // What assistive technology (and the program's script driver) calls the item: the shown
+    // word, else the glyph's name ("Add", "Compose", "Share"…).
+    std::string accessibilityName() const;
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title);

@@ -31,6 +31,7 @@ graphics::TextStyle titleStyle(const BarButtonItem& item) {
 
 BarButtonItemView::BarButtonItemView(std::shared_ptr<BarButtonItem> item, bool backChevron)
     : item_(std::move(item)), backChevron_(backChevron) {
+    setAccessibilityIdentifier(item_->accessibilityName());
     addAction(controlEvent::TouchUpInside,
               [](Control& sender) { static_cast<BarButtonItemView&>(sender).item_->sendAction(); });
 }
