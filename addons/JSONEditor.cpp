@@ -35,6 +35,12 @@ void JSONEditor::loadView() {
     scene->addSubview(scene->text);
     jsonEditingBox = scene->text;
     setView(scene);
+    auto item = std::make_shared<VelkScreen>();
+    item->jsonVars = VelkFileManager::shared().jsonVars;
+    screenData = std::move(item);
+}
+
+void JSONEditor::connectSaveButton() {
     saveButton = std::make_shared<platform::ui::BarButtonItem>(
         platform::ui::SystemItem::Save, [weakSelf = std::weak_ptr(std::static_pointer_cast<JSONEditor>(
                                              shared_from_this()))](platform::ui::BarButtonItem&) {
@@ -46,13 +52,12 @@ void JSONEditor::loadView() {
     auto items = navigationItem()->rightBarButtonItems();
     items.push_back(saveButton);
     navigationItem()->setRightBarButtonItems(std::move(items));
-    auto item = std::make_shared<VelkScreen>();
-    item->jsonVars = VelkFileManager::shared().jsonVars;
-    screenData = std::move(item);
 }
 
 void JSONEditor::viewDidLoad() {
+    ownBarButtons_ = navigationItem()->rightBarButtonItems();
     VelkViewController::viewDidLoad();
+    navigationItem()->setRightBarButtonItems(ownBarButtons_);
     const auto& files = VelkFileManager::shared();
     if (files.textColor) {
         jsonEditingBox->setTextColor(*files.textColor);
@@ -61,6 +66,11 @@ void JSONEditor::viewDidLoad() {
         jsonEditingBox->setText(tree->dump(2, ' ', false, EditableJson::error_handler_t::replace));
     }
     setTitle(files.currentDir().lastPathComponent());
+}
+
+void JSONEditor::viewDidAppear(bool animated) {
+    VelkViewController::viewDidAppear(animated);
+    navigationItem()->setRightBarButtonItems(ownBarButtons_);
 }
 
 void JSONEditor::swapViewControllers() {

@@ -2,6 +2,7 @@
 
 #include "foundation/VelkViewController.h"
 #include "platform/ui/views/BarButtonItem.h"
+#include "platform/ui/views/NavigationItem.h"
 #include "platform/ui/views/TextView.h"
 
 namespace harrowmere {
@@ -13,15 +14,23 @@ public:
     std::shared_ptr<platform::ui::TextView> jsonEditingBox;
     std::shared_ptr<platform::ui::BarButtonItem> saveButton;
 
+    // The layout's bar button, connected when the layout makes the editor.
+    void connectSaveButton();
     void loadView() override;
     void viewDidLoad() override;
     // The navigation bar keeps the colours it has when the editor comes on screen.
     void viewWillAppear(bool /*animated*/) override {}
+    // The screens' shared bar buttons (favourites) are put up on every screen; the editor's swap
+    // and save buttons come back over them.
+    void viewDidAppear(bool animated) override;
 
     void saveTapped();
     void swapViewControllers();
     // Puts the cursor at the offset that the parser's message names, when there is one.
     void moveCursorToErrorPosition(const std::string& message);
+
+private:
+    platform::ui::NavigationItem::Items ownBarButtons_;
 };
 
 } // namespace harrowmere

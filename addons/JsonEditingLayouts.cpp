@@ -14,7 +14,13 @@ void registerJsonEditingLayouts(platform::ui::LayoutRegistry& registry) {
         arrayExplorerStoryboard, "VelkAddOnJSONArrayExplorer",
         [] { return std::make_shared<VelkAddOnJSONArrayExplorer>(); }, true);
     registry.registerScene(
-        jsonEditorStoryboard, "JSONEditor", [] { return std::make_shared<JSONEditor>(); }, true);
+        jsonEditorStoryboard, "JSONEditor",
+        [] {
+            auto editor = std::make_shared<JSONEditor>();
+            editor->connectSaveButton();
+            return editor;
+        },
+        true);
 }
 
 } // namespace harrowmere

@@ -65,7 +65,8 @@ void VelkAddOnJSONDictionaryExplorer::explorerViewControllerWillAdd(VelkJSONExpl
         }));
     alert->addAction(
         std::make_shared<platform::ui::AlertAction>("Cancel", platform::ui::AlertActionStyle::Cancel));
-    present(alert, true);
+    // The name is typed at once, as into the platform's alert field.
+    present(alert, true, [field = alert->textFields().front()] { field->becomeFirstResponder(); });
 }
 
 EditableJson* VelkAddOnJSONArrayExplorer::shownContainer() const {
