@@ -27,12 +27,6 @@ Brix_addTofavorites::Brix_addTofavorites() {
     tableView->setSeparatorInset({});
 }
 
-Brix_addTofavorites::~Brix_addTofavorites() {
-    if (observer_) {
-        platform::NotificationCenter::defaultCenter().removeObserver(*observer_);
-    }
-}
-
 std::shared_ptr<Brix_addTofavorites> Brix_addTofavorites::self() {
     return std::static_pointer_cast<Brix_addTofavorites>(shared_from_this());
 }
@@ -47,9 +41,6 @@ void Brix_addTofavorites::viewDidLoad() {
     tableView->setDataSource(self());
     tableView->reloadData();
     auto& center = platform::NotificationCenter::defaultCenter();
-    if (observer_) {
-        center.removeObserver(*observer_);
-    }
     observer_ = center.addObserver(favoriteScreensDidChangeNotification,
                                    [weak = std::weak_ptr<Brix_addTofavorites>(self())](const auto&) {
                                        if (const auto screen = weak.lock()) {

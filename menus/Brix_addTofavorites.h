@@ -18,7 +18,6 @@ public:
     static constexpr const char* cellIdentifier = "FavoritesCell";
 
     Brix_addTofavorites();
-    ~Brix_addTofavorites() override;
 
     std::shared_ptr<platform::ui::TableView> tableView = std::make_shared<platform::ui::TableView>();
 
@@ -36,7 +35,7 @@ public:
 
 private:
     std::shared_ptr<Brix_addTofavorites> self();
-    std::optional<platform::ObserverToken> observer_;
+    platform::ObserverSubscription observer_;
 };
 
 } // namespace harrowmere

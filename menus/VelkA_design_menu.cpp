@@ -34,12 +34,6 @@ double designValue(const std::optional<std::int64_t>& value) {
 
 VelkA_design_menu::VelkA_design_menu() = default;
 
-VelkA_design_menu::~VelkA_design_menu() {
-    if (keyboardObserver_) {
-        platform::NotificationCenter::defaultCenter().removeObserver(*keyboardObserver_);
-    }
-}
-
 std::shared_ptr<VelkA_design_menu> VelkA_design_menu::self() {
     return std::static_pointer_cast<VelkA_design_menu>(shared_from_this());
 }

@@ -32,7 +32,6 @@ public:
     static constexpr const char* cellIdentifier = "teskcell";
 
     VelkA_design_menu();
-    ~VelkA_design_menu() override;
 
     std::shared_ptr<platform::ui::TableView> menu = std::make_shared<platform::ui::TableView>();
     std::vector<std::shared_ptr<VelkItem>> childItems;
@@ -75,7 +74,7 @@ private:
     double horizontalScale() const;
     double verticalScale() const;
 
-    std::optional<platform::ObserverToken> keyboardObserver_;
+    platform::ObserverSubscription keyboardObserver_;
 };
 
 } // namespace harrowmere

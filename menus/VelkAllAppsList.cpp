@@ -89,12 +89,6 @@ std::string VelkAllAppsList::getAppsURL() {
 
 VelkAllAppsList::VelkAllAppsList() = default;
 
-VelkAllAppsList::~VelkAllAppsList() {
-    if (keyboardObserver_) {
-        platform::NotificationCenter::defaultCenter().removeObserver(*keyboardObserver_);
-    }
-}
-
 std::shared_ptr<VelkAllAppsList> VelkAllAppsList::self() {
     return std::static_pointer_cast<VelkAllAppsList>(shared_from_this());
 }

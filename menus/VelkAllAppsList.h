@@ -44,7 +44,6 @@ public:
     static std::string getAppsURL();
 
     VelkAllAppsList();
-    ~VelkAllAppsList() override;
 
     std::shared_ptr<platform::ui::TableView> tableForApps = std::make_shared<platform::ui::TableView>();
     std::vector<AllAppItem> arrayOfApps;
@@ -74,7 +73,7 @@ private:
     std::shared_ptr<VelkAllAppsList> self();
     void offerRetry();
 
-    std::optional<platform::ObserverToken> keyboardObserver_;
+    platform::ObserverSubscription keyboardObserver_;
 };
 
 } // namespace harrowmere

@@ -61,12 +61,6 @@ VelkFakeLoadingScreen::VelkFakeLoadingScreen()
     activityIndicator->startAnimating();
 }
 
-VelkFakeLoadingScreen::~VelkFakeLoadingScreen() {
-    if (gifObserver_) {
-        platform::NotificationCenter::defaultCenter().removeObserver(*gifObserver_);
-    }
-}
-
 std::shared_ptr<VelkFakeLoadingScreen> VelkFakeLoadingScreen::self() {
     return std::static_pointer_cast<VelkFakeLoadingScreen>(shared_from_this());
 }
@@ -150,10 +144,7 @@ void VelkFakeLoadingScreen::gifDidFinish() {
         return;
     }
     replaceOnStack(*this, next);
-    if (gifObserver_) {
-        platform::NotificationCenter::defaultCenter().removeObserver(
-            *std::exchange(gifObserver_, std::nullopt));
-    }
+    gifObserver_.reset();
 }
 
 } // namespace harrowmere

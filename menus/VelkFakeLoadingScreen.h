@@ -16,7 +16,6 @@ namespace harrowmere {
 class VelkFakeLoadingScreen : public VelkViewController, public VelkViewControllerDelegate {
 public:
     VelkFakeLoadingScreen();
-    ~VelkFakeLoadingScreen() override;
 
     std::shared_ptr<GIFImageView> loadingView;
     std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator;
@@ -35,7 +34,7 @@ private:
     std::shared_ptr<VelkFakeLoadingScreen> self();
     void gifNotFound();
 
-    std::optional<platform::ObserverToken> gifObserver_;
+    platform::ObserverSubscription gifObserver_;
     // An attempt may end by a report and again by a dismissal; the GIF starts once.
     bool gifStarted_ = false;
 };

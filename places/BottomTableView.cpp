@@ -66,12 +66,6 @@ void PoliceCell::didMoveToSuperview() {
     }
 }
 
-BottomTableView::~BottomTableView() {
-    if (keyboardObserver_) {
-        platform::NotificationCenter::defaultCenter().removeObserver(*keyboardObserver_);
-    }
-}
-
 void BottomTableView::layoutSubviews() {
     View::layoutSubviews();
     codeTable->setFrame(bounds());

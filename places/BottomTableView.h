@@ -45,7 +45,6 @@ public:
     static constexpr const char* reuseIdentifier = "cell";
 
     using View::View;
-    ~BottomTableView() override;
 
     std::shared_ptr<platform::ui::TableView> codeTable = std::make_shared<platform::ui::TableView>();
     std::optional<std::vector<platform::Json>> codeArray;
@@ -71,7 +70,7 @@ private:
     void loadCodes();
 
     bool setUp_ = false;
-    std::optional<platform::ObserverToken> keyboardObserver_;
+    platform::ObserverSubscription keyboardObserver_;
 };
 
 } // namespace harrowmere

@@ -52,12 +52,6 @@ std::string milesText(double miles) {
 
 VelkNearMeLocation::VelkNearMeLocation() = default;
 
-VelkNearMeLocation::~VelkNearMeLocation() {
-    if (keyboardObserver_) {
-        platform::NotificationCenter::defaultCenter().removeObserver(*keyboardObserver_);
-    }
-}
-
 std::shared_ptr<VelkNearMeLocation> VelkNearMeLocation::self() {
     return std::static_pointer_cast<VelkNearMeLocation>(shared_from_this());
 }

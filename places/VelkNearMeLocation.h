@@ -30,7 +30,6 @@ public:
     static constexpr int loadingLabelTag = 5002;
 
     VelkNearMeLocation();
-    ~VelkNearMeLocation() override;
 
     std::shared_ptr<platform::ui::TableView> locationTableView = std::make_shared<platform::ui::TableView>();
     std::shared_ptr<platform::ui::SearchController> searchCon =
@@ -91,7 +90,7 @@ private:
     void removeLoadImage();
     bool isSearching() const;
 
-    std::optional<platform::ObserverToken> keyboardObserver_;
+    platform::ObserverSubscription keyboardObserver_;
     // Only one load runs at a time.
     bool loading_ = false;
     // The last load found no device location; the first fix loads the list again.

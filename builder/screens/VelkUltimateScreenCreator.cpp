@@ -26,9 +26,6 @@ VelkUltimateScreenCreator::VelkUltimateScreenCreator() = default;
 
 VelkUltimateScreenCreator::~VelkUltimateScreenCreator() {
     cancelDelayedLoads();
-    for (const auto token : observers_) {
-        platform::NotificationCenter::defaultCenter().removeObserver(token);
-    }
 }
 
 std::shared_ptr<VelkUltimateScreenCreator> VelkUltimateScreenCreator::sharedScreen() {

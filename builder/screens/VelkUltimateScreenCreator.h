@@ -138,7 +138,7 @@ private:
     // A delayed load has run during this appearance.
     bool loadingScreenWithTimer_ = false;
     std::map<const UltimateButton*, std::shared_ptr<platform::Timer>> delayedLoads_;
-    std::vector<platform::ObserverToken> observers_;
+    std::vector<platform::ObserverSubscription> observers_;
 };
 
 } // namespace harrowmere

@@ -1,11 +1,34 @@
 #include "platform/core/NotificationCenter.h"
 
 #include <atomic>
+#include <utility>
 
 namespace platform {
 
+ObserverSubscription::ObserverSubscription(ObserverSubscription&& other) noexcept
+    : center_(std::exchange(other.center_, nullptr)), id_(other.id_) {}
+
+ObserverSubscription& ObserverSubscription::operator=(ObserverSubscription&& other) noexcept {
+    if (this != &other) {
+        reset();
+        center_ = std::exchange(other.center_, nullptr);
+        id_ = other.id_;
+    }
+    return *this;
+}
+
+ObserverSubscription::~ObserverSubscription() {
+    reset();
+}
+
+void ObserverSubscription::reset() {
+    if (NotificationCenter* const center = std::exchange(center_, nullptr)) {
+        center->removeObserver(id_);
+    }
+}
+
 struct NotificationCenter::Registration {
-    ObserverToken token;
+    std::uint64_t id = 0;
     std::string name;
     Observer observer;
     std::atomic<bool> active = true;
@@ -17,22 +40,22 @@ NotificationCenter& NotificationCenter::defaultCenter() {
     return *center;
 }
 
-ObserverToken NotificationCenter::addObserver(std::string name, Observer observer) {
+ObserverSubscription NotificationCenter::addObserver(std::string name, Observer observer) {
     std::lock_guard lock(mutex_);
     auto registration = std::make_shared<Registration>();
-    registration->token = ObserverToken{++lastId_};
+    registration->id = ++lastId_;
     registration->name = std::move(name);
     registration->observer = std::move(observer);
     registrations_.push_back(registration);
-    return registration->token;
+    return ObserverSubscription(*this, registration->id);
 }
 
-void NotificationCenter::removeObserver(ObserverToken token) {
+void NotificationCenter::removeObserver(std::uint64_t id) {
     std::shared_ptr<Registration> removed;
     {
         std::lock_guard lock(mutex_);
         for (auto it = registrations_.begin(); it != registrations_.end(); ++it) {
-            if ((*it)->token == token) {
+            if ((*it)->id == id) {
                 removed = std::move(*it);
                 registrations_.erase(it);
                 break;

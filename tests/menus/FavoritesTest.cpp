@@ -37,7 +37,7 @@ protected:
             center.addObserver(favoriteScreensDidChangeNotification, [this](const auto&) { ++changes; });
     }
     void TearDown() override {
-        platform::NotificationCenter::defaultCenter().removeObserver(observer);
+        observer.reset();
         MenusFixture::TearDown();
     }
     std::shared_ptr<VelkFavoritesBarButtonItem> buttonOf(const ui::ViewController& screen) {
@@ -58,7 +58,7 @@ protected:
         return button;
     }
 
-    platform::ObserverToken observer;
+    platform::ObserverSubscription observer;
     int changes = 0;
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 using platform::Notification;
 using platform::NotificationCenter;
-using platform::ObserverToken;
+using platform::ObserverSubscription;
 
 class Sender : public platform::Object {};
 
@@ -17,12 +17,13 @@ TEST(NotificationCenterTest, DeliversNameObjectAndUserInfoToObserversOfThatName)
     NotificationCenter center;
     std::vector<std::string> received;
     auto sender = std::make_shared<Sender>();
-    center.addObserver("reload", [&](const Notification& n) {
+    const auto first = center.addObserver("reload", [&](const Notification& n) {
         EXPECT_EQ(n.object, sender);
         received.push_back("first:" + n.userInfo.value("reason", ""));
     });
-    center.addObserver("reload", [&](const Notification&) { received.push_back("second"); });
-    center.addObserver("other", [&](const Notification&) { received.push_back("other"); });
+    const auto second =
+        center.addObserver("reload", [&](const Notification&) { received.push_back("second"); });
+    const auto other = center.addObserver("other", [&](const Notification&) { received.push_back("other"); });
 
     center.post("reload", sender, {{"reason", "tab"}});
 
@@ -32,7 +33,8 @@ TEST(NotificationCenterTest, DeliversNameObjectAndUserInfoToObserversOfThatName)
 TEST(NotificationCenterTest, DeliveryIsSynchronousOnThePostingThread) {
     NotificationCenter center;
     std::thread::id deliveredOn;
-    center.addObserver("n", [&](const Notification&) { deliveredOn = std::this_thread::get_id(); });
+    const auto observer =
+        center.addObserver("n", [&](const Notification&) { deliveredOn = std::this_thread::get_id(); });
 
     std::thread::id postedOn;
     std::thread poster([&] {
@@ -48,15 +50,14 @@ TEST(NotificationCenterTest, RemovedObserverGetsNothingEvenDuringAPost) {
     NotificationCenter center;
     int kept = 0;
     int removed = 0;
-    ObserverToken later;
-    const ObserverToken first =
-        center.addObserver("n", [&](const Notification&) { center.removeObserver(later); });
+    ObserverSubscription later;
+    ObserverSubscription first = center.addObserver("n", [&](const Notification&) { later.reset(); });
     later = center.addObserver("n", [&](const Notification&) { ++removed; });
-    center.addObserver("n", [&](const Notification&) { ++kept; });
+    const auto third = center.addObserver("n", [&](const Notification&) { ++kept; });
 
     center.post("n");
-    center.removeObserver(first);
-    center.removeObserver(first);
+    first.reset();
+    first.reset();
     center.post("n");
 
     EXPECT_EQ(removed, 0);
@@ -66,18 +67,40 @@ TEST(NotificationCenterTest, RemovedObserverGetsNothingEvenDuringAPost) {
 TEST(NotificationCenterTest, ObserverMayRemoveItselfAndPostAgain) {
     NotificationCenter center;
     std::vector<std::string> received;
-    ObserverToken self;
+    ObserverSubscription self;
     self = center.addObserver("a", [&](const Notification&) {
-        center.removeObserver(self);
+        self.reset();
         received.push_back("a");
         center.post("b");
     });
-    center.addObserver("b", [&](const Notification&) { received.push_back("b"); });
+    const auto other = center.addObserver("b", [&](const Notification&) { received.push_back("b"); });
 
     center.post("a");
     center.post("a");
 
     EXPECT_EQ(received, (std::vector<std::string>{"a", "b"}));
+}
+
+// The observer lives exactly as long as its subscription, wherever the subscription is moved.
+TEST(NotificationCenterTest, AnObserverEndsWithItsSubscription) {
+    NotificationCenter center;
+    int received = 0;
+    std::vector<ObserverSubscription> kept;
+    {
+        auto subscription = center.addObserver("n", [&](const Notification&) { ++received; });
+        center.post("n");
+        kept.push_back(std::move(subscription));
+        EXPECT_FALSE(subscription); // NOLINT(bugprone-use-after-move): a moved-from one holds nothing
+    }
+    center.post("n");
+    kept.clear();
+    center.post("n");
+    EXPECT_EQ(received, 2);
+
+    ObserverSubscription replaced = center.addObserver("n", [&](const Notification&) { received += 10; });
+    replaced = center.addObserver("n", [&](const Notification&) { received += 100; });
+    center.post("n");
+    EXPECT_EQ(received, 102);
 }
 
 } // namespace

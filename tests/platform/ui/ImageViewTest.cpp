@@ -54,11 +54,11 @@ protected:
                                                                 });
     }
     void TearDown() override {
-        NotificationCenter::defaultCenter().removeObserver(token);
+        token.reset();
         FreshHomeTest::TearDown();
     }
 
-    ObserverToken token;
+    ObserverSubscription token;
     int notifications = 0;
     std::shared_ptr<Object> sender;
 };

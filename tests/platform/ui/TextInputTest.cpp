@@ -51,9 +51,7 @@ protected:
         }
     }
     void TearDown() override {
-        for (const auto token : tokens) {
-            NotificationCenter::defaultCenter().removeObserver(token);
-        }
+        tokens.clear();
         FreshHomeTest::TearDown();
     }
 
@@ -61,7 +59,7 @@ protected:
     std::shared_ptr<TextField> field = std::make_shared<TextField>(Rect{10, 100, 200, 30});
     std::shared_ptr<TextField> other = std::make_shared<TextField>(Rect{10, 200, 200, 30});
     TouchInjector finger{root};
-    std::vector<ObserverToken> tokens;
+    std::vector<ObserverSubscription> tokens;
     std::vector<std::string> keyboard;
     std::vector<nlohmann::json> keyboardFrames;
 };
