@@ -30,6 +30,10 @@ function(harrowmere_test name)
   target_compile_definitions(${name} PRIVATE HARROWMERE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   harrowmere_modules_beside(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  # The program run whole as well, as a developer runs it: it must give the answers that one
+  # process per test gives.
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_brief=1)
+  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 180)
 endfunction()
 
 # A module of ours: a shared library that the program loads with dlopen the first time a run

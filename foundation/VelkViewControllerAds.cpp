@@ -24,9 +24,6 @@ using platform::graphics::Rect;
 
 constexpr double bannerHeight = 55;
 
-// The first attempt of the process shows nothing; nothing sets this again.
-bool skipNextInterstitial = true;
-
 bool passesShowRate() {
     return static_cast<double>(platform::Random::shared().uniform(100)) <
            AdSettings::shared().interstialShowRate;
@@ -102,7 +99,7 @@ void VelkViewController::displayInterstitialOnTap(Completion completionBlock) {
 }
 
 void VelkViewController::loadInterstitial() {
-    if (std::exchange(skipNextInterstitial, false)) {
+    if (std::exchange(AdSettings::shared().skipsNextInterstitial, false)) {
         endAttemptWithoutAd(*this);
         return;
     }

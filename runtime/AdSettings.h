@@ -57,6 +57,9 @@ struct AdSettings {
     bool shareOn = false;
     platform::graphics::Color shareButtonColor = platform::graphics::colors::black;
     std::vector<std::shared_ptr<VelkItem>> houseAds;
+    // The first full-screen ad attempt of the process shows nothing; no configuration sets
+    // this again.
+    bool skipsNextInterstitial = true;
 };
 
 // Copies the ads screen's settings into `settings`. `globalSettings` is the model's, whose

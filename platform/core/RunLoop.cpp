@@ -301,7 +301,21 @@ Clock& RunLoop::clock() const {
 }
 
 ManualClock& RunLoop::useManualClock() {
-    state_->clock = &state_->manualClock;
+    // Destroyed outside the lock, as in unschedule.
+    std::deque<Task> dropped;
+    std::map<State::Key, State::Scheduled> droppedScheduled;
+    {
+        std::lock_guard lock(state_->mutex);
+        dropped.swap(state_->ready);
+        droppedScheduled.swap(state_->scheduled);
+        state_->manualClock.now_ = 0;
+        state_->clock = &state_->manualClock;
+    }
+    for (auto& [key, work] : droppedScheduled) {
+        if (work.timer) {
+            work.timer->valid_ = false;
+        }
+    }
     state_->wake.notify_all();
     return state_->manualClock;
 }

@@ -41,7 +41,8 @@ public:
     bool isMainThread() const;
     double now() const;
     Clock& clock() const;
-    // Installs a clock (tests: a ManualClock) and returns it.
+    // Puts the loop on its manual clock, at time 0 with no work pending: each test starts from
+    // an empty loop whatever the tests before it left.
     ManualClock& useManualClock();
     // The time of the earliest pending work that is not repeating, if any: the script
     // driver's notion of "busy".

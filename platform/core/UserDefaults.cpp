@@ -39,6 +39,7 @@ std::filesystem::path fileOfSuite(std::string_view name) {
 UserDefaults& UserDefaults::standard() {
     // Never destroyed, for the same reason; every change is on disk already.
     static UserDefaults* const instance = new UserDefaults(fileOfSuite(standardName));
+    instance->follow(fileOfSuite(standardName));
     return *instance;
 }
 
@@ -48,10 +49,14 @@ std::shared_ptr<UserDefaults> UserDefaults::suite(std::string_view name) {
     if (!isPlainFileName(name) || name == standardName || suites.unavailable.contains(name)) {
         return nullptr;
     }
+    auto file = fileOfSuite(name);
     if (const auto found = suites.open.find(name); found != suites.open.end()) {
-        return found->second;
+        if (found->second->file_ == file) {
+            return found->second;
+        }
+        suites.open.erase(found);
     }
-    auto store = std::make_shared<UserDefaults>(fileOfSuite(name));
+    auto store = std::make_shared<UserDefaults>(std::move(file));
     suites.open.emplace(std::string(name), store);
     return store;
 }
@@ -70,6 +75,18 @@ void UserDefaults::setSuiteAvailable(std::string_view name, bool available) {
 
 UserDefaults::UserDefaults(std::filesystem::path file, FileWriter writer)
     : file_(std::move(file)), writer_(std::move(writer)) {
+    load();
+}
+
+void UserDefaults::follow(std::filesystem::path file) {
+    std::lock_guard lock(mutex_);
+    if (file == file_) {
+        return;
+    }
+    file_ = std::move(file);
+    values_.clear();
+    persistent_ = true;
+    unsaved_ = false;
     load();
 }
 

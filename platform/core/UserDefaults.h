@@ -17,7 +17,9 @@ namespace platform {
 // "<name>.json" in Library/Preferences/ of the application's home. Every change is written
 // at once, atomically, so nothing is lost at exit or in a crash. A file that cannot be read
 // is reported on the console and moved aside to "<name>.json.corrupt" (a number is added
-// when that exists), never deleted; the suite then starts empty. Thread-safe.
+// when that exists), never deleted; the suite then starts empty. The shared suites belong to
+// the home of the moment: when the home moves (tests give every case its own), they read the
+// new home's files. Thread-safe.
 class UserDefaults {
 public:
     using FileWriter = std::function<std::optional<Failure>(const std::filesystem::path&, std::string_view)>;
@@ -61,6 +63,8 @@ public:
 
 private:
     template <class T> std::optional<T> typed(std::string_view key) const;
+    // Reads `file` in place of the one read so far, unless it is the same.
+    void follow(std::filesystem::path file);
     void load();
     void moveAside(const std::string& reason);
     void write();

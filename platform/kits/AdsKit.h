@@ -47,6 +47,8 @@ public:
     AdAnswer answer(AdFormat format, const std::string& adUnitID);
     // Every request so far, in order.
     const std::vector<AdRequestRecord>& requests() const { return requests_; }
+    // Unconfigured, with nothing recorded: tests start each case so.
+    void reset() { *this = AdsKit(); }
 
 private:
     AdsKit() = default;

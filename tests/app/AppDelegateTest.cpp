@@ -16,8 +16,8 @@
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkResourceHandler.h"
 #include "tests/runtime/TestScreens.h"
-#include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -40,10 +40,10 @@ Json configurationWithSplash(const char* splashType) {
     return {{"Ostra_appConfig", {{"Ostra_items", Json::array({application})}}}};
 }
 
-class AppDelegateTest : public testsupport::FreshHomeTest {
+class AppDelegateTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         VelkApplication::setShared(std::make_shared<VelkApplication>());
         platform::ClassRegistry::shared().registerClass<TestScreen>("VelkA_design_menu");
         platform::ClassRegistry::shared().registerClass<TestTutorialScreen>("Quor_tutorialScreen");
@@ -127,7 +127,7 @@ TEST_F(AppDelegateTest, ASplashOfAnotherKindOrNoneIsNeverShown) {
     }
 }
 
-class DocumentsDirectoryTest : public testsupport::FreshHomeTest {};
+class DocumentsDirectoryTest : public fixtures::SystemFixture {};
 
 TEST_F(DocumentsDirectoryTest, TheURLIsComputedOnceForEveryThread) {
     platform::Url fromThread = platform::Url::fileUrl("/");

@@ -4,8 +4,8 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "runtime/VelkResourceHandler.h"
-#include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -21,10 +21,10 @@ using platform::av::AudioPlayerState;
 
 const fs::path kSounds = fs::path(HARROWMERE_SOURCE_DIR) / "tests/fixtures/av";
 
-class AudioManagerTest : public testsupport::FreshHomeTest {
+class AudioManagerTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         fs::create_directories(home() / "bundle" / "Downloaded Assets");
         fs::copy_file(kSounds / "tone.wav", home() / "bundle" / "Downloaded Assets" / "chime.wav");
         platform::Settings::shared().override("bundle", (home() / "bundle").string());
@@ -33,7 +33,7 @@ protected:
     void TearDown() override {
         manager->stopAll();
         platform::Settings::shared().clearOverrides();
-        FreshHomeTest::TearDown();
+        SystemFixture::TearDown();
     }
 
     static Url tone() { return Url::fileUrl(kSounds / "tone.wav"); }

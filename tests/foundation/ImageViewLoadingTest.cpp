@@ -8,8 +8,8 @@
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/views/ImageView.h"
 #include "runtime/VelkResourceHandler.h"
-#include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -47,10 +47,10 @@ Url url(const std::string& text) {
     return Url::fromString(text).value();
 }
 
-class ImageViewLoadingTest : public testsupport::FreshHomeTest {
+class ImageViewLoadingTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         const fs::path assets = home() / "bundle" / "Downloaded Assets";
         fs::create_directories(assets);
         std::ofstream(assets / "logo.png", std::ios::binary) << pngOfColour(255, 0, 0);
@@ -64,7 +64,7 @@ protected:
     void TearDown() override {
         platform::BackgroundQueue::global().waitUntilIdle();
         platform::Settings::shared().clearOverrides();
-        FreshHomeTest::TearDown();
+        SystemFixture::TearDown();
     }
 
     static bool waitFor(const std::function<bool()>& done) { return RunLoop::main().runUntil(done, 5); }

@@ -10,9 +10,7 @@
 namespace harrowmere::fixtures {
 
 void NavigationFixture::SetUp() {
-    FreshHomeTest::SetUp();
-    VelkApplication::setShared(std::make_shared<VelkApplication>());
-    AdSettings::shared() = AdSettings();
+    SystemFixture::SetUp();
     AdSettings::shared().adsOn = false;
     setOnline(true);
     window = std::make_shared<VelkWindow>(platform::ui::Screen::main().bounds());
@@ -21,8 +19,7 @@ void NavigationFixture::SetUp() {
 
 void NavigationFixture::TearDown() {
     window->setRootViewController(nullptr);
-    platform::Settings::shared().clearOverrides();
-    FreshHomeTest::TearDown();
+    SystemFixture::TearDown();
 }
 
 std::shared_ptr<VelkNavigationController>

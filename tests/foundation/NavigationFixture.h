@@ -2,7 +2,7 @@
 
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkWindow.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <memory>
 #include <vector>
@@ -11,7 +11,7 @@ namespace harrowmere::fixtures {
 
 // A fresh model, the built-in ad settings with ads off, the network forced online, and a visible application
 // window that is the key window.
-class NavigationFixture : public testsupport::FreshHomeTest {
+class NavigationFixture : public fixtures::SystemFixture {
 protected:
     void SetUp() override;
     void TearDown() override;

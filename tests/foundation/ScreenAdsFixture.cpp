@@ -9,7 +9,7 @@
 namespace harrowmere::fixtures {
 
 void ScreenAdsFixture::SetUp() {
-    FreshHomeTest::SetUp();
+    SystemFixture::SetUp();
     VelkApplication::setShared(model);
     platform::ClassRegistry::shared().registerClass<VelkViewController>(pushedScreenType);
     screen->delegate = listener;

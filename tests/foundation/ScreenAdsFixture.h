@@ -5,7 +5,7 @@
 #include "platform/ui/application/Window.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "runtime/VelkApplication.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +23,7 @@ public:
 
 // A fresh model, the default ad settings, and a key window showing one screen in a navigation
 // controller. Pushed screens are the registered class "AdsTestScreen".
-class ScreenAdsFixture : public testsupport::FreshHomeTest {
+class ScreenAdsFixture : public fixtures::SystemFixture {
 protected:
     static constexpr const char* pushedScreenType = "AdsTestScreen";
 

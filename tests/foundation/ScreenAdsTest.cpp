@@ -92,6 +92,7 @@ TEST_F(ScreenAdsTest, EveryAttemptThatShowsNoAdEndsOnceWithFalseAfterTheKitAnswe
         SCOPED_TRACE(ending.name);
         auto& ads = AdSettings::shared();
         ads = AdSettings();
+        ads.skipsNextInterstitial = false;
         ads.interstialShowRate = ending.rate;
         ads.TeskadsOn = ending.houseAds;
         ads.adsOn = ending.adsOn;

@@ -5,7 +5,7 @@
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/controllers/AlertController.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,10 +17,10 @@ using platform::ui::ActivityIndicatorView;
 using platform::ui::View;
 using ::testing::ElementsAre;
 
-class LoadingScreenTest : public testsupport::FreshHomeTest {
+class LoadingScreenTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         window->setRootViewController(root);
         window->makeKeyAndVisible();
     }
@@ -90,7 +90,7 @@ TEST_F(LoadingScreenTest, ARemovalWithoutAFadeInOnlyReportsTheMisuse) {
     EXPECT_EQ(window->subviews(), before);
 }
 
-using LoadingScreenWithoutWindowTest = testsupport::FreshHomeTest;
+using LoadingScreenWithoutWindowTest = fixtures::SystemFixture;
 
 TEST_F(LoadingScreenWithoutWindowTest, TheCompletionStillRunsAfterTheFade) {
     ASSERT_EQ(platform::ui::Application::shared().keyWindow(), nullptr);

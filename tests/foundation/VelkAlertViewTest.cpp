@@ -2,7 +2,7 @@
 
 #include "platform/ui/application/Window.h"
 #include "platform/ui/controllers/Answerable.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,10 +13,10 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-class VelkAlertViewTest : public testsupport::FreshHomeTest {
+class VelkAlertViewTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         window->makeKeyAndVisible();
     }
 

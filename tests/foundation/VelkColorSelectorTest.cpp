@@ -6,7 +6,7 @@
 #include "platform/ui/application/Window.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/events/TouchInjector.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,10 @@ void expectNear(const std::optional<Color>& actual, const Color& expected) {
     EXPECT_NEAR(actual->blue, expected.blue, 1e-5);
 }
 
-class VelkColorSelectorTest : public testsupport::FreshHomeTest {
+class VelkColorSelectorTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         registerColorSelectorLayouts(platform::ui::LayoutRegistry::shared());
         presenter->setStoryboardName(imageEditorStoryboard);
         window->setRootViewController(presenter);
@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override {
         setFileManagerAssetColorSource({});
-        FreshHomeTest::TearDown();
+        SystemFixture::TearDown();
     }
 
     std::shared_ptr<VelkColorSelector> open(const Color& color) {

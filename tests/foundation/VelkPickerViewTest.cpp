@@ -2,7 +2,7 @@
 
 #include "foundation/VelkCircleView.h"
 #include "platform/ui/events/TouchInjector.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ public:
     void selectedItem(const std::string& itemName) override { chosen.push_back(itemName); }
 };
 
-class VelkPickerViewTest : public testsupport::FreshHomeTest {
+class VelkPickerViewTest : public fixtures::SystemFixture {
 protected:
     std::shared_ptr<VelkPickerView> show(const Rect& frame, std::vector<std::string> list) {
         auto overlay = VelkPickerView::make(frame, std::move(list));

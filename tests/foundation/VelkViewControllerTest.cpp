@@ -14,8 +14,8 @@
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
 #include "runtime/VelkApplication.h"
-#include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <filesystem>
 #include <gmock/gmock.h>
@@ -50,10 +50,10 @@ std::shared_ptr<VelkTheme> installTheme(std::string_view text) {
     return theme;
 }
 
-class VelkViewControllerTest : public testsupport::FreshHomeTest {
+class VelkViewControllerTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         VelkApplication::setShared(std::make_shared<VelkApplication>());
     }
 

@@ -29,9 +29,7 @@ std::shared_ptr<const platform::Json> parsed(std::string_view json) {
 } // namespace
 
 void MenusFixture::SetUp() {
-    FreshHomeTest::SetUp();
-    VelkApplication::setShared(std::make_shared<VelkApplication>());
-    AdSettings::shared() = AdSettings();
+    SystemFixture::SetUp();
     AdSettings::shared().adsOn = false;
     platform::Settings::shared().override(platform::net::Reachability::overrideSetting.name, "online");
     registerMenuKinds(platform::ClassRegistry::shared());
@@ -42,8 +40,7 @@ void MenusFixture::SetUp() {
 
 void MenusFixture::TearDown() {
     window->setRootViewController(nullptr);
-    platform::Settings::shared().clearOverrides();
-    FreshHomeTest::TearDown();
+    SystemFixture::TearDown();
 }
 
 void MenusFixture::setScreens(std::string_view screensJson) {

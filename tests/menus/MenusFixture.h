@@ -6,7 +6,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/events/TouchInjector.h"
 #include "runtime/VelkScreen.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <memory>
 #include <string>
@@ -38,7 +38,7 @@ std::shared_ptr<VelkScreen> screenFromJson(std::string_view json);
 
 // A key application window, ads off, the network online, the menu kinds registered, and a
 // model whose screens a test gives as JSON.
-class MenusFixture : public testsupport::FreshHomeTest {
+class MenusFixture : public fixtures::SystemFixture {
 protected:
     void SetUp() override;
     void TearDown() override;

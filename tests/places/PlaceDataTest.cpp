@@ -3,8 +3,8 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/kits/GeodesicDistance.h"
-#include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <cmath>
 #include <fstream>
@@ -25,17 +25,17 @@ Place placeAt(double latitude, double longitude, std::string name = "") {
     return Json{{"name", std::move(name)}, {"latitude", latitude}, {"longitude", longitude}};
 }
 
-class PlaceDataTest : public testsupport::FreshHomeTest {
+class PlaceDataTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         LocationServices::shared().reset();
         LocationServices::shared().setAuthorizationStatus(AuthorizationStatus::authorizedWhenInUse);
         LocationServices::shared().setFix(device);
     }
     void TearDown() override {
         LocationServices::shared().reset();
-        FreshHomeTest::TearDown();
+        SystemFixture::TearDown();
     }
     NearMePage page(const PlaceList& places, NearMePage from, std::optional<double> radius = 1000) {
         const int target = static_cast<int>(from.places.size()) + 50;

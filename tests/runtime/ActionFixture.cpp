@@ -21,6 +21,7 @@ void RecordingAction::perform() {
 
 void ActionFixture::SetUp() {
     NavigationFixture::SetUp();
+    RecordingAction::performed().clear();
     registerRuntimeActions(platform::ClassRegistry::shared());
     platform::ClassRegistry::shared().registerClass<TestScreen>(screenType);
 }

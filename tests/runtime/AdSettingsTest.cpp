@@ -2,7 +2,7 @@
 
 #include "platform/core/Settings.h"
 #include "runtime/VelkScreen.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +19,11 @@ VelkScreen adsScreen(Json settings) {
     return screen;
 }
 
-class AdSettingsTest : public testsupport::FreshHomeTest {
+class AdSettingsTest : public fixtures::SystemFixture {
 protected:
     void TearDown() override {
         platform::Settings::shared().clearOverrides();
-        FreshHomeTest::TearDown();
+        SystemFixture::TearDown();
     }
 
     AdSettings settings;

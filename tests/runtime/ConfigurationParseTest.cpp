@@ -4,7 +4,7 @@
 #include "platform/core/JsonParser.h"
 #include "platform/core/UserDefaults.h"
 #include "tests/runtime/RuntimeFixtures.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 using platform::Json;
 namespace colors = platform::graphics::colors;
 
-class ConfigurationParseTest : public testsupport::FreshHomeTest {
+class ConfigurationParseTest : public fixtures::SystemFixture {
 protected:
     platform::Result<ParsedConfiguration> parse(const std::shared_ptr<const Json>& answer) {
         return parseConfiguration(answer, model, adSettings);

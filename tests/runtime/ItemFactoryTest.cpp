@@ -6,7 +6,7 @@
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkHelper.h"
 #include "tests/runtime/TestScreens.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +29,10 @@ public:
     void perform() override {}
 };
 
-class ItemFactoryTest : public testsupport::FreshHomeTest {
+class ItemFactoryTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         VelkApplication::setShared(model);
         for (const char* name : {"Velk_screen_customHTML", "Velk_menu", "VelkVelk_x", "Quor_truthOrDare"}) {
             platform::ClassRegistry::shared().registerClass<TestScreen>(name);

@@ -20,8 +20,8 @@
 #include "runtime/VelkResourceHandler.h"
 #include "tests/runtime/RuntimeFixtures.h"
 #include "tests/runtime/TestScreens.h"
-#include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <algorithm>
 #include <fstream>
@@ -59,10 +59,10 @@ Json configuration(Json tabs, Json screens) {
     return {{"Ostra_appConfig", {{"Ostra_items", Json::array({std::move(application)})}}}};
 }
 
-class JSONManagerTest : public testsupport::FreshHomeTest {
+class JSONManagerTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         VelkApplication::setShared(std::make_shared<VelkApplication>());
         platform::ClassRegistry::shared().registerClass<TestScreen>("VelkA_design_menu");
         manager().setDelegate(delegate);
@@ -71,7 +71,7 @@ protected:
     }
     void TearDown() override {
         platform::Settings::shared().clearOverrides();
-        FreshHomeTest::TearDown();
+        SystemFixture::TearDown();
     }
 
     static JSONManager& manager() { return JSONManager::defaultManager(); }

@@ -6,8 +6,8 @@
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationParse.h"
 #include "tests/runtime/RuntimeFixtures.h"
-#include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -34,10 +34,10 @@ std::shared_ptr<VelkScreen> placeholder(Json settings) {
     return screen;
 }
 
-class JsonSnippetScreensTest : public testsupport::FreshHomeTest {
+class JsonSnippetScreensTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         model = std::make_shared<VelkApplication>();
         VelkApplication::setShared(model);
     }

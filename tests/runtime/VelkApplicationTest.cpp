@@ -3,7 +3,7 @@
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "runtime/AdSettings.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,10 @@ std::shared_ptr<VelkScreen> screen(std::string itemId, std::string itemType = "V
     return made;
 }
 
-class VelkApplicationTest : public testsupport::FreshHomeTest {
+class VelkApplicationTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         VelkApplication::setShared(std::make_shared<VelkApplication>());
     }
 };

@@ -1,7 +1,7 @@
 #include "runtime/VelkLocationManager.h"
 
 #include "platform/core/RunLoop.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,17 +20,17 @@ public:
     }
 };
 
-class VelkLocationManagerTest : public testsupport::FreshHomeTest {
+class VelkLocationManagerTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         services().reset();
         services().setFix(Location{48.85, 2.35, 35});
         VelkLocationManager::shared()->delegate = listener;
     }
     void TearDown() override {
         services().reset();
-        FreshHomeTest::TearDown();
+        SystemFixture::TearDown();
     }
     static LocationServices& services() { return LocationServices::shared(); }
     static void deliver() {

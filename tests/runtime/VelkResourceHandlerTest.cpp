@@ -1,7 +1,7 @@
 #include "runtime/VelkResourceHandler.h"
 
 #include "platform/core/Settings.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <atomic>
 #include <fstream>
@@ -13,10 +13,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class VelkResourceHandlerTest : public testsupport::FreshHomeTest {
+class VelkResourceHandlerTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         assets = home() / "bundle" / "Downloaded Assets";
         fs::create_directories(assets);
         std::ofstream(assets / "a.png") << "png";
@@ -29,7 +29,7 @@ protected:
     }
     void TearDown() override {
         platform::Settings::shared().clearOverrides();
-        FreshHomeTest::TearDown();
+        SystemFixture::TearDown();
     }
 
     static std::optional<platform::Url> assetFor(const char* text) {

@@ -2,11 +2,36 @@
 
 #include "platform/core/AppHome.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
+#include "platform/kits/AdsKit.h"
+#include "platform/net/UrlCache.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/controllers/AlertView.h"
 
 #include <cstdlib>
 #include <string>
 
 namespace testsupport {
+namespace {
+
+void clearProcessState() {
+    // Each dismissal brings the next waiting alert up; the bound only guards against a
+    // delegate that shows a new alert whenever one goes.
+    for (int left = 100; left > 0; --left) {
+        const auto alert = platform::ui::AlertView::current();
+        if (alert == nullptr) {
+            break;
+        }
+        alert->dismiss(alert->cancelButtonIndex().value_or(0), false);
+    }
+    auto& application = platform::ui::Application::shared();
+    application.setKeyWindow(nullptr);
+    application.forgetOpenRequests();
+    platform::kits::AdsKit::shared().reset();
+    platform::Settings::shared().clearOverrides();
+}
+
+} // namespace
 
 void FreshHomeTest::SetUp() {
     std::string pattern = (std::filesystem::temp_directory_path() / "harrowmere-test-XXXXXX").string();
@@ -14,9 +39,13 @@ void FreshHomeTest::SetUp() {
     home_ = pattern;
     platform::AppHome::shared().setRoot(home_);
     clock_ = &platform::RunLoop::main().useManualClock();
+    clearProcessState();
 }
 
 void FreshHomeTest::TearDown() {
+    clearProcessState();
+    // While the home is still this test's: the cache's files are in it.
+    platform::net::UrlCache::shared().removeAllCachedResponses();
     std::error_code ignored;
     std::filesystem::remove_all(home_, ignored);
 }

@@ -48,6 +48,8 @@ public:
     // Records the request; the completion hears on the main run loop whether it opened.
     void open(const Url& url, std::function<void(bool)> completion = {});
     const std::vector<OpenRequest>& openRequests() const { return openRequests_; }
+    // Tests start each case with nothing recorded.
+    void forgetOpenRequests() { openRequests_.clear(); }
 
     // The key window's status bar; shown, in the default style, without a key window.
     bool isStatusBarHidden() const;

@@ -22,19 +22,26 @@ AnimationTracker& AnimationTracker::shared() {
     return tracker;
 }
 
+// A finite animation whose timer the run loop dropped (a test's loop starting afresh) never
+// ends, and so is not running either.
+bool AnimationTracker::Running::isLive() const {
+    return !finite || (timer && timer->isValid());
+}
+
 bool AnimationTracker::hasFiniteAnimationsPending() const {
     return std::any_of(running_.begin(), running_.end(),
-                       [](const Running& running) { return running.finite; });
+                       [](const Running& running) { return running.finite && running.isLive(); });
 }
 
 bool AnimationTracker::hasAnimations(const Layer& layer) const {
-    return std::any_of(running_.begin(), running_.end(),
-                       [&layer](const Running& running) { return holds(running.layers, layer); });
+    return std::any_of(running_.begin(), running_.end(), [&layer](const Running& running) {
+        return running.isLive() && holds(running.layers, layer);
+    });
 }
 
 bool AnimationTracker::blocksInteraction(const Layer& layer) const {
     return std::any_of(running_.begin(), running_.end(), [&layer](const Running& running) {
-        return !running.allowUserInteraction && holds(running.layers, layer);
+        return running.isLive() && !running.allowUserInteraction && holds(running.layers, layer);
     });
 }
 

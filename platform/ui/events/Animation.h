@@ -98,6 +98,8 @@ private:
         bool allowUserInteraction;
         AnimationCompletion completion;
         std::shared_ptr<platform::Timer> timer;
+
+        bool isLive() const;
     };
     void finish(std::uint64_t id, bool finished);
 

@@ -4,7 +4,7 @@
 #include "platform/ui/application/Window.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -17,10 +17,10 @@ namespace {
 
 using platform::graphics::Rect;
 
-class DesktopWindowTest : public testsupport::FreshHomeTest {
+class DesktopWindowTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         window->makeKeyAndVisible();
         button->setTitle("Ring", platform::ui::controlState::Normal);

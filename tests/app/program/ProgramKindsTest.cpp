@@ -1,7 +1,7 @@
 #include "app/program/ProgramKinds.h"
 
 #include "platform/core/ClassRegistry.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 namespace harrowmere::program {
 namespace {
 
-using ProgramKindsTest = testsupport::FreshHomeTest;
+using ProgramKindsTest = fixtures::SystemFixture;
 
 TEST_F(ProgramKindsTest, EveryRegisteredNameMakesItsObject) {
     platform::ClassRegistry registry;

@@ -5,7 +5,7 @@
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/TabBar.h"
-#include "tests/support/FreshHomeTest.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 using platform::graphics::Rect;
 using platform::ui::Label;
 
-class ViewInspectionTest : public testsupport::FreshHomeTest {
+class ViewInspectionTest : public fixtures::SystemFixture {
 protected:
     std::shared_ptr<Label> addLabel(const std::shared_ptr<platform::ui::View>& parent, const char* text,
                                     Rect frame) {
@@ -27,7 +27,7 @@ protected:
     }
 
     void SetUp() override {
-        FreshHomeTest::SetUp();
+        SystemFixture::SetUp();
         window->makeKeyAndVisible();
     }
 

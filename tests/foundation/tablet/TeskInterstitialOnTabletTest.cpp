@@ -12,8 +12,8 @@ namespace {
 class TeskInterstitialOnTabletTest : public fixtures::ScreenAdsFixture {
 protected:
     void SetUp() override {
-        platform::Settings::shared().override("device.idiom", "tablet");
         ScreenAdsFixture::SetUp();
+        platform::Settings::shared().override("device.idiom", "tablet");
     }
 };
 
