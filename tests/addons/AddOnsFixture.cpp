@@ -1,6 +1,7 @@
 #include "tests/addons/AddOnsFixture.h"
 
 #include "addons/AddonKinds.h"
+#include "addons/VelkFileManager.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FileContents.h"
 #include "platform/core/JsonParser.h"
@@ -49,8 +50,10 @@ std::string fixturePackArchive(const fs::path& workFolder) {
 }
 
 void AddOnsFixture::SetUp() {
-    FreshHomeTest::SetUp();
+    SystemFixture::SetUp();
     fs::create_directories(documents());
+    // The browser's folder is the process's: each test starts in its own documents folder.
+    VelkFileManager::shared().setCurrentDir(documentsDirectoryURL());
 }
 
 fs::path AddOnsFixture::documents() const {
@@ -59,8 +62,6 @@ fs::path AddOnsFixture::documents() const {
 
 void AddOnScreensFixture::SetUp() {
     AddOnsFixture::SetUp();
-    VelkApplication::setShared(std::make_shared<VelkApplication>());
-    AdSettings::shared() = AdSettings();
     AdSettings::shared().adsOn = false;
     platform::Settings::shared().override(platform::net::Reachability::overrideSetting.name, "online");
     registerAddonKinds(platform::ClassRegistry::shared());
@@ -70,8 +71,7 @@ void AddOnScreensFixture::SetUp() {
 
 void AddOnScreensFixture::TearDown() {
     window->setRootViewController(nullptr);
-    platform::Settings::shared().clearOverrides();
-    FreshHomeTest::TearDown();
+    SystemFixture::TearDown();
 }
 
 std::shared_ptr<Quor_velkaddOnCreator> AddOnScreensFixture::makeBrowser(std::string_view settingsJson) {

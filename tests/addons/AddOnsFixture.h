@@ -5,8 +5,8 @@
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkWindow.h"
 #include "platform/ui/events/TouchInjector.h"
-#include "tests/support/FreshHomeTest.h"
 #include "tests/support/TestFiles.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,7 +18,7 @@ using testsupport::filesUnder;
 using testsupport::writeFile;
 
 // A fresh home whose documents folder exists.
-class AddOnsFixture : public testsupport::FreshHomeTest {
+class AddOnsFixture : public fixtures::SystemFixture {
 protected:
     void SetUp() override;
 
