@@ -31,9 +31,10 @@ function(harrowmere_test name)
   harrowmere_modules_beside(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
   # The program run whole as well, as a developer runs it: it must give the answers that one
-  # process per test gives.
-  add_test(NAME ${name}.whole COMMAND ${name} --gtest_brief=1)
-  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 180)
+  # process per test gives. The device idiom is read once per process, so suites named
+  # Tablet... run only in processes of their own.
+  add_test(NAME ${name}.whole COMMAND ${name} --gtest_brief=1 --gtest_filter=-Tablet*)
+  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
 endfunction()
 
 # A module of ours: a shared library that the program loads with dlopen the first time a run

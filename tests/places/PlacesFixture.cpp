@@ -20,7 +20,7 @@
 namespace harrowmere::fixtures {
 
 void PlacesFixture::SetUp() {
-    FreshHomeTest::SetUp();
+    SystemFixture::SetUp();
     VelkApplication::setShared(std::make_shared<VelkApplication>());
     AdSettings::shared() = AdSettings();
     AdSettings::shared().adsOn = false;
@@ -44,7 +44,7 @@ void PlacesFixture::TearDown() {
     platform::RunLoop::main().runPending();
     location().reset();
     platform::Settings::shared().clearOverrides();
-    FreshHomeTest::TearDown();
+    SystemFixture::TearDown();
 }
 
 void PlacesFixture::setScreens(std::string screensJson) {

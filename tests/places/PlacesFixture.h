@@ -5,8 +5,8 @@
 #include "platform/graphics/Image.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/ui/events/TouchInjector.h"
-#include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
+#include "tests/support/system/SystemFixture.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +20,7 @@ class OpenedPlaceScreen : public VelkViewController {};
 // A key application window, ads off, the network online, the place kinds registered, the
 // device at `device` with location allowed, a loopback server, and a model whose screens a
 // test gives as JSON ("{{server}}" in it stands for the server's address).
-class PlacesFixture : public testsupport::FreshHomeTest {
+class PlacesFixture : public fixtures::SystemFixture {
 protected:
     static constexpr platform::kits::Location device{40, -74, 0};
 

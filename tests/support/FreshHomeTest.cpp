@@ -39,9 +39,10 @@ void FreshHomeTest::SetUp() {
     home_ = pattern;
     platform::AppHome::shared().setRoot(home_);
     clock_ = &platform::RunLoop::main().useManualClock();
-    clearProcessState();
 }
 
+// Each test leaves the process as it found it; a fixture may set overrides before this base's
+// SetUp runs.
 void FreshHomeTest::TearDown() {
     clearProcessState();
     // While the home is still this test's: the cache's files are in it.
