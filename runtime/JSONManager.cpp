@@ -82,6 +82,7 @@ void JSONManager::finishLoading(const Load& load) {
     // started a reload and waits, as the delegate, to take the loading screen away.
     const auto listener = delegate();
     buildRootInterface();
+    ++finishedLoads_;
     if (listener) {
         listener->finishedLoadingData();
     } else if (load.removesLoadingScreen) {

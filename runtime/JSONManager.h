@@ -40,6 +40,9 @@ public:
     // "Error" alert with "Refresh" instead.
     void loadDataFromDataURL();
 
+    // Loads that got as far as building the root interface, whether or not it showed anything.
+    int finishedLoads() const { return finishedLoads_; }
+
 private:
     JSONManager();
 
@@ -58,6 +61,7 @@ private:
     std::weak_ptr<JSONManagerDelegate> delegate_;
     Load current_;
     bool nextLoadRemovesLoadingScreen_ = false;
+    int finishedLoads_ = 0;
 };
 
 } // namespace harrowmere

@@ -8,6 +8,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/events/Animation.h"
 #include "platform/ui/views/ImageView.h"
+#include "runtime/JSONManager.h"
 #include "runtime/VelkApplication.h"
 
 #include <algorithm>
@@ -41,8 +42,12 @@ bool IdleMonitor::rootInterfaceInstalled() {
     return VelkApplication::shared()->rootNav != nullptr;
 }
 
+bool IdleMonitor::configurationLoaded() {
+    return rootInterfaceInstalled() || JSONManager::defaultManager().finishedLoads() > 0;
+}
+
 bool IdleMonitor::configurationSettled() {
-    return rootInterfaceInstalled() || platform::ui::AlertView::current() != nullptr;
+    return configurationLoaded() || platform::ui::AlertView::current() != nullptr;
 }
 
 bool IdleMonitor::isIdle() const {

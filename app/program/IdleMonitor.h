@@ -16,8 +16,10 @@ public:
     explicit IdleMonitor(platform::ui::Window& window) : window_(window) {}
 
     bool isIdle() const;
-    // The root interface is installed, or the load failed with its alert up.
+    // The configuration is in, or the load failed with its alert up.
     static bool configurationSettled();
+    // The configuration is in, whether or not its first screen made a root interface.
+    static bool configurationLoaded();
     static bool rootInterfaceInstalled();
     bool layoutPending() const;
 

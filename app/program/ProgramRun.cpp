@@ -20,6 +20,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Window.h"
+#include "runtime/VelkApplication.h"
 #include "runtime/VelkResourceHandler.h"
 #include "tools/serve/ConfigurationService.h"
 
@@ -102,6 +103,19 @@ void pointPlaceServicesAtDemo(const serve::ConfigurationService& demo) {
     if (!settings.explicitValue(platform::kits::LocationServices::fixSetting)) {
         settings.override(platform::kits::LocationServices::fixSetting.name, "50.3755,-4.1427");
     }
+}
+
+// Without tabs, a first screen that makes no controller leaves the window empty.
+std::string emptyStartMessage() {
+    const auto model = VelkApplication::shared();
+    std::string type;
+    if (!model->screens.empty()) {
+        const auto& first = model->screens.front();
+        const auto item = model->getScreenDataByItemId(first->itemId);
+        type = item && !item->itemType.empty() ? item->itemType : first->itemType;
+    }
+    return "the configuration is in, but its first screen, of item type '" + type +
+           "', makes no screen: the window shows nothing";
 }
 
 void report(const std::string& message) {
@@ -211,7 +225,10 @@ int runProgram(const ProgramOptions& options) {
     if (!outputsWritten) {
         return exitOutputNotWritten;
     }
-    return IdleMonitor::rootInterfaceInstalled() ? exitDone : exitNotLoaded;
+    if (IdleMonitor::configurationLoaded() && !IdleMonitor::rootInterfaceInstalled()) {
+        report(emptyStartMessage());
+    }
+    return IdleMonitor::configurationLoaded() ? exitDone : exitNotLoaded;
 }
 
 } // namespace harrowmere::program

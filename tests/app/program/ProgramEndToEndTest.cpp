@@ -170,6 +170,19 @@ TEST_F(ProgramEndToEndTest, QuitWhenLoadedEndsOnceTheRootInterfaceIsIn) {
     EXPECT_NE(outcome.standardOutput.find("\"Copper Kettle\""), std::string::npos);
 }
 
+TEST_F(ProgramEndToEndTest, AFirstScreenThatMakesNoScreenEndsTheRunSayingWhy) {
+    const std::vector<std::vector<std::string>> runs{{}, {"--quit-when-loaded"}, {"--dump", "-"}};
+    for (auto arguments : runs) {
+        arguments.insert(arguments.begin(), {"--headless", "--data-url", service->dataURL("NOSCREEN")});
+        SCOPED_TRACE(arguments.back());
+        const auto outcome = runHarrowmere(arguments, work);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+        EXPECT_EQ(outcome.standardError,
+                  "harrowmere: the configuration is in, but its first screen, of item type "
+                  "'Quor_notBuiltYet', makes no screen: the window shows nothing\n");
+    }
+}
+
 TEST_F(ProgramEndToEndTest, ADeadServiceShowsTheErrorAlertAndExitsThree) {
     const auto deadURL = service->dataURL("FIXTURE");
     service.reset();
