@@ -34,7 +34,12 @@ std::shared_ptr<AudioManager>& AudioManager::shared() {
 
 void AudioManager::play(const platform::Url& url, std::optional<bool> loop) {
     if (const auto player = playerForURL(url)) {
-        player->seekToTime(0.0);
+        // A sound that failed (a download cut off, a file not there yet) tries again.
+        if (player->state() == platform::av::AudioPlayerState::error) {
+            player->velk_setAudio();
+        } else {
+            player->seekToTime(0.0);
+        }
         return;
     }
     startPlayer(url, loop);

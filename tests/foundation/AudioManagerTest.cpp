@@ -1,6 +1,7 @@
 #include "foundation/AudioManager.h"
 
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/FileContents.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "runtime/VelkResourceHandler.h"
@@ -184,7 +185,7 @@ TEST_F(AudioManagerTest, AConfigurationHostSoundPlaysTheBundleCopyAndKeepsItsRem
     EXPECT_EQ(player->url, remote);
 }
 
-TEST_F(AudioManagerTest, AnUnplayableSoundStaysQuietlyRegisteredUntilStopped) {
+TEST_F(AudioManagerTest, AnUnplayableSoundStaysQuietlyRegisteredAndAPlayLaterTriesAgain) {
     platform::ConsoleCapture console;
     testsupport::LoopbackServer server;
     const Url corrupt = Url::fileUrl(kSounds / "not-audio.wav");
@@ -196,7 +197,18 @@ TEST_F(AudioManagerTest, AnUnplayableSoundStaysQuietlyRegisteredUntilStopped) {
 
     EXPECT_EQ(manager->audioPlayers.size(), 2u);
     EXPECT_EQ(server.requestCount(), 1u) << "a failed looping sound is not fetched again";
+
+    testsupport::ScriptedAnswer sound;
+    sound.body = platform::readFileContents(kSounds / "tone.wav").value();
+    sound.contentType = "audio/wav";
+    server.answer("/gone.mp3", std::move(sound));
+    const auto player = manager->playerForURL(unreachable);
+    manager->play(unreachable, true);
+    waitUntil(player, AudioPlayerState::playing);
+    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_EQ(manager->playerForURL(unreachable), player) << "the same player, tried again";
     manager->play(corrupt, true);
+    waitUntil(manager->playerForURL(corrupt), AudioPlayerState::error);
     manager->stopAll();
     EXPECT_TRUE(manager->audioPlayers.empty());
     EXPECT_TRUE(console.lines().empty());
