@@ -27,6 +27,16 @@ void ScreenAdsFixture::answerWith(std::string outcome, std::string delay) {
     platform::Settings::shared().override(platform::kits::adsDelaySetting.name, std::move(delay));
 }
 
+// A shown house interstitial holds the navigation controller that presented it until it is
+// dismissed, so a test that ends with one up dismisses it as the user would.
+void ScreenAdsFixture::TearDown() {
+    if (navigation != nullptr && navigation->presentedViewController() != nullptr) {
+        navigation->dismiss(false);
+        settle();
+    }
+    SystemFixture::TearDown();
+}
+
 void ScreenAdsFixture::settle() {
     clock().advance(1);
 }

@@ -28,6 +28,7 @@ protected:
     static constexpr const char* pushedScreenType = "AdsTestScreen";
 
     void SetUp() override;
+    void TearDown() override;
 
     // Shows `screen` laid out; its first layout makes the process's first ad attempt.
     void show(const std::shared_ptr<VelkViewController>& screen);
