@@ -132,14 +132,17 @@ void VelkA_design_menu::openChildScreen(const ui::IndexPath& indexPath) {
         return;
     }
     const auto model = VelkApplication::shared();
+    // A menu without a stack of its own pushes onto the stack of the screen in front; that
+    // screen is taken before the factory makes the new one current.
+    const auto inFront = model->currentScreen;
     auto navigation = navigationController();
     const auto controller =
         model->handleTapToLoad(model->getScreenDataByItemId(*itemId), nullptr, navigation);
     if (controller == nullptr) {
         return;
     }
-    if (navigation == nullptr && model->currentScreen != nullptr) {
-        navigation = model->currentScreen->navigationController();
+    if (navigation == nullptr && inFront != nullptr) {
+        navigation = inFront->navigationController();
     }
     if (navigation != nullptr) {
         navigation->pushViewController(controller, true);

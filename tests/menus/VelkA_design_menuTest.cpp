@@ -105,6 +105,21 @@ TEST_F(DesignMenuTest, TappingARowPushesItsScreenAndRowsWithoutTargetDoNothing) 
     EXPECT_EQ(navigation->topViewController()->title(), "Detail");
 }
 
+TEST_F(DesignMenuTest, AMenuWithoutAStackOfItsOwnPushesOntoTheStackOfTheScreenInFront) {
+    setScreens(menuScreens);
+    const auto menu = std::dynamic_pointer_cast<VelkA_design_menu>(makeScreen("menu"));
+    ASSERT_NE(menu, nullptr);
+    const auto host = makeScreen("detail");
+    host->view()->addSubview(menu->view());
+    navigation = showStack(host);
+    settle();
+
+    menu->didSelectRowAt(*menu->menu, {0, 0});
+    settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(navigation->topViewController()->title(), "Detail");
+}
+
 TEST_F(DesignMenuTest, SearchFiltersByLowerCasedSubstringOfTitleOrDescription) {
     const auto menu = showMenu(R"([{"itemId":"menu","itemType":"VelkA_design_menu","searchdesignMenu":"false",
         "childItems":[{"titleText":"My App"},{"titleText":"Other","introText":"holds APPLE"},{"titleText":"Café"},
