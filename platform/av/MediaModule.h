@@ -17,6 +17,10 @@ public:
     virtual Result<DecodedAudio> decodeAudioFile(const std::filesystem::path& file,
                                                  bool keepSamples) const = 0;
 
+    // A QuickTime or MP4 file (the file's bytes decide, not its name) with a video stream that
+    // decodes. Safe on any thread.
+    virtual bool isCompatibleMovie(const std::filesystem::path& file) const = 0;
+
     // Loaded on the first call, from any thread; nullptr, after one console line, when the
     // module cannot be.
     static const MediaModule* shared();

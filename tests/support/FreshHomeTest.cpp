@@ -1,5 +1,6 @@
 #include "tests/support/FreshHomeTest.h"
 
+#include "platform/av/PhotoLibrary.h"
 #include "platform/core/AppHome.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
@@ -28,6 +29,7 @@ void clearProcessState() {
     application.setKeyWindow(nullptr);
     application.forgetOpenRequests();
     platform::kits::AdsKit::shared().reset();
+    platform::av::PhotoLibrary::shared().reset();
     platform::Settings::shared().clearOverrides();
 }
 

@@ -1,6 +1,7 @@
 // The media module's entry: what the program's MediaModule::shared() hands out.
 #include "platform/av/MediaModule.h"
 #include "platform/av/libav/AudioFileDecoder.h"
+#include "platform/av/libav/MovieProbe.h"
 
 namespace platform::av {
 namespace {
@@ -9,6 +10,9 @@ class LibavMediaModule final : public MediaModule {
 public:
     Result<DecodedAudio> decodeAudioFile(const std::filesystem::path& file, bool keepSamples) const override {
         return decodeAudioWithLibav(file, keepSamples);
+    }
+    bool isCompatibleMovie(const std::filesystem::path& file) const override {
+        return isCompatibleMovieForLibav(file);
     }
 };
 
