@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/av/DecodedAudio.h"
+#include "platform/av/MovieEncoder.h"
 #include "platform/core/Result.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace platform::av {
 
@@ -20,6 +22,11 @@ public:
     // A QuickTime or MP4 file (the file's bytes decide, not its name) with a video stream that
     // decodes. Safe on any thread.
     virtual bool isCompatibleMovie(const std::filesystem::path& file) const = 0;
+
+    // An H.264 movie in an MP4 file at `file` (replaced), for frames of the given size in pixels;
+    // an odd side loses its last row or column. Safe on any thread.
+    virtual Result<std::unique_ptr<MovieEncoder>> openMovieEncoder(const std::filesystem::path& file,
+                                                                   int pixelWidth, int pixelHeight) const = 0;
 
     // Loaded on the first call, from any thread; nullptr, after one console line, when the
     // module cannot be.

@@ -1,5 +1,7 @@
 #include "platform/av/libav/AudioFileDecoder.h"
 
+#include "platform/av/libav/LibavOwners.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -9,7 +11,6 @@ extern "C" {
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace platform::av {
 namespace {
@@ -21,20 +22,6 @@ constexpr int kMaxChannels = 8;
 struct FormatClose {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
 };
-struct CodecFree {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
-};
-struct PacketFree {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
-struct FrameFree {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-
-void silenceLibraryLog() {
-    static std::once_flag once;
-    std::call_once(once, [] { av_log_set_level(AV_LOG_QUIET); });
-}
 
 float sampleAsFloat(const std::uint8_t* bytes, AVSampleFormat packedFormat) {
     switch (packedFormat) {
@@ -140,7 +127,7 @@ Result<DecodedAudio> decodeAudioWithLibav(const std::filesystem::path& file, boo
     if (streamIndex < 0 || codec == nullptr) {
         return Failure{"The file has no sound track."};
     }
-    std::unique_ptr<AVCodecContext, CodecFree> context(avcodec_alloc_context3(codec));
+    CodecContextOwner context(avcodec_alloc_context3(codec));
     if (!context ||
         avcodec_parameters_to_context(context.get(), format->streams[streamIndex]->codecpar) < 0 ||
         avcodec_open2(context.get(), codec, nullptr) < 0) {
@@ -152,8 +139,8 @@ Result<DecodedAudio> decodeAudioWithLibav(const std::filesystem::path& file, boo
         return unreadable;
     }
 
-    std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
-    std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+    PacketOwner packet(av_packet_alloc());
+    FrameOwner frame(av_frame_alloc());
     if (!packet || !frame) {
         return unreadable;
     }

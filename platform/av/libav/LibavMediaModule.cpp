@@ -1,6 +1,7 @@
 // The media module's entry: what the program's MediaModule::shared() hands out.
 #include "platform/av/MediaModule.h"
 #include "platform/av/libav/AudioFileDecoder.h"
+#include "platform/av/libav/LibavMovieEncoder.h"
 #include "platform/av/libav/MovieProbe.h"
 
 namespace platform::av {
@@ -13,6 +14,11 @@ public:
     }
     bool isCompatibleMovie(const std::filesystem::path& file) const override {
         return isCompatibleMovieForLibav(file);
+    }
+
+    Result<std::unique_ptr<MovieEncoder>> openMovieEncoder(const std::filesystem::path& file, int pixelWidth,
+                                                           int pixelHeight) const override {
+        return openLibavMovieEncoder(file, pixelWidth, pixelHeight);
     }
 };
 

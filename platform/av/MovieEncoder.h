@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Result.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace platform::av {
+
+// One movie file being encoded, as the media module hands it out. Used from one thread at a
+// time; the movie writer keeps it on its own thread.
+class MovieEncoder {
+public:
+    virtual ~MovieEncoder() = default;
+
+    // `pixels` are premultiplied 0xAARRGGBB words in native byte order, rows packed, of the size
+    // the encoder was opened with; the frame is shown from `milliseconds` on, which rises
+    // from frame to frame. Shown for `durationMilliseconds` (positive).
+    virtual std::optional<Failure> encodeFrame(std::span<const std::uint32_t> pixels,
+                                               std::int64_t milliseconds,
+                                               std::int64_t durationMilliseconds) = 0;
+    // Writes out what the codec still holds and closes the file. Nothing else may follow.
+    virtual std::optional<Failure> finish() = 0;
+};
+
+} // namespace platform::av

@@ -1,0 +1,191 @@
+#include "platform/av/MovieWriter.h"
+
+#include "platform/av/MediaModule.h"
+#include "platform/core/RunLoop.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace platform::av {
+namespace {
+
+struct QueuedFrame {
+    graphics::Image image;
+    std::int64_t milliseconds;
+    std::int64_t durationMilliseconds;
+};
+
+// The length of a movie's only frame, which has no neighbour to measure it by.
+constexpr std::int64_t kLoneFrameMilliseconds = 100;
+
+} // namespace
+
+struct MovieWriter::Encoding {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QueuedFrame> frames;
+    std::unique_ptr<MovieEncoder> encoder;
+    std::optional<Failure> failure;
+    bool finishRequested = false;
+    bool abandoned = false;
+    bool completed = false;
+    Completion completion;
+    // Set by finish(): the writer lives until its completion has run.
+    std::shared_ptr<MovieWriter> keepAlive;
+    std::filesystem::path file;
+    std::thread thread;
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return abandoned || !frames.empty() || finishRequested; });
+            if (abandoned) {
+                return;
+            }
+            if (!frames.empty()) {
+                QueuedFrame frame = std::move(frames.front());
+                frames.pop_front();
+                const bool failed = failure.has_value();
+                lock.unlock();
+                std::optional<Failure> encoded;
+                if (!failed) {
+                    encoded = encoder->encodeFrame(frame.image.premultipliedPixels(), frame.milliseconds,
+                                                   frame.durationMilliseconds);
+                }
+                lock.lock();
+                if (encoded && !failure) {
+                    failure = std::move(encoded);
+                }
+                continue;
+            }
+            const bool failed = failure.has_value();
+            lock.unlock();
+            std::optional<Failure> finished = failed ? std::nullopt : encoder->finish();
+            encoder.reset();
+            lock.lock();
+            if (finished) {
+                failure = std::move(finished);
+            }
+            if (failure) {
+                std::error_code ignored;
+                std::filesystem::remove(file, ignored);
+            }
+            completed = !failure;
+            RunLoop::main().post([writer = std::move(keepAlive), completion = std::move(completion),
+                                  result = failure]() mutable {
+                completion(std::move(result));
+                // The writer goes on the main loop, as it came.
+                writer.reset();
+            });
+            return;
+        }
+    }
+};
+
+Result<std::shared_ptr<MovieWriter>> MovieWriter::create(const std::filesystem::path& file, int pixelWidth,
+                                                         int pixelHeight) {
+    const MediaModule* media = MediaModule::shared();
+    if (media == nullptr) {
+        return Failure{"Movies cannot be written: the media module is missing."};
+    }
+    auto encoder = media->openMovieEncoder(file, pixelWidth, pixelHeight);
+    if (!encoder) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+        return Failure{encoder.error()};
+    }
+    return std::make_shared<MovieWriter>(file, pixelWidth, pixelHeight, std::move(encoder).value());
+}
+
+MovieWriter::MovieWriter(const std::filesystem::path& file, int pixelWidth, int pixelHeight,
+                         std::unique_ptr<MovieEncoder> encoder)
+    : file_(file), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight),
+      encoding_(std::make_unique<Encoding>()) {
+    encoding_->encoder = std::move(encoder);
+    encoding_->file = file;
+    encoding_->thread = std::thread([encoding = encoding_.get()] { encoding->run(); });
+}
+
+MovieWriter::~MovieWriter() {
+    {
+        std::lock_guard lock(encoding_->mutex);
+        encoding_->abandoned = true;
+    }
+    encoding_->changed.notify_all();
+    // Only a completion dropped unrun on the encoding thread itself could end the writer there.
+    if (encoding_->thread.get_id() == std::this_thread::get_id()) {
+        encoding_->thread.detach();
+        return;
+    }
+    encoding_->thread.join();
+    encoding_->encoder.reset();
+    if (!encoding_->completed) {
+        std::error_code ignored;
+        std::filesystem::remove(file_, ignored);
+    }
+}
+
+std::optional<Failure> MovieWriter::appendFrame(const graphics::Image& frame, std::int64_t milliseconds) {
+    if (finishing_) {
+        return Failure{"The movie is already finished."};
+    }
+    if (frame.pixelWidth() != pixelWidth_ || frame.pixelHeight() != pixelHeight_) {
+        return Failure{"The frame is not of the movie's size."};
+    }
+    if (milliseconds < 0 || (heldFrame_ && milliseconds <= heldMilliseconds_)) {
+        return Failure{"A frame's time must come after the frame before it."};
+    }
+    {
+        std::lock_guard lock(encoding_->mutex);
+        if (encoding_->failure) {
+            return encoding_->failure;
+        }
+        if (encoding_->frames.size() >= kMaxQueuedFrames) {
+            return Failure{"The encoder is behind; the frame is dropped."};
+        }
+    }
+    if (heldFrame_) {
+        lastDuration_ = milliseconds - heldMilliseconds_;
+        enqueue(std::move(*heldFrame_), heldMilliseconds_, lastDuration_);
+    }
+    heldFrame_ = frame;
+    heldMilliseconds_ = milliseconds;
+    return std::nullopt;
+}
+
+void MovieWriter::finish(Completion completion) {
+    if (finishing_) {
+        return;
+    }
+    finishing_ = true;
+    const bool empty = !heldFrame_;
+    if (heldFrame_) {
+        enqueue(std::move(*heldFrame_), heldMilliseconds_,
+                lastDuration_ > 0 ? lastDuration_ : kLoneFrameMilliseconds);
+        heldFrame_.reset();
+    }
+    {
+        std::lock_guard lock(encoding_->mutex);
+        if (empty && !encoding_->failure) {
+            encoding_->failure = Failure{"The movie has no frames."};
+        }
+        encoding_->completion = std::move(completion);
+        encoding_->keepAlive = shared_from_this();
+        encoding_->finishRequested = true;
+    }
+    encoding_->changed.notify_all();
+}
+
+void MovieWriter::enqueue(graphics::Image frame, std::int64_t milliseconds,
+                          std::int64_t durationMilliseconds) {
+    {
+        std::lock_guard lock(encoding_->mutex);
+        encoding_->frames.push_back({std::move(frame), milliseconds, durationMilliseconds});
+    }
+    encoding_->changed.notify_all();
+}
+
+} // namespace platform::av

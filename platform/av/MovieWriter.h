@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/av/MovieEncoder.h"
+#include "platform/core/Result.h"
+#include "platform/graphics/Image.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform::av {
+
+// Writes bitmaps into an H.264 movie in an MP4 file, each frame shown from its own time on.
+// Encoding runs on a thread of the writer's own, so the main loop never waits for the codec.
+// Used from the main loop.
+//
+//   auto writer = MovieWriter::create(file, width, height);
+//   writer->appendFrame(image, 0); writer->appendFrame(next, 40); …
+//   writer->finish([](std::optional<Failure> failure) { … });
+class MovieWriter : public std::enable_shared_from_this<MovieWriter> {
+public:
+    using Completion = std::function<void(std::optional<Failure>)>;
+
+    // The most frames waiting for the encoder; past it appendFrame refuses, so that a writer that
+    // falls behind never holds more than this many bitmaps.
+    static constexpr std::size_t kMaxQueuedFrames = 60;
+
+    // A writer of frames of `pixelWidth` × `pixelHeight` into `file`, which is replaced. A Failure
+    // when the media module cannot be loaded, the size is unusable or the file cannot be made.
+    static Result<std::shared_ptr<MovieWriter>> create(const std::filesystem::path& file, int pixelWidth,
+                                                       int pixelHeight);
+    // Abandons a movie never finished: the file is removed.
+    ~MovieWriter();
+
+    // Adds `frame`, shown from `milliseconds` after the movie's start until the next frame's time.
+    // Refused, with the reason, when the frame is not of the movie's pixel size, its time is
+    // negative or not after the last frame's, finish() was called, the encoder has failed or too many frames
+    // wait.
+    std::optional<Failure> appendFrame(const graphics::Image& frame, std::int64_t milliseconds);
+
+    // Encodes the frames that wait, closes the file and then calls `completion` on the main loop
+    // with nothing, or with the writer's first failure (the file is then removed; a movie without
+    // frames is one). The last frame
+    // lasts as long as the one before it. The writer stays alive until the completion has run.
+    // Once; later calls are ignored.
+    void finish(Completion completion);
+
+    const std::filesystem::path& file() const { return file_; }
+
+    // Made by create().
+    MovieWriter(const std::filesystem::path& file, int pixelWidth, int pixelHeight,
+                std::unique_ptr<MovieEncoder> encoder);
+
+private:
+    struct Encoding;
+    void enqueue(graphics::Image frame, std::int64_t milliseconds, std::int64_t durationMilliseconds);
+
+    std::filesystem::path file_;
+    int pixelWidth_;
+    int pixelHeight_;
+    // The frame held back until the next one says how long it lasts.
+    std::optional<graphics::Image> heldFrame_;
+    std::int64_t heldMilliseconds_ = 0;
+    std::int64_t lastDuration_ = 0;
+    bool finishing_ = false;
+    std::unique_ptr<Encoding> encoding_;
+};
+
+} // namespace platform::av
