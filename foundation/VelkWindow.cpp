@@ -120,7 +120,11 @@ void VelkWindow::removeRecordingBlinker() {
 
 void VelkWindow::willRemoveSubview(const std::shared_ptr<platform::ui::View>& subview) {
     Window::willRemoveSubview(subview);
-    if (backButtonVisible && backButton->isDescendantOf(*subview)) {
+    // A full-screen presentation takes the root's view out only while it covers it, and the
+    // button comes back with that view; only an old root's view takes the button away.
+    const auto& root = rootViewController();
+    const bool rootStepsAside = root != nullptr && root->isViewLoaded() && root->view() == subview;
+    if (backButtonVisible && !rootStepsAside && backButton->isDescendantOf(*subview)) {
         backButtonVisible = false;
     }
 }

@@ -39,7 +39,7 @@ public:
     void displayRecordingBlinker();
     void removeRecordingBlinker();
 
-    // The back button leaves with the root controller's view that holds it.
+    // The back button leaves with an old root controller's view that holds it.
     void willRemoveSubview(const std::shared_ptr<platform::ui::View>& subview) override;
 };
 

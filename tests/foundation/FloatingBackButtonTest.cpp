@@ -1,10 +1,16 @@
+#include "foundation/TeskInterstitialViewController.h"
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkWindow.h"
+#include "platform/core/Settings.h"
+#include "platform/kits/AdsKit.h"
+#include "platform/kits/Interstitial.h"
+#include "platform/kits/InterstitialAdScreen.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/events/TouchInjector.h"
 #include "tests/foundation/NavigationFixture.h"
 #include "tests/foundation/NavigationTestScreens.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace harrowmere {
@@ -103,6 +109,51 @@ TEST_F(FloatingBackButtonTest, UnderTabsTheTabsRootGetsItAndATapPopsTheSelectedT
     // With only its root left the tab has nothing to pop.
     platform::ui::TouchInjector(window).tap(*window->backButton);
     EXPECT_EQ(firstTab->viewControllers().size(), 1U);
+}
+
+TEST_F(FloatingBackButtonTest, AfterAFullScreenAdTheNextScreenCanStillHideTheButton) {
+    // Each puts its ad over the screen and answers the control that closes it.
+    using PresentAd = std::function<std::shared_ptr<platform::ui::Button>(VelkViewController&)>;
+    const std::vector<std::pair<const char*, PresentAd>> ads{
+        {"house interstitial",
+         [](VelkViewController& screen) {
+             const auto house = std::make_shared<TeskInterstitialViewController>();
+             screen.present(house, true);
+             return house->exitButton;
+         }},
+        {"ads-kit interstitial",
+         [this](VelkViewController& screen) {
+             platform::Settings::shared().override(platform::kits::adsOutcomeSetting.name, "fill");
+             const auto interstitial = std::make_shared<platform::kits::Interstitial>("unit");
+             interstitial->load({});
+             settle();
+             EXPECT_TRUE(interstitial->present(screen.shared_from_this()));
+             const auto adScreen = std::dynamic_pointer_cast<platform::kits::InterstitialAdScreen>(
+                 screen.presentedViewController());
+             return adScreen ? adScreen->closeButton() : nullptr;
+         }},
+    };
+    for (const auto& [name, presentAd] : ads) {
+        SCOPED_TRACE(name);
+        const auto navigation = showStack(makeScreen("root"));
+        const auto barless = makeScreen("barless", barlessWithBackButton);
+        navigation->pushViewController(barless, true);
+        settle();
+
+        const auto close = presentAd(*barless);
+        settle();
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(window->rootViewController()->view()->superview(), nullptr) << "the ad covers the root";
+        platform::ui::TouchInjector(window).tap(*close);
+        settle();
+        EXPECT_EQ(barless->presentedViewController(), nullptr);
+        EXPECT_TRUE(buttonShown());
+
+        navigation->pushViewController(makeScreen("plain", {{"hideNavBar", "true"}}), true);
+        settle();
+        EXPECT_FALSE(window->backButtonVisible);
+        EXPECT_EQ(window->backButton->superview(), nullptr);
+    }
 }
 
 TEST_F(FloatingBackButtonTest, WithoutTheApplicationWindowAsKeyTheBarStays) {
