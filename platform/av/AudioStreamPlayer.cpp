@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <system_error>
+#include <utility>
 
 namespace platform::av {
 namespace {
@@ -57,13 +58,30 @@ void AudioStreamPlayer::play(const Url& url) {
         finishItem(AudioPlayerStopReason::replaced);
     }
     ++generation_;
+    // The item this player has decoded plays again from its samples: a looping remote sound
+    // is downloaded once, not at every loop.
+    auto decoded = decodedItem_ == url ? std::exchange(audio_, nullptr) : nullptr;
     item_ = url;
     audio_.reset();
     output_.reset();
     position_ = 0;
     pausedBeforeLoad_ = false;
     setState(AudioPlayerState::buffering);
-    load(url, generation_);
+    if (decoded) {
+        replay(std::move(decoded), generation_);
+    } else {
+        load(url, generation_);
+    }
+}
+
+void AudioStreamPlayer::replay(std::shared_ptr<const DecodedAudio> audio, std::uint64_t generation) {
+    // Posted, as a load would answer, so that a delegate restarting the item from its finish
+    // report hears the new start after that report.
+    RunLoop::main().post([weakSelf = weak_from_this(), audio = std::move(audio), generation] {
+        if (const auto self = weakSelf.lock()) {
+            self->loaded(generation, audio);
+        }
+    });
 }
 
 void AudioStreamPlayer::load(const Url& url, std::uint64_t generation) {
@@ -147,6 +165,7 @@ void AudioStreamPlayer::loaded(std::uint64_t generation, std::shared_ptr<const D
         return;
     }
     audio_ = std::move(audio);
+    decodedItem_ = item_;
     output_ = std::move(output).value();
     position_ = std::min(position_, audio_->duration);
     const Url item = *item_;
@@ -233,6 +252,7 @@ void AudioStreamPlayer::dispose() {
     stop();
     output_.reset();
     audio_.reset();
+    decodedItem_.reset();
     setState(AudioPlayerState::disposed);
 }
 

@@ -63,8 +63,8 @@ struct AudioStreamPlayerOptions {
 
 // Plays one item at a time from a file or an http(s) URL. Remote items are downloaded to a
 // temporary file first; decoding runs on the background queue, so duration and errors are
-// those of the real data. Playback time is the run loop's clock, so finishing and replaying
-// follow ManualClock::advance() in tests. Main thread only.
+// those of the real data. Playing the item that was decoded last again reuses its samples. Playback time is
+// the run loop's clock, so finishing and replaying follow ManualClock::advance() in tests. Main thread only.
 class AudioStreamPlayer : public Object, public std::enable_shared_from_this<AudioStreamPlayer> {
 public:
     AudioStreamPlayer();
@@ -99,6 +99,7 @@ public:
 private:
     void load(const Url& url, std::uint64_t generation);
     void decode(const Url& item, const std::string& file, std::uint64_t generation);
+    void replay(std::shared_ptr<const DecodedAudio> audio, std::uint64_t generation);
     void loaded(std::uint64_t generation, std::shared_ptr<const DecodedAudio> audio);
     void failed(std::uint64_t generation, AudioPlayerErrorCode code);
     void startClock();
@@ -114,6 +115,8 @@ private:
     // Bumped whenever the item changes, so that a late decode of a replaced item is dropped.
     std::uint64_t generation_ = 0;
     std::shared_ptr<const DecodedAudio> audio_;
+    // The item `audio_` was decoded from.
+    std::optional<Url> decodedItem_;
     std::unique_ptr<AudioOutput> output_;
     // Position in seconds at the last start, seek or pause, and the clock time of that start.
     double position_ = 0;

@@ -68,9 +68,11 @@ TEST_F(AudioManagerTest, ASoundThatDoesNotLoopPlaysOnceAndIsForgotten) {
     }
 }
 
-TEST_F(AudioManagerTest, ALoopingSoundStartsOverOnEveryFinishUntilItIsStopped) {
-    manager->play(tone(), true);
-    const auto player = manager->playerForURL(tone());
+TEST_F(AudioManagerTest, ALoopingSoundStartsOverOnEveryFinishUntilItIsStoppedAndIsDownloadedOnce) {
+    testsupport::LoopbackServer server(kSounds);
+    const Url remote = Url::fromString(server.url("/tone.wav")).value();
+    manager->play(remote, true);
+    const auto player = manager->playerForURL(remote);
     for (int round = 0; round < 3; ++round) {
         waitUntil(player, AudioPlayerState::playing);
         clock().advance(0.5);
@@ -78,7 +80,8 @@ TEST_F(AudioManagerTest, ALoopingSoundStartsOverOnEveryFinishUntilItIsStopped) {
         EXPECT_EQ(manager->audioPlayers.front(), player);
     }
     waitUntil(player, AudioPlayerState::playing);
-    manager->stopSound(tone());
+    EXPECT_EQ(server.requestCount(), 1u);
+    manager->stopSound(remote);
     EXPECT_TRUE(manager->audioPlayers.empty());
     EXPECT_EQ(player->state(), AudioPlayerState::disposed);
 }
