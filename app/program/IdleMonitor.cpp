@@ -1,6 +1,7 @@
 #include "app/program/IdleMonitor.h"
 
 #include "app/program/ViewInspection.h"
+#include "platform/core/BackgroundQueue.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/application/Window.h"
@@ -51,9 +52,15 @@ bool IdleMonitor::configurationSettled() {
 }
 
 bool IdleMonitor::isIdle() const {
-    return configurationSettled() && !layoutPending() &&
+    return configurationSettled() && !backgroundWorkPending() && !layoutPending() &&
            !platform::ui::AnimationTracker::shared().hasFiniteAnimationsPending() && !dispatchDueSoon() &&
            platform::net::HttpClient::shared().requestsUnderWay() == 0;
+}
+
+bool IdleMonitor::backgroundWorkPending() {
+    // The queue first: a job has posted its completion before it stops counting, so the main
+    // loop, asked second, has it.
+    return platform::BackgroundQueue::global().hasWork() || platform::RunLoop::main().hasPostedWork();
 }
 
 bool IdleMonitor::layoutPending() const {

@@ -6,9 +6,10 @@ class Window;
 
 namespace harrowmere::program {
 
-// Whether the program has settled: no pending layout, no finite animation running, no delayed
-// dispatch due within a second, no HTTP request under way, and the configuration either in or
-// refused. Repeating animations, spinners and endless GIFs do not count.
+// Whether the program has settled: no work on the background queue nor posted back from it,
+// no pending layout, no finite animation running, no delayed dispatch due within a second, no
+// HTTP request under way, and the configuration either in or refused. Repeating animations,
+// spinners and endless GIFs do not count.
 class IdleMonitor {
 public:
     static constexpr double dispatchHorizon = 1;
@@ -24,6 +25,8 @@ public:
     bool layoutPending() const;
 
 private:
+    // Background jobs queued or running, or work posted to the main loop not yet run.
+    static bool backgroundWorkPending();
     bool dispatchDueSoon() const;
 
     platform::ui::Window& window_;

@@ -85,6 +85,11 @@ void BackgroundQueue::async(std::function<void()> work) {
     state_->workAvailable.notify_one();
 }
 
+bool BackgroundQueue::hasWork() const {
+    std::lock_guard lock(state_->mutex);
+    return !state_->jobs.empty() || state_->running > 0;
+}
+
 void BackgroundQueue::waitUntilIdle() {
     std::unique_lock lock(state_->mutex);
     state_->idle.wait(lock, [this] { return state_->jobs.empty() && state_->running == 0; });

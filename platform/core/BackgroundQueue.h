@@ -14,6 +14,9 @@ public:
     void async(std::function<void()> work);
     // Blocks until every queued job has finished (tests and shutdown). Not from a job.
     void waitUntilIdle();
+    // Jobs are queued or running. A job counts until it has returned, so whatever it posts to
+    // the main loop is already there once this turns false.
+    bool hasWork() const;
 
 private:
     BackgroundQueue();

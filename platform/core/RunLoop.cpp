@@ -333,6 +333,11 @@ std::optional<double> RunLoop::nextOneShotDueTime() const {
     return std::nullopt;
 }
 
+bool RunLoop::hasPostedWork() const {
+    std::lock_guard lock(state_->mutex);
+    return !state_->ready.empty();
+}
+
 Timer::Timer(double interval, bool repeats, std::function<void(Timer&)> action)
     : interval_(repeats ? std::max(interval, minimumRepeatInterval) : interval), repeats_(repeats),
       action_(std::move(action)) {}

@@ -47,6 +47,8 @@ public:
     // The time of the earliest pending work that is not repeating, if any: the script
     // driver's notion of "busy".
     std::optional<double> nextOneShotDueTime() const;
+    // Work posted to run as soon as possible (not delayed, not a timer) that has not run yet.
+    bool hasPostedWork() const;
 
 private:
     RunLoop();
