@@ -124,10 +124,32 @@ std::shared_ptr<ViewController> Window::statusBarController() const {
     return deciding;
 }
 
+namespace {
+
+// Containers place their bars below the strip, so each controller lays its view out again.
+void relayOutControllerViews(const ViewController& controller) {
+    if (const auto& view = controller.viewIfLoaded()) {
+        view->setNeedsLayout();
+    }
+    for (const auto& child : controller.children()) {
+        relayOutControllerViews(*child);
+    }
+}
+
+} // namespace
+
 void Window::updateStatusBar() {
     const auto deciding = statusBarController();
+    const bool wasHidden = statusBar_->isHidden();
     statusBar_->setHidden(deciding && deciding->prefersStatusBarHidden());
     statusBar_->setStyle(deciding ? deciding->preferredStatusBarStyle() : StatusBarStyle::Default);
+    if (statusBar_->isHidden() == wasHidden || !root_) {
+        return;
+    }
+    relayOutControllerViews(*root_);
+    for (const auto& presented : presentedChain()) {
+        relayOutControllerViews(*presented);
+    }
 }
 
 void Window::layoutSubviews() {

@@ -1,6 +1,8 @@
 #include "platform/ui/controllers/NavigationController.h"
 
+#include "platform/core/RunLoop.h"
 #include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/views/BarButtonItemView.h"
 #include "platform/ui/views/NavigationBar.h"
 #include "tests/platform/ui/RecordingControllers.h"
@@ -179,19 +181,29 @@ TEST_F(NavigationControllerTest, TheBarShowsTheStacksItemsAndItsBackButtonPops) 
     EXPECT_EQ(navigation->topViewController(), home);
 }
 
-TEST_F(NavigationControllerTest, TheTopControllerDecidesTheStatusBar) {
+TEST_F(NavigationControllerTest, TheTopControllerDecidesTheStatusBarAndTheBarMovesWithIt) {
     class FullScreen : public ViewController {
     public:
         bool prefersStatusBarHidden() const override { return true; }
     };
+    // Inside another container, whose own frame does not change with the strip.
     const auto navigation = NavigationController::withRoot(home);
-    show(navigation);
+    const auto tabs = std::make_shared<platform::ui::TabBarController>();
+    tabs->setViewControllers({navigation});
+    show(tabs);
     EXPECT_FALSE(window->statusBar().isHidden());
+    EXPECT_EQ(navigation->navigationBar()->frame().minY(), Window::statusBarHeight);
 
     navigation->pushViewController(std::make_shared<FullScreen>(), false);
-
+    platform::RunLoop::main().runPending();
     EXPECT_TRUE(window->statusBar().isHidden());
     EXPECT_EQ(window->statusBarController(), navigation->topViewController());
+    EXPECT_EQ(navigation->navigationBar()->frame().minY(), 0);
+
+    navigation->popViewController(false);
+    clock().advance(NavigationController::transitionDuration);
+    EXPECT_FALSE(window->statusBar().isHidden());
+    EXPECT_EQ(navigation->navigationBar()->frame().minY(), Window::statusBarHeight);
 }
 
 } // namespace
