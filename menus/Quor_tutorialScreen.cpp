@@ -4,6 +4,7 @@
 #include "menus/PageImageLoading.h"
 #include "menus/ScreenReplacement.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/kits/BannerView.h"
 #include "platform/ui/application/Application.h"
@@ -63,9 +64,19 @@ void Quor_tutorialScreen::loadTutorialItems() {
 
 void Quor_tutorialScreen::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
-    if (firstRun) {
-        layoutTutorialPages();
-        firstRun = false;
+    if (!firstRun) {
+        return;
+    }
+    layoutTutorialPages();
+    firstRun = false;
+    if (usedAsSplash && tutorialImages.empty()) {
+        // A splash without pages could never be finished and would hide the app for good. It
+        // finishes once the window has done showing it, not in the middle of that.
+        platform::RunLoop::main().post([weak = std::weak_ptr(self())] {
+            if (const auto splash = weak.lock()) {
+                splash->finish();
+            }
+        });
     }
 }
 

@@ -16,7 +16,7 @@ namespace harrowmere {
 // right tap zones and "Done" on the last page. Pulling more than 85 points past the settled
 // last page, or "Done", finishes it: a pushed tutorial gives its place on the stack to its
 // "unLockScreenItemId" screen; the launch splash records "tutorialDisplayed" and hands the key
-// window back to the root interface.
+// window back to the root interface; a splash without pages does so at once.
 class Quor_tutorialScreen : public VelkViewController,
                             public TutorialSplashScreen,
                             public platform::ui::ScrollViewDelegate {

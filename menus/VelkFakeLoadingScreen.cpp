@@ -8,6 +8,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/application/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkHelper.h"
 
@@ -137,7 +138,16 @@ void VelkFakeLoadingScreen::gifDidFinish() {
     const auto next =
         unlock ? model->handleTapToLoad(model->getScreenDataByItemId(*unlock), nullptr, navigation) : nullptr;
     if (next == nullptr) {
-        VelkAlertView::make("Error", "Unlock screen wasn't found")->show();
+        // Nothing follows: once the user has read why, the bars come back and the screen gives
+        // way to the one it was opened from, instead of leaving a last frame with no way out.
+        VelkAlertView::make("Error", "Unlock screen wasn't found",
+                            VelkAlertView::Actions{{[weak = std::weak_ptr(self())] {
+                                                        if (const auto screen = weak.lock()) {
+                                                            screen->leaveWithoutFollower();
+                                                        }
+                                                    },
+                                                    "OK"}})
+            ->show();
         return;
     }
     if (navigation == nullptr) {
@@ -145,6 +155,15 @@ void VelkFakeLoadingScreen::gifDidFinish() {
     }
     replaceOnStack(*this, next);
     gifObserver_.reset();
+}
+
+void VelkFakeLoadingScreen::leaveWithoutFollower() {
+    showBars(*this);
+    const auto navigation = navigationController();
+    if (navigation != nullptr && navigation->topViewController().get() == this &&
+        navigation->viewControllers().size() > 1) {
+        navigation->popViewController(true);
+    }
 }
 
 } // namespace harrowmere

@@ -12,7 +12,7 @@ namespace harrowmere {
 
 // A loading sequence before a screen: after the screen's full-screen ad attempt, a GIF from the
 // bundle plays its loop count over a spinner, then the "unLockScreenItemId" screen takes this
-// screen's place on the stack.
+// screen's place on the stack. Without such a screen an alert says so, and its "OK" goes back.
 class VelkFakeLoadingScreen : public VelkViewController, public VelkViewControllerDelegate {
 public:
     VelkFakeLoadingScreen();
@@ -33,6 +33,8 @@ public:
 private:
     std::shared_ptr<VelkFakeLoadingScreen> self();
     void gifNotFound();
+    // Shows the bars again and goes back, when there is a screen to go back to.
+    void leaveWithoutFollower();
 
     platform::ObserverSubscription gifObserver_;
     // An attempt may end by a report and again by a dismissal; the GIF starts once.

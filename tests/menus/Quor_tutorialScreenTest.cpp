@@ -176,8 +176,8 @@ TEST_F(TutorialTest, ABannerOnlyForTheText1AndNoPagesMeansNoFinish) {
 
 class SplashTest : public MenusFixture {
 protected:
-    void configure(const std::string& imageUrl) {
-        setScreens(tutorialScreens(1, imageUrl));
+    void configure(const std::string& imageUrl, int pages = 1) {
+        setScreens(tutorialScreens(pages, imageUrl));
         const auto theme = std::make_shared<const platform::Json>(
             platform::parseJson(R"({"splashScreenItemId":"tut"})").value());
         VelkApplication::shared()->themes.push_back(makeTheme(theme, *theme));
@@ -212,6 +212,16 @@ TEST_F(SplashTest, ShownOnTheFirstLaunchOnlyAndTheRootComesBack) {
 
     delegate->finishedLoadingData();
     EXPECT_EQ(window->rootViewController(), root);
+}
+
+TEST_F(SplashTest, WithoutPagesItGivesTheRootBackAtOnce) {
+    configure("", 0);
+    std::make_shared<AppDelegate>()->finishedLoadingData();
+    ASSERT_NE(std::dynamic_pointer_cast<Quor_tutorialScreen>(window->rootViewController()), nullptr);
+    settle(0);
+    EXPECT_EQ(window->rootViewController(), root);
+    EXPECT_EQ(platform::UserDefaults::standard().boolean("tutorialDisplayed"), true);
+    EXPECT_EQ(root->viewControllers().size(), 1u) << "the next screen is not opened";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #include "menus/VelkFakeLoadingScreen.h"
 
+#include "foundation/VelkTabBarController.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/controllers/AlertView.h"
+#include "platform/ui/views/TabBar.h"
 #include "runtime/VelkApplication.h"
 #include "tests/menus/MenusFixture.h"
 
@@ -73,14 +75,52 @@ TEST_F(FakeLoadingTest, AMissingOrUnreadableGifGivesTheAlertAndMovesOn) {
     }
 }
 
-TEST_F(FakeLoadingTest, WithoutAnUnlockScreenTheScreenStaysWithItsAlert) {
-    const auto loading = push(R"("loadingScreenImageNameIphone":"fakeLoading.gif","loopCount":"no number")");
-    EXPECT_EQ(loading->loadingView->gifLoopCount(), 1);
-    settle(2);
-    const auto alert = ui::AlertView::current();
-    ASSERT_NE(alert, nullptr);
-    EXPECT_EQ(alert->message(), "Unlock screen wasn't found");
-    EXPECT_EQ(navigation->topViewController(), loading);
+TEST_F(FakeLoadingTest, WithoutAFollowerItsAlertLeadsBackWithTheBars) {
+    const struct {
+        const char* name;
+        const char* follower;
+        bool firstOfItsTab;
+        std::vector<std::string> stackAfter;
+    } cases[] = {
+        {"no unlock key", "", false, {"Home"}},
+        {"an unlock id that names no screen", R"(,"unLockScreenItemId":"nowhere")", false, {"Home"}},
+        {"the first screen of its tab", "", true, {""}},
+    };
+    for (const auto& example : cases) {
+        SCOPED_TRACE(example.name);
+        VelkApplication::shared()->screens.clear();
+        setScreens(std::string(R"([{"itemId":"home","itemType":"OpenedScreen","itemNickname":"Home"},
+            {"itemId":"load","itemType":"Quor_fakeLoadingScreen",
+             "loadingScreenImageNameIphone":"fakeLoading.gif","loopCount":"no number")") +
+                   example.follower + "}]");
+        const auto tab = platform::ui::NavigationController::withRoot<VelkNavigationController>(
+            makeScreen(example.firstOfItsTab ? "load" : "home"));
+        const auto tabs = std::make_shared<VelkTabBarController>();
+        tabs->setViewControllers({tab});
+        window->setRootViewController(tabs);
+        settle();
+        if (!example.firstOfItsTab) {
+            tab->pushViewController(makeScreen("load"), false);
+        }
+        settle(0.1);
+        platform::BackgroundQueue::global().waitUntilIdle();
+        settle(2);
+        const auto* loading = dynamic_cast<VelkFakeLoadingScreen*>(tab->topViewController().get());
+        ASSERT_NE(loading, nullptr);
+        EXPECT_EQ(loading->loadingView->gifLoopCount(), 1) << "a count that is no number plays once";
+
+        const auto alert = ui::AlertView::current();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->message(), "Unlock screen wasn't found");
+        EXPECT_TRUE(tab->isNavigationBarHidden());
+        EXPECT_TRUE(tabs->tabBar()->isHidden());
+
+        alert->tapButton(0);
+        settle();
+        EXPECT_EQ(stackTitles(*tab), example.stackAfter);
+        EXPECT_FALSE(tab->isNavigationBarHidden());
+        EXPECT_FALSE(tabs->tabBar()->isHidden());
+    }
 }
 
 } // namespace
