@@ -5,6 +5,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/kits/AdsKit.h"
+#include "platform/kits/Geocoder.h"
 #include "platform/net/UrlCache.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/AlertView.h"
@@ -30,6 +31,7 @@ void clearProcessState() {
     application.forgetOpenRequests();
     platform::kits::AdsKit::shared().reset();
     platform::av::PhotoLibrary::shared().reset();
+    platform::kits::GeocodingService::shared().reset();
     platform::Settings::shared().clearOverrides();
 }
 
