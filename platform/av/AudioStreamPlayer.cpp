@@ -3,14 +3,13 @@
 #include "platform/av/AudioOutput.h"
 #include "platform/av/DecodedAudio.h"
 #include "platform/av/MediaModule.h"
-#include "platform/core/AppHome.h"
+#include "platform/av/RemoteMedia.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/net/HttpClient.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <system_error>
 #include <utility>
@@ -19,16 +18,6 @@ namespace platform::av {
 namespace {
 
 constexpr Setting audioOutputSetting{"audio.output", "silent"};
-
-std::filesystem::path temporaryDownloadPath() {
-    static std::atomic<unsigned> count = 0;
-    return AppHome::shared().temporary() / ("audio-stream-" + std::to_string(++count));
-}
-
-bool isRemote(const Url& url) {
-    const auto scheme = url.scheme();
-    return scheme == "http" || scheme == "https";
-}
 
 } // namespace
 
@@ -92,7 +81,7 @@ void AudioStreamPlayer::load(const Url& url, std::uint64_t generation) {
         return;
     }
     const std::weak_ptr<AudioStreamPlayer> weakSelf = weak_from_this();
-    if (path || !isRemote(url)) {
+    if (path || !isRemoteMedia(url)) {
         RunLoop::main().post([weakSelf, generation] {
             if (const auto self = weakSelf.lock()) {
                 self->failed(generation, AudioPlayerErrorCode::dataSource);
@@ -103,7 +92,7 @@ void AudioStreamPlayer::load(const Url& url, std::uint64_t generation) {
     auto request = net::HttpRequest::get(url);
     request.validateStatus = true;
     net::HttpClient::shared().download(
-        std::move(request), {temporaryDownloadPath(), true, true},
+        std::move(request), {temporaryMediaDownloadPath("audio-stream"), true, true},
         [weakSelf, url, generation](net::HttpResult<std::filesystem::path> result) {
             const auto self = weakSelf.lock();
             if (!self || generation != self->generation_) {
@@ -124,7 +113,7 @@ void AudioStreamPlayer::load(const Url& url, std::uint64_t generation) {
 void AudioStreamPlayer::decode(const Url& item, const std::string& file, std::uint64_t generation) {
     const std::weak_ptr<AudioStreamPlayer> weakSelf = weak_from_this();
     const bool keepSamples = outputNeedsSamples(options_.output);
-    const bool temporary = isRemote(item);
+    const bool temporary = isRemoteMedia(item);
     BackgroundQueue::global().async([weakSelf, file, generation, keepSamples, temporary] {
         // Loaded here rather than on the main thread: the codec libraries take a while.
         const MediaModule* media = MediaModule::shared();

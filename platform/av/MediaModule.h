@@ -2,6 +2,7 @@
 
 #include "platform/av/DecodedAudio.h"
 #include "platform/av/MovieEncoder.h"
+#include "platform/av/VideoFileReader.h"
 #include "platform/core/Result.h"
 
 #include <filesystem>
@@ -27,6 +28,11 @@ public:
     // an odd side loses its last row or column. Safe on any thread.
     virtual Result<std::unique_ptr<MovieEncoder>> openMovieEncoder(const std::filesystem::path& file,
                                                                    int pixelWidth, int pixelHeight) const = 0;
+
+    // The video track of a movie file (MP4, QuickTime, Matroska, WebM, AVI); like sounds, only
+    // the file itself is read. A file without a video track that can be decoded is refused.
+    virtual Result<std::unique_ptr<VideoFileReader>>
+    openVideoFile(const std::filesystem::path& file) const = 0;
 
     // Loaded on the first call, from any thread; nullptr, after one console line, when the
     // module cannot be.

@@ -1,5 +1,6 @@
 #include "tests/support/FreshHomeTest.h"
 
+#include "platform/av/CaptureDevice.h"
 #include "platform/av/PhotoLibrary.h"
 #include "platform/core/AppHome.h"
 #include "platform/core/RunLoop.h"
@@ -32,6 +33,7 @@ void clearProcessState() {
     platform::kits::AdsKit::shared().reset();
     platform::av::PhotoLibrary::shared().reset();
     platform::kits::GeocodingService::shared().reset();
+    platform::av::CameraServices::shared().reset();
     platform::Settings::shared().clearOverrides();
 }
 

@@ -1,12 +1,6 @@
 #include "platform/av/libav/AudioFileDecoder.h"
 
-#include "platform/av/libav/LibavOwners.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/avutil.h>
-}
+#include "platform/av/libav/LibavInput.h"
 
 #include <cstdint>
 #include <cstring>
@@ -18,10 +12,6 @@ namespace {
 // Demuxers of plain sound files; nothing that can point at other resources.
 constexpr const char* kAllowedFormats = "wav,mp3,aac,ogg,flac,mov,matroska,aiff,caf,w64,au";
 constexpr int kMaxChannels = 8;
-
-struct FormatClose {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
 
 float sampleAsFloat(const std::uint8_t* bytes, AVSampleFormat packedFormat) {
     switch (packedFormat) {
@@ -106,31 +96,17 @@ private:
 } // namespace
 
 Result<DecodedAudio> decodeAudioWithLibav(const std::filesystem::path& file, bool keepSamples) {
-    silenceLibraryLog();
     const Failure unreadable{"The file holds no sound that can be read."};
-
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    av_dict_set(&options, "format_whitelist", kAllowedFormats, 0);
-    AVFormatContext* rawFormat = nullptr;
-    const int opened = avformat_open_input(&rawFormat, file.c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0) {
+    const FormatOwner format = openLocalInput(file, kAllowedFormats);
+    if (!format) {
         return unreadable;
     }
-    std::unique_ptr<AVFormatContext, FormatClose> format(rawFormat);
-    if (avformat_find_stream_info(format.get(), nullptr) < 0) {
-        return unreadable;
-    }
-    const AVCodec* codec = nullptr;
-    const int streamIndex = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
-    if (streamIndex < 0 || codec == nullptr) {
+    int streamIndex = -1;
+    const CodecContextOwner context = openBestDecoder(*format, AVMEDIA_TYPE_AUDIO, streamIndex);
+    if (streamIndex < 0) {
         return Failure{"The file has no sound track."};
     }
-    CodecContextOwner context(avcodec_alloc_context3(codec));
-    if (!context ||
-        avcodec_parameters_to_context(context.get(), format->streams[streamIndex]->codecpar) < 0 ||
-        avcodec_open2(context.get(), codec, nullptr) < 0) {
+    if (!context) {
         return unreadable;
     }
     const int channels = context->ch_layout.nb_channels;

@@ -3,6 +3,7 @@
 #include "platform/av/libav/AudioFileDecoder.h"
 #include "platform/av/libav/LibavMovieEncoder.h"
 #include "platform/av/libav/MovieProbe.h"
+#include "platform/av/libav/VideoFileDecoder.h"
 
 namespace platform::av {
 namespace {
@@ -19,6 +20,10 @@ public:
     Result<std::unique_ptr<MovieEncoder>> openMovieEncoder(const std::filesystem::path& file, int pixelWidth,
                                                            int pixelHeight) const override {
         return openLibavMovieEncoder(file, pixelWidth, pixelHeight);
+    }
+
+    Result<std::unique_ptr<VideoFileReader>> openVideoFile(const std::filesystem::path& file) const override {
+        return openVideoWithLibav(file);
     }
 };
 

@@ -10,6 +10,9 @@ extern "C" {
 namespace platform::av {
 
 // Owners of the libraries' objects, each freed by its own function.
+struct FormatClose {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
 struct CodecFree {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
 };
@@ -19,6 +22,7 @@ struct PacketFree {
 struct FrameFree {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
+using FormatOwner = std::unique_ptr<AVFormatContext, FormatClose>;
 using CodecContextOwner = std::unique_ptr<AVCodecContext, CodecFree>;
 using PacketOwner = std::unique_ptr<AVPacket, PacketFree>;
 using FrameOwner = std::unique_ptr<AVFrame, FrameFree>;

@@ -1,0 +1,20 @@
+#include "platform/av/RemoteMedia.h"
+
+#include "platform/core/AppHome.h"
+
+#include <atomic>
+#include <string>
+
+namespace platform::av {
+
+bool isRemoteMedia(const Url& url) {
+    const auto scheme = url.scheme();
+    return scheme == "http" || scheme == "https";
+}
+
+std::filesystem::path temporaryMediaDownloadPath(std::string_view prefix) {
+    static std::atomic<unsigned> count = 0;
+    return AppHome::shared().temporary() / (std::string(prefix) + "-" + std::to_string(++count));
+}
+
+} // namespace platform::av
