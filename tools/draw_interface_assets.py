@@ -78,6 +78,14 @@ ASSETS = {
     "record": (60, BLACK, [disc(30, 30, 26)]),
     # The house interstitial's close button: a dark cross on the button's grey, 30 points.
     "delete": (60, BLACK, [stroke([(16, 16), (44, 44)], 6), stroke([(44, 16), (16, 44)], 6)]),
+    # The gallery's save button: an arrow down onto a tray, tinted white by the button.
+    "downloadButton": (60, BLACK, [stroke([(30, 10), (30, 38)], 6), stroke([(18, 27), (30, 39), (42, 27)], 6),
+                                   stroke([(12, 40), (12, 50), (48, 50), (48, 40)], 5)]),
+    # The 360-degree player's format button: an open ring with an arrow head.
+    "revert": (60, BLACK, [lambda x, y: abs(math.hypot(x - 30, y - 30) - 18) <= 3 and not (x > 30 and y < 30),
+                           stroke([(38, 6), (48, 12), (42, 22)], 5)]),
+    # The recording browser's stop button while it records: a square.
+    "Cancel": (60, BLACK, [lambda x, y: 14 <= x <= 46 and 14 <= y <= 46]),
 }
 
 

@@ -4,6 +4,7 @@
 #include "builder/screens/BuilderKinds.h"
 #include "foundation/VelkViewController.h"
 #include "games/GameKinds.h"
+#include "media/MediaKinds.h"
 #include "menus/MenuKinds.h"
 #include "places/PlaceKinds.h"
 #include "platform/core/ClassRegistry.h"
@@ -18,6 +19,7 @@ void registerProgramKinds(platform::ClassRegistry& registry) {
     registerAddonKinds(registry);
     registerPlaceKinds(registry);
     registerBuilderKinds(registry);
+    registerMediaKinds(registry);
     // The platform finds every class by its name, the base screen too: an item of type
     // "OstraViewController" is a plain themed screen.
     registry.registerClass<VelkViewController>("VelkViewController");

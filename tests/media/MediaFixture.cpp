@@ -1,0 +1,128 @@
+#include "tests/media/MediaFixture.h"
+
+#include "foundation/UI.h"
+#include "media/MediaKinds.h"
+#include "platform/core/BackgroundQueue.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/JsonParser.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
+#include "platform/kits/AdsKit.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/controllers/AlertController.h"
+#include "platform/ui/controllers/AlertView.h"
+#include "runtime/AdSettings.h"
+#include "runtime/ConfigurationItems.h"
+#include "runtime/VelkApplication.h"
+#include "tests/support/WindowPicture.h"
+
+#include <algorithm>
+#include <chrono>
+#include <gtest/gtest.h>
+
+namespace harrowmere::fixtures {
+namespace {
+
+std::shared_ptr<platform::ui::AlertController> presentedAlert() {
+    return std::dynamic_pointer_cast<platform::ui::AlertController>(UI::topViewController());
+}
+
+} // namespace
+
+void MediaFixture::SetUp() {
+    SystemFixture::SetUp();
+    VelkApplication::setShared(std::make_shared<VelkApplication>());
+    AdSettings::shared() = AdSettings();
+    platform::Settings::shared().override(platform::net::Reachability::overrideSetting.name, "online");
+    platform::Settings::shared().override(platform::kits::adsOutcomeSetting.name, "nofill");
+    registerMediaKinds(platform::ClassRegistry::shared());
+    window = std::make_shared<VelkWindow>(platform::ui::Screen::main().bounds());
+    window->makeKeyAndVisible();
+}
+
+void MediaFixture::TearDown() {
+    window->setRootViewController(nullptr);
+    navigation.reset();
+    platform::BackgroundQueue::global().waitUntilIdle();
+    platform::RunLoop::main().runPending();
+    SystemFixture::TearDown();
+}
+
+std::string MediaFixture::withServer(std::string text) const {
+    for (std::size_t at = text.find("{{server}}"); at != std::string::npos;
+         at = text.find("{{server}}", at)) {
+        text.replace(at, 10, server.baseUrl());
+    }
+    return text;
+}
+
+std::shared_ptr<VelkViewController> MediaFixture::openScreen(std::string screenJson) {
+    auto document = platform::parseJson(withServer(std::move(screenJson)));
+    EXPECT_TRUE(document.ok());
+    const auto json = std::make_shared<const platform::Json>(document ? std::move(document).value()
+                                                                      : platform::Json::object());
+    auto screen = VelkApplication::shared()->handleTapToLoad(makeScreen(json, *json), nullptr, nullptr);
+    if (screen) {
+        navigation = platform::ui::NavigationController::withRoot<VelkNavigationController>(screen);
+        window->setRootViewController(navigation);
+        settle();
+    }
+    return screen;
+}
+
+bool MediaFixture::waitFor(const std::function<bool()>& predicate) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        platform::RunLoop::main().runUntil(predicate, 0.02);
+        clock().advance(0.01);
+    }
+    return true;
+}
+
+void MediaFixture::settle(double seconds) {
+    clock().advance(seconds);
+}
+
+std::string MediaFixture::alertTitle() const {
+    if (const auto alert = presentedAlert()) {
+        return alert->alertTitle();
+    }
+    const auto view = platform::ui::AlertView::current();
+    return view ? view->title() : "";
+}
+
+std::optional<std::string> MediaFixture::alertMessage() const {
+    if (const auto alert = presentedAlert()) {
+        return alert->message();
+    }
+    const auto view = platform::ui::AlertView::current();
+    return view ? view->message() : std::nullopt;
+}
+
+bool MediaFixture::answerAlert(std::string_view button) {
+    bool answered = false;
+    if (const auto alert = presentedAlert()) {
+        answered = alert->answer(button);
+    } else if (const auto view = platform::ui::AlertView::current()) {
+        answered = view->answer(button);
+    }
+    settle();
+    return answered;
+}
+
+int MediaFixture::interstitialRequests() const {
+    const auto& requests = platform::kits::AdsKit::shared().requests();
+    return static_cast<int>(std::ranges::count_if(requests, [](const auto& request) {
+        return request.format == platform::kits::AdFormat::interstitial;
+    }));
+}
+
+platform::graphics::Image MediaFixture::render(const std::string& fileName) {
+    return testsupport::pictureOf(*window, fileName);
+}
+
+} // namespace harrowmere::fixtures
