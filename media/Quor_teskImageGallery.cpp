@@ -105,7 +105,8 @@ void Quor_teskImageGallery::placeSaveButton() {
     }
     const bool tablet = VelkHelper::isIpad();
     const double side = tablet ? 100 : 50;
-    downloadButton->setFrame({5, view()->frame().height() - (tablet ? 105 : 55), side, side});
+    // Above the usable area's bottom edge, so that neither the tab bar nor the banner covers it.
+    downloadButton->setFrame({5, screenHeight - (tablet ? 105 : 55), side, side});
     downloadButton->addTarget(self(), &Quor_teskImageGallery::buttonTapped, ui::controlEvent::TouchUpInside);
     view()->addSubview(downloadButton);
 }
