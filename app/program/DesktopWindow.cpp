@@ -83,7 +83,9 @@ void DesktopWindow::handleEvents() {
             platform::ui::TouchInjector::type(event->text);
             break;
         case Kind::escapeKey:
-            tapBackButton(session_);
+            if (const auto backButton = shownBackButton(session_.window())) {
+                finger.tap(*backButton);
+            }
             break;
         case Kind::backspaceKey:
             if (const auto responder = platform::ui::View::firstResponder()) {

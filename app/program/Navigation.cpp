@@ -1,6 +1,5 @@
 #include "app/program/Navigation.h"
 
-#include "app/program/ProgramSession.h"
 #include "app/program/ViewInspection.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/views/BarButtonItemView.h"
@@ -9,21 +8,18 @@
 
 namespace harrowmere::program {
 
-bool tapBackButton(ProgramSession& session) {
-    auto& window = session.window();
+std::shared_ptr<platform::ui::View> shownBackButton(platform::ui::Window& window) {
     const auto entries = viewsInDrawingOrder(window);
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         const auto* button = dynamic_cast<const platform::ui::BarButtonItemView*>(entry->view.get());
         if (button != nullptr && button->showsBackChevron() && isVisible(*button, window)) {
-            session.finger().tap(*button);
-            return true;
+            return entry->view;
         }
     }
-    return false;
+    return nullptr;
 }
 
-bool tapTab(ProgramSession& session, const std::string& title) {
-    auto& window = session.window();
+std::shared_ptr<platform::ui::View> shownTab(platform::ui::Window& window, const std::string& title) {
     for (const auto& entry : viewsInDrawingOrder(window)) {
         auto* bar = dynamic_cast<platform::ui::TabBar*>(entry.view.get());
         if (bar == nullptr || !isVisible(*bar, window)) {
@@ -31,12 +27,11 @@ bool tapTab(ProgramSession& session, const std::string& title) {
         }
         for (const auto& item : bar->items()) {
             if (item->title() == title) {
-                session.finger().tap(*bar->viewForItem(*item));
-                return true;
+                return bar->viewForItem(*item);
             }
         }
     }
-    return false;
+    return nullptr;
 }
 
 } // namespace harrowmere::program

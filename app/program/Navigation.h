@@ -1,16 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+namespace platform::ui {
+class View;
+class Window;
+} // namespace platform::ui
 
 namespace harrowmere::program {
 
-class ProgramSession;
+// The views a person taps to move around, or nothing when none is shown.
 
-// What a person does to move around: each answers whether there was something to tap.
-
-// Taps the topmost back button shown.
-bool tapBackButton(ProgramSession& session);
-// Taps the shown tab of that title.
-bool tapTab(ProgramSession& session, const std::string& title);
+// The topmost back button shown.
+std::shared_ptr<platform::ui::View> shownBackButton(platform::ui::Window& window);
+// The button of the shown tab of that title.
+std::shared_ptr<platform::ui::View> shownTab(platform::ui::Window& window, const std::string& title);
 
 } // namespace harrowmere::program

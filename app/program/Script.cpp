@@ -46,12 +46,19 @@ struct VerbName {
 };
 
 constexpr std::array verbNames{
-    VerbName{"wait", ScriptVerb::wait},         VerbName{"wait-for", ScriptVerb::waitFor},
-    VerbName{"tap", ScriptVerb::tap},           VerbName{"long-press", ScriptVerb::longPress},
-    VerbName{"swipe", ScriptVerb::swipe},       VerbName{"type", ScriptVerb::type},
-    VerbName{"back", ScriptVerb::back},         VerbName{"tab", ScriptVerb::tab},
-    VerbName{"snapshot", ScriptVerb::snapshot}, VerbName{"dump", ScriptVerb::dump},
-    VerbName{"expect", ScriptVerb::expect},     VerbName{"expect-not", ScriptVerb::expectNot},
+    VerbName{"wait", ScriptVerb::wait},
+    VerbName{"wait-for", ScriptVerb::waitFor},
+    VerbName{"tap", ScriptVerb::tap},
+    VerbName{"long-press", ScriptVerb::longPress},
+    VerbName{"swipe", ScriptVerb::swipe},
+    VerbName{"type", ScriptVerb::type},
+    VerbName{"back", ScriptVerb::back},
+    VerbName{"tab", ScriptVerb::tab},
+    VerbName{"pick", ScriptVerb::pick},
+    VerbName{"snapshot", ScriptVerb::snapshot},
+    VerbName{"dump", ScriptVerb::dump},
+    VerbName{"expect", ScriptVerb::expect},
+    VerbName{"expect-not", ScriptVerb::expectNot},
     VerbName{"quit", ScriptVerb::quit},
 };
 
@@ -124,6 +131,7 @@ std::optional<std::string> parseArguments(ScriptCommand& command, std::string_vi
     case ScriptVerb::longPress:
     case ScriptVerb::type:
     case ScriptVerb::tab:
+    case ScriptVerb::pick:
     case ScriptVerb::snapshot:
     case ScriptVerb::dump:
     case ScriptVerb::expect:

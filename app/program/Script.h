@@ -20,6 +20,7 @@ enum class ScriptVerb {
     type,
     back,
     tab,
+    pick,
     snapshot,
     dump,
     expect,
@@ -30,7 +31,8 @@ enum class ScriptVerb {
 // One line of a script, parsed.
 struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::quit;
-    // The text a view must show, the text to type, the tab's title or the file to write.
+    // The text a view must show, the text to type, the tab's title, the picker row's text or the
+    // file to write.
     std::string text;
     // `wait`'s seconds, `wait-for`'s timeout.
     std::optional<double> seconds;

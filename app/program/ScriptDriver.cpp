@@ -4,14 +4,26 @@
 #include "app/program/Navigation.h"
 #include "app/program/ProgramOutputs.h"
 #include "app/program/ProgramSession.h"
-#include "app/program/ViewInspection.h"
+#include "app/program/TreeDump.h"
 #include "platform/ui/application/Window.h"
+#include "platform/ui/views/PickerView.h"
+
+#include <algorithm>
+#include <ranges>
 
 namespace harrowmere::program {
 namespace {
 
+// A drag of a picker's wheel: so many moves in so many seconds.
+constexpr int pickerDragMoves = 6;
+constexpr double pickerDragSeconds = 0.3;
+
 std::string quoted(const std::string& text) {
     return "'" + shownInMessage(text) + "'";
+}
+
+std::optional<std::string> failure(std::string message) {
+    return message;
 }
 
 } // namespace
@@ -37,62 +49,74 @@ std::optional<std::string> ScriptDriver::run(const std::vector<ScriptCommand>& c
 
 std::optional<std::string> ScriptDriver::perform(const ScriptCommand& command) {
     auto& window = session_.window();
-    const auto shown = [&] { return !visibleViewsShowing(window, command.text).empty(); };
+    auto& finger = session_.finger();
+    const auto reached = [&] {
+        return std::ranges::any_of(visibleViewsShowing(window, command.text), &ViewInReach::reached);
+    };
     switch (command.verb) {
     case ScriptVerb::wait:
         session_.runUntil([] { return false; }, command.seconds.value_or(0));
         return std::nullopt;
     case ScriptVerb::waitFor:
-        if (!session_.runUntil(shown, command.seconds.value_or(settleTimeout)) && !session_.quitRequested()) {
+        if (!session_.runUntil(reached, command.seconds.value_or(settleTimeout)) &&
+            !session_.quitRequested()) {
             return quoted(command.text) + " was not shown in time";
         }
         return std::nullopt;
-    case ScriptVerb::tap:
+    case ScriptVerb::tap: {
         if (command.point) {
-            return session_.finger().tap(*command.point) ? std::nullopt
-                                                         : std::optional<std::string>("no view took the tap");
+            return finger.tap(*command.point) ? std::nullopt : failure("no view took the tap");
         }
-        return tapShowing(command.text);
+        const auto found = target(command.text);
+        if (!found) {
+            return found.error();
+        }
+        return finger.tap(found->touchPoint) ? std::nullopt
+                                             : failure(quoted(command.text) + " took no touch");
+    }
     case ScriptVerb::longPress: {
-        const auto views = visibleViewsShowing(window, command.text);
-        if (views.empty()) {
-            return "nothing shown shows " + quoted(command.text);
+        const auto found = target(command.text);
+        if (!found) {
+            return found.error();
         }
-        session_.finger().longPress(*views.front(), longPressSeconds);
+        finger.longPress(found->touchPoint, longPressSeconds);
         return std::nullopt;
     }
     case ScriptVerb::swipe: {
         if (command.text.empty()) {
             const auto bounds = window.bounds();
-            session_.finger().swipe({bounds.midX(), bounds.midY()}, command.direction);
+            finger.swipe({bounds.midX(), bounds.midY()}, command.direction);
             return std::nullopt;
         }
-        const auto views = visibleViewsShowing(window, command.text);
-        if (views.empty()) {
-            return "nothing shown shows " + quoted(command.text);
+        const auto found = target(command.text);
+        if (!found) {
+            return found.error();
         }
-        session_.finger().swipe(*views.front(), command.direction);
+        finger.swipe(found->touchPoint, command.direction);
         return std::nullopt;
     }
     case ScriptVerb::type:
-        return platform::ui::TouchInjector::type(command.text)
-                   ? std::nullopt
-                   : std::optional<std::string>("nothing is being edited");
-    case ScriptVerb::back:
-        return tapBackButton(session_) ? std::nullopt : std::optional<std::string>("no back button is shown");
-    case ScriptVerb::tab:
-        return tapTab(session_, command.text) ? std::nullopt
-                                              : std::optional<std::string>("no tab " + quoted(command.text));
+        return platform::ui::TouchInjector::type(command.text) ? std::nullopt
+                                                               : failure("nothing is being edited");
+    case ScriptVerb::back: {
+        const auto button = shownBackButton(window);
+        return button ? tapInReach(*button, "the back button") : failure("no back button is shown");
+    }
+    case ScriptVerb::tab: {
+        const auto tab = shownTab(window, command.text);
+        return tab ? tapInReach(*tab, "tab " + quoted(command.text))
+                   : failure("no tab " + quoted(command.text));
+    }
+    case ScriptVerb::pick:
+        return pick(command.text);
     case ScriptVerb::snapshot:
         return writeSnapshot(window, command.text);
     case ScriptVerb::dump:
         return writeDump(window, command.text);
     case ScriptVerb::expect:
-        return shown() ? std::nullopt
-                       : std::optional<std::string>("expected " + quoted(command.text) + " to be shown");
+        return expectShown(command.text);
     case ScriptVerb::expectNot:
-        return shown() ? std::optional<std::string>("expected " + quoted(command.text) + " not to be shown")
-                       : std::nullopt;
+        return reached() ? failure("expected " + quoted(command.text) + " not to be shown") : std::nullopt;
     case ScriptVerb::quit:
         session_.requestQuit();
         return std::nullopt;
@@ -100,15 +124,98 @@ std::optional<std::string> ScriptDriver::perform(const ScriptCommand& command) {
     return std::nullopt;
 }
 
-std::optional<std::string> ScriptDriver::tapShowing(const std::string& text) {
-    const auto views = visibleViewsShowing(session_.window(), text);
+std::optional<std::string> ScriptDriver::expectShown(const std::string& text) {
+    const auto found = target(text);
+    if (found) {
+        return std::nullopt;
+    }
+    return "expected " + quoted(text) + " to be shown, but " + found.error();
+}
+
+platform::Result<ViewInReach> ScriptDriver::target(const std::string& text) {
+    auto& window = session_.window();
+    const auto views = visibleViewsShowing(window, text);
     if (views.empty()) {
-        return "nothing shown shows " + quoted(text);
+        return platform::Failure{"nothing shown shows " + quoted(text)};
     }
-    if (session_.finger().tap(*views.front()) == nullptr) {
-        return quoted(text) + " took no touch";
+    if (const auto inReach = std::ranges::find_if(views, &ViewInReach::reached); inReach != views.end()) {
+        return *inReach;
     }
-    return std::nullopt;
+    return platform::Failure{quoted(text) + " is covered by " + describeCover(*views.front().cover, window)};
+}
+
+std::optional<std::string> ScriptDriver::tapInReach(platform::ui::View& view, const std::string& what) {
+    auto& window = session_.window();
+    const auto found = findInReach(view, window);
+    if (!found) {
+        return what + " is not shown";
+    }
+    if (!found->reached()) {
+        return what + " is covered by " + describeCover(*found->cover, window);
+    }
+    return session_.finger().tap(found->touchPoint) ? std::nullopt : failure(what + " took no touch");
+}
+
+std::optional<std::string> ScriptDriver::pick(const std::string& text) {
+    auto& window = session_.window();
+    std::optional<ViewInReach> shown;
+    const auto entries = viewsInDrawingOrder(window);
+    for (auto entry = entries.rbegin(); entry != entries.rend() && !shown; ++entry) {
+        if (dynamic_cast<platform::ui::PickerView*>(entry->view.get()) != nullptr) {
+            shown = findInReach(*entry->view, window);
+        }
+    }
+    if (!shown) {
+        return "no picker is shown";
+    }
+    if (!shown->reached()) {
+        return "the picker is covered by " + describeCover(*shown->cover, window);
+    }
+    auto& picker = static_cast<platform::ui::PickerView&>(*shown->view);
+    if (tapRowInView(picker, text)) {
+        return std::nullopt;
+    }
+    // As a person looks for a row: each wheel turned to its last row, then back to its first.
+    for (int component = 0; component < picker.numberOfComponents(); ++component) {
+        const int rowsPerDrag = std::max(1, static_cast<int>(picker.bounds().height() * pickerDragShare /
+                                                             picker.rowHeightForComponent(component)));
+        for (const int direction : {1, -1}) {
+            while (dragWheel(picker, component, direction * rowsPerDrag)) {
+                if (tapRowInView(picker, text)) {
+                    return std::nullopt;
+                }
+            }
+        }
+    }
+    return "no row of the picker shows " + quoted(text);
+}
+
+bool ScriptDriver::tapRowInView(platform::ui::PickerView& picker, const std::string& text) {
+    for (const auto& row : visibleViewsShowing(session_.window(), text)) {
+        if (row.reached() && row.view->isDescendantOf(picker)) {
+            session_.finger().tap(row.touchPoint);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ScriptDriver::dragWheel(platform::ui::PickerView& picker, int component, int rows) {
+    const int before = picker.selectedRowInComponent(component);
+    const int wanted = std::clamp(before + rows, 0, picker.numberOfRowsInComponent(component) - 1);
+    const auto selected = picker.viewForRow(before, component);
+    if (wanted == before || selected == nullptr) {
+        return false;
+    }
+    // Up through the band, by as many rows as the wheel is to turn.
+    const double travel = (wanted - before) * picker.rowHeightForComponent(component);
+    const auto centre = selected->convertPointTo(selected->bounds().center(), &session_.window());
+    std::vector<platform::graphics::Point> path;
+    for (int move = 0; move <= pickerDragMoves; ++move) {
+        path.push_back({centre.x, centre.y + travel / 2 - travel * move / pickerDragMoves});
+    }
+    session_.finger().pan(path, pickerDragSeconds);
+    return picker.selectedRowInComponent(component) != before;
 }
 
 } // namespace harrowmere::program

@@ -1,22 +1,32 @@
 #pragma once
 
 #include "app/program/Script.h"
+#include "app/program/ViewInspection.h"
+#include "platform/core/Result.h"
 
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace platform::ui {
+class PickerView;
+}
 
 namespace harrowmere::program {
 
 class ProgramSession;
 
 // Runs a script's commands one after another on the main loop, each once the program is idle.
+// Commands act only on what a finger could reach: a view under another that would take the
+// touch is not shown, and a command aimed at it fails naming the cover.
 class ScriptDriver {
 public:
     // How long a command waits for the program to settle before it gives up.
     static constexpr double settleTimeout = 10;
     // Held this long, a press is a long press.
     static constexpr double longPressSeconds = 0.6;
+    // A drag of a picker's wheel moves at most this share of the picker's height.
+    static constexpr double pickerDragShare = 0.8;
 
     explicit ScriptDriver(ProgramSession& session) : session_(session) {}
 
@@ -26,7 +36,17 @@ public:
 private:
     // Nothing when the command did its part; else what went wrong.
     std::optional<std::string> perform(const ScriptCommand& command);
-    std::optional<std::string> tapShowing(const std::string& text);
+    std::optional<std::string> expectShown(const std::string& text);
+    // The topmost view showing the text that a finger reaches; else why there is none.
+    platform::Result<ViewInReach> target(const std::string& text);
+    // Taps a view found by other means (a tab, the back button) where a finger would.
+    std::optional<std::string> tapInReach(platform::ui::View& view, const std::string& what);
+    std::optional<std::string> pick(const std::string& text);
+    // Taps the row showing the text when it is in view; false when it is not.
+    bool tapRowInView(platform::ui::PickerView& picker, const std::string& text);
+    // Drags the wheel by up to `rows` rows (later rows for a positive count); false when the
+    // selection did not move.
+    bool dragWheel(platform::ui::PickerView& picker, int component, int rows);
 
     ProgramSession& session_;
 };

@@ -112,6 +112,19 @@ std::string describeController(const platform::ui::ViewController& controller) {
 
 } // namespace
 
+std::string describeCover(const platform::ui::View& cover, const platform::ui::Window& window) {
+    for (const auto& controller : window.presentedChain()) {
+        if (const auto& view = controller->viewIfLoaded(); view != nullptr && cover.isDescendantOf(*view)) {
+            return describeController(*controller);
+        }
+    }
+    if (const auto alert = platform::ui::AlertView::current();
+        alert != nullptr && cover.isDescendantOf(*alert)) {
+        return "alert " + quoted(alert->title());
+    }
+    return describeView(cover);
+}
+
 std::string dumpTree(platform::ui::Window& window) {
     std::string text;
     for (const auto& entry : viewsInDrawingOrder(window)) {

@@ -3,8 +3,9 @@
 #include <string>
 
 namespace platform::ui {
+class View;
 class Window;
-}
+} // namespace platform::ui
 
 namespace harrowmere::program {
 
@@ -12,5 +13,9 @@ namespace harrowmere::program {
 // coordinates and what the view shows; then the presented controllers and alerts. The same
 // tree gives the same text from run to run.
 std::string dumpTree(platform::ui::Window& window);
+
+// What covers a view, for messages: the presented controller or alert it belongs to, else its
+// line of the dump.
+std::string describeCover(const platform::ui::View& cover, const platform::ui::Window& window);
 
 } // namespace harrowmere::program

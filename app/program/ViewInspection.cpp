@@ -12,6 +12,7 @@
 #include "platform/ui/views/TextView.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace harrowmere::program {
 
@@ -31,6 +32,12 @@ std::optional<std::string> tabTitle(const View& view) {
     const auto bar = std::dynamic_pointer_cast<platform::ui::TabBar>(view.superview());
     const auto item = bar != nullptr ? bar->itemShownBy(view) : nullptr;
     return item != nullptr ? std::optional<std::string>(item->title()) : std::nullopt;
+}
+
+std::ptrdiff_t indexAmongSiblings(const View& parent, const View& child) {
+    const auto& siblings = parent.subviews();
+    return std::ranges::find_if(siblings, [&child](const auto& each) { return each.get() == &child; }) -
+           siblings.begin();
 }
 
 } // namespace
@@ -71,15 +78,52 @@ bool isVisible(const View& view, const platform::ui::Window& window) {
     return false;
 }
 
-std::vector<std::shared_ptr<View>> visibleViewsShowing(platform::ui::Window& window, std::string_view text) {
-    std::vector<std::shared_ptr<View>> found;
+std::optional<ViewInReach> findInReach(View& view, platform::ui::Window& window) {
+    if (!isVisible(view, window)) {
+        return std::nullopt;
+    }
+    auto drawn = view.convertRectTo(view.bounds(), &window).intersection(window.bounds());
+    std::vector<const View*> lineage{&view};
+    for (auto ancestor = view.superview(); ancestor != nullptr; ancestor = ancestor->superview()) {
+        lineage.push_back(ancestor.get());
+        if (drawn && ancestor->clipsToBounds()) {
+            drawn = drawn->intersection(ancestor->convertRectTo(ancestor->bounds(), &window));
+        }
+    }
+    if (!drawn) {
+        return std::nullopt;
+    }
+    ViewInReach found{view.shared_from_this(), drawn->center(), nullptr};
+    const auto hit = window.hitTest(found.touchPoint);
+    if (hit == nullptr || hit->isDescendantOf(view) || view.isDescendantOf(*hit)) {
+        return found;
+    }
+    // Up from the view that takes the touch to where its branch meets the view's lineage: the
+    // touch fell through the view when that branch is drawn below the view's own.
+    std::shared_ptr<View> branch = hit;
+    for (auto parent = hit->superview(); parent != nullptr; branch = parent, parent = parent->superview()) {
+        const auto meeting = std::ranges::find(lineage, parent.get());
+        if (meeting != lineage.end()) {
+            if (indexAmongSiblings(*parent, *branch) > indexAmongSiblings(*parent, **std::prev(meeting))) {
+                found.cover = branch;
+            }
+            return found;
+        }
+    }
+    return found;
+}
+
+std::vector<ViewInReach> visibleViewsShowing(platform::ui::Window& window, std::string_view text) {
+    std::vector<ViewInReach> found;
     const auto entries = viewsInDrawingOrder(window);
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         const auto texts = shownTexts(*entry->view);
         const bool named =
             entry->view->accessibilityIdentifier() == text || ultimateName(*entry->view) == text;
-        if ((named || std::ranges::find(texts, text) != texts.end()) && isVisible(*entry->view, window)) {
-            found.push_back(entry->view);
+        if (named || std::ranges::find(texts, text) != texts.end()) {
+            if (auto inReach = findInReach(*entry->view, window)) {
+                found.push_back(std::move(*inReach));
+            }
         }
     }
     return found;

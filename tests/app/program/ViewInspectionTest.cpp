@@ -2,12 +2,15 @@
 
 #include "app/program/TreeDump.h"
 #include "platform/ui/application/Window.h"
+#include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
 #include "platform/ui/views/TabBar.h"
+#include "platform/ui/views/TableViewCell.h"
 #include "tests/support/system/SystemFixture.h"
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace harrowmere::program {
@@ -60,8 +63,89 @@ TEST_F(ViewInspectionTest, OnlyViewsAPersonCouldSeeCountAsShown) {
     // The button's title and its title label both show it; the label is drawn on top.
     const auto go = visibleViewsShowing(*window, "Go");
     ASSERT_FALSE(go.empty());
-    EXPECT_TRUE(go.front()->isDescendantOf(*button));
-    EXPECT_EQ(go.back(), button);
+    EXPECT_TRUE(go.front().view->isDescendantOf(*button));
+    EXPECT_EQ(go.back().view, button);
+}
+
+TEST_F(ViewInspectionTest, AViewIsReachedOnlyWhenNothingDrawnOverItWouldTakeTheTouch) {
+    using platform::ui::View;
+    struct Scene {
+        std::shared_ptr<Label> label;
+        std::shared_ptr<View> cover;
+        platform::graphics::Point touchPoint;
+    };
+    const auto overlay = [this](bool takesTouches) {
+        auto cover = std::make_shared<View>(window->bounds());
+        cover->setUserInteractionEnabled(takesTouches);
+        cover->addSubview(std::make_shared<platform::ui::ActivityIndicatorView>(
+            Rect{150, 300, 40, 40}, platform::ui::ActivityIndicatorViewStyle::Gray));
+        return cover;
+    };
+    const std::pair<const char*, std::function<Scene()>> scenes[] = {
+        {"under an overlay that takes touches",
+         [&] {
+             auto label = addLabel(window, "Tide", {10, 300, 200, 40});
+             auto cover = overlay(true);
+             window->addSubview(cover);
+             return Scene{label, cover, {110, 320}};
+         }},
+        {"under an overlay that lets touches through",
+         [&] {
+             auto label = addLabel(window, "Tide", {10, 300, 200, 40});
+             window->addSubview(overlay(false));
+             return Scene{label, nullptr, {110, 320}};
+         }},
+        {"over an overlay",
+         [&] {
+             window->addSubview(overlay(true));
+             return Scene{addLabel(window, "Tide", {10, 300, 200, 40}), nullptr, {110, 320}};
+         }},
+        {"inside a button",
+         [&] {
+             auto button = std::make_shared<platform::ui::Button>(Rect{10, 300, 200, 40});
+             window->addSubview(button);
+             return Scene{addLabel(button, "Tide", {0, 0, 200, 40}), nullptr, {110, 320}};
+         }},
+        {"inside a cell",
+         [&] {
+             auto cell = std::make_shared<platform::ui::TableViewCell>();
+             cell->setFrame({0, 300, 375, 44});
+             cell->textLabel()->setText("Tide");
+             window->addSubview(cell);
+             cell->layoutIfNeeded();
+             const auto frame = cell->textLabel()->convertRectTo(cell->textLabel()->bounds(), window.get());
+             return Scene{cell->textLabel(), nullptr, frame.center()};
+         }},
+        {"half out of a view that clips",
+         [&] {
+             auto clipping = std::make_shared<View>(Rect{0, 300, 100, 100});
+             clipping->setClipsToBounds(true);
+             window->addSubview(clipping);
+             return Scene{addLabel(clipping, "Tide", {50, 40, 100, 20}), nullptr, {75, 350}};
+         }},
+        {"under a sibling of its container",
+         [&] {
+             auto container = std::make_shared<View>(Rect{0, 300, 375, 100});
+             window->addSubview(container);
+             auto label = addLabel(container, "Tide", {10, 10, 100, 20});
+             auto sibling = std::make_shared<View>(Rect{0, 280, 375, 60});
+             window->addSubview(sibling);
+             return Scene{label, sibling, {60, 320}};
+         }},
+    };
+    for (const auto& [name, build] : scenes) {
+        for (const auto subviews = window->subviews(); const auto& subview : subviews) {
+            if (subview.get() != &window->statusBar()) {
+                subview->removeFromSuperview();
+            }
+        }
+        const auto scene = build();
+        const auto found = findInReach(*scene.label, *window);
+        ASSERT_TRUE(found) << name;
+        EXPECT_EQ(found->cover, scene.cover) << name;
+        EXPECT_NEAR(found->touchPoint.x, scene.touchPoint.x, 0.01) << name;
+        EXPECT_NEAR(found->touchPoint.y, scene.touchPoint.y, 0.01) << name;
+    }
 }
 
 TEST_F(ViewInspectionTest, TheDumpIndentsByDepthAndNamesWhatEachViewShows) {
