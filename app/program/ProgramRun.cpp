@@ -10,15 +10,19 @@
 #include "app/program/ScriptDriver.h"
 #include "places/PoliceScannerWebViewContainerView.h"
 #include "places/VelkAirlineTracker.h"
+#include "platform/core/AppHome.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/FileContents.h"
+#include "platform/core/Locale.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/Device.h"
+#include "platform/ui/application/Screen.h"
 #include "platform/ui/application/Window.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkResourceHandler.h"
@@ -40,25 +44,25 @@ constexpr double settledRunIdleSeconds = 1;
 
 void applySettings(const ProgramOptions& options) {
     auto& settings = platform::Settings::shared();
-    const auto set = [&settings](std::string_view name, const std::optional<std::string>& value) {
+    const auto set = [&settings](const platform::Setting& setting, const std::optional<std::string>& value) {
         if (value) {
-            settings.override(name, *value);
+            settings.override(setting, *value);
         }
     };
-    set("home", options.home);
-    set("bundle", options.bundle);
-    set("device.idiom", options.device);
-    set("location.fix", options.location);
-    set("locale", options.locale);
+    set(platform::homeSetting, options.home);
+    set(platform::bundleSetting, options.bundle);
+    set(platform::ui::deviceIdiomSetting, options.device);
+    set(platform::kits::LocationServices::fixSetting, options.location);
+    set(platform::localeSetting, options.locale);
     if (options.screen) {
-        settings.override("screen.width", platform::numberText(options.screen->width));
-        settings.override("screen.height", platform::numberText(options.screen->height));
+        settings.override(platform::ui::screenWidthSetting, platform::numberText(options.screen->width));
+        settings.override(platform::ui::screenHeightSetting, platform::numberText(options.screen->height));
         if (options.screen->scale) {
-            settings.override("screen.scale", platform::numberText(*options.screen->scale));
+            settings.override(platform::ui::screenScaleSetting, platform::numberText(*options.screen->scale));
         }
     }
     if (options.offline) {
-        settings.override(platform::net::Reachability::overrideSetting.name, "offline");
+        settings.override(platform::net::Reachability::overrideSetting, "offline");
     }
 }
 
@@ -97,11 +101,11 @@ void pointPlaceServicesAtDemo(const serve::ConfigurationService& demo) {
     auto& settings = platform::Settings::shared();
     for (const auto& service : {flightsServiceSetting, trafficServiceSetting}) {
         if (!settings.explicitValue(service)) {
-            settings.override(service.name, demo.address());
+            settings.override(service, demo.address());
         }
     }
     if (!settings.explicitValue(platform::kits::LocationServices::fixSetting)) {
-        settings.override(platform::kits::LocationServices::fixSetting.name, "50.3755,-4.1427");
+        settings.override(platform::kits::LocationServices::fixSetting, "50.3755,-4.1427");
     }
 }
 

@@ -9,11 +9,6 @@
 #include "platform/web/WebView.h"
 
 namespace harrowmere {
-namespace {
-
-constexpr platform::Setting defaultPageSetting{"web-element.default-page", "http://www.google.com"};
-
-} // namespace
 
 void applyAlpha(platform::ui::View& view, const platform::Json& element, const std::string& key) {
     if (const auto alpha = elementNumber(element, key)) {
@@ -49,7 +44,7 @@ std::shared_ptr<platform::ui::View> makeWebElement(const platform::Json& element
     const auto address =
         configured
             ? platform::addingPercentEncoding(*configured, platform::AllowedCharacters::urlQueryAllowed())
-            : std::optional(platform::Settings::shared().value(defaultPageSetting));
+            : std::optional(platform::Settings::shared().value(webElementDefaultPageSetting));
     if (address && platform::Url::fromString(*address)) {
         webView->load(platform::net::HttpRequest::get(*address));
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/JsonAccess.h"
+#include "platform/core/Settings.h"
 #include "platform/graphics/Geometry.h"
 
 #include <memory>
@@ -29,6 +30,9 @@ void applyLabelLook(platform::ui::Label& label, const platform::Json& element, c
 void applyButtonLook(platform::ui::Button& button, const platform::Json& element, const LookKeys& keys);
 // The alpha of a number text; other values leave it alone.
 void applyAlpha(platform::ui::View& view, const platform::Json& element, const std::string& key);
+
+inline constexpr platform::Setting webElementDefaultPageSetting{"web-element.default-page",
+                                                                "http://www.google.com"};
 
 // A page element already loading: the configured address percent-encoded, else the default
 // page (a setting); an address that makes no URL leaves it blank.

@@ -15,12 +15,6 @@
 #include <utility>
 
 namespace platform::av {
-namespace {
-
-constexpr Setting audioOutputSetting{"audio.output", "silent"};
-
-} // namespace
-
 AudioStreamPlayerOptions AudioStreamPlayerOptions::fromSettings() {
     return {Settings::shared().value(audioOutputSetting)};
 }

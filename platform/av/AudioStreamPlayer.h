@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Url.h"
 
 #include <cstdint>
@@ -17,6 +18,9 @@ namespace platform::av {
 
 class AudioOutput;
 struct DecodedAudio;
+
+// "sdl" or "silent"; see AudioStreamPlayerOptions.
+inline constexpr Setting audioOutputSetting{"audio.output", "silent"};
 
 enum class AudioPlayerState { ready, buffering, playing, paused, stopped, error, disposed };
 

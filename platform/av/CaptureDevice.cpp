@@ -23,11 +23,6 @@ std::vector<CaptureDevice> devicesFromText(std::string_view text) {
 
 } // namespace
 
-const Setting CameraServices::devicesSetting{"camera.devices", "back,front"};
-const Setting CameraServices::authorizationSetting{"camera.authorization", "not-determined"};
-const Setting CameraServices::permissionAnswerSetting{"camera.permission-answer", "allow"};
-const Setting CameraServices::videoFileSetting{"camera.video-file", ""};
-
 std::optional<CaptureAuthorizationStatus> captureAuthorizationStatusFromText(std::string_view text) {
     if (text == "not-determined") {
         return CaptureAuthorizationStatus::notDetermined;

@@ -35,10 +35,10 @@ enum class CaptureAuthorizationStatus { notDetermined, restricted, denied, autho
 // Main thread only, except where said.
 class CameraServices {
 public:
-    static const Setting devicesSetting;
-    static const Setting authorizationSetting;
-    static const Setting permissionAnswerSetting;
-    static const Setting videoFileSetting;
+    static constexpr Setting devicesSetting{"camera.devices", "back,front"};
+    static constexpr Setting authorizationSetting{"camera.authorization", "not-determined"};
+    static constexpr Setting permissionAnswerSetting{"camera.permission-answer", "allow"};
+    static constexpr Setting videoFileSetting{"camera.video-file", ""};
 
     static CameraServices& shared();
 

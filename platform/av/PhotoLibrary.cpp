@@ -112,9 +112,6 @@ void finishOnMain(PhotoLibrary::SaveCompletion completion, Result<fs::path> resu
 
 } // namespace
 
-const Setting PhotoLibrary::authorizationSetting{"photos.authorization", "not-determined"};
-const Setting PhotoLibrary::permissionAnswerSetting{"photos.permission-answer", "allow"};
-
 PhotoLibrary& PhotoLibrary::shared() {
     static PhotoLibrary library;
     return library;

@@ -22,8 +22,8 @@ enum class PhotoAuthorizationStatus { notDetermined, restricted, denied, authori
 // Callable from any thread.
 class PhotoLibrary {
 public:
-    static const Setting authorizationSetting;
-    static const Setting permissionAnswerSetting;
+    static constexpr Setting authorizationSetting{"photos.authorization", "not-determined"};
+    static constexpr Setting permissionAnswerSetting{"photos.permission-answer", "allow"};
 
     using SaveCompletion = std::function<void(Result<std::filesystem::path>)>;
 

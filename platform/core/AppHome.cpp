@@ -10,8 +10,6 @@ namespace platform {
 
 namespace {
 
-constexpr Setting homeSetting{"home", ""};
-
 std::filesystem::path machineDefaultRoot() {
     if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome != nullptr && *dataHome != '\0') {
         return std::filesystem::path(dataHome) / "harrowmere";

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/core/Settings.h"
+
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
 namespace platform {
+
+// The home folder's root; empty means the machine's default below.
+inline constexpr Setting homeSetting{"home", ""};
 
 // The application's home: Documents/, Library/Preferences/, Library/Caches/, tmp/ and the
 // app-group containers. The root is the "home" setting (--home, HARROWMERE_HOME), else

@@ -73,8 +73,7 @@ fs::path defaultResourcePath() {
 } // namespace
 
 Bundle Bundle::main() {
-    static constexpr Setting bundle{"bundle", ""};
-    if (std::optional<std::string> folder = Settings::shared().explicitValue(bundle)) {
+    if (std::optional<std::string> folder = Settings::shared().explicitValue(bundleSetting)) {
         return Bundle(std::move(*folder));
     }
     static const fs::path defaultPath = defaultResourcePath();

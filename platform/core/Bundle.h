@@ -1,10 +1,15 @@
 #pragma once
 
+#include "platform/core/Settings.h"
+
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
 namespace platform {
+
+// The bundle's folder; empty means the one found beside the executable or in the source tree.
+inline constexpr Setting bundleSetting{"bundle", ""};
 
 // The application bundle: the folder of resources that the program ships (data lists,
 // layouts, images, scenes, "Downloaded Assets/").

@@ -5,8 +5,7 @@
 namespace platform {
 
 std::string currentLocaleIdentifier() {
-    static constexpr Setting locale{"locale", "en_US"};
-    return Settings::shared().value(locale);
+    return Settings::shared().value(localeSetting);
 }
 
 } // namespace platform

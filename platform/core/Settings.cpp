@@ -41,9 +41,9 @@ std::optional<std::string> Settings::explicitValue(const Setting& setting) const
     return std::nullopt;
 }
 
-void Settings::override(std::string_view name, std::string value) {
+void Settings::override(const Setting& setting, std::string value) {
     std::lock_guard lock(state_->mutex);
-    state_->overrides.insert_or_assign(std::string(name), std::move(value));
+    state_->overrides.insert_or_assign(std::string(setting.name), std::move(value));
 }
 
 void Settings::clearOverrides() {

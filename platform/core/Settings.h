@@ -9,6 +9,11 @@ namespace platform {
 
 // One configurable value: its name (lower case, words joined by '.'), and the built-in
 // default. Secret values (keys) are never printed.
+//
+// Each setting is declared once, as an inline constexpr Setting (or a static constexpr member)
+// in the header of the facility that reads it, and everything that reads or overrides it
+// names that constant. README.md lists every setting with its environment variable and
+// default, secret ones marked (the SettingsAreDeclaredOnceAndListed test holds both).
 struct Setting {
     std::string_view name;
     std::string_view defaultValue;
@@ -26,7 +31,7 @@ public:
     // For settings whose default depends on the machine (the home folder).
     std::optional<std::string> explicitValue(const Setting& setting) const;
 
-    void override(std::string_view name, std::string value);
+    void override(const Setting& setting, std::string value);
     void clearOverrides();
 
     static std::string environmentName(std::string_view name);

@@ -32,9 +32,6 @@ void deliver(const GeocodingReply& reply, std::vector<Placemark> found, std::str
 
 } // namespace
 
-const Setting GeocodingService::gazetteerSetting{"geocoder.gazetteer", "gazetteer"};
-const Setting GeocodingService::delaySetting{"geocoder.delay", "0.3"};
-
 GeocodingService& GeocodingService::shared() {
     static GeocodingService service;
     return service;

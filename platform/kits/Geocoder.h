@@ -43,8 +43,8 @@ struct GeocodingReply {
 // or for reverse geocoding, to order replies and make them fail. Main thread only.
 class GeocodingService {
 public:
-    static const Setting gazetteerSetting;
-    static const Setting delaySetting;
+    static constexpr Setting gazetteerSetting{"geocoder.gazetteer", "gazetteer"};
+    static constexpr Setting delaySetting{"geocoder.delay", "0.3"};
 
     static GeocodingService& shared();
 

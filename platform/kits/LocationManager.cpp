@@ -75,12 +75,6 @@ std::vector<ScriptedFix> scriptedFixesFromText(std::string_view text) {
 
 } // namespace
 
-const Setting LocationServices::servicesSetting{"location.services", "on"};
-const Setting LocationServices::authorizationSetting{"location.authorization", "not-determined"};
-const Setting LocationServices::fixSetting{"location.fix", ""};
-const Setting LocationServices::permissionAnswerSetting{"location.permission-answer", "allow"};
-const Setting LocationServices::fixesSetting{"location.fixes", ""};
-
 std::optional<AuthorizationStatus> authorizationStatusFromText(std::string_view text) {
     const auto* found =
         std::ranges::find_if(statusNames, [text](const StatusName& name) { return name.text == text; });

@@ -49,11 +49,11 @@ protected:
 // a new fix reaches the managers that are updating. Main thread only.
 class LocationServices {
 public:
-    static const Setting servicesSetting;
-    static const Setting authorizationSetting;
-    static const Setting fixSetting;
-    static const Setting permissionAnswerSetting;
-    static const Setting fixesSetting;
+    static constexpr Setting servicesSetting{"location.services", "on"};
+    static constexpr Setting authorizationSetting{"location.authorization", "not-determined"};
+    static constexpr Setting fixSetting{"location.fix", ""};
+    static constexpr Setting permissionAnswerSetting{"location.permission-answer", "allow"};
+    static constexpr Setting fixesSetting{"location.fixes", ""};
 
     static LocationServices& shared();
 

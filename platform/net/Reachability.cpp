@@ -6,8 +6,6 @@
 
 namespace platform::net {
 
-const Setting Reachability::overrideSetting{"network.reachability", ""};
-
 bool Reachability::isConnectedToNetwork() {
     const std::string forced = Settings::shared().value(overrideSetting);
     if (forced == "online") {

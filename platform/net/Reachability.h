@@ -11,7 +11,7 @@ namespace platform::net {
 // It changes only what is answered here: requests, to loopback or elsewhere, still go out.
 class Reachability {
 public:
-    static const Setting overrideSetting;
+    static constexpr Setting overrideSetting{"network.reachability", ""};
 
     static bool isConnectedToNetwork();
 

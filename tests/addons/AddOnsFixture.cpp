@@ -63,7 +63,7 @@ fs::path AddOnsFixture::documents() const {
 void AddOnScreensFixture::SetUp() {
     AddOnsFixture::SetUp();
     AdSettings::shared().adsOn = false;
-    platform::Settings::shared().override(platform::net::Reachability::overrideSetting.name, "online");
+    platform::Settings::shared().override(platform::net::Reachability::overrideSetting, "online");
     registerAddonKinds(platform::ClassRegistry::shared());
     window = std::make_shared<VelkWindow>(platform::ui::Screen::main().bounds());
     window->makeKeyAndVisible();

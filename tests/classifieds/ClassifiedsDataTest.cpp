@@ -22,7 +22,7 @@ protected:
         kits::LocationServices::shared().setAuthorizationStatus(
             kits::AuthorizationStatus::authorizedWhenInUse);
         kits::LocationServices::shared().setFix(kits::Location{39.0, -90.0, 0});
-        platform::Settings::shared().override(classifiedsSiteSetting.name, server.url("/site/{city}"));
+        platform::Settings::shared().override(classifiedsSiteSetting, server.url("/site/{city}"));
     }
     void TearDown() override {
         kits::LocationServices::shared().reset();
@@ -152,7 +152,7 @@ TEST_F(ClassifiedsDataTest, SearchAsksTheCitysSiteAndReadsJsonWhateverItsType) {
 }
 
 TEST_F(ClassifiedsDataTest, ACityLabelThatCannotNameAHostSendsNothing) {
-    platform::Settings::shared().override(classifiedsSiteSetting.name, "https://{city}.craigslist.org");
+    platform::Settings::shared().override(classifiedsSiteSetting, "https://{city}.craigslist.org");
     const platform::ConsoleCapture console;
     for (const auto& label : std::vector<std::string>{"", "evil.example/x?", "a b", "-lead", "trail-",
                                                       std::string(64, 'a'), "user@host", "http://abc"}) {

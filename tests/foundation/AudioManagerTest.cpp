@@ -1,5 +1,6 @@
 #include "foundation/AudioManager.h"
 
+#include "platform/core/Bundle.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/FileContents.h"
 #include "platform/core/RunLoop.h"
@@ -28,7 +29,7 @@ protected:
         SystemFixture::SetUp();
         fs::create_directories(home() / "bundle" / "Downloaded Assets");
         fs::copy_file(kSounds / "tone.wav", home() / "bundle" / "Downloaded Assets" / "chime.wav");
-        platform::Settings::shared().override("bundle", (home() / "bundle").string());
+        platform::Settings::shared().override(platform::bundleSetting, (home() / "bundle").string());
         VelkResourceHandler::setConfigurationDataURL("http://config.example/api/?command=getAppData");
     }
     void TearDown() override {

@@ -22,7 +22,7 @@ protected:
         settings.adsOn = true;
         settings.interstialShowRate = 0;
         settings.backIntRate = 100;
-        platform::Settings::shared().override(platform::kits::adsOutcomeSetting.name, "fill");
+        platform::Settings::shared().override(platform::kits::adsOutcomeSetting, "fill");
     }
 
     static std::shared_ptr<VelkViewController> screen(const std::string& itemId) {
@@ -63,7 +63,7 @@ TEST_F(BackNavigationAdTest, TheSameDrawShowsAnAdOnlyAtTheBackRate) {
 }
 
 TEST_F(BackNavigationAdTest, AnAttemptWithoutAdRestoresTheRateAtOnce) {
-    platform::Settings::shared().override(platform::kits::adsOutcomeSetting.name, "nofill");
+    platform::Settings::shared().override(platform::kits::adsOutcomeSetting, "nofill");
     AdSettings::shared().interstialShowRate = 30;
     const auto root = screen("root");
     const auto navigation = showStack(root);

@@ -123,7 +123,7 @@ TEST_F(FloatingBackButtonTest, AfterAFullScreenAdTheNextScreenCanStillHideTheBut
          }},
         {"ads-kit interstitial",
          [this](VelkViewController& screen) {
-             platform::Settings::shared().override(platform::kits::adsOutcomeSetting.name, "fill");
+             platform::Settings::shared().override(platform::kits::adsOutcomeSetting, "fill");
              const auto interstitial = std::make_shared<platform::kits::Interstitial>("unit");
              interstitial->load({});
              settle();

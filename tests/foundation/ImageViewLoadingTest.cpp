@@ -2,6 +2,7 @@
 
 #include "foundation/GIFAnimatable.h"
 #include "platform/core/BackgroundQueue.h"
+#include "platform/core/Bundle.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
@@ -55,7 +56,7 @@ protected:
         fs::create_directories(assets);
         std::ofstream(assets / "logo.png", std::ios::binary) << pngOfColour(255, 0, 0);
         fs::copy_file(kGif, assets / "spinner.gif");
-        platform::Settings::shared().override("bundle", (home() / "bundle").string());
+        platform::Settings::shared().override(platform::bundleSetting, (home() / "bundle").string());
         VelkResourceHandler::setConfigurationDataURL("http://config.example/api/?command=getAppData");
         server.answer("/red.png", {.body = pngOfColour(255, 0, 0), .contentType = "image/png"});
         server.answer("/blue.png", {.body = pngOfColour(0, 0, 255), .contentType = "image/png"});

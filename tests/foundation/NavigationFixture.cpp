@@ -50,7 +50,7 @@ void NavigationFixture::settle() {
 }
 
 void NavigationFixture::setOnline(bool online) {
-    platform::Settings::shared().override(platform::net::Reachability::overrideSetting.name,
+    platform::Settings::shared().override(platform::net::Reachability::overrideSetting,
                                           online ? "online" : "offline");
 }
 

@@ -23,8 +23,8 @@ void ScreenAdsFixture::show(const std::shared_ptr<VelkViewController>& shown) {
 }
 
 void ScreenAdsFixture::answerWith(std::string outcome, std::string delay) {
-    platform::Settings::shared().override(platform::kits::adsOutcomeSetting.name, std::move(outcome));
-    platform::Settings::shared().override(platform::kits::adsDelaySetting.name, std::move(delay));
+    platform::Settings::shared().override(platform::kits::adsOutcomeSetting, std::move(outcome));
+    platform::Settings::shared().override(platform::kits::adsDelaySetting, std::move(delay));
 }
 
 // A shown house interstitial holds the navigation controller that presented it until it is

@@ -143,8 +143,8 @@ TEST_F(WouldYouRatherTest, SkipMovesOnAfterEveryWayAnAdAttemptCanEnd) {
          {Case{"ads off: at once", false, "nofill", "5"}, Case{"no fill", true, "nofill", "2"},
           Case{"an ad shown and closed", true, "fill", "0"}}) {
         AdSettings::shared().adsOn = test.adsOn;
-        platform::Settings::shared().override(platform::kits::adsOutcomeSetting.name, test.outcome);
-        platform::Settings::shared().override(platform::kits::adsDelaySetting.name, test.delay);
+        platform::Settings::shared().override(platform::kits::adsOutcomeSetting, test.outcome);
+        platform::Settings::shared().override(platform::kits::adsDelaySetting, test.delay);
         openGame(
             R"({"firstQuestion":"Fly","secondQuestion":"Swim"},{"firstQuestion":"Sail","secondQuestion":"Row"})");
         settle(6);

@@ -34,8 +34,8 @@ void MediaFixture::SetUp() {
     SystemFixture::SetUp();
     VelkApplication::setShared(std::make_shared<VelkApplication>());
     AdSettings::shared() = AdSettings();
-    platform::Settings::shared().override(platform::net::Reachability::overrideSetting.name, "online");
-    platform::Settings::shared().override(platform::kits::adsOutcomeSetting.name, "nofill");
+    platform::Settings::shared().override(platform::net::Reachability::overrideSetting, "online");
+    platform::Settings::shared().override(platform::kits::adsOutcomeSetting, "nofill");
     registerMediaKinds(platform::ClassRegistry::shared());
     window = std::make_shared<VelkWindow>(platform::ui::Screen::main().bounds());
     window->makeKeyAndVisible();

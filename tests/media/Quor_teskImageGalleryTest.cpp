@@ -103,8 +103,8 @@ TEST_F(ImageGalleryTest, SavingReportsWhatTheLibraryDid) {
     for (const auto& c : cases) {
         PhotoLibrary::shared().reset();
         fs::remove_all(PhotoLibrary::shared().cameraRoll());
-        platform::Settings::shared().override(PhotoLibrary::authorizationSetting.name, c.authorization);
-        platform::Settings::shared().override(PhotoLibrary::permissionAnswerSetting.name, c.answer);
+        platform::Settings::shared().override(PhotoLibrary::authorizationSetting, c.authorization);
+        platform::Settings::shared().override(PhotoLibrary::permissionAnswerSetting, c.answer);
         screen = openGallery(R"("showSaveImageButton":"1",)");
         ASSERT_TRUE(waitFor([&] { return page(0)->image().has_value(); }));
         // Within the usable height, clear of a tab bar and a banner.

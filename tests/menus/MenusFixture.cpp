@@ -31,7 +31,7 @@ std::shared_ptr<const platform::Json> parsed(std::string_view json) {
 void MenusFixture::SetUp() {
     SystemFixture::SetUp();
     AdSettings::shared().adsOn = false;
-    platform::Settings::shared().override(platform::net::Reachability::overrideSetting.name, "online");
+    platform::Settings::shared().override(platform::net::Reachability::overrideSetting, "online");
     registerMenuKinds(platform::ClassRegistry::shared());
     platform::ClassRegistry::shared().registerClass<OpenedScreen>("OpenedScreen");
     window = std::make_shared<VelkWindow>(platform::ui::Screen::main().bounds());

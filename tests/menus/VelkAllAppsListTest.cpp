@@ -24,7 +24,7 @@ class AppListTest : public MenusFixture {
 protected:
     void SetUp() override {
         MenusFixture::SetUp();
-        platform::Settings::shared().override(configurationHostSetting.name,
+        platform::Settings::shared().override(configurationHostSetting,
                                               "127.0.0.1:" + std::to_string(server.port()));
     }
     void answerApps(std::string body, int status = 200) {

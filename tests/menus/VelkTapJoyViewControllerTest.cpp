@@ -18,7 +18,7 @@ namespace ui = platform::ui;
 class OfferwallTest : public MenusFixture {
 protected:
     std::shared_ptr<VelkTapJoyViewController> push(bool online, std::string_view unlock) {
-        platform::Settings::shared().override(platform::net::Reachability::overrideSetting.name,
+        platform::Settings::shared().override(platform::net::Reachability::overrideSetting,
                                               online ? "online" : "offline");
         setScreens(std::string(R"([{"itemId":"home","itemType":"OpenedScreen","itemNickname":"Home"},
             {"itemId":"wall","itemType":"Quor_tapJoyScreen")") +

@@ -24,7 +24,7 @@ void PlacesFixture::SetUp() {
     VelkApplication::setShared(std::make_shared<VelkApplication>());
     AdSettings::shared() = AdSettings();
     AdSettings::shared().adsOn = false;
-    platform::Settings::shared().override(platform::net::Reachability::overrideSetting.name, "online");
+    platform::Settings::shared().override(platform::net::Reachability::overrideSetting, "online");
     location().reset();
     location().setAuthorizationStatus(platform::kits::AuthorizationStatus::authorizedWhenInUse);
     location().setFix(device);

@@ -22,7 +22,7 @@ class PoliceScannerTest : public PlacesFixture {
 protected:
     void SetUp() override {
         PlacesFixture::SetUp();
-        platform::Settings::shared().override(trafficServiceSetting.name, server.baseUrl());
+        platform::Settings::shared().override(trafficServiceSetting, server.baseUrl());
         server.answer("/livemap",
                       {.body = "<html><title>Live map</title></html>", .contentType = "text/html"});
         server.answer("/radio.wav", {.body = *platform::readFileContents(avFixtures / "tone.wav"),
@@ -170,7 +170,7 @@ TEST_F(PoliceScannerTest, AHiddenMapIsNotReloadedAndAFailedLoadStopsTheSpinner) 
     location().setFix(platform::kits::Location{40.02, -74, 0});
     ASSERT_TRUE(waitFor([&] { return server.requestCount() == 2; }));
 
-    platform::Settings::shared().override(trafficServiceSetting.name, "http://127.0.0.1:1");
+    platform::Settings::shared().override(trafficServiceSetting, "http://127.0.0.1:1");
     ASSERT_TRUE(waitFor([&] { return !screen->webViewContainer->webView->isLoading(); }));
     screen->webViewContainer->setLocation();
     ASSERT_TRUE(waitFor([&] { return !screen->webViewContainer->webView->isLoading(); }));

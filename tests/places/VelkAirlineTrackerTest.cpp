@@ -24,7 +24,7 @@ class FlightStatusTest : public PlacesFixture {
 protected:
     void SetUp() override {
         PlacesFixture::SetUp();
-        platform::Settings::shared().override(flightsServiceSetting.name, server.baseUrl());
+        platform::Settings::shared().override(flightsServiceSetting, server.baseUrl());
         setScreens(R"([{"itemId":"flight","itemType":"Quor_teskairlineViewer","itemNickname":"Flights",
                         "airlinePrefix":"AF"}])");
         screen = show<VelkAirlineTracker>("flight");

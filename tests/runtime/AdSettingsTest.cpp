@@ -1,5 +1,6 @@
 #include "runtime/AdSettings.h"
 
+#include "platform/core/Locale.h"
 #include "platform/core/Settings.h"
 #include "runtime/VelkScreen.h"
 #include "tests/support/system/SystemFixture.h"
@@ -43,7 +44,7 @@ TEST_F(AdSettingsTest, StartsWithTheBuiltInValuesAndTheSettingsIdentifiers) {
     EXPECT_EQ(settings.shareButtonColor, colors::black);
     EXPECT_FALSE(settings.backIntRate.has_value());
 
-    platform::Settings::shared().override(adsApplicationIdSetting.name, "app-from-the-build");
+    platform::Settings::shared().override(adsApplicationIdSetting, "app-from-the-build");
     EXPECT_EQ(AdSettings().adMobAppId, "app-from-the-build");
 }
 
@@ -158,7 +159,7 @@ TEST_F(AdSettingsTest, ShareOnWithoutAColourGivesAWhiteShareButton) {
 }
 
 TEST_F(AdSettingsTest, RatesAreReadInTheCurrentLocale) {
-    platform::Settings::shared().override("locale", "de_DE");
+    platform::Settings::shared().override(platform::localeSetting, "de_DE");
     parseAdSettings(adsScreen({{"interstialShowRate", "12,5"}}), noGlobalSettings, settings);
     EXPECT_EQ(settings.interstialShowRate, 12.5);
 }

@@ -187,7 +187,7 @@ TEST_F(JSONManagerTest, WithTabsEachMatchingScreenGetsANavigationController) {
     ASSERT_TRUE(png.has_value());
     std::ofstream(bundle / "home.png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    platform::Settings::shared().override("bundle", bundle.string());
+    platform::Settings::shared().override(platform::bundleSetting, bundle.string());
 
     const Json tabs = {
         {{"textLabel", "Home"}, {"iconName", "home.png"}, {"homeScreenItemId", "home"}},

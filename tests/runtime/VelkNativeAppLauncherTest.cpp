@@ -20,7 +20,7 @@ constexpr std::string_view reviewFailure =
 class VelkNativeAppLauncherTest : public fixtures::ActionFixture {
 protected:
     static void allowSchemes(std::string schemes) {
-        platform::Settings::shared().override("application.openable_schemes", std::move(schemes));
+        platform::Settings::shared().override(platform::ui::openableSchemesSetting, std::move(schemes));
     }
     static const std::vector<platform::ui::Application::OpenRequest>& openRequests() {
         return platform::ui::Application::shared().openRequests();

@@ -1,5 +1,6 @@
 #include "runtime/VelkResourceHandler.h"
 
+#include "platform/core/Bundle.h"
 #include "platform/core/Settings.h"
 #include "tests/support/system/SystemFixture.h"
 
@@ -23,7 +24,7 @@ protected:
         fs::create_directory(assets / "folder.png");
         std::ofstream(home() / "bundle" / "outside.png") << "png";
         fs::create_symlink(home() / "bundle" / "outside.png", assets / "link.png");
-        platform::Settings::shared().override("bundle", (home() / "bundle").string());
+        platform::Settings::shared().override(platform::bundleSetting, (home() / "bundle").string());
         VelkResourceHandler::setConfigurationDataURL(
             "http://config.example/Desktop/Scripts/v2/api/?command=getAppData&appid=A");
     }

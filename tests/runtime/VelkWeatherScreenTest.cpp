@@ -36,7 +36,7 @@ protected:
         services().reset();
         services().setAuthorizationStatus(AuthorizationStatus::authorizedWhenInUse);
         services().setFix(paris);
-        platform::Settings::shared().override(weatherServiceSetting.name, server.baseUrl());
+        platform::Settings::shared().override(weatherServiceSetting, server.baseUrl());
         for (const char* id : {"home", "sun", "wet", "other"}) {
             addScreen(id);
         }

@@ -13,8 +13,6 @@ namespace platform::ui {
 
 namespace {
 
-constexpr Setting openableSchemesSetting{"application.openable_schemes", ""};
-
 std::string trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/core/Settings.h"
 #include "platform/core/Url.h"
 #include "platform/ui/application/InterfaceTraits.h"
 
@@ -13,6 +14,9 @@ namespace platform::ui {
 
 class Application;
 class Window;
+
+// The URL schemes that open, comma-separated.
+inline constexpr Setting openableSchemesSetting{"application.openable_schemes", ""};
 
 class ApplicationDelegate {
 public:

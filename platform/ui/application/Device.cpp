@@ -12,8 +12,6 @@
 namespace platform::ui {
 
 namespace {
-constexpr Setting idiomSetting{"device.idiom", "phone"};
-constexpr Setting batteryLevelSetting{"device.battery-level", ""};
 
 // The capacity in percent of the first power supply that is a battery, as a level.
 std::optional<double> systemBatteryLevel() {
@@ -52,8 +50,8 @@ Device& Device::current() {
 }
 
 UserInterfaceIdiom Device::userInterfaceIdiom() const {
-    return Settings::shared().value(idiomSetting) == "tablet" ? UserInterfaceIdiom::Pad
-                                                              : UserInterfaceIdiom::Phone;
+    return Settings::shared().value(deviceIdiomSetting) == "tablet" ? UserInterfaceIdiom::Pad
+                                                                    : UserInterfaceIdiom::Phone;
 }
 
 void Device::setBatteryLevel(double level) {

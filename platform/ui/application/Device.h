@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/core/Settings.h"
 #include "platform/ui/application/InterfaceTraits.h"
 
 namespace platform::ui {
 
 enum class UserInterfaceIdiom { Phone, Pad };
+
+inline constexpr Setting deviceIdiomSetting{"device.idiom", "phone"};
+inline constexpr Setting batteryLevelSetting{"device.battery-level", ""};
 
 // The device the program pretends to run on. The idiom comes from the setting "device.idiom"
 // ("phone" or "tablet"); orientation is what the program or a test sets. The battery level is

@@ -12,10 +12,6 @@ namespace platform::ui {
 
 namespace {
 
-constexpr Setting widthSetting{"screen.width", ""};
-constexpr Setting heightSetting{"screen.height", ""};
-constexpr Setting scaleSetting{"screen.scale", ""};
-
 // A positive finite number, or nothing for an empty or malformed setting.
 std::optional<double> positiveNumber(const Setting& setting) {
     const std::string text = Settings::shared().value(setting);
@@ -37,13 +33,13 @@ Screen& Screen::main() {
 
 graphics::Rect Screen::bounds() const {
     const bool pad = Device::current().isPad();
-    const double width = positiveNumber(widthSetting).value_or(pad ? 768 : 375);
-    const double height = positiveNumber(heightSetting).value_or(pad ? 1024 : 667);
+    const double width = positiveNumber(screenWidthSetting).value_or(pad ? 768 : 375);
+    const double height = positiveNumber(screenHeightSetting).value_or(pad ? 1024 : 667);
     return {0, 0, width, height};
 }
 
 double Screen::scale() const {
-    return positiveNumber(scaleSetting).value_or(defaultScale);
+    return positiveNumber(screenScaleSetting).value_or(defaultScale);
 }
 
 } // namespace platform::ui

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/core/Settings.h"
 #include "platform/graphics/Geometry.h"
 
 namespace platform::ui {
+
+inline constexpr Setting screenWidthSetting{"screen.width", ""};
+inline constexpr Setting screenHeightSetting{"screen.height", ""};
+inline constexpr Setting screenScaleSetting{"screen.scale", ""};
 
 // The main screen. Its size in points and its scale come from the settings "screen.width",
 // "screen.height" and "screen.scale"; without them a phone is 375 by 667 points at scale 2 and

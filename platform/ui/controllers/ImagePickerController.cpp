@@ -14,8 +14,6 @@ namespace platform::ui {
 
 namespace {
 
-constexpr Setting folderSetting{"image_picker.folder", ""};
-
 bool isPicture(const std::filesystem::path& path) {
     const std::string extension = asciiLowercased(path.extension().string());
     constexpr std::array<std::string_view, 4> pictures{".png", ".jpg", ".jpeg", ".gif"};
@@ -29,7 +27,7 @@ void ImagePickerControllerDelegate::didCancel(ImagePickerController& picker) {
 }
 
 std::filesystem::path ImagePickerController::pictureFolder() {
-    const std::string configured = Settings::shared().value(folderSetting);
+    const std::string configured = Settings::shared().value(imagePickerFolderSetting);
     return configured.empty() ? AppHome::shared().root() / "Pictures" : std::filesystem::path(configured);
 }
 

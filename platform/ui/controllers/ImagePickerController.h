@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Settings.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/controllers/ChoiceSheetController.h"
 
@@ -16,6 +17,9 @@ class ImagePickerController;
 enum class ImagePickerSourceType { PhotoLibrary, Camera, SavedPhotosAlbum };
 
 inline constexpr std::string_view imageMediaType = "public.image";
+
+// The folder the picker offers; empty means Pictures/ in the application's home.
+inline constexpr Setting imagePickerFolderSetting{"image_picker.folder", ""};
 
 struct PickedMedia {
     graphics::Image originalImage;

@@ -7,6 +7,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/ui/controllers/ActivityViewController.h"
+#include "platform/ui/controllers/ImagePickerController.h"
 #include "platform/ui/events/TouchInjector.h"
 #include "runtime/AppGroup.h"
 #include "runtime/VelkApplication.h"
@@ -193,7 +194,7 @@ TEST_F(FreeFormScreen, typedTextIsKeptUnderItsVariableAndReturnCopiesItToBoundLa
 }
 
 TEST_F(FreeFormScreen, aPickedPhotoGoesOntoItsButtonAndIntoTheArchiveThatImageElementsShow) {
-    platform::Settings::shared().override("image_picker.folder",
+    platform::Settings::shared().override(platform::ui::imagePickerFolderSetting,
                                           HARROWMERE_SOURCE_DIR "/tests/fixtures/graphics");
     const std::string elements = R"([
         {"itemType":"button","name":"avatar","image":"$SERVER/animated-5-frames.gif","left":"0","top":"0","width":"100","height":"100"},
@@ -246,7 +247,8 @@ TEST_F(FreeFormScreen, archivedPictureFilesStayInTheContainerWhateverTheKey) {
 }
 
 TEST_F(FreeFormScreen, locationLabelsShowTheFixRoundedToThreeDecimalsWhenLocationIsAllowed) {
-    platform::Settings::shared().override("location.fix", "51.50849,-0.12801,35.2");
+    platform::Settings::shared().override(platform::kits::LocationServices::fixSetting,
+                                          "51.50849,-0.12801,35.2");
     for (const bool allowed : {true, false}) {
         SCOPED_TRACE(allowed);
         platform::kits::LocationServices::shared().setAuthorizationStatus(

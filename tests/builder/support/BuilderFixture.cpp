@@ -7,6 +7,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/application/Device.h"
 #include "platform/ui/application/Screen.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
@@ -20,19 +21,19 @@ namespace harrowmere::fixtures {
 
 void BuilderFixture::useTablet() {
     auto& settings = platform::Settings::shared();
-    settings.override("device.idiom", "tablet");
-    settings.override("screen.width", "768");
-    settings.override("screen.height", "1024");
+    settings.override(platform::ui::deviceIdiomSetting, "tablet");
+    settings.override(platform::ui::screenWidthSetting, "768");
+    settings.override(platform::ui::screenHeightSetting, "1024");
 }
 
 void BuilderFixture::SetUp() {
     FreshHomeTest::SetUp();
     auto& settings = platform::Settings::shared();
-    if (settings.value({"device.idiom", "phone"}) != "tablet") {
-        settings.override("screen.width", "375");
-        settings.override("screen.height", "667");
+    if (settings.value(platform::ui::deviceIdiomSetting) != "tablet") {
+        settings.override(platform::ui::screenWidthSetting, "375");
+        settings.override(platform::ui::screenHeightSetting, "667");
     }
-    settings.override(platform::net::Reachability::overrideSetting.name, "online");
+    settings.override(platform::net::Reachability::overrideSetting, "online");
     VelkApplication::setShared(std::make_shared<VelkApplication>());
     AdSettings::shared() = AdSettings();
     AdSettings::shared().adsOn = false;

@@ -1,5 +1,6 @@
 #include "foundation/TeskInterstitialViewController.h"
 #include "platform/core/Settings.h"
+#include "platform/ui/application/Device.h"
 #include "platform/ui/views/Button.h"
 #include "runtime/AdSettings.h"
 #include "tests/foundation/ScreenAdsFixture.h"
@@ -13,7 +14,7 @@ class TeskInterstitialOnTabletTest : public fixtures::ScreenAdsFixture {
 protected:
     void SetUp() override {
         ScreenAdsFixture::SetUp();
-        platform::Settings::shared().override("device.idiom", "tablet");
+        platform::Settings::shared().override(platform::ui::deviceIdiomSetting, "tablet");
     }
 };
 

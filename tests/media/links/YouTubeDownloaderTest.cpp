@@ -1,5 +1,6 @@
 #include "media/links/YouTubeDownloader.h"
 
+#include "platform/core/Bundle.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
 #include "runtime/VelkResourceHandler.h"
@@ -27,7 +28,7 @@ class YouTubeDownloaderTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
         SystemFixture::SetUp();
-        platform::Settings::shared().override(videoLinkServiceSetting.name, server.baseUrl());
+        platform::Settings::shared().override(videoLinkServiceSetting, server.baseUrl());
     }
 
     void answerScript(std::string body, int status = 200) {
@@ -138,7 +139,7 @@ TEST_F(YouTubeDownloaderTest, AFileAddressIsAnsweredAtOnceWithTheBundleCopyWhenT
     const auto assets = home() / "bundle" / "Downloaded Assets";
     fs::create_directories(assets);
     std::ofstream(assets / "clip.mp4") << "mp4";
-    platform::Settings::shared().override("bundle", (home() / "bundle").string());
+    platform::Settings::shared().override(platform::bundleSetting, (home() / "bundle").string());
     VelkResourceHandler::setConfigurationDataURL(
         "http://config.example/Desktop/Scripts/v2/api/?command=getAppData&appid=A");
 
@@ -160,8 +161,8 @@ TEST_F(YouTubeDownloaderTest, AFileAddressIsAnsweredAtOnceWithTheBundleCopyWhenT
 }
 
 TEST_F(YouTubeDownloaderTest, TheThumbnailIsOnTheThumbnailHostOrThePlaceholder) {
-    platform::Settings::shared().override(videoThumbnailServiceSetting.name, "https://thumbs.example");
-    platform::Settings::shared().override(videoThumbnailPlaceholderSetting.name,
+    platform::Settings::shared().override(videoThumbnailServiceSetting, "https://thumbs.example");
+    platform::Settings::shared().override(videoThumbnailPlaceholderSetting,
                                           "https://thumbs.example/none.png");
     EXPECT_EQ(YouTubeDownloader::thumbnailURL("dQw4w9WgXcQ"),
               url("https://thumbs.example/vi/dQw4w9WgXcQ/0.jpg"));

@@ -21,8 +21,8 @@ class VelkWeatherManagerTest : public testsupport::FreshHomeTest {
 protected:
     void SetUp() override {
         FreshHomeTest::SetUp();
-        platform::Settings::shared().override(weatherServiceSetting.name, server.baseUrl());
-        platform::Settings::shared().override(weatherKeySetting.name, testKey);
+        platform::Settings::shared().override(weatherServiceSetting, server.baseUrl());
+        platform::Settings::shared().override(weatherKeySetting, testKey);
     }
     void TearDown() override {
         platform::Settings::shared().clearOverrides();
@@ -149,7 +149,7 @@ TEST_F(VelkWeatherManagerTest, TransportAndDecodingErrorsAreTheHttpClients) {
     EXPECT_EQ(localizedDescription(notJson),
               std::get<platform::net::HttpError>(notJson).localizedDescription);
 
-    platform::Settings::shared().override(weatherServiceSetting.name, "http://127.0.0.1:1");
+    platform::Settings::shared().override(weatherServiceSetting, "http://127.0.0.1:1");
     const auto unreachable = requestFailure();
     ASSERT_TRUE(std::holds_alternative<platform::net::HttpError>(unreachable));
     EXPECT_EQ(std::get<platform::net::HttpError>(unreachable).kind,

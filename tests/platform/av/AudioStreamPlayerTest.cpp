@@ -195,7 +195,7 @@ TEST_F(AudioStreamPlayerTest, UnplayableItemsReportTheirErrorAndNeverFinish) {
 TEST_F(AudioStreamPlayerTest, TheSdlOutputFollowsTheSameClock) {
     // SDL's dummy driver plays nowhere, so no test opens a real device.
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::Settings::shared().override("audio.output", "sdl");
+    platform::Settings::shared().override(platform::av::audioOutputSetting, "sdl");
     auto audible = std::make_shared<AudioStreamPlayer>();
     platform::Settings::shared().clearOverrides();
     audible->delegate = delegate;

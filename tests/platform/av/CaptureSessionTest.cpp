@@ -52,7 +52,7 @@ TEST_F(CaptureSessionTest, DevicesComeFromTheSettingInItsOrder) {
           Case{"front,sideways,back", {CaptureDevicePosition::front, CaptureDevicePosition::back}},
           Case{"", {}}}) {
         SCOPED_TRACE(c.setting);
-        Settings::shared().override(CameraServices::devicesSetting.name, c.setting);
+        Settings::shared().override(CameraServices::devicesSetting, c.setting);
         std::vector<CaptureDevicePosition> positions;
         for (const CaptureDevice& device : CameraServices::shared().videoDevices()) {
             positions.push_back(device.position);
@@ -73,8 +73,8 @@ TEST_F(CaptureSessionTest, AccessIsAnsweredOnAnotherThreadOnceAndThenFromTheStor
                           Case{"restricted", "allow", false}}) {
         SCOPED_TRACE(std::string(c.authorization) + " " + c.answer);
         CameraServices::shared().reset();
-        Settings::shared().override(CameraServices::authorizationSetting.name, c.authorization);
-        Settings::shared().override(CameraServices::permissionAnswerSetting.name, c.answer);
+        Settings::shared().override(CameraServices::authorizationSetting, c.authorization);
+        Settings::shared().override(CameraServices::permissionAnswerSetting, c.answer);
         for (int question = 0; question < 2; ++question) {
             std::atomic<int> answers = 0;
             std::atomic<bool> granted = false;
@@ -88,7 +88,7 @@ TEST_F(CaptureSessionTest, AccessIsAnsweredOnAnotherThreadOnceAndThenFromTheStor
             EXPECT_EQ(granted, c.granted);
             EXPECT_FALSE(onMain);
             // The user's answer is kept: a later question gets the same answer without a prompt.
-            Settings::shared().override(CameraServices::permissionAnswerSetting.name, "deny");
+            Settings::shared().override(CameraServices::permissionAnswerSetting, "deny");
         }
     }
 }
@@ -127,7 +127,7 @@ TEST_F(CaptureSessionTest, ALandscapePreviewTurnsThePictureAQuarterTurn) {
 }
 
 TEST_F(CaptureSessionTest, TheCamerasCanSeeTheMovieOfTheSettingOverAndOver) {
-    Settings::shared().override(CameraServices::videoFileSetting.name,
+    Settings::shared().override(CameraServices::videoFileSetting,
                                 (kFixtures / "yellowStripeRedThenGreen.mp4").string());
     auto session = runningSession();
     const auto layer = CaptureVideoPreviewLayer::make(session);
@@ -147,7 +147,7 @@ TEST_F(CaptureSessionTest, AMovieThatCannotBeReadLeavesThePreviewEmptyAfterOneCo
     for (const auto& file : {home() / "broken.mp4", home() / "missing.mp4"}) {
         SCOPED_TRACE(file.string());
         platform::ConsoleCapture console;
-        Settings::shared().override(CameraServices::videoFileSetting.name, file.string());
+        Settings::shared().override(CameraServices::videoFileSetting, file.string());
         auto session = runningSession();
         const auto layer = CaptureVideoPreviewLayer::make(session);
         clock().advance(1);
@@ -159,7 +159,7 @@ TEST_F(CaptureSessionTest, AMovieThatCannotBeReadLeavesThePreviewEmptyAfterOneCo
 
 TEST_F(CaptureSessionTest, ACameraThatIsGoneGivesNoInputAndASessionWithoutInputNeverRuns) {
     const CaptureDevice front = *CameraServices::shared().videoDevices().rbegin();
-    Settings::shared().override(CameraServices::devicesSetting.name, "back");
+    Settings::shared().override(CameraServices::devicesSetting, "back");
     const auto input = CaptureDeviceInput::make(front);
     ASSERT_FALSE(input.ok());
     EXPECT_EQ(input.error(), "The camera is not connected.");

@@ -72,8 +72,8 @@ TEST_F(PhotoLibraryTest, TheUsersAnswerDecidesAnUndeterminedAccessOnceAndArrives
     };
     for (const auto& c : cases) {
         library.reset();
-        platform::Settings::shared().override(PhotoLibrary::authorizationSetting.name, c.setting);
-        platform::Settings::shared().override(PhotoLibrary::permissionAnswerSetting.name, c.answer);
+        platform::Settings::shared().override(PhotoLibrary::authorizationSetting, c.setting);
+        platform::Settings::shared().override(PhotoLibrary::permissionAnswerSetting, c.answer);
         EXPECT_EQ(library.authorizationStatus(), c.before) << c.setting;
         std::atomic<bool> answered = false;
         std::atomic<bool> onMain = true;

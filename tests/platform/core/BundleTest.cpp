@@ -96,7 +96,7 @@ TEST_F(BundleTest, AMissingRequiredResourceStopsTheProgramNamingIt) {
 }
 
 TEST_F(BundleTest, TheMainBundleFollowsTheSetting) {
-    platform::Settings::shared().override("bundle", root.string());
+    platform::Settings::shared().override(platform::bundleSetting, root.string());
     EXPECT_EQ(Bundle::main().resourcePath(), root);
     platform::Settings::shared().clearOverrides();
     EXPECT_EQ(Bundle::main().resourcePath().filename(), "resources");

@@ -1,5 +1,6 @@
 #include "platform/core/Numbers.h"
 
+#include "platform/core/Locale.h"
 #include "platform/core/Settings.h"
 
 #include <cmath>
@@ -98,7 +99,7 @@ TEST(NumbersTest, LocaleNumberReadsInTheLocaleSetting) {
     EXPECT_EQ(platform::localeNumber(""), std::nullopt);
     EXPECT_EQ(platform::localeNumber("1\xFF"), std::nullopt);
 
-    platform::Settings::shared().override("locale", "de_DE");
+    platform::Settings::shared().override(platform::localeSetting, "de_DE");
     EXPECT_EQ(platform::localeNumber("12,5"), 12.5);
     EXPECT_NE(platform::localeNumber("12.5"), 12.5);
     platform::Settings::shared().clearOverrides();

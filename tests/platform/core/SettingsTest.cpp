@@ -41,7 +41,7 @@ TEST_F(SettingsTest, OverrideBeatsEnvironmentWhichBeatsDefault) {
             ::setenv("HARROWMERE_SAMPLE_HOST", c.environment->c_str(), 1);
         }
         if (c.override) {
-            Settings::shared().override("sample.host", *c.override);
+            Settings::shared().override(host, *c.override);
         }
         EXPECT_EQ(Settings::shared().value(host), c.expected);
         EXPECT_EQ(Settings::shared().explicitValue(host).has_value(), c.expected != "default.example");
@@ -56,7 +56,7 @@ TEST_F(SettingsTest, EnvironmentNameIsUpperCaseWithUnderscores) {
 TEST_F(SettingsTest, SecretValueIsNeverPrinted) {
     platform::ConsoleCapture capture;
     const Setting key{"sample.key", "built-in-secret", true};
-    Settings::shared().override("sample.key", "flag-secret");
+    Settings::shared().override(key, "flag-secret");
 
     EXPECT_EQ(Settings::shared().value(key), "flag-secret");
     EXPECT_TRUE(capture.lines().empty());
@@ -64,7 +64,7 @@ TEST_F(SettingsTest, SecretValueIsNeverPrinted) {
 
 TEST_F(SettingsTest, HomeRootComesFromTheHomeSettingUnlessSetExplicitly) {
     platform::AppHome::shared().setRoot({});
-    Settings::shared().override("home", "/tmp/harrowmere-settings-home");
+    Settings::shared().override(platform::homeSetting, "/tmp/harrowmere-settings-home");
     EXPECT_EQ(platform::AppHome::shared().root(), "/tmp/harrowmere-settings-home");
 
     platform::AppHome::shared().setRoot("/tmp/harrowmere-explicit-home");

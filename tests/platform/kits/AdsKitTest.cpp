@@ -32,8 +32,8 @@ protected:
     }
 
     static void answerWith(std::string outcome, std::string delay = "0") {
-        Settings::shared().override(adsOutcomeSetting.name, std::move(outcome));
-        Settings::shared().override(adsDelaySetting.name, std::move(delay));
+        Settings::shared().override(adsOutcomeSetting, std::move(outcome));
+        Settings::shared().override(adsDelaySetting, std::move(delay));
     }
 
     // An interstitial whose reports go to `reports`.

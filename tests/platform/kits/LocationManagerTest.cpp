@@ -39,16 +39,16 @@ protected:
 };
 
 TEST_F(LocationManagerTest, TheStateStartsFromTheSettings) {
-    Settings::shared().override("location.services", "off");
-    Settings::shared().override("location.authorization", "when-in-use");
-    Settings::shared().override("location.fix", "51.5,-0.12,30");
+    Settings::shared().override(platform::kits::LocationServices::servicesSetting, "off");
+    Settings::shared().override(platform::kits::LocationServices::authorizationSetting, "when-in-use");
+    Settings::shared().override(platform::kits::LocationServices::fixSetting, "51.5,-0.12,30");
     EXPECT_FALSE(LocationManager::locationServicesEnabled());
     EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::authorizedWhenInUse);
     EXPECT_EQ(services().fix(), (Location{51.5, -0.12, 30}));
     // Services off: the device holds no location for the app.
     EXPECT_EQ(manager->location(), std::nullopt);
 
-    Settings::shared().override("location.services", "on");
+    Settings::shared().override(platform::kits::LocationServices::servicesSetting, "on");
     EXPECT_EQ(manager->location(), (Location{51.5, -0.12, 30}));
 }
 
@@ -66,10 +66,10 @@ TEST_F(LocationManagerTest, AFixIsHeldOnlyWhileAuthorised) {
 
 TEST_F(LocationManagerTest, UnreadableSettingsGiveTheDefaults) {
     for (const char* fix : {"", "1", "1,2,3,4", "north,south", "1, 2"}) {
-        Settings::shared().override("location.fix", fix);
+        Settings::shared().override(platform::kits::LocationServices::fixSetting, fix);
         EXPECT_EQ(services().fix(), std::nullopt) << fix;
     }
-    Settings::shared().override("location.authorization", "granted");
+    Settings::shared().override(platform::kits::LocationServices::authorizationSetting, "granted");
     EXPECT_EQ(LocationManager::authorizationStatus(), AuthorizationStatus::notDetermined);
 }
 
@@ -154,7 +154,8 @@ TEST_F(LocationManagerTest, AnUpdatingManagerLearnsTheFixOnceAllowedAlways) {
 
 TEST_F(LocationManagerTest, ScriptedFixesArriveOnTheClock) {
     services().setAuthorizationStatus(AuthorizationStatus::authorizedWhenInUse);
-    Settings::shared().override("location.fixes", "1:10,20;junk;2.5:11,21;-1:0,0");
+    Settings::shared().override(platform::kits::LocationServices::fixesSetting,
+                                "1:10,20;junk;2.5:11,21;-1:0,0");
     manager->startUpdatingLocation();
     services().playScriptedFixes();
     RunLoop::main().runFor(1.5);

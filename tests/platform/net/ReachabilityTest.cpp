@@ -61,10 +61,10 @@ protected:
 };
 
 TEST_F(ReachabilityOverrideTest, TheSettingForcesTheAnswerAndOfflineLeavesLoopbackWorking) {
-    Settings::shared().override("network.reachability", "online");
+    Settings::shared().override(platform::net::Reachability::overrideSetting, "online");
     EXPECT_TRUE(Reachability::isConnectedToNetwork());
 
-    Settings::shared().override("network.reachability", "offline");
+    Settings::shared().override(platform::net::Reachability::overrideSetting, "offline");
     EXPECT_FALSE(Reachability::isConnectedToNetwork());
 
     server.answer("/ping", {.body = "pong"});

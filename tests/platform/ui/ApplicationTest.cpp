@@ -23,7 +23,7 @@ using platform::ui::Window;
 class ApplicationTest : public testsupport::FreshHomeTest {};
 
 TEST_F(ApplicationTest, OpeningAUrlOnlyRecordsItAndOpensOnlyConfiguredSchemes) {
-    Settings::shared().override("application.openable_schemes", "fb, Tel");
+    Settings::shared().override(platform::ui::openableSchemesSetting, "fb, Tel");
     std::vector<bool> answers;
     const auto facebook = *Url::fromString("fb://profile/42");
     const auto phone = *Url::fromString("TEL:5550100");
@@ -79,13 +79,13 @@ TEST_F(ApplicationTest, TheDeviceAndScreenComeFromTheSettings) {
     EXPECT_EQ(Screen::main().scale(), 2);
     EXPECT_EQ(Device::current().batteryLevel(), -1) << "unknown until someone sets it";
 
-    Settings::shared().override("device.idiom", "tablet");
+    Settings::shared().override(platform::ui::deviceIdiomSetting, "tablet");
     EXPECT_TRUE(Device::current().isPad());
     EXPECT_EQ(Screen::main().bounds().size, (platform::graphics::Size{768, 1024}));
 
-    Settings::shared().override("screen.width", "320");
-    Settings::shared().override("screen.height", "568");
-    Settings::shared().override("screen.scale", "three");
+    Settings::shared().override(platform::ui::screenWidthSetting, "320");
+    Settings::shared().override(platform::ui::screenHeightSetting, "568");
+    Settings::shared().override(platform::ui::screenScaleSetting, "three");
     EXPECT_EQ(Screen::main().bounds().size, (platform::graphics::Size{320, 568}));
     EXPECT_EQ(Screen::main().scale(), 2) << "a malformed setting keeps the default";
 }

@@ -1,6 +1,7 @@
 // Alerts, sheets and pickers: what they show, and what happens when a person answers them.
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Settings.h"
+#include "platform/ui/application/Device.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/AlertController.h"
@@ -127,7 +128,7 @@ TEST_F(PresentedAnswersTest, AnAlertHoldsTextFieldsAndASheetDoesNot) {
 }
 
 TEST_F(PresentedAnswersTest, OnATabletAnActionSheetIsAPopoverAtItsAnchor) {
-    platform::Settings::shared().override("device.idiom", "tablet");
+    platform::Settings::shared().override(platform::ui::deviceIdiomSetting, "tablet");
     const auto tabletWindow = std::make_shared<Window>();
     const auto host = std::make_shared<ViewController>();
     tabletWindow->setRootViewController(host);
@@ -147,7 +148,7 @@ TEST_F(PresentedAnswersTest, OnATabletAnActionSheetIsAPopoverAtItsAnchor) {
 }
 
 TEST_F(PresentedAnswersTest, OnATabletASheetMayPointAtABarButton) {
-    platform::Settings::shared().override("device.idiom", "tablet");
+    platform::Settings::shared().override(platform::ui::deviceIdiomSetting, "tablet");
     const auto tabletWindow = std::make_shared<Window>();
     const auto host = std::make_shared<ViewController>();
     const auto share = std::make_shared<platform::ui::BarButtonItem>(platform::ui::SystemItem::Action);
