@@ -39,9 +39,11 @@ protected:
         return report;
     }
 
-    // How many times the loader brought in an object whose name holds `name`.
+    // How many times the loader brought in an object whose name holds `name`. A "relocation
+    // dependency" line only says that another library bound a symbol to an object already loaded.
     static long loads(const std::string& report, const std::string& name) {
-        const std::regex loaded("file=[^ ]*" + name + "[^ ]* \\[0\\];  (needed|dynamically loaded) by");
+        const std::regex loaded("file=[^ ]*" + name +
+                                "[^ ]* \\[0\\];  (needed|dynamically loaded) by [^ ]+ \\[0\\]\n");
         return std::distance(std::sregex_iterator(report.begin(), report.end(), loaded),
                              std::sregex_iterator());
     }
