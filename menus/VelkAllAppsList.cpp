@@ -83,7 +83,9 @@ void AllAppsCell::layoutSubviews() {
 }
 
 std::string VelkAllAppsList::getAppsURL() {
-    return "http://" + platform::Settings::shared().value(configurationHostSetting) +
+    const auto& settings = platform::Settings::shared();
+    return settings.explicitValue(appListServiceSetting)
+               .value_or("http://" + settings.value(configurationHostSetting)) +
            "/Desktop/Scripts/v2/GetApps.php";
 }
 

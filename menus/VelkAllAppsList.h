@@ -3,6 +3,7 @@
 #include "foundation/VelkViewController.h"
 #include "menus/AllAppItem.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Settings.h"
 #include "platform/net/HttpResult.h"
 #include "platform/ui/controllers/SearchController.h"
 #include "platform/ui/views/ImageView.h"
@@ -16,6 +17,9 @@
 #include <vector>
 
 namespace harrowmere {
+
+// The app-list service's address ("http://127.0.0.1:8080"); unset, the configuration host's.
+inline constexpr platform::Setting appListServiceSetting{"app-list.service", ""};
 
 // A row of the app list: the icon, the name, status and date, publisher and version, and a
 // strip in the status colour.

@@ -8,6 +8,7 @@
 #include "app/program/ProgramSession.h"
 #include "app/program/Script.h"
 #include "app/program/ScriptDriver.h"
+#include "menus/VelkAllAppsList.h"
 #include "places/PoliceScannerWebViewContainerView.h"
 #include "places/VelkAirlineTracker.h"
 #include "platform/core/AppHome.h"
@@ -95,11 +96,12 @@ std::unique_ptr<serve::ConfigurationService> startDemoService() {
     return service;
 }
 
-// The demo answers the flight-status and traffic services itself and puts the device by its
-// harbour, so that every place screen works offline; what the user set explicitly stays.
-void pointPlaceServicesAtDemo(const serve::ConfigurationService& demo) {
+// The demo answers the app-list, flight-status and traffic services itself and puts the device
+// by its harbour, so that the app list and every place screen work offline; what the user set
+// explicitly stays.
+void pointServicesAtDemo(const serve::ConfigurationService& demo) {
     auto& settings = platform::Settings::shared();
-    for (const auto& service : {flightsServiceSetting, trafficServiceSetting}) {
+    for (const auto& service : {appListServiceSetting, flightsServiceSetting, trafficServiceSetting}) {
         if (!settings.explicitValue(service)) {
             settings.override(service, demo.address());
         }
@@ -184,7 +186,7 @@ int runProgram(const ProgramOptions& options) {
             return exitNotLoaded;
         }
         VelkResourceHandler::setConfigurationDataURL(demo->dataURL(demo->appIds().front()));
-        pointPlaceServicesAtDemo(*demo);
+        pointServicesAtDemo(*demo);
     }
     if (options.dataUrl) {
         VelkResourceHandler::setConfigurationDataURL(*options.dataUrl);
