@@ -4,7 +4,9 @@
 #include "foundation/RemoteImageLoader.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/KeyedUnarchiver.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/UserDefaults.h"
 #include "platform/graphics/ImageCodec.h"
 
 namespace harrowmere {
@@ -28,6 +30,33 @@ void VelkArchiver::archiveImage(const platform::graphics::Image& image, std::str
     RemoteImageLoader::shared().removeAllCachedImages();
     platform::NotificationCenter::defaultCenter().post(didArchiveImageNotification, nullptr,
                                                        {{"key", std::string(key)}});
+}
+
+namespace {
+
+// What a canvas archive may hold: its container.
+platform::KeyedClasses canvasClasses() {
+    platform::KeyedClasses classes;
+    classes.allow<platform::ui::View>("View");
+    return classes;
+}
+
+} // namespace
+
+std::shared_ptr<platform::ui::View> VelkArchiver::unarchiveView(std::string_view key) {
+    const auto data = platform::UserDefaults::standard().data(key);
+    if (!data) {
+        platform::logErrorAtLine("VelkArchiver", "unarchiveView(forKey:)", __LINE__,
+                                 " No data found with that key");
+        return nullptr;
+    }
+    const auto object = platform::KeyedUnarchiver::unarchivedObject(*data, canvasClasses());
+    auto view = object ? std::dynamic_pointer_cast<platform::ui::View>(*object) : nullptr;
+    if (view == nullptr) {
+        platform::logErrorAtLine("VelkArchiver", "unarchiveView(forKey:)", __LINE__,
+                                 " Unable to unarchive view with data");
+    }
+    return view;
 }
 
 } // namespace harrowmere

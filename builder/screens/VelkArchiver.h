@@ -2,14 +2,17 @@
 
 #include "platform/core/Url.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/views/View.h"
 
+#include <memory>
 #include <optional>
 #include <string_view>
 
 namespace harrowmere {
 
 // The pictures users choose for the image variables of free-form screens: PNG files in the
-// app group's container, one per key. Main thread only.
+// app group's container, one per key; and the archived canvases of free-form screens. Main
+// thread only.
 class VelkArchiver {
 public:
     // Posted after each stored picture, with the key under "key" in its user info.
@@ -20,6 +23,11 @@ public:
     // the notification; a picture that cannot be stored is reported on the console and
     // changes nothing.
     static void archiveImage(const platform::graphics::Image& image, std::string_view key);
+
+    // The view keyed-archived as data under `key` in the standard user defaults. Only the
+    // classes a canvas holds are made; nothing, after a console line, when the key holds no
+    // data or the data is no archive of a view (damaged, hostile, of another version).
+    static std::shared_ptr<platform::ui::View> unarchiveView(std::string_view key);
 };
 
 } // namespace harrowmere

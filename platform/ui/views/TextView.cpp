@@ -1,7 +1,10 @@
 #include "platform/ui/views/TextView.h"
 
+#include "platform/core/KeyedArchiver.h"
+#include "platform/core/KeyedUnarchiver.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/views/TextEditingSession.h"
+#include "platform/ui/views/internal/ArchivedColor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +17,8 @@ using graphics::Size;
 namespace {
 
 constexpr double caretWidth = 2;
+// Archived fonts past this size are taken as damage and keep the default.
+constexpr double maximumArchivedFontSize = 1000;
 
 } // namespace
 
@@ -42,6 +47,45 @@ void TextView::setTextContainerInset(const graphics::EdgeInsets& inset) {
     noteDisplayChange();
     containerInset_ = inset;
     setNeedsLayout();
+}
+
+// Archiving
+
+void TextView::encode(KeyedArchiver& archiver) const {
+    ScrollView::encode(archiver);
+    archiver.encodeString("UIText", text_);
+    archiver.encodeString("UIFontFamily", font_.familyName());
+    archiver.encodeDouble("UIFontSize", font_.pointSize());
+    archiver.encodeBool("UIFontBold", font_.isBold());
+    archiver.encodeBool("UIFontItalic", font_.isItalic());
+    encodeColor(archiver, "UITextColor", textColor_);
+    archiver.encodeInteger("UITextAlignment", static_cast<std::int64_t>(alignment_));
+    archiver.encodeBool("UIEditable", editable_);
+}
+
+void TextView::decode(KeyedUnarchiver& unarchiver) {
+    ScrollView::decode(unarchiver);
+    if (auto text = unarchiver.decodeString("UIText")) {
+        setText(std::move(*text));
+    }
+    const auto family = unarchiver.decodeString("UIFontFamily");
+    const auto size = unarchiver.decodeDouble("UIFontSize");
+    if (family && size && std::isfinite(*size) && *size > 0 && *size <= maximumArchivedFontSize) {
+        setFont(graphics::Font::named(*family, *size)
+                    .withBold(unarchiver.decodeBool("UIFontBold").value_or(false))
+                    .withItalic(unarchiver.decodeBool("UIFontItalic").value_or(false)));
+    }
+    if (const auto color = decodeColor(unarchiver, "UITextColor")) {
+        setTextColor(*color);
+    }
+    if (const auto alignment = unarchiver.decodeInteger("UITextAlignment");
+        alignment && *alignment >= 0 &&
+        *alignment <= static_cast<std::int64_t>(graphics::TextAlignment::justified)) {
+        setTextAlignment(static_cast<graphics::TextAlignment>(*alignment));
+    }
+    if (const auto editable = unarchiver.decodeBool("UIEditable")) {
+        setEditable(*editable);
+    }
 }
 
 // Editing

@@ -84,6 +84,10 @@ public:
     void insertText(const std::string& text) override;
     void deleteBackward() override;
 
+    // The text and how it is set, after the view's own state.
+    void encode(platform::KeyedArchiver& archiver) const override;
+    void decode(platform::KeyedUnarchiver& unarchiver) override;
+
     // A tap starts editing.
     void touchesEnded(const TouchSet& touches) override;
 

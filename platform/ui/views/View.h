@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/KeyedCoding.h"
 #include "platform/core/Object.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
@@ -40,7 +41,9 @@ protected:
 //
 // Geometry is kept as the platform keeps it: bounds (own coordinates), centre (in the
 // superview's coordinates) and a transform about the centre; frame is derived from them.
-class View : public platform::Object, public std::enable_shared_from_this<View> {
+class View : public platform::Object,
+             public platform::KeyedCoding,
+             public std::enable_shared_from_this<View> {
 public:
     View() = default;
     explicit View(const graphics::Rect& frame);
@@ -50,6 +53,15 @@ public:
     View& operator=(const View&) = delete;
 
     std::string description() const override;
+
+    // Keyed archiving of the view's own state (geometry, appearance, tag, interaction, name)
+    // and its subviews, under keys beginning "UI"; the archive names the view's dynamic class.
+    // Decoding refuses geometry that is not finite or beyond kMaxArchivedCoordinate and
+    // subviews that are not views.
+    static constexpr double kMaxArchivedCoordinate = 1e7;
+    std::string codingClassName() const override { return className(); }
+    void encode(platform::KeyedArchiver& archiver) const override;
+    void decode(platform::KeyedUnarchiver& unarchiver) override;
 
     // Geometry
     graphics::Rect frame() const;

@@ -3,12 +3,15 @@
 #include "builder/elements/UltimateImageView.h"
 #include "builder/screens/VelkArchiver.h"
 #include "foundation/AudioManager.h"
+#include "platform/core/ConsoleLog.h"
+#include "platform/core/KeyedArchiver.h"
 #include "platform/core/Settings.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/ImagePickerController.h"
 #include "platform/ui/events/TouchInjector.h"
+#include "platform/ui/views/Label.h"
 #include "runtime/AppGroup.h"
 #include "runtime/VelkApplication.h"
 #include "tests/builder/support/BuilderFixture.h"
@@ -244,6 +247,36 @@ TEST_F(FreeFormScreen, archivedPictureFilesStayInTheContainerWhateverTheKey) {
     EXPECT_EQ(VelkArchiver::archivedImageURL("photo1")->filePath()->filename(),
               "kUltimateHomeScreenDefaultImageKeyphoto1");
     EXPECT_FALSE(VelkArchiver::archivedImageURL("never").has_value());
+}
+
+TEST_F(FreeFormScreen, aCanvasArchiveReadsBackAsAViewAndAnythingElseAsNothing) {
+    const auto canvas = std::make_shared<platform::ui::View>(platform::graphics::Rect{0, 0, 320, 900});
+    canvas->addSubview(std::make_shared<platform::ui::View>(platform::graphics::Rect{5, 6, 7, 8}));
+    auto& defaults = platform::UserDefaults::standard();
+    defaults.set("canvas", platform::KeyedArchiver::archivedData(*canvas));
+    const auto restored = VelkArchiver::unarchiveView("canvas");
+    ASSERT_NE(restored, nullptr);
+    ASSERT_EQ(restored->subviews().size(), 1U);
+    EXPECT_EQ(restored->subviews()[0]->frame(), (platform::graphics::Rect{5, 6, 7, 8}));
+
+    // A class the canvas never holds, even a view, is not made.
+    defaults.set("label", platform::KeyedArchiver::archivedData(*std::make_shared<platform::ui::Label>()));
+    auto truncated = platform::KeyedArchiver::archivedData(*canvas);
+    truncated.resize(truncated.size() / 2);
+    defaults.set("truncated", truncated);
+    defaults.set("text", "not data");
+    struct Case {
+        const char* key;
+        const char* line;
+    };
+    for (const Case& each :
+         {Case{"never", "No data found with that key"}, Case{"text", "No data found with that key"},
+          Case{"label", "Unable to unarchive view with data"},
+          Case{"truncated", "Unable to unarchive view with data"}}) {
+        platform::ConsoleCapture console;
+        EXPECT_EQ(VelkArchiver::unarchiveView(each.key), nullptr) << each.key;
+        EXPECT_TRUE(console.contains(each.line)) << each.key;
+    }
 }
 
 TEST_F(FreeFormScreen, locationLabelsShowTheFixRoundedToThreeDecimalsWhenLocationIsAllowed) {
