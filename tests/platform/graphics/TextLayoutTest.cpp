@@ -162,7 +162,9 @@ TEST(TextLayoutTest, AHugeTextCostsWhatItsLinesShow) {
     shrinking.adjustsFontSizeToFitWidth = true;
     shrinking.minimumScaleFactor = 0.5;
     EXPECT_EQ(TextLayout(huge, shrinking, 375).fontScale(), 0.5);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    // About 0.2 s in a release build; laying out the whole text costs many times that. The margin is for
+    // the sanitizer build on a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
 }
 
 TEST(TextLayoutTest, ShrinksToFitDownToTheMinimumScale) {
