@@ -21,6 +21,10 @@ public:
     virtual void setScreen(const std::shared_ptr<VelkViewController>& screen) = 0;
     // Selected colour when the screen is a favourite, else the unselected one.
     virtual void updateFavoriteTint() = 0;
+    // Whether the button's screen is in the stored favourites list.
+    virtual bool isFavorite() const = 0;
+    // Adds the screen to the favourites or removes it, and tints the button again.
+    virtual void toggleFavorite() = 0;
 
 protected:
     ~FavoritesBarButton() = default;

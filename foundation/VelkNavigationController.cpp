@@ -210,10 +210,12 @@ void VelkNavigationController::reloadApplication() {
     JSONManager& loader = JSONManager::defaultManager();
     loader.loadDataFromDataURL();
     loader.setDelegate(std::weak_ptr<JSONManagerDelegate>(self()));
-    isRefreshing = false;
 }
 
+// Refreshing lasts until the reloaded interface is in place, so that the screens it replaces
+// see a refresh when they go.
 void VelkNavigationController::finishedLoadingData() {
+    isRefreshing = false;
     UI::shared().removeLoadingScreen();
 }
 

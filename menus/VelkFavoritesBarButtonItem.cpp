@@ -24,6 +24,14 @@ void VelkFavoritesBarButtonItem::updateFavoriteTint() {
     harrowmere::updateFavoriteTint(*this);
 }
 
+bool VelkFavoritesBarButtonItem::isFavorite() const {
+    return screenInfo && harrowmere::isFavorite(*screenInfo, loadFavoriteScreens());
+}
+
+void VelkFavoritesBarButtonItem::toggleFavorite() {
+    harrowmere::toggleFavorite(*this);
+}
+
 void FavoritesHelper::favoritesTapped(VelkFavoritesBarButtonItem& sender) {
     toggleFavorite(sender);
 }

@@ -25,6 +25,8 @@ public:
 
     void setScreen(const std::shared_ptr<VelkViewController>& screen) override;
     void updateFavoriteTint() override;
+    bool isFavorite() const override;
+    void toggleFavorite() override;
 };
 
 // The target of every favourites button.

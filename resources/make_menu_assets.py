@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Draws the menus' own pictures into this folder with nothing but the standard library:
-"xBttn@2x.png" (the app list's icon placeholder, a cross), "menuRowBackground@2x.png" (a row
+"xBttn@2x.png" (the app list's icon placeholder, a cross), "exit@2x.png" (the drawing panel's exit button), "menuRowBackground@2x.png" (a row
 background for designed menus) and "fakeLoading.gif" (the fake loading screen's animation) and "menusTab.png" (the demo's menus tab
 icon, three list lines).
 Run from any folder: python3 make_menu_assets.py
@@ -95,6 +95,8 @@ def loading_gif(side=64, frames=8):
 
 
 write("xBttn@2x.png", png(60, 60, cross))
+# The drawing panel's exit button; the panel paints its silhouette white.
+write("exit@2x.png", png(40, 40, lambda x, y: cross(x, y, 40, 6)))
 write("menuRowBackground@2x.png", png(40, 40, row_background))
 write("fakeLoading.gif", loading_gif())
 write("menusTab.png", png(30, 30, list_lines))

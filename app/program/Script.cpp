@@ -55,6 +55,10 @@ constexpr std::array verbNames{
     VerbName{"back", ScriptVerb::back},
     VerbName{"tab", ScriptVerb::tab},
     VerbName{"pick", ScriptVerb::pick},
+    VerbName{"pinch", ScriptVerb::pinch},
+    VerbName{"rotate", ScriptVerb::rotate},
+    VerbName{"resign-active", ScriptVerb::resignActive},
+    VerbName{"become-active", ScriptVerb::becomeActive},
     VerbName{"snapshot", ScriptVerb::snapshot},
     VerbName{"dump", ScriptVerb::dump},
     VerbName{"expect", ScriptVerb::expect},
@@ -73,6 +77,24 @@ constexpr std::array directionNames{
     DirectionName{"up", platform::ui::swipeDirection::Up},
     DirectionName{"down", platform::ui::swipeDirection::Down},
 };
+
+// `X Y` as the command's point, else a view's text; answers what is wrong with them.
+std::optional<std::string> parsePointOrText(ScriptCommand& command, std::string_view arguments) {
+    if (const auto split = splitTrailingNumber(arguments)) {
+        if (const auto x = platform::decimalNumber(split->first)) {
+            if (!std::isfinite(*x) || !std::isfinite(split->second)) {
+                return "needs finite coordinates";
+            }
+            command.point = platform::graphics::Point{*x, split->second};
+            return std::nullopt;
+        }
+    }
+    if (arguments.empty()) {
+        return "needs a text";
+    }
+    command.text = std::string(arguments);
+    return std::nullopt;
+}
 
 // Fills in the arguments of `command`; answers what is wrong with them.
 std::optional<std::string> parseArguments(ScriptCommand& command, std::string_view arguments) {
@@ -101,17 +123,18 @@ std::optional<std::string> parseArguments(ScriptCommand& command, std::string_vi
         }
         return needsText();
     }
-    case ScriptVerb::tap: {
-        if (const auto split = splitTrailingNumber(arguments)) {
-            if (const auto x = platform::decimalNumber(split->first)) {
-                if (!std::isfinite(*x) || !std::isfinite(split->second)) {
-                    return "needs finite coordinates";
-                }
-                command.point = platform::graphics::Point{*x, split->second};
-                return std::nullopt;
-            }
+    case ScriptVerb::tap:
+        return parsePointOrText(command, arguments);
+    case ScriptVerb::pinch:
+    case ScriptVerb::rotate: {
+        const auto blank = arguments.find_first_of(" \t");
+        const auto amount = platform::decimalNumber(arguments.substr(0, blank));
+        if (!amount || !std::isfinite(*amount)) {
+            return command.verb == ScriptVerb::pinch ? "needs a scale" : "needs an angle in degrees";
         }
-        return needsText();
+        command.amount = *amount;
+        return parsePointOrText(command, blank == std::string_view::npos ? std::string_view()
+                                                                         : trimmed(arguments.substr(blank)));
     }
     case ScriptVerb::swipe: {
         const auto blank = arguments.find_first_of(" \t");
@@ -126,6 +149,8 @@ std::optional<std::string> parseArguments(ScriptCommand& command, std::string_vi
         return std::nullopt;
     }
     case ScriptVerb::back:
+    case ScriptVerb::resignActive:
+    case ScriptVerb::becomeActive:
     case ScriptVerb::quit:
         return arguments.empty() ? std::nullopt : std::optional<std::string>("takes nothing after it");
     case ScriptVerb::longPress:

@@ -21,6 +21,10 @@ enum class ScriptVerb {
     back,
     tab,
     pick,
+    pinch,
+    rotate,
+    resignActive,
+    becomeActive,
     snapshot,
     dump,
     expect,
@@ -36,8 +40,10 @@ struct ScriptCommand {
     std::string text;
     // `wait`'s seconds, `wait-for`'s timeout.
     std::optional<double> seconds;
-    // `tap X Y`.
+    // `tap X Y`, `pinch SCALE X Y`, `rotate DEGREES X Y`.
     std::optional<platform::graphics::Point> point;
+    // `pinch`'s scale, `rotate`'s degrees.
+    std::optional<double> amount;
     platform::ui::SwipeDirections direction = 0;
     int lineNumber = 0;
     // The line as written, for messages (cut as shownInMessage cuts it).

@@ -5,10 +5,12 @@
 #include "app/program/ProgramOutputs.h"
 #include "app/program/ProgramSession.h"
 #include "app/program/TreeDump.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/views/PickerView.h"
 
 #include <algorithm>
+#include <numbers>
 #include <ranges>
 
 namespace harrowmere::program {
@@ -109,6 +111,15 @@ std::optional<std::string> ScriptDriver::perform(const ScriptCommand& command) {
     }
     case ScriptVerb::pick:
         return pick(command.text);
+    case ScriptVerb::pinch:
+    case ScriptVerb::rotate:
+        return twoFingers(command);
+    case ScriptVerb::resignActive:
+        platform::ui::Application::shared().resignActive();
+        return std::nullopt;
+    case ScriptVerb::becomeActive:
+        platform::ui::Application::shared().becomeActive();
+        return std::nullopt;
     case ScriptVerb::snapshot:
         return writeSnapshot(window, command.text);
     case ScriptVerb::dump:
@@ -154,6 +165,24 @@ std::optional<std::string> ScriptDriver::tapInReach(platform::ui::View& view, co
         return what + " is covered by " + describeCover(*found->cover, window);
     }
     return session_.finger().tap(found->touchPoint) ? std::nullopt : failure(what + " took no touch");
+}
+
+std::optional<std::string> ScriptDriver::twoFingers(const ScriptCommand& command) {
+    platform::graphics::Point where;
+    if (command.point) {
+        where = *command.point;
+    } else {
+        const auto found = target(command.text);
+        if (!found) {
+            return found.error();
+        }
+        where = found->touchPoint;
+    }
+    auto& finger = session_.finger();
+    const auto touched = command.verb == ScriptVerb::pinch
+                             ? finger.pinch(where, *command.amount)
+                             : finger.rotate(where, *command.amount * std::numbers::pi / 180);
+    return touched ? std::nullopt : failure("no view took the fingers");
 }
 
 std::optional<std::string> ScriptDriver::pick(const std::string& text) {

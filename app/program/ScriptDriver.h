@@ -42,6 +42,8 @@ private:
     // Taps a view found by other means (a tab, the back button) where a finger would.
     std::optional<std::string> tapInReach(platform::ui::View& view, const std::string& what);
     std::optional<std::string> pick(const std::string& text);
+    // `pinch` and `rotate`: two fingers about a point or the view showing a text.
+    std::optional<std::string> twoFingers(const ScriptCommand& command);
     // Taps the row showing the text when it is in view; false when it is not.
     bool tapRowInView(platform::ui::PickerView& picker, const std::string& text);
     // Drags the wheel by up to `rows` rows (later rows for a positive count); false when the

@@ -1,6 +1,9 @@
 #include "builder/screens/VelkArchiver.h"
 
 #include "builder/elements/ArchivedImageFiles.h"
+#include "builder/screens/RotatingImage.h"
+#include "builder/screens/RotatingTextBox.h"
+#include "builder/screens/UltimateHomeScreenDrawingView.h"
 #include "foundation/RemoteImageLoader.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ConsoleLog.h"
@@ -34,10 +37,14 @@ void VelkArchiver::archiveImage(const platform::graphics::Image& image, std::str
 
 namespace {
 
-// What a canvas archive may hold: its container.
+// What a canvas archive may hold: its container and the user's text boxes, pictures and
+// drawings.
 platform::KeyedClasses canvasClasses() {
     platform::KeyedClasses classes;
-    classes.allow<platform::ui::View>("View");
+    classes.allow<platform::ui::View>("View")
+        .allow<RotatingImage>("RotatingImage")
+        .allow<RotatingTextBox>("RotatingTextBox")
+        .allow<UltimateHomeScreenDrawingView>("UltimateHomeScreenDrawingView");
     return classes;
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/VelkNavigationController.h"
 #include "foundation/ViewExtensions.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
 #include "runtime/VelkApplication.h"
@@ -55,13 +56,19 @@ VelkUltimateScreenCreator::preferredInterfaceOrientationForPresentation() const 
 void VelkUltimateScreenCreator::viewDidLoad() {
     VelkViewController::viewDidLoad();
     if (observers_.empty()) {
-        observers_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
-            VelkArchiver::didArchiveImageNotification,
-            [weak = std::weak_ptr(sharedScreen())](const platform::Notification&) {
-                if (const auto screen = weak.lock()) {
-                    screen->refreshScreen();
-                }
-            }));
+        const auto observe = [&](const char* name, void (VelkUltimateScreenCreator::*handler)()) {
+            observers_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+                name, [weak = std::weak_ptr(sharedScreen()), handler](const platform::Notification&) {
+                    if (const auto screen = weak.lock()) {
+                        ((*screen).*handler)();
+                    }
+                }));
+        };
+        observe(platform::ui::Application::willResignActiveNotification,
+                &VelkUltimateScreenCreator::archiveView);
+        observe(platform::ui::Application::didBecomeActiveNotification,
+                &VelkUltimateScreenCreator::unarchiveAndSetUp);
+        observe(VelkArchiver::didArchiveImageNotification, &VelkUltimateScreenCreator::refreshScreen);
     }
     delegate = std::static_pointer_cast<VelkViewControllerDelegate>(sharedScreen());
     imagePicker->setDelegate(
@@ -76,6 +83,7 @@ void VelkUltimateScreenCreator::viewDidLayoutSubviews() {
     elementsBuilt_ = true;
     addLoadingIndicator();
     buildElements();
+    addMenuBarButton();
 }
 
 void VelkUltimateScreenCreator::addLoadingIndicator() {
@@ -275,30 +283,6 @@ void VelkUltimateScreenCreator::pickPhotoForButton(const std::shared_ptr<Ultimat
     present(imagePicker, true);
 }
 
-void VelkUltimateScreenCreator::openTheShareMenu(UltimateButton& /*sender*/) {
-    const auto picture = takeScreenshotOfView(*view(), *view());
-    if (!picture) {
-        return;
-    }
-    auto sheet = std::make_shared<platform::ui::ActivityViewController>(
-        std::vector<platform::ui::ActivityItem>{*picture});
-    sheet->setCompletionWithItemsHandler([weak = std::weak_ptr(sharedScreen())](const auto&, bool) {
-        if (const auto screen = weak.lock()) {
-            screen->triedToDisplayInterstitialCompletion = nullptr;
-            screen->loadInterstitial();
-        }
-    });
-    present(sheet, true);
-}
-
-void VelkUltimateScreenCreator::openMenu() {}
-
-void VelkUltimateScreenCreator::showEditMenu() {}
-
-void VelkUltimateScreenCreator::toggleRecording(const std::shared_ptr<UltimateButton>& /*sender*/) {}
-
-void VelkUltimateScreenCreator::unarchiveAndSetUp() {}
-
 void VelkUltimateScreenCreator::refreshScreen() {
     for (const auto& element : elements) {
         reloadArchivedImage(element);
@@ -335,6 +319,11 @@ void VelkUltimateScreenCreator::viewWillDisappear(bool animated) {
         return;
     }
     AudioManager::shared()->stopSounds(soundURLs(audioFilesToDownload), std::nullopt);
+    const auto navigation = std::dynamic_pointer_cast<VelkNavigationController>(navigationController());
+    if (navigation != nullptr &&
+        (navigation->isRefreshing || navigation->topViewController() != shared_from_this())) {
+        archiveView();
+    }
 }
 
 void VelkUltimateScreenCreator::viewDidDisappear(bool animated) {

@@ -5,10 +5,14 @@
 #include "builder/elements/UltimateScreenHelper.h"
 #include "foundation/FreeFormScreen.h"
 #include "foundation/VelkViewController.h"
+#include "platform/av/RecordingPreviewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/ui/controllers/ImagePickerController.h"
+#include "platform/ui/controllers/PopoverPresentation.h"
+#include "platform/ui/views/BarButtonItem.h"
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/TextField.h"
+#include "platform/ui/views/TextView.h"
 
 #include <map>
 #include <memory>
@@ -21,7 +25,9 @@ class Timer;
 
 namespace harrowmere {
 
+class RotatingImage;
 class UltimateButton;
+class UltimateHomeScreenDrawingViewController;
 
 // The free-form screen (item type "Velk_ultimatScreenCreator"): the element views that its
 // item describes, in either key set, on a scrolling canvas. Buttons act by their tags: open a
@@ -37,7 +43,9 @@ class VelkUltimateScreenCreator : public VelkViewController,
                                   public VelkViewControllerDelegate,
                                   public platform::ui::TextFieldDelegate,
                                   public platform::ui::ImagePickerControllerDelegate,
-                                  public platform::ui::ScrollViewDelegate {
+                                  public platform::ui::ScrollViewDelegate,
+                                  public platform::ui::TextViewDelegate,
+                                  public platform::av::RecordingPreviewControllerDelegate {
 public:
     static constexpr const char* className = "Velk_ultimatScreenCreator";
     // The loading box's side.
@@ -61,6 +69,13 @@ public:
     // buttons that play at once play again on each return.
     std::vector<std::string> audioFilesToDownload;
     std::vector<std::string> continuesAudioFiles;
+    // The picture that "Add Image" prepared for the next picked photo.
+    std::shared_ptr<RotatingImage> imageViewToAdd;
+    // The favourites button that the "Perform Action" menu found in the bar.
+    std::shared_ptr<platform::ui::BarButtonItem> favoriteBttn;
+    // The drawing panel of the last "Add Drawing".
+    std::shared_ptr<UltimateHomeScreenDrawingViewController> drawingVC;
+    bool drawingEnabled() const;
 
     // "ipadelements" on tablets, else "elements".
     static std::string elementsKey();
@@ -90,13 +105,36 @@ public:
     void displayImagePicker(UltimateButton& sender);
     void openTheShareMenu(UltimateButton& sender);
 
-    // What the action engine and the tags ask for; the menus, edit mode and recording come
-    // with the edit-mode support.
+    // The right bar button: the favourites button opening "Perform Action" when favourites or
+    // sharing are on, else the Add button opening "Edit" on an editable screen, else none.
+    void addMenuBarButton();
+    void configureRightBarButton(bool favoriteOn, bool shareOn, bool editScreen);
+    // The "Perform Action" and "Edit" sheets (popovers at the top-right corner on tablets).
     void openMenu() override;
     void showEditMenu() override;
-    void toggleRecording(const std::shared_ptr<UltimateButton>& sender) override;
+    void shareScreen();
     void pickPhotoForButton(const std::shared_ptr<UltimateButton>& button) override;
-    // Restores the archived canvas; comes with the edit-mode support.
+    // Edit mode.
+    void addTextBox();
+    void addImage();
+    void addDrawing();
+    void deleteCanvasItems();
+    void dismissDrawingPanelIfNecessary();
+    // Recording: asks before it starts; stopping offers to discard or view the movie.
+    void toggleRecording(const std::shared_ptr<UltimateButton>& sender) override;
+    void startScreenRecording();
+    void stopRecording();
+    void showRecordingPreviewChoice(const std::shared_ptr<platform::av::RecordingPreviewController>& preview);
+
+    // The user's text boxes, pictures and drawings on the canvas, back to front.
+    std::vector<std::shared_ptr<platform::ui::View>> allEditingSubviews() const;
+    static bool isEditingView(const platform::ui::View& view);
+    // "kUltimateHomeScreenArchiveKey: " and the item's "itemId".
+    std::string archiveKeyForView() const;
+    // Moves the canvas into its archive in the standard user defaults, and back. The two
+    // alternate: a canvas already archived is not archived again (a covered screen would store
+    // its empty canvas), nor restored twice.
+    void archiveView();
     void unarchiveAndSetUp() override;
 
     // The element factory's reports.
@@ -120,12 +158,27 @@ public:
     // Locked elements keep their place on screen.
     void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
 
+    // A text box never narrows while typing, and fits its text's height.
+    void textViewDidChange(platform::ui::TextView& box) override;
+
+    // The recording's preview: saved to the camera roll, "Saved To Camera Roll" says so, and its
+    // "OK" discards the recorder's copy.
+    void previewControllerDidFinish(platform::av::RecordingPreviewController& preview) override;
+    void previewControllerDidFinishWithActivityTypes(platform::av::RecordingPreviewController& preview,
+                                                     const std::set<std::string>& activityTypes) override;
+
 protected:
     std::shared_ptr<VelkUltimateScreenCreator> sharedScreen();
     // Whether the item has the key at all, whatever its value.
     bool hasSetting(std::string_view key) const;
 
 private:
+    // Gives a full-screen ad its chance, with nothing to run after it.
+    void giveInterstitialChance();
+    // On tablets, the clear corner view that the sheets point at.
+    std::shared_ptr<platform::ui::View> placeAnchor();
+    void presentSheet(const std::shared_ptr<platform::ui::ViewController>& sheet,
+                      platform::ui::PopoverPresentation& popover, bool anchorStays);
     void scheduleDelayedLoad(const std::shared_ptr<UltimateButton>& button);
     void cancelDelayedLoads();
     void openScreenOf(const UltimateButton& button);
@@ -139,6 +192,7 @@ private:
     bool loadingScreenWithTimer_ = false;
     std::map<const UltimateButton*, std::shared_ptr<platform::Timer>> delayedLoads_;
     std::vector<platform::ObserverSubscription> observers_;
+    bool canvasOnScreen_ = false;
 };
 
 } // namespace harrowmere

@@ -3,15 +3,20 @@
 #include "builder/elements/ElementViewProperties.h"
 #include "builder/elements/ElementViews.h"
 #include "builder/elements/UltimateImageView.h"
+#include "builder/screens/RotatingImage.h"
 #include "builder/screens/VelkArchiver.h"
 #include "builder/screens/VelkUltimateScreenCreator.h"
+#include "platform/av/ScreenRecorder.h"
+#include "platform/core/Ascii.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/kits/LocationManager.h"
+#include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/views/TextRange.h"
 #include "runtime/AppGroup.h"
 #include "runtime/VelkLocationManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace harrowmere {
@@ -93,6 +98,24 @@ void VelkUltimateScreenCreator::didFinishPickingMedia(platform::ui::ImagePickerC
             }
         }
         clickedButton->addSubview(picture);
+    } else if (imageViewToAdd != nullptr) {
+        auto size = media.originalImage.size();
+        const auto screenSize = view()->bounds().size;
+        if (size.width > screenSize.width || size.height > screenSize.height) {
+            size = {size.width * 0.4, size.height * 0.4};
+        }
+        imageViewToAdd->setFrame({{0, 0}, size});
+        imageViewToAdd->setContentMode(platform::ui::ContentMode::scaleToFill);
+        imageViewToAdd->setImage(media.originalImage);
+        scrollView->addSubview(imageViewToAdd);
+        picker.dismiss(true, [weak = std::weak_ptr(sharedScreen())] {
+            if (const auto screen = weak.lock()) {
+                screen->imageViewToAdd = nullptr;
+                screen->triedToDisplayInterstitialCompletion = nullptr;
+                screen->loadInterstitial();
+            }
+        });
+        return;
     }
     picker.dismiss(true, [weak = std::weak_ptr(sharedScreen())] {
         if (const auto screen = weak.lock()) {
@@ -103,7 +126,35 @@ void VelkUltimateScreenCreator::didFinishPickingMedia(platform::ui::ImagePickerC
 
 void VelkUltimateScreenCreator::didCancel(platform::ui::ImagePickerController& picker) {
     clickedButton = nullptr;
+    imageViewToAdd = nullptr;
     picker.dismiss(true);
+}
+
+void VelkUltimateScreenCreator::previewControllerDidFinish(
+    platform::av::RecordingPreviewController& /*preview*/) {
+    dismiss(false);
+}
+
+void VelkUltimateScreenCreator::previewControllerDidFinishWithActivityTypes(
+    platform::av::RecordingPreviewController& /*preview*/, const std::set<std::string>& activityTypes) {
+    const bool saved = std::any_of(activityTypes.begin(), activityTypes.end(), [](const std::string& type) {
+        return platform::asciiLowercased(type).find("savetocameraroll") != std::string::npos;
+    });
+    if (!saved) {
+        return;
+    }
+    dismiss(false, [weak = std::weak_ptr(sharedScreen())] {
+        const auto screen = weak.lock();
+        if (screen == nullptr) {
+            return;
+        }
+        auto alert = std::make_shared<platform::ui::AlertController>(
+            "Saved To Camera Roll", "", platform::ui::AlertControllerStyle::Alert);
+        alert->addAction(std::make_shared<platform::ui::AlertAction>(
+            "OK", platform::ui::AlertActionStyle::Default,
+            [](platform::ui::AlertAction&) { platform::av::ScreenRecorder::shared().discardRecording(); }));
+        screen->present(alert, true);
+    });
 }
 
 void VelkUltimateScreenCreator::scrollViewDidScroll(platform::ui::ScrollView& scrolled) {

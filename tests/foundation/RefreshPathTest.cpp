@@ -88,7 +88,7 @@ TEST_F(RefreshPathTest, TheHomeScreensRefreshButtonReloadsAndTheNewRootTakesTaps
     EXPECT_EQ(server.requestCount(), 0U) << "the download waits for the fade";
 
     clock().advance(0.5);
-    EXPECT_FALSE(navigation.lock()->isRefreshing);
+    EXPECT_TRUE(navigation.lock()->isRefreshing) << "until the new interface is in place";
     EXPECT_TRUE(oldModel.expired()) << "a new, empty model replaces it";
     EXPECT_EQ(JSONManager::defaultManager().delegate(), navigation.lock());
 

@@ -238,6 +238,8 @@ public:
     int tints = 0;
     void setScreen(const std::shared_ptr<VelkViewController>& shown) override { screen = shown; }
     void updateFavoriteTint() override { ++tints; }
+    bool isFavorite() const override { return false; }
+    void toggleFavorite() override {}
 };
 
 class FavoritesButtonTest : public VelkNavigationControllerTest {

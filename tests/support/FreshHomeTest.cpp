@@ -2,6 +2,7 @@
 
 #include "platform/av/CaptureDevice.h"
 #include "platform/av/PhotoLibrary.h"
+#include "platform/av/ScreenRecorder.h"
 #include "platform/core/AppHome.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
@@ -32,6 +33,10 @@ void clearProcessState() {
     application.forgetOpenRequests();
     platform::kits::AdsKit::shared().reset();
     platform::av::PhotoLibrary::shared().reset();
+    platform::av::ScreenRecorder::shared().reset();
+    if (!application.isActive()) {
+        application.becomeActive();
+    }
     platform::kits::GeocodingService::shared().reset();
     platform::av::CameraServices::shared().reset();
     platform::Settings::shared().clearOverrides();

@@ -1,6 +1,7 @@
 #include "platform/ui/application/Application.h"
 
 #include "platform/core/Ascii.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/application/Window.h"
@@ -73,6 +74,22 @@ bool Application::isStatusBarHidden() const {
 StatusBarStyle Application::statusBarStyle() const {
     const auto window = keyWindow();
     return window ? window->statusBar().style() : StatusBarStyle::Default;
+}
+
+void Application::resignActive() {
+    if (!active_) {
+        return;
+    }
+    NotificationCenter::defaultCenter().post(willResignActiveNotification, nullptr);
+    active_ = false;
+}
+
+void Application::becomeActive() {
+    if (active_) {
+        return;
+    }
+    active_ = true;
+    NotificationCenter::defaultCenter().post(didBecomeActiveNotification, nullptr);
 }
 
 } // namespace platform::ui

@@ -55,6 +55,14 @@ public:
     // Tests start each case with nothing recorded.
     void forgetOpenRequests() { openRequests_.clear(); }
 
+    // The application leaving the foreground (the person switches away) and coming back, each
+    // posted on the default notification centre; a repeat of the state it is in posts nothing.
+    static constexpr const char* willResignActiveNotification = "UIApplicationWillResignActiveNotification";
+    static constexpr const char* didBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+    bool isActive() const { return active_; }
+    void resignActive();
+    void becomeActive();
+
     // The key window's status bar; shown, in the default style, without a key window.
     bool isStatusBarHidden() const;
     StatusBarStyle statusBarStyle() const;
@@ -65,6 +73,7 @@ private:
     std::shared_ptr<ApplicationDelegate> delegate_;
     std::weak_ptr<Window> keyWindow_;
     std::vector<OpenRequest> openRequests_;
+    bool active_ = true;
 };
 
 } // namespace platform::ui

@@ -3,10 +3,12 @@
 #include "platform/ui/events/GestureRecognizer.h"
 #include "platform/ui/views/View.h"
 
+#include <algorithm>
+
 namespace platform::ui {
 
 GestureArena::GestureArena(std::shared_ptr<View> touchedView, std::shared_ptr<Touch> touch)
-    : touchedView_(std::move(touchedView)), touch_(std::move(touch)) {}
+    : touchedView_(std::move(touchedView)), touch_(std::move(touch)), touches_{touch_} {}
 
 std::shared_ptr<GestureArena> GestureArena::begin(const std::shared_ptr<View>& touchedView,
                                                   const std::shared_ptr<Touch>& touch) {
@@ -26,45 +28,87 @@ std::shared_ptr<GestureArena> GestureArena::begin(const std::shared_ptr<View>& t
         }
         recognizer->arena_ = arena;
     }
-    arena->deliver(
-        [](GestureRecognizer& recognizer, const TouchSet& touches) { recognizer.touchesBegan(touches); });
+    arena->deliver({touch}, [](GestureRecognizer& recognizer, const TouchSet& touches) {
+        recognizer.touchesBegan(touches);
+    });
     if (!arena->viewLostTouch_) {
         touchedView->touchesBegan({touch});
     }
     return arena;
 }
 
-template <typename Step> void GestureArena::deliver(Step step) {
-    const TouchSet touches{touch_};
+template <typename Step> void GestureArena::deliver(const TouchSet& touches, Step step) {
+    const bool firstAmong = std::find(touches.begin(), touches.end(), touch_) != touches.end();
     for (const auto& recognizer : std::vector(recognizers_)) {
-        if (recognizer->isEnabled() && !recognizer->isFinished()) {
+        if (!recognizer->isEnabled() || recognizer->isFinished()) {
+            continue;
+        }
+        if (recognizer->followsEveryTouch()) {
             step(*recognizer, touches);
+        } else if (firstAmong) {
+            step(*recognizer, TouchSet{touch_});
         }
     }
 }
 
+bool GestureArena::isDown(const Touch& touch) const {
+    return touch.phase() != TouchPhase::Ended && touch.phase() != TouchPhase::Cancelled;
+}
+
+void GestureArena::addTouch(const std::shared_ptr<Touch>& touch) {
+    touches_.push_back(touch);
+    deliver({touch},
+            [](GestureRecognizer& recognizer, const TouchSet& touches) { recognizer.touchesBegan(touches); });
+}
+
 void GestureArena::moved() {
-    touch_->setPhase(TouchPhase::Moved);
-    deliver([](GestureRecognizer& recognizer, const TouchSet& touches) { recognizer.touchesMoved(touches); });
-    if (!viewLostTouch_) {
+    TouchSet down;
+    for (const auto& touch : touches_) {
+        if (isDown(*touch)) {
+            touch->setPhase(TouchPhase::Moved);
+            down.push_back(touch);
+        }
+    }
+    deliver(down,
+            [](GestureRecognizer& recognizer, const TouchSet& touches) { recognizer.touchesMoved(touches); });
+    if (!viewLostTouch_ && isDown(*touch_)) {
         touchedView_->touchesMoved({touch_});
     }
 }
 
-void GestureArena::ended() {
-    touch_->setPhase(TouchPhase::Ended);
-    deliver([](GestureRecognizer& recognizer, const TouchSet& touches) { recognizer.touchesEnded(touches); });
-    if (!viewLostTouch_) {
+void GestureArena::endTouch(const std::shared_ptr<Touch>& touch) {
+    if (!isDown(*touch)) {
+        return;
+    }
+    touch->setPhase(TouchPhase::Ended);
+    deliver({touch},
+            [](GestureRecognizer& recognizer, const TouchSet& touches) { recognizer.touchesEnded(touches); });
+    if (!viewLostTouch_ && touch == touch_) {
         touchedView_->touchesEnded({touch_});
     }
-    finish();
+    if (std::none_of(touches_.begin(), touches_.end(), [this](const auto& each) { return isDown(*each); })) {
+        finish();
+    }
+}
+
+void GestureArena::ended() {
+    for (auto touch = touches_.rbegin(); touch != touches_.rend(); ++touch) {
+        endTouch(*touch);
+    }
 }
 
 void GestureArena::cancelled() {
-    touch_->setPhase(TouchPhase::Cancelled);
-    deliver(
-        [](GestureRecognizer& recognizer, const TouchSet& touches) { recognizer.touchesCancelled(touches); });
-    if (!viewLostTouch_) {
+    TouchSet down;
+    for (const auto& touch : touches_) {
+        if (isDown(*touch)) {
+            touch->setPhase(TouchPhase::Cancelled);
+            down.push_back(touch);
+        }
+    }
+    deliver(down, [](GestureRecognizer& recognizer, const TouchSet& touches) {
+        recognizer.touchesCancelled(touches);
+    });
+    if (!viewLostTouch_ && std::find(down.begin(), down.end(), touch_) != down.end()) {
         touchedView_->touchesCancelled({touch_});
     }
     finish();
@@ -101,8 +145,11 @@ void GestureArena::didBegin(GestureRecognizer& recognizer) {
     }
     if (recognizer.cancelsTouchesInView() && !viewLostTouch_) {
         viewLostTouch_ = true;
+        // Cancelled for the view only: the finger is still down for the gestures.
+        const TouchPhase phase = touch_->phase();
         touch_->setPhase(TouchPhase::Cancelled);
         touchedView_->touchesCancelled({touch_});
+        touch_->setPhase(phase);
     }
 }
 

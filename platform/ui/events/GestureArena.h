@@ -10,9 +10,12 @@ namespace platform::ui {
 class GestureRecognizer;
 class View;
 
-// One touch sequence, from touch-down to lift-off: the touched view, the recognisers that
-// watch it (the view's and its ancestors', nearest first) and whether the view has lost the
-// touch to a recognized gesture. Recognisers go first at every step, then the view.
+// One touch sequence, from the first touch-down to the last lift-off: the touched view, the
+// recognisers that watch it (the view's and its ancestors', nearest first) and whether the view
+// has lost the touch to a recognized gesture. Recognisers go first at every step, then the view.
+//
+// Further fingers join the sequence wherever they land; only recognisers that follow every
+// finger see them. The view and the other recognisers see the first finger alone.
 class GestureArena : public std::enable_shared_from_this<GestureArena> {
 public:
     // Recognisers that are disabled, or that the touched view claims the touch from (a
@@ -20,7 +23,13 @@ public:
     static std::shared_ptr<GestureArena> begin(const std::shared_ptr<View>& touchedView,
                                                const std::shared_ptr<Touch>& touch);
 
+    // Another finger goes down.
+    void addTouch(const std::shared_ptr<Touch>& touch);
+    // The fingers down have moved (each already at its new place).
     void moved();
+    // One finger lifts; the sequence ends with the last.
+    void endTouch(const std::shared_ptr<Touch>& touch);
+    // Every finger down lifts, the later ones first.
     void ended();
     void cancelled();
 
@@ -36,11 +45,15 @@ public:
 
 private:
     GestureArena(std::shared_ptr<View> touchedView, std::shared_ptr<Touch> touch);
-    template <typename Step> void deliver(Step step);
+    // `touches` to the recognisers that follow every finger; the first finger to the others when
+    // it is among them.
+    template <typename Step> void deliver(const TouchSet& touches, Step step);
+    bool isDown(const Touch& touch) const;
     void finish();
 
     std::shared_ptr<View> touchedView_;
     std::shared_ptr<Touch> touch_;
+    TouchSet touches_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     bool viewLostTouch_ = false;
 };

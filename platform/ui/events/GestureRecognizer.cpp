@@ -18,8 +18,48 @@ void GestureRecognizer::setEnabled(bool enabled) {
     }
 }
 
+namespace {
+
+bool isDown(const Touch& touch) {
+    return touch.phase() != TouchPhase::Ended && touch.phase() != TouchPhase::Cancelled;
+}
+
+} // namespace
+
+TouchSet GestureRecognizer::activeTouches() const {
+    TouchSet down;
+    for (const auto& touch : touches_) {
+        if (isDown(*touch)) {
+            down.push_back(touch);
+        }
+    }
+    return down;
+}
+
 graphics::Point GestureRecognizer::locationIn(const View* view) const {
-    return touch_ ? touch_->locationIn(view) : graphics::Point{};
+    if (!followsEveryTouch()) {
+        return touch_ ? touch_->locationIn(view) : graphics::Point{};
+    }
+    const TouchSet down = activeTouches();
+    // Once every finger has lifted, where the first, which lifts last, was.
+    if (down.empty()) {
+        return touch_ ? touch_->locationIn(view) : graphics::Point{};
+    }
+    graphics::Point sum;
+    for (const auto& touch : down) {
+        sum = sum + touch->locationIn(view);
+    }
+    const auto count = static_cast<double>(down.size());
+    return {sum.x / count, sum.y / count};
+}
+
+std::size_t GestureRecognizer::numberOfTouches() const {
+    return activeTouches().size();
+}
+
+graphics::Point GestureRecognizer::locationOfTouch(std::size_t index, const View* view) const {
+    const TouchSet down = activeTouches();
+    return index < down.size() ? down[index]->locationIn(view) : graphics::Point{};
 }
 
 bool GestureRecognizer::canRecognizeSimultaneouslyWith(GestureRecognizer& other) {
@@ -30,9 +70,10 @@ bool GestureRecognizer::canRecognizeSimultaneouslyWith(GestureRecognizer& other)
 }
 
 void GestureRecognizer::touchesBegan(const TouchSet& touches) {
-    if (!touches.empty()) {
+    if (!touches.empty() && !touch_) {
         touch_ = touches.front();
     }
+    touches_.insert(touches_.end(), touches.begin(), touches.end());
 }
 
 void GestureRecognizer::touchesMoved(const TouchSet&) {}
@@ -86,6 +127,7 @@ void GestureRecognizer::setState(GestureState state) {
 void GestureRecognizer::reset() {
     state_ = GestureState::Possible;
     touch_.reset();
+    touches_.clear();
 }
 
 } // namespace platform::ui

@@ -67,8 +67,17 @@ public:
     std::shared_ptr<GestureRecognizerDelegate> delegate() const { return delegate_.lock(); }
 
     // Where the gesture's touch is (or was when it ended), in `view`'s coordinates; in the
-    // window's when `view` is null.
+    // window's when `view` is null. For a recogniser that follows every finger, the centre of
+    // the fingers down.
     graphics::Point locationIn(const View* view) const;
+    // The fingers down now that the recogniser follows, and where one of them is (index below
+    // numberOfTouches; the origin otherwise).
+    std::size_t numberOfTouches() const;
+    graphics::Point locationOfTouch(std::size_t index, const View* view) const;
+
+    // Whether the recogniser follows every finger of a touch sequence; the others see only the
+    // first finger, as if it were alone.
+    virtual bool followsEveryTouch() const { return false; }
 
     // Whether either delegate lets the two gestures be recognized together.
     bool canRecognizeSimultaneouslyWith(GestureRecognizer& other);
@@ -87,6 +96,8 @@ protected:
     // Back to Possible with no gesture in progress; subclasses clear their own fields too.
     virtual void reset();
     const std::shared_ptr<Touch>& trackedTouch() const { return touch_; }
+    // The fingers down, in the order they went down.
+    TouchSet activeTouches() const;
 
 private:
     friend class View;
@@ -100,6 +111,7 @@ private:
     std::weak_ptr<GestureRecognizerDelegate> delegate_;
     std::weak_ptr<GestureArena> arena_;
     std::shared_ptr<Touch> touch_;
+    TouchSet touches_;
     GestureState state_ = GestureState::Possible;
     bool enabled_ = true;
     bool cancelsTouchesInView_ = true;

@@ -32,10 +32,23 @@ graphics::Point PanGestureRecognizer::velocityIn(const View* view) const {
 }
 
 void PanGestureRecognizer::touchesBegan(const TouchSet& touches) {
+    const bool joining = trackedTouch() != nullptr;
     GestureRecognizer::touchesBegan(touches);
+    if (joining) {
+        followCentre();
+        return;
+    }
     start_ = translationBase_ = locationIn(nullptr);
     translationOffset_ = {};
     latest_ = previous_ = {start_, trackedTouch() ? trackedTouch()->timestamp() : 0};
+}
+
+void PanGestureRecognizer::followCentre() {
+    const graphics::Point jump = locationIn(nullptr) - latest_.location;
+    start_ = start_ + jump;
+    translationBase_ = translationBase_ + jump;
+    previous_.location = previous_.location + jump;
+    latest_.location = latest_.location + jump;
 }
 
 void PanGestureRecognizer::touchesMoved(const TouchSet&) {
@@ -51,6 +64,10 @@ void PanGestureRecognizer::touchesMoved(const TouchSet&) {
 }
 
 void PanGestureRecognizer::touchesEnded(const TouchSet&) {
+    if (numberOfTouches() > 0) {
+        followCentre();
+        return;
+    }
     finish(GestureState::Ended);
 }
 

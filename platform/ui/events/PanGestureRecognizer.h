@@ -4,8 +4,9 @@
 
 namespace platform::ui {
 
-// Begins once the finger has moved minimumDistance from where it went down; changes with every
-// move and ends at lift-off. Translation and velocity are read in any view's coordinates.
+// Begins once the fingers' centre has moved minimumDistance from where it was; changes with
+// every move and ends when the last finger lifts. A finger going down or lifting moves the
+// centre without moving the pan. Translation and velocity are read in any view's coordinates.
 class PanGestureRecognizer : public GestureRecognizer {
 public:
     static constexpr double minimumDistance = 10;
@@ -18,6 +19,8 @@ public:
     void setTranslation(graphics::Point translation, const View* view);
     // Points per second over the last move.
     graphics::Point velocityIn(const View* view) const;
+
+    bool followsEveryTouch() const override { return true; }
 
 protected:
     void touchesBegan(const TouchSet& touches) override;
@@ -32,6 +35,8 @@ private:
         double time = 0;
     };
     void finish(GestureState stateIfUnderWay);
+    // Where the centre went when a finger joined or lifted: the pan carries on from there.
+    void followCentre();
 
     graphics::Point start_;
     graphics::Point translationBase_;

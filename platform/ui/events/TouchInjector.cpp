@@ -5,6 +5,8 @@
 #include "platform/ui/events/GestureDistance.h"
 #include "platform/ui/views/View.h"
 
+#include <cmath>
+
 namespace platform::ui {
 
 using graphics::Point;
@@ -130,6 +132,72 @@ std::shared_ptr<View> TouchInjector::swipe(Point from, SwipeDirections direction
 std::shared_ptr<View> TouchInjector::swipe(const View& view, SwipeDirections direction) {
     const auto centre = centreInRoot(view);
     return centre ? swipe(*centre, direction) : nullptr;
+}
+
+std::shared_ptr<View> TouchInjector::twoFingers(const std::vector<FingerPair>& path, double duration) {
+    if (path.empty()) {
+        return nullptr;
+    }
+    auto touched = touchDown(path.front().first);
+    if (!touched) {
+        return nullptr;
+    }
+    const auto arena = arena_;
+    secondTouch_ = std::make_shared<Touch>(touched, path.front().second, RunLoop::main().now());
+    arena->addTouch(secondTouch_);
+    const double step = path.size() > 1 ? duration / static_cast<double>(path.size() - 1) : 0;
+    for (std::size_t index = 1; index < path.size() && arena_ == arena; ++index) {
+        RunLoop::main().runFor(step);
+        const double now = RunLoop::main().now();
+        touch_->moveTo(path[index].first, now);
+        secondTouch_->moveTo(path[index].second, now);
+        arena->moved();
+    }
+    if (arena_ == arena) {
+        arena->endTouch(secondTouch_);
+        touchUp();
+    }
+    secondTouch_.reset();
+    return touched;
+}
+
+namespace {
+
+constexpr int twoFingerSteps = 8;
+
+// The two fingers at `offset` either side of `centre`.
+TouchInjector::FingerPair across(Point centre, Point offset) {
+    return {{centre.x - offset.x, centre.y - offset.y}, {centre.x + offset.x, centre.y + offset.y}};
+}
+
+} // namespace
+
+std::shared_ptr<View> TouchInjector::pinch(Point centre, double scale) {
+    std::vector<FingerPair> path;
+    for (int step = 0; step <= twoFingerSteps; ++step) {
+        const double factor = 1 + (scale - 1) * step / twoFingerSteps;
+        path.push_back(across(centre, {pinchSpan / 2 * factor, 0}));
+    }
+    return twoFingers(path, twoFingerDuration);
+}
+
+std::shared_ptr<View> TouchInjector::pinch(const View& view, double scale) {
+    const auto centre = centreInRoot(view);
+    return centre ? pinch(*centre, scale) : nullptr;
+}
+
+std::shared_ptr<View> TouchInjector::rotate(Point centre, double angle) {
+    std::vector<FingerPair> path;
+    for (int step = 0; step <= twoFingerSteps; ++step) {
+        const double turned = angle * step / twoFingerSteps;
+        path.push_back(across(centre, {pinchSpan / 2 * std::cos(turned), pinchSpan / 2 * std::sin(turned)}));
+    }
+    return twoFingers(path, twoFingerDuration);
+}
+
+std::shared_ptr<View> TouchInjector::rotate(const View& view, double angle) {
+    const auto centre = centreInRoot(view);
+    return centre ? rotate(*centre, angle) : nullptr;
 }
 
 bool TouchInjector::type(const std::string& text) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::ui {
@@ -42,6 +43,20 @@ public:
     std::shared_ptr<View> swipe(graphics::Point from, SwipeDirections direction);
     std::shared_ptr<View> swipe(const View& view, SwipeDirections direction);
 
+    // Two fingers: down at the first pair of points (the second finger joining the first's
+    // sequence wherever it lands), through the other pairs with the duration shared evenly, the
+    // second finger lifting first.
+    using FingerPair = std::pair<graphics::Point, graphics::Point>;
+    std::shared_ptr<View> twoFingers(const std::vector<FingerPair>& path, double duration);
+    // Two fingers pinchSpan apart across `centre` until their distance is `scale` times that
+    // (0 brings them together), or turning about it by `angle` radians (clockwise on screen).
+    static constexpr double pinchSpan = 100;
+    static constexpr double twoFingerDuration = 0.3;
+    std::shared_ptr<View> pinch(graphics::Point centre, double scale);
+    std::shared_ptr<View> pinch(const View& view, double scale);
+    std::shared_ptr<View> rotate(graphics::Point centre, double angle);
+    std::shared_ptr<View> rotate(const View& view, double angle);
+
     // One step at a time, for a driver that lets time pass between them. A new touch-down ends
     // a touch still down by cancelling it.
     std::shared_ptr<View> touchDown(graphics::Point point);
@@ -58,6 +73,7 @@ private:
 
     std::shared_ptr<View> root_;
     std::shared_ptr<Touch> touch_;
+    std::shared_ptr<Touch> secondTouch_;
     std::shared_ptr<GestureArena> arena_;
     graphics::Point lastTapPoint_;
     double lastTapTime_ = 0;

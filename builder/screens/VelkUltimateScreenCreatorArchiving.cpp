@@ -1,0 +1,95 @@
+// The free-form screen's canvas kept across leaving, the background and restarts: the user's
+// text boxes, pictures and drawings leave the canvas for one keyed archive per screen item and
+// come back from it.
+#include "builder/screens/RotatingImage.h"
+#include "builder/screens/RotatingTextBox.h"
+#include "builder/screens/UltimateHomeScreenDrawingView.h"
+#include "builder/screens/VelkArchiver.h"
+#include "builder/screens/VelkUltimateScreenCreator.h"
+#include "foundation/VelkNavigationController.h"
+#include "platform/core/JsonAccess.h"
+#include "platform/core/KeyedArchiver.h"
+#include "platform/core/Numbers.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/views/TextView.h"
+
+namespace harrowmere {
+
+std::vector<std::shared_ptr<platform::ui::View>> VelkUltimateScreenCreator::allEditingSubviews() const {
+    std::vector<std::shared_ptr<platform::ui::View>> editing;
+    for (const auto& subview : scrollView->subviews()) {
+        if (isEditingView(*subview)) {
+            editing.push_back(subview);
+        }
+    }
+    return editing;
+}
+
+bool VelkUltimateScreenCreator::isEditingView(const platform::ui::View& view) {
+    return dynamic_cast<const RotatingImage*>(&view) != nullptr ||
+           dynamic_cast<const RotatingTextBox*>(&view) != nullptr ||
+           dynamic_cast<const UltimateHomeScreenDrawingView*>(&view) != nullptr;
+}
+
+std::string VelkUltimateScreenCreator::archiveKeyForView() const {
+    std::string id;
+    if (const auto* value =
+            screenData->jsonVars ? platform::jsonMember(*screenData->jsonVars, "itemId") : nullptr) {
+        if (value->is_string()) {
+            id = value->get<std::string>();
+        } else if (const auto number = platform::jsonNumber(*value)) {
+            id = platform::numberText(*number);
+        }
+    }
+    return "kUltimateHomeScreenArchiveKey: " + id;
+}
+
+// A covered screen's canvas is in its archive already (it went there when the screen was
+// covered): archiving its empty canvas again would lose it, and restoring it again would show
+// it twice, so archive and restore alternate.
+void VelkUltimateScreenCreator::archiveView() {
+    if (!canvasOnScreen_) {
+        return;
+    }
+    // Drawing mode ends with the canvas: the restored sheet is another object, which the panel
+    // could not draw on.
+    dismissDrawingPanelIfNecessary();
+    const auto content = scrollView->contentSize();
+    auto container =
+        std::make_shared<platform::ui::View>(platform::graphics::Rect{0, 0, content.width, content.height});
+    for (const auto& editing : allEditingSubviews()) {
+        container->addSubview(editing);
+    }
+    platform::UserDefaults::standard().set(archiveKeyForView(),
+                                           platform::KeyedArchiver::archivedData(*container));
+    canvasOnScreen_ = false;
+}
+
+void VelkUltimateScreenCreator::unarchiveAndSetUp() {
+    if (canvasOnScreen_) {
+        return;
+    }
+    canvasOnScreen_ = true;
+    const auto container = VelkArchiver::unarchiveView(archiveKeyForView());
+    if (container == nullptr) {
+        return;
+    }
+    const auto content = scrollView->contentSize();
+    container->setFrame({0, 0, content.width, content.height});
+    const auto delegate = std::static_pointer_cast<platform::ui::TextViewDelegate>(sharedScreen());
+    for (const auto& editing : std::vector(container->subviews())) {
+        if (auto* box = dynamic_cast<platform::ui::TextView*>(editing.get())) {
+            box->setDelegate(delegate);
+        }
+        scrollView->addSubview(editing);
+    }
+}
+
+void VelkUltimateScreenCreator::textViewDidChange(platform::ui::TextView& box) {
+    auto bounds = box.bounds();
+    const auto fitted = box.sizeThatFits({bounds.width(), 0});
+    bounds.size = {std::max(bounds.width(), fitted.width), fitted.height};
+    box.setBounds(bounds);
+}
+
+} // namespace harrowmere

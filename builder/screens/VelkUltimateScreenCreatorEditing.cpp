@@ -1,0 +1,310 @@
+// The free-form screen's bar button, its "Perform Action" and "Edit" menus, edit mode and
+// screen recording.
+#include "builder/screens/RotatingImage.h"
+#include "builder/screens/RotatingTextBox.h"
+#include "builder/screens/UltimateHomeScreenDrawingView.h"
+#include "builder/screens/UltimateHomeScreenDrawingViewController.h"
+#include "builder/screens/VelkUltimateScreenCreator.h"
+#include "foundation/FavoritesBarButton.h"
+#include "foundation/VelkWindow.h"
+#include "foundation/ViewExtensions.h"
+#include "platform/av/ScreenRecorder.h"
+#include "platform/core/ClassRegistry.h"
+#include "platform/core/UserDefaults.h"
+#include "platform/ui/application/Application.h"
+#include "platform/ui/controllers/ActivityViewController.h"
+#include "platform/ui/controllers/AlertController.h"
+#include "platform/ui/views/NavigationItem.h"
+#include "runtime/AdSettings.h"
+#include "runtime/VelkHelper.h"
+
+namespace harrowmere {
+
+using platform::ui::AlertAction;
+using platform::ui::AlertActionStyle;
+using platform::ui::AlertController;
+using platform::ui::AlertControllerStyle;
+
+namespace {
+
+constexpr double anchorSide = 50;
+
+template <class Screen> auto weakly(const std::shared_ptr<Screen>& screen) {
+    return std::weak_ptr<Screen>(screen);
+}
+
+} // namespace
+
+void VelkUltimateScreenCreator::giveInterstitialChance() {
+    triedToDisplayInterstitialCompletion = nullptr;
+    loadInterstitial();
+}
+
+void VelkUltimateScreenCreator::addMenuBarButton() {
+    const auto& ads = AdSettings::shared();
+    configureRightBarButton(ads.favoriteOn, ads.shareOn, hasSetting("editScreen"));
+}
+
+void VelkUltimateScreenCreator::configureRightBarButton(bool favoriteOn, bool shareOn, bool editScreen) {
+    const auto screen = sharedScreen();
+    std::shared_ptr<platform::ui::BarButtonItem> item;
+    if (favoriteOn || shareOn) {
+        // The favourites button of the favourites screens' folder, opening the menu instead.
+        const auto made = platform::ClassRegistry::shared().make(favoritesBarButtonClassName);
+        auto* favorites = dynamic_cast<FavoritesBarButton*>(made.get());
+        item = std::dynamic_pointer_cast<platform::ui::BarButtonItem>(made);
+        if (item == nullptr || favorites == nullptr) {
+            item = std::make_shared<platform::ui::BarButtonItem>(platform::ui::SystemItem::Add);
+        } else {
+            favorites->setScreen(screen);
+        }
+        item->setTarget(screen, &VelkUltimateScreenCreator::openMenu);
+    } else if (editScreen) {
+        item = std::make_shared<platform::ui::BarButtonItem>(platform::ui::SystemItem::Add);
+        item->setTarget(screen, &VelkUltimateScreenCreator::showEditMenu);
+    } else {
+        return;
+    }
+    item->setTintColor(platform::graphics::colors::black);
+    navigationItem()->setRightBarButtonItem(item);
+}
+
+std::shared_ptr<platform::ui::View> VelkUltimateScreenCreator::placeAnchor() {
+    if (!VelkHelper::isIpad()) {
+        return nullptr;
+    }
+    auto anchor = std::make_shared<platform::ui::View>(
+        platform::graphics::Rect{view()->bounds().width() - anchorSide, 0, anchorSide, anchorSide});
+    anchor->setBackgroundColor(platform::graphics::colors::clear);
+    view()->addSubview(anchor);
+    return anchor;
+}
+
+void VelkUltimateScreenCreator::presentSheet(const std::shared_ptr<platform::ui::ViewController>& sheet,
+                                             platform::ui::PopoverPresentation& popover, bool anchorStays) {
+    const auto anchor = placeAnchor();
+    if (anchor != nullptr) {
+        popover.sourceView = anchor;
+        popover.sourceRect = anchor->bounds();
+    }
+    present(sheet, true, [anchor, anchorStays] {
+        if (anchor != nullptr && !anchorStays) {
+            anchor->removeFromSuperview();
+        }
+    });
+}
+
+void VelkUltimateScreenCreator::openMenu() {
+    const auto screen = sharedScreen();
+    const auto& ads = AdSettings::shared();
+    auto sheet = std::make_shared<AlertController>("Perform Action", "", AlertControllerStyle::ActionSheet);
+    if (hasSetting("editScreen")) {
+        sheet->addAction(std::make_shared<AlertAction>("Edit Screen", AlertActionStyle::Default,
+                                                       [weak = weakly(screen)](AlertAction&) {
+                                                           if (const auto live = weak.lock()) {
+                                                               live->showEditMenu();
+                                                           }
+                                                       }));
+    }
+    if (ads.shareOn) {
+        sheet->addAction(std::make_shared<AlertAction>("Share Screen", AlertActionStyle::Default,
+                                                       [weak = weakly(screen)](AlertAction&) {
+                                                           if (const auto live = weak.lock()) {
+                                                               live->shareScreen();
+                                                           }
+                                                       }));
+    }
+    if (ads.favoriteOn) {
+        if (const auto right = navigationItem()->rightBarButtonItem();
+            dynamic_cast<FavoritesBarButton*>(right.get()) != nullptr) {
+            favoriteBttn = right;
+        }
+        auto* favorites = dynamic_cast<FavoritesBarButton*>(favoriteBttn.get());
+        const bool favorite = favorites != nullptr && favorites->isFavorite();
+        sheet->addAction(std::make_shared<AlertAction>(
+            favorite ? "Remove From Favorites" : "Add To Favorites", AlertActionStyle::Default,
+            [weak = weakly(screen)](AlertAction&) {
+                const auto live = weak.lock();
+                if (auto* button =
+                        live ? dynamic_cast<FavoritesBarButton*>(live->favoriteBttn.get()) : nullptr) {
+                    button->toggleFavorite();
+                }
+            }));
+    }
+    sheet->addAction(std::make_shared<AlertAction>("Cancel", AlertActionStyle::Cancel));
+    presentSheet(sheet, sheet->popoverPresentationController(), false);
+}
+
+void VelkUltimateScreenCreator::openTheShareMenu(UltimateButton& /*sender*/) {
+    shareScreen();
+}
+
+void VelkUltimateScreenCreator::shareScreen() {
+    const auto picture = takeScreenshotOfView(*view(), *view());
+    if (!picture) {
+        return;
+    }
+    auto sheet = std::make_shared<platform::ui::ActivityViewController>(
+        std::vector<platform::ui::ActivityItem>{*picture});
+    sheet->setCompletionWithItemsHandler([weak = weakly(sharedScreen())](const auto&, bool) {
+        if (const auto screen = weak.lock()) {
+            screen->giveInterstitialChance();
+        }
+    });
+    presentSheet(sheet, sheet->popoverPresentationController(), false);
+}
+
+void VelkUltimateScreenCreator::showEditMenu() {
+    const auto screen = sharedScreen();
+    auto sheet =
+        std::make_shared<AlertController>("Edit", "Edit Current Canvas", AlertControllerStyle::ActionSheet);
+    const auto entry = [&](const char* title, AlertActionStyle style,
+                           void (VelkUltimateScreenCreator::*operation)()) {
+        sheet->addAction(
+            std::make_shared<AlertAction>(title, style, [weak = weakly(screen), operation](AlertAction&) {
+                if (const auto live = weak.lock()) {
+                    ((*live).*operation)();
+                }
+            }));
+    };
+    entry("Add Text Box", AlertActionStyle::Default, &VelkUltimateScreenCreator::addTextBox);
+    entry("Add Image", AlertActionStyle::Default, &VelkUltimateScreenCreator::addImage);
+    entry("Add Drawing", AlertActionStyle::Default, &VelkUltimateScreenCreator::addDrawing);
+    entry("Delete", AlertActionStyle::Destructive, &VelkUltimateScreenCreator::deleteCanvasItems);
+    entry("Cancel", AlertActionStyle::Cancel, &VelkUltimateScreenCreator::giveInterstitialChance);
+    presentSheet(sheet, sheet->popoverPresentationController(), true);
+}
+
+bool VelkUltimateScreenCreator::drawingEnabled() const {
+    return drawingVC != nullptr && drawingVC->isPresented;
+}
+
+void VelkUltimateScreenCreator::dismissDrawingPanelIfNecessary() {
+    if (drawingEnabled()) {
+        drawingVC->dismissColorButton();
+    }
+}
+
+void VelkUltimateScreenCreator::addTextBox() {
+    dismissDrawingPanelIfNecessary();
+    giveInterstitialChance();
+    auto box = RotatingTextBox::make({0, 0, 200, 100});
+    box->layer().setBorderWidth(1);
+    box->setDelegate(std::static_pointer_cast<platform::ui::TextViewDelegate>(sharedScreen()));
+    box->setText("Enter Text Here");
+    scrollView->addSubview(box);
+}
+
+void VelkUltimateScreenCreator::addImage() {
+    dismissDrawingPanelIfNecessary();
+    imageViewToAdd = RotatingImage::make({0, 0, 150, 150});
+    present(imagePicker, true);
+}
+
+void VelkUltimateScreenCreator::addDrawing() {
+    giveInterstitialChance();
+    if (drawingEnabled()) {
+        return;
+    }
+    auto canvas = std::make_shared<UltimateHomeScreenDrawingView>();
+    canvas->setFrame(scrollView->bounds());
+    scrollView->addSubview(canvas);
+    drawingVC = UltimateHomeScreenDrawingViewController::make(canvas, sharedScreen());
+}
+
+void VelkUltimateScreenCreator::deleteCanvasItems() {
+    giveInterstitialChance();
+    dismissDrawingPanelIfNecessary();
+    for (const auto& editing : allEditingSubviews()) {
+        editing->removeFromSuperview();
+    }
+    platform::UserDefaults::standard().remove(archiveKeyForView());
+}
+
+// Recording
+
+void VelkUltimateScreenCreator::toggleRecording(const std::shared_ptr<UltimateButton>& /*sender*/) {
+    auto& recorder = platform::av::ScreenRecorder::shared();
+    if (!recorder.isAvailable()) {
+        return;
+    }
+    if (recorder.isRecording()) {
+        stopRecording();
+        if (const auto window =
+                std::dynamic_pointer_cast<VelkWindow>(platform::ui::Application::shared().keyWindow())) {
+            window->removeRecordingBlinker();
+        }
+        return;
+    }
+    auto alert = std::make_shared<AlertController>("Start Recording", "", AlertControllerStyle::Alert);
+    alert->addAction(std::make_shared<AlertAction>("Start", AlertActionStyle::Default,
+                                                   [weak = weakly(sharedScreen())](AlertAction&) {
+                                                       if (const auto live = weak.lock()) {
+                                                           live->startScreenRecording();
+                                                       }
+                                                   }));
+    alert->addAction(std::make_shared<AlertAction>("Don't Start", AlertActionStyle::Cancel));
+    present(alert, true);
+}
+
+void VelkUltimateScreenCreator::startScreenRecording() {
+    auto& recorder = platform::av::ScreenRecorder::shared();
+    recorder.isMicrophoneEnabled = true;
+    recorder.startRecording([weak = weakly(sharedScreen())](std::optional<platform::Failure> failure) {
+        const auto screen = weak.lock();
+        if (screen == nullptr) {
+            return;
+        }
+        if (failure) {
+            auto alert =
+                std::make_shared<AlertController>("Could Not Record Screen", "", AlertControllerStyle::Alert);
+            alert->addAction(std::make_shared<AlertAction>("OK", AlertActionStyle::Default));
+            screen->present(alert, true);
+            return;
+        }
+        if (const auto window =
+                std::dynamic_pointer_cast<VelkWindow>(platform::ui::Application::shared().keyWindow())) {
+            window->displayRecordingBlinker();
+        }
+    });
+}
+
+void VelkUltimateScreenCreator::stopRecording() {
+    platform::av::ScreenRecorder::shared().stopRecording(
+        [weak = weakly(sharedScreen())](std::shared_ptr<platform::av::RecordingPreviewController> preview,
+                                        std::optional<platform::Failure>) {
+            if (const auto screen = weak.lock()) {
+                screen->showRecordingPreviewChoice(preview);
+            }
+        });
+}
+
+void VelkUltimateScreenCreator::showRecordingPreviewChoice(
+    const std::shared_ptr<platform::av::RecordingPreviewController>& preview) {
+    if (preview == nullptr) {
+        return;
+    }
+    preview->previewControllerDelegate =
+        std::static_pointer_cast<platform::av::RecordingPreviewControllerDelegate>(sharedScreen());
+    auto alert = std::make_shared<AlertController>(
+        "Recording", "Do you wish to discard or view your recording?", AlertControllerStyle::Alert);
+    alert->addAction(std::make_shared<AlertAction>("Discard", AlertActionStyle::Default, [](AlertAction&) {
+        platform::av::ScreenRecorder::shared().discardRecording();
+    }));
+    alert->addAction(std::make_shared<AlertAction>(
+        "View", AlertActionStyle::Default, [weak = weakly(sharedScreen()), preview](AlertAction&) {
+            const auto screen = weak.lock();
+            if (screen == nullptr) {
+                return;
+            }
+            if (VelkHelper::isIpad()) {
+                auto& popover = preview->popoverPresentationController();
+                popover.sourceView = screen->view();
+                popover.sourceRect = {};
+            }
+            screen->present(preview, true);
+        }));
+    present(alert, true);
+}
+
+} // namespace harrowmere

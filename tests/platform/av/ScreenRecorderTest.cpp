@@ -1,0 +1,119 @@
+#include "platform/av/ScreenRecorder.h"
+
+#include "platform/av/PhotoLibrary.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Settings.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/application/Window.h"
+#include "tests/platform/av/MovieFacts.h"
+#include "tests/support/FreshHomeTest.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::Failure;
+using platform::RunLoop;
+using platform::av::RecordingPreviewController;
+using platform::av::ScreenRecorder;
+
+class Listener final : public platform::av::RecordingPreviewControllerDelegate {
+public:
+    std::vector<std::string> heard;
+    void previewControllerDidFinish(RecordingPreviewController&) override { heard.push_back("finished"); }
+    void previewControllerDidFinishWithActivityTypes(RecordingPreviewController&,
+                                                     const std::set<std::string>& types) override {
+        for (const auto& type : types) {
+            heard.push_back(type);
+        }
+    }
+};
+
+class ScreenRecorderTest : public testsupport::FreshHomeTest {
+protected:
+    void SetUp() override {
+        FreshHomeTest::SetUp();
+        window = std::make_shared<platform::ui::Window>(platform::graphics::Rect{0, 0, 160, 120});
+        window->setBackgroundColor(platform::graphics::colors::blue);
+        window->makeKeyAndVisible();
+    }
+
+    // Records for `seconds` of the loop's clock and hands out the preview.
+    std::shared_ptr<RecordingPreviewController> record(double seconds) {
+        auto& recorder = ScreenRecorder::shared();
+        std::optional<std::optional<Failure>> started;
+        recorder.startRecording([&](std::optional<Failure> failure) { started = failure; });
+        RunLoop::main().runPending();
+        EXPECT_TRUE(started && !*started);
+        clock().advance(seconds);
+        std::shared_ptr<RecordingPreviewController> preview;
+        bool stopped = false;
+        recorder.stopRecording([&](std::shared_ptr<RecordingPreviewController> made, std::optional<Failure>) {
+            preview = std::move(made);
+            stopped = true;
+        });
+        EXPECT_FALSE(recorder.isRecording());
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return stopped; }, 30));
+        return preview;
+    }
+
+    std::shared_ptr<platform::ui::Window> window;
+};
+
+TEST_F(ScreenRecorderTest, ARecordingIsAMovieOfTheWindowInPixelsAtItsFrameRate) {
+    const auto preview = record(2.05);
+    ASSERT_NE(preview, nullptr);
+    const auto facts = testsupport::readMovie(preview->movie());
+    const double scale = platform::ui::Screen::main().scale();
+    EXPECT_EQ(facts.codec, "h264");
+    EXPECT_EQ(facts.width, std::lround(160 * scale));
+    EXPECT_EQ(facts.height, std::lround(120 * scale));
+    EXPECT_EQ(facts.frames, std::lround(facts.seconds * ScreenRecorder::framesPerSecond));
+    EXPECT_NEAR(facts.seconds, 2.1, 0.001) << "twenty-one frames, the last as long as the others";
+}
+
+TEST_F(ScreenRecorderTest, SavingFromThePreviewPutsTheMovieInTheCameraRollAndDiscardingLeavesNothing) {
+    const auto preview = record(0.55);
+    ASSERT_NE(preview, nullptr);
+    const auto listener = std::make_shared<Listener>();
+    preview->previewControllerDelegate = listener;
+    ASSERT_TRUE(preview->answer(RecordingPreviewController::saveTitle));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !listener->heard.empty(); }, 30));
+    EXPECT_EQ(listener->heard, std::vector<std::string>{"saveToCameraRoll"});
+    const auto roll = platform::av::PhotoLibrary::shared().cameraRoll();
+    std::vector<std::filesystem::path> movies;
+    for (const auto& entry : std::filesystem::directory_iterator(roll)) {
+        movies.push_back(entry.path());
+    }
+    ASSERT_EQ(movies.size(), 1U);
+    EXPECT_EQ(testsupport::readMovie(movies.front()).frames, 6);
+
+    bool discarded = false;
+    ScreenRecorder::shared().discardRecording([&] { discarded = true; });
+    RunLoop::main().runPending();
+    EXPECT_TRUE(discarded);
+    EXPECT_FALSE(std::filesystem::exists(preview->movie()));
+    EXPECT_TRUE(std::filesystem::exists(movies.front())) << "the camera roll keeps its copy";
+}
+
+TEST_F(ScreenRecorderTest, WithoutTheRecorderOrAccessNothingIsRecordedOrSaved) {
+    platform::Settings::shared().override(ScreenRecorder::availableSetting, "false");
+    EXPECT_FALSE(ScreenRecorder::shared().isAvailable());
+    std::optional<Failure> refused;
+    ScreenRecorder::shared().startRecording([&](std::optional<Failure> failure) { refused = failure; });
+    RunLoop::main().runPending();
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(ScreenRecorder::shared().isRecording());
+
+    platform::Settings::shared().override(ScreenRecorder::availableSetting, "true");
+    platform::Settings::shared().override(platform::av::PhotoLibrary::permissionAnswerSetting, "deny");
+    const auto preview = record(0.3);
+    const auto listener = std::make_shared<Listener>();
+    preview->previewControllerDelegate = listener;
+    ASSERT_TRUE(preview->answer(RecordingPreviewController::saveTitle));
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return !listener->heard.empty(); }, 30));
+    EXPECT_EQ(listener->heard, std::vector<std::string>{"finished"});
+}
+
+} // namespace
