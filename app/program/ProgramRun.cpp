@@ -225,6 +225,9 @@ int runProgram(const ProgramOptions& options) {
     if (options.dump) {
         written(writeDump(session.window(), *options.dump));
     }
+    // The run ends as the platform's application does, leaving the foreground first, so that
+    // screens keep what the user made (a decorated canvas is archived).
+    platform::ui::Application::shared().resignActive();
     if (failure) {
         return exitScriptFailed;
     }

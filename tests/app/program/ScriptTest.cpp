@@ -58,6 +58,23 @@ TEST(ScriptTest, ParsesEachCommandWithItsArguments) {
     EXPECT_EQ(commands[16].lineNumber, 19);
 }
 
+TEST(ScriptTest, TwoFingerCommandsTakeTheirAmountThenAViewOrAPoint) {
+    const auto script =
+        parseScript("pinch 1.5 Enter Text Here\nrotate -30 120 200\nresign-active\nbecome-active\n");
+    ASSERT_TRUE(script) << script.error();
+    const auto& commands = *script;
+    ASSERT_EQ(commands.size(), 4U);
+    EXPECT_EQ(commands[0].verb, ScriptVerb::pinch);
+    EXPECT_EQ(commands[0].amount, 1.5);
+    EXPECT_EQ(commands[0].text, "Enter Text Here");
+    EXPECT_EQ(commands[1].verb, ScriptVerb::rotate);
+    EXPECT_EQ(commands[1].amount, -30);
+    ASSERT_TRUE(commands[1].point);
+    EXPECT_EQ(*commands[1].point, (platform::graphics::Point{120, 200}));
+    EXPECT_EQ(commands[2].verb, ScriptVerb::resignActive);
+    EXPECT_EQ(commands[3].verb, ScriptVerb::becomeActive);
+}
+
 TEST(ScriptTest, ALineThatDoesNotParseIsNamedByNumber) {
     const struct {
         const char* script;
@@ -80,6 +97,10 @@ TEST(ScriptTest, ALineThatDoesNotParseIsNamedByNumber) {
         {"swipe sideways\n", "script line 1 'swipe sideways': swipe needs left, right, up or down"},
         {"back now\n", "script line 1 'back now': back takes nothing after it"},
         {"expect\n", "script line 1 'expect': expect needs a text"},
+        {"pinch big Card\n", "script line 1 'pinch big Card': pinch needs a scale"},
+        {"pinch 2\n", "script line 1 'pinch 2': pinch needs a text"},
+        {"rotate inf Card\n", "script line 1 'rotate inf Card': rotate needs an angle in degrees"},
+        {"resign-active now\n", "script line 1 'resign-active now': resign-active takes nothing after it"},
     };
     for (const auto& example : cases) {
         const auto script = parseScript(example.script);

@@ -197,6 +197,23 @@ TEST_F(EditMode, DeleteRemovesTheDecorationsForGood) {
     EXPECT_TRUE(screen->allEditingSubviews().empty());
 }
 
+TEST_F(EditMode, DrawingModeEndsWhenTheCanvasGoesToTheBackground) {
+    auto screen = showScreen("canvas");
+    edit("Add Drawing", *screen);
+    touches().pan({{40, 300}, {120, 320}, {200, 300}}, 0.3);
+    auto& application = platform::ui::Application::shared();
+    application.resignActive();
+    application.becomeActive();
+    settleDecoding();
+    EXPECT_FALSE(screen->drawingEnabled()) << "never on and drawing nothing";
+    const auto sheet = editing<UltimateHomeScreenDrawingView>(*screen);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->isUserInteractionEnabled());
+    EXPECT_TRUE(sheet->buffer().has_value()) << "the stroke came back";
+    settle(0.5);
+    EXPECT_EQ(screen->drawingVC->colorButton()->superview(), nullptr);
+}
+
 TEST_F(EditMode, AbsurdPinchesKeepTheElementWithinReachAndTheArchiveReadable) {
     auto screen = showScreen("canvas");
     edit("Add Text Box", *screen);
