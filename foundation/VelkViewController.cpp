@@ -161,7 +161,10 @@ void VelkViewController::viewWillAppear(bool animated) {
             bar->setBarTintColor(theme->navbarColor);
         }
     }
-    VelkApplication::shared()->currentScreen = shared_from_this();
+    // A screen embedded in another leaves the current screen to its host, which the user sees.
+    if (std::dynamic_pointer_cast<VelkViewController>(parent()) == nullptr) {
+        VelkApplication::shared()->currentScreen = shared_from_this();
+    }
 }
 
 void VelkViewController::viewDidLayoutSubviews() {

@@ -6,6 +6,9 @@
 #include "builder/elements/ElementLook.h"
 #include "builder/elements/ElementViewProperties.h"
 #include "builder/elements/ElementViews.h"
+#include "builder/elements/FacetimeView.h"
+#include "builder/elements/LiveElementBuilders.h"
+#include "builder/elements/Ultimate3DObject.h"
 #include "builder/elements/UltimateImageView.h"
 #include "platform/core/ConsoleLog.h"
 #include "runtime/VelkHelper.h"
@@ -137,6 +140,20 @@ std::shared_ptr<platform::ui::View> UHParser::createWebView(const platform::Json
     auto webView = makeWebElement(element, "dataURL", frame);
     markElement(*webView, element, frame);
     return webView;
+}
+
+std::shared_ptr<platform::ui::View> UHParser::createFaceTimeView(const platform::Json& element,
+                                                                 const platform::graphics::Rect& frame) {
+    auto camera = makeCameraElement(element, "cameraPosition", "name", frame);
+    markElement(*camera, element, frame);
+    return camera;
+}
+
+std::shared_ptr<platform::ui::View> UHParser::create3DObject(const platform::Json& element,
+                                                             const platform::graphics::Rect& frame) {
+    auto scene = makeSceneElement(element, "fileName", "alpha", "backgroundColor", frame);
+    markElement(*scene, element, frame);
+    return scene;
 }
 
 std::shared_ptr<platform::ui::View> UHParser::createCustomScreen(const platform::Json& element,

@@ -24,6 +24,10 @@ public:
     createUltimateTextField(const platform::Json& element, const platform::graphics::Rect& frame) override;
     std::shared_ptr<platform::ui::View> createWebView(const platform::Json& element,
                                                       const platform::graphics::Rect& frame) override;
+    std::shared_ptr<platform::ui::View> createFaceTimeView(const platform::Json& element,
+                                                           const platform::graphics::Rect& frame) override;
+    std::shared_ptr<platform::ui::View> create3DObject(const platform::Json& element,
+                                                       const platform::graphics::Rect& frame) override;
     // Its frame is its own "frame" text in design units, scaled without truncation.
     std::shared_ptr<platform::ui::View> createCustomScreen(const platform::Json& element,
                                                            const platform::graphics::Rect& frame) override;

@@ -110,6 +110,12 @@ UltimateScreenHelper::buildElement(std::string_view itemType, const platform::Js
     if (itemType == "webView") {
         return createWebView(element, frame);
     }
+    if (itemType == "faceTime") {
+        return createFaceTimeView(element, frame);
+    }
+    if (itemType == "3DObject") {
+        return create3DObject(element, frame);
+    }
     if (itemType == "customScreen") {
         return createCustomScreen(element, frame);
     }

@@ -67,6 +67,10 @@ public:
     createUltimateTextField(const platform::Json& element, const platform::graphics::Rect& frame);
     virtual std::shared_ptr<platform::ui::View> createWebView(const platform::Json& element,
                                                               const platform::graphics::Rect& frame);
+    virtual std::shared_ptr<platform::ui::View> createFaceTimeView(const platform::Json& element,
+                                                                   const platform::graphics::Rect& frame);
+    virtual std::shared_ptr<platform::ui::View> create3DObject(const platform::Json& element,
+                                                               const platform::graphics::Rect& frame);
     virtual std::shared_ptr<platform::ui::View> createCustomScreen(const platform::Json& element,
                                                                    const platform::graphics::Rect& frame);
 

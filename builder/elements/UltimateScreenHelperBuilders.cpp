@@ -5,6 +5,9 @@
 #include "builder/elements/ElementLook.h"
 #include "builder/elements/ElementViewProperties.h"
 #include "builder/elements/ElementViews.h"
+#include "builder/elements/FacetimeView.h"
+#include "builder/elements/LiveElementBuilders.h"
+#include "builder/elements/Ultimate3DObject.h"
 #include "builder/elements/UltimateImageView.h"
 #include "builder/elements/UltimateScreenHelper.h"
 
@@ -132,6 +135,22 @@ UltimateScreenHelper::createWebView(const platform::Json& element, const platfor
     auto webView = makeWebElement(element, legacyKey("dataURL"), frame);
     markElement(*webView, element, frame, false);
     return webView;
+}
+
+std::shared_ptr<platform::ui::View>
+UltimateScreenHelper::createFaceTimeView(const platform::Json& element,
+                                         const platform::graphics::Rect& frame) {
+    auto camera = makeCameraElement(element, legacyKey("cameraPosition"), legacyKey("name"), frame);
+    markElement(*camera, element, frame, false);
+    return camera;
+}
+
+std::shared_ptr<platform::ui::View>
+UltimateScreenHelper::create3DObject(const platform::Json& element, const platform::graphics::Rect& frame) {
+    auto scene = makeSceneElement(element, legacyKey("fileName"), legacyKey("elementAlpha"),
+                                  legacyKey("elementBackgroundColor"), frame);
+    markElement(*scene, element, frame, true);
+    return scene;
 }
 
 } // namespace harrowmere

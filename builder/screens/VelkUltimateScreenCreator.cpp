@@ -157,9 +157,6 @@ void VelkUltimateScreenCreator::addElements(const ElementViews& views) {
     unarchiveAndSetUp();
 }
 
-void VelkUltimateScreenCreator::addViewController(const std::shared_ptr<platform::ui::View>& /*screenView*/) {
-}
-
 void VelkUltimateScreenCreator::setUltimateButtonProperties(const std::shared_ptr<UltimateButton>& button) {
     const auto screen = sharedScreen();
     switch (button->tag()) {

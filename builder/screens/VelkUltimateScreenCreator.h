@@ -13,6 +13,7 @@
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/TextField.h"
 #include "platform/ui/views/TextView.h"
+#include "runtime/VelkLocationManager.h"
 
 #include <map>
 #include <memory>
@@ -40,6 +41,7 @@ class VelkUltimateScreenCreator : public VelkViewController,
                                   public FreeFormScreen,
                                   public FreeFormScreenActions,
                                   public UltimateHomeScreenHelperProtocol,
+                                  public VelkLocationProtocol,
                                   public VelkViewControllerDelegate,
                                   public platform::ui::TextFieldDelegate,
                                   public platform::ui::ImagePickerControllerDelegate,
@@ -65,6 +67,8 @@ public:
     std::shared_ptr<UltimateButton> loadingButton;
     bool comingBackToScreen = false;
     const std::shared_ptr<platform::ui::View> activityIndicatorView = std::make_shared<platform::ui::View>();
+    // The embedded screens, in the order they were embedded; video children are not listed.
+    std::vector<std::shared_ptr<platform::ui::ViewController>> childViewContrs;
     // Sound addresses of the sound buttons, stopped when the screen goes away; those of the
     // buttons that play at once play again on each return.
     std::vector<std::string> audioFilesToDownload;
@@ -93,7 +97,9 @@ public:
     void addElements(const ElementViews& views);
     virtual void addLoadingIndicator();
     virtual void setUltimateButtonProperties(const std::shared_ptr<UltimateButton>& button);
-    // The embedded screen of a placeholder; built with the embedded-screen support.
+    // Shows the screen a placeholder names in its rectangle, as a child screen, or plays the
+    // video of a video-call item there. An id that names an action embeds nothing and runs
+    // nothing. The application's current screen stays this one.
     virtual void addViewController(const std::shared_ptr<platform::ui::View>& screenView);
     // Shows again the archived pictures of image elements after a new one was archived.
     void refreshScreen();
@@ -140,7 +146,11 @@ public:
     // The element factory's reports.
     void allImagesDownloaded() override;
     void labelWithLocation(UltimateLabel& label) override;
+    // From the one-hour weather cache while it is fresh (a cache without a stored date is
+    // not), else from a forecast at the device's location.
     void labelsWithWeather(const std::vector<std::shared_ptr<UltimateLabel>>& labels) override;
+    // Location access granted: every live label is filled again; refused: a console line.
+    void locationStatusChanged(bool hasLocation, platform::kits::AuthorizationStatus status) override;
 
     // Text fields: the text is stored under the field's variable name as it will be after
     // each edit, in the standard user defaults and the app-group suite; Return copies it to
@@ -179,6 +189,7 @@ private:
     std::shared_ptr<platform::ui::View> placeAnchor();
     void presentSheet(const std::shared_ptr<platform::ui::ViewController>& sheet,
                       platform::ui::PopoverPresentation& popover, bool anchorStays);
+    void addVideoChild(const VelkItem& item, const platform::graphics::Rect& frame);
     void scheduleDelayedLoad(const std::shared_ptr<UltimateButton>& button);
     void cancelDelayedLoads();
     void openScreenOf(const UltimateButton& button);

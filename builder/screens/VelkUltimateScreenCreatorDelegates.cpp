@@ -8,43 +8,18 @@
 #include "builder/screens/VelkUltimateScreenCreator.h"
 #include "platform/av/ScreenRecorder.h"
 #include "platform/core/Ascii.h"
-#include "platform/core/Numbers.h"
 #include "platform/core/UserDefaults.h"
-#include "platform/kits/LocationManager.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/views/TextRange.h"
 #include "runtime/AppGroup.h"
-#include "runtime/VelkLocationManager.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace harrowmere {
 
 void VelkUltimateScreenCreator::allImagesDownloaded() {
     activityIndicatorView->removeFromSuperview();
 }
-
-void VelkUltimateScreenCreator::labelWithLocation(UltimateLabel& label) {
-    using platform::kits::AuthorizationStatus;
-    const auto status = platform::kits::LocationManager::authorizationStatus();
-    if (!label.locationType || (status != AuthorizationStatus::authorizedAlways &&
-                                status != AuthorizationStatus::authorizedWhenInUse)) {
-        return;
-    }
-    const auto location = VelkLocationManager::shared()->currentLocation();
-    if (!location) {
-        return;
-    }
-    const double value = *label.locationType == LocationLabelType::altitude   ? location->altitude
-                         : *label.locationType == LocationLabelType::latitude ? location->latitude
-                                                                              : location->longitude;
-    label.setText(platform::numberText(std::round(value * 1000) / 1000));
-}
-
-// Live weather values come with the live-elements support; the labels stay empty.
-void VelkUltimateScreenCreator::labelsWithWeather(
-    const std::vector<std::shared_ptr<UltimateLabel>>& /*labels*/) {}
 
 bool VelkUltimateScreenCreator::textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
                                                                   platform::ui::TextRange range,

@@ -30,6 +30,20 @@ std::optional<std::string> fileName(std::string_view name, std::string_view type
     return result;
 }
 
+bool isRegularFileInside(const fs::path& folder, const fs::path& path) {
+    std::error_code error;
+    const fs::path root = fs::canonical(folder, error);
+    if (error) {
+        return false;
+    }
+    const fs::path target = fs::canonical(path, error);
+    if (error || !fs::is_regular_file(target, error)) {
+        return false;
+    }
+    const fs::path relative = target.lexically_relative(root);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
 // A regular file named `name` in `folder`, also after following links: a link that leads out
 // of the folder does not count.
 std::optional<fs::path> regularFileInside(const fs::path& folder, std::string_view name,
@@ -38,17 +52,7 @@ std::optional<fs::path> regularFileInside(const fs::path& folder, std::string_vi
     if (!file) {
         return std::nullopt;
     }
-    std::error_code error;
-    const fs::path root = fs::canonical(folder, error);
-    if (error) {
-        return std::nullopt;
-    }
-    const fs::path target = fs::canonical(root / *file, error);
-    if (error || !fs::is_regular_file(target, error)) {
-        return std::nullopt;
-    }
-    const fs::path relative = target.lexically_relative(root);
-    if (relative.empty() || *relative.begin() == "..") {
+    if (!isRegularFileInside(folder, folder / *file)) {
         return std::nullopt;
     }
     return folder / *file;
@@ -95,6 +99,10 @@ std::optional<fs::path> Bundle::pathForResource(std::string_view name, std::stri
 
 std::optional<fs::path> Bundle::configuredFile(std::string_view name, std::string_view type) const {
     return regularFileInside(resourcePath_, name, type);
+}
+
+bool Bundle::holdsFile(const fs::path& file) const {
+    return isRegularFileInside(resourcePath_, file);
 }
 
 std::optional<fs::path> Bundle::downloadedAssetsFolder() const {

@@ -34,6 +34,10 @@ public:
     std::optional<std::filesystem::path> configuredFile(std::string_view name,
                                                         std::string_view type = {}) const;
 
+    // Whether `file` (a path from outside, a configuration's file address) is a regular file
+    // inside the bundle once links are followed.
+    bool holdsFile(const std::filesystem::path& file) const;
+
     // The "Downloaded Assets" folder, when the bundle has one.
     std::optional<std::filesystem::path> downloadedAssetsFolder() const;
     // A file of that folder by the name of a configuration-host file, with the same rule as

@@ -41,7 +41,14 @@ bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate) {
     return answer;
 }
 
+Url Application::openSettingsURL() {
+    return *Url::fromString("app-settings:");
+}
+
 bool Application::canOpenURL(const Url& url) const {
+    if (url == openSettingsURL()) {
+        return true;
+    }
     const auto scheme = url.scheme();
     if (!scheme) {
         return false;

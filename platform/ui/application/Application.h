@@ -48,6 +48,8 @@ public:
     // Windows make themselves key.
     void setKeyWindow(const std::shared_ptr<Window>& window) { keyWindow_ = window; }
 
+    // This application's page of the device's settings, which the application can always open.
+    static Url openSettingsURL();
     bool canOpenURL(const Url& url) const;
     // Records the request; the completion hears on the main run loop whether it opened.
     void open(const Url& url, std::function<void(bool)> completion = {});

@@ -1,0 +1,127 @@
+// The free-form screen's embedded child screens and videos.
+#include "builder/elements/ElementViews.h"
+#include "builder/screens/VelkUltimateScreenCreator.h"
+#include "media/links/YouTubeDownloader.h"
+#include "platform/av/MediaPlayer.h"
+#include "platform/av/PlayerLayer.h"
+#include "platform/av/RemoteMedia.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/ConsoleLog.h"
+#include "platform/core/PercentEncoding.h"
+#include "runtime/VelkApplication.h"
+#include "runtime/VelkItem.h"
+#include "runtime/VelkResourceHandler.h"
+
+#include <algorithm>
+
+namespace harrowmere {
+namespace {
+
+constexpr std::string_view videoCallItemType = "VelkVideoCall";
+
+platform::av::VideoGravity videoGravityOf(const JsonVars& hostVars) {
+    const auto scale = hostVars ? platform::jsonText(*hostVars, "videoScale") : std::nullopt;
+    if (!scale) {
+        return platform::av::VideoGravity::resize;
+    }
+    return *scale == "aspectFill" ? platform::av::VideoGravity::resizeAspectFill
+                                  : platform::av::VideoGravity::resizeAspect;
+}
+
+// The container and its layer keep the player for the screen's life.
+void playIn(const std::shared_ptr<platform::ui::View>& container, const platform::Url& url,
+            platform::av::VideoGravity gravity) {
+    auto player = std::make_shared<platform::av::MediaPlayer>(url);
+    auto layer = std::make_shared<platform::av::PlayerLayer>();
+    layer->setFrame(container->bounds());
+    layer->setVideoGravity(gravity);
+    layer->setPlayer(player);
+    container->layer().addSublayer(layer);
+    player->play();
+}
+
+// A configuration's file address plays only from the bundle, "Downloaded Assets/" included.
+std::optional<platform::Url> playableFileURL(const platform::Url& url) {
+    if (auto copy = VelkResourceHandler::bundleAssetURL(url)) {
+        return copy;
+    }
+    const auto file = url.filePath();
+    if (file && platform::Bundle::main().holdsFile(*file)) {
+        return url;
+    }
+    platform::consoleLine("The video " + url.absoluteString() +
+                          " is not a file of the application; it is not played");
+    return std::nullopt;
+}
+
+} // namespace
+
+void VelkUltimateScreenCreator::addViewController(const std::shared_ptr<platform::ui::View>& screenView) {
+    const auto placeholder = std::dynamic_pointer_cast<UltimateView>(screenView);
+    if (!placeholder) {
+        return;
+    }
+    const auto model = VelkApplication::shared();
+    const auto item = model->getScreenDataByItemId(placeholder->screenToLoad);
+    if (item->itemType == videoCallItemType) {
+        addVideoChild(*item, placeholder->frame());
+        return;
+    }
+    // Laying out a screen must not act on the user's behalf.
+    if (std::ranges::find(VelkItem::actionPlugins(), item->itemType) != VelkItem::actionPlugins().end()) {
+        platform::consoleLine("The embedded item \"" + placeholder->screenToLoad +
+                              "\" is an action, which is not run; nothing is embedded");
+        return;
+    }
+    // The factory makes each new screen the current one; the user still sees this one.
+    const auto shownScreen = model->currentScreen;
+    const auto child = model->handleTapToLoad(item, nullptr, navigationController());
+    if (!child) {
+        model->currentScreen = shownScreen;
+        return;
+    }
+    child->dontShowAds = true;
+    child->view()->setFrame(placeholder->frame());
+    model->currentScreen = shownScreen;
+    addChild(child);
+    scrollView->addSubview(child->view());
+    child->didMove(sharedScreen());
+    childViewContrs.push_back(child);
+}
+
+void VelkUltimateScreenCreator::addVideoChild(const VelkItem& item, const platform::graphics::Rect& frame) {
+    const auto gravity = videoGravityOf(screenData->jsonVars);
+    auto container = std::make_shared<platform::ui::View>(frame);
+    scrollView->addSubview(container);
+    const auto& vars = item.jsonVars;
+    const std::string address = vars ? platform::jsonText(*vars, "videoURL").value_or("") : "";
+    if (address.empty()) {
+        const std::string name = vars ? platform::jsonText(*vars, "videoName").value_or("") : "";
+        const auto file = platform::Bundle::main().configuredFile(name, "mp4");
+        if (!file) {
+            platform::consoleLine(name + " does not exist in the project");
+            return;
+        }
+        playIn(container, platform::Url::fileUrl(*file), gravity);
+        return;
+    }
+    const auto encoded =
+        platform::addingPercentEncoding(address, platform::AllowedCharacters::urlQueryAllowed());
+    const auto url = encoded ? platform::Url::fromString(*encoded) : std::nullopt;
+    if (!url) {
+        return;
+    }
+    if (url->isFileUrl()) {
+        if (const auto playable = playableFileURL(*url)) {
+            playIn(container, *playable, gravity);
+        }
+        return;
+    }
+    YouTubeDownloader::getDirectLink(*url, [container, gravity](std::optional<platform::Url> link) {
+        if (link && platform::av::isRemoteMedia(*link)) {
+            playIn(container, *link, gravity);
+        }
+    });
+}
+
+} // namespace harrowmere
