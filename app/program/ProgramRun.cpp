@@ -11,6 +11,7 @@
 #include "menus/VelkAllAppsList.h"
 #include "places/PoliceScannerWebViewContainerView.h"
 #include "places/VelkAirlineTracker.h"
+#include "places/weather/VelkWeatherManager.h"
 #include "platform/core/AppHome.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
@@ -96,15 +97,19 @@ std::unique_ptr<serve::ConfigurationService> startDemoService() {
     return service;
 }
 
-// The demo answers the app-list, flight-status and traffic services itself and puts the device
-// by its harbour, so that the app list and every place screen work offline; what the user set
-// explicitly stays.
+// The demo answers the app-list, flight-status, traffic and forecast services itself and puts
+// the device by its harbour, so that the app list, every place screen and the weather labels
+// work offline; what the user set explicitly stays.
 void pointServicesAtDemo(const serve::ConfigurationService& demo) {
     auto& settings = platform::Settings::shared();
-    for (const auto& service : {appListServiceSetting, flightsServiceSetting, trafficServiceSetting}) {
+    for (const auto& service :
+         {appListServiceSetting, flightsServiceSetting, trafficServiceSetting, weatherServiceSetting}) {
         if (!settings.explicitValue(service)) {
             settings.override(service, demo.address());
         }
+    }
+    if (!settings.explicitValue(weatherKeySetting)) {
+        settings.override(weatherKeySetting, "demo");
     }
     if (!settings.explicitValue(platform::kits::LocationServices::fixSetting)) {
         settings.override(platform::kits::LocationServices::fixSetting, "50.3755,-4.1427");
