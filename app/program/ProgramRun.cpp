@@ -8,6 +8,7 @@
 #include "app/program/ProgramSession.h"
 #include "app/program/Script.h"
 #include "app/program/ScriptDriver.h"
+#include "media/links/YouTubeDownloader.h"
 #include "menus/VelkAllAppsList.h"
 #include "places/PoliceScannerWebViewContainerView.h"
 #include "places/VelkAirlineTracker.h"
@@ -97,13 +98,15 @@ std::unique_ptr<serve::ConfigurationService> startDemoService() {
     return service;
 }
 
-// The demo answers the app-list, flight-status, traffic and forecast services itself and puts
-// the device by its harbour, so that the app list, every place screen and the weather labels
-// work offline; what the user set explicitly stays.
+// The demo answers the app-list, flight-status, traffic, forecast, video-link services and
+// the video thumbnails itself and puts the device by its harbour, so that the app list, every
+// place screen, the weather labels and the videos work offline; what the user set explicitly
+// stays.
 void pointServicesAtDemo(const serve::ConfigurationService& demo) {
     auto& settings = platform::Settings::shared();
     for (const auto& service :
-         {appListServiceSetting, flightsServiceSetting, trafficServiceSetting, weatherServiceSetting}) {
+         {appListServiceSetting, flightsServiceSetting, trafficServiceSetting, weatherServiceSetting,
+          videoLinkServiceSetting, videoThumbnailServiceSetting}) {
         if (!settings.explicitValue(service)) {
             settings.override(service, demo.address());
         }

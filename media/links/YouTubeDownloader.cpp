@@ -1,6 +1,6 @@
 #include "media/links/YouTubeDownloader.h"
 
-#include "media/links/WebAddress.h"
+#include "media/links/MediaAddress.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/net/HttpClient.h"
 #include "runtime/VelkResourceHandler.h"

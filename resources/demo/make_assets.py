@@ -1,15 +1,17 @@
 #!/usr/bin/env python3
-"""Makes every asset of the demo app: its pictures, its animated GIF and its theme tone.
+"""Makes every asset of the demo app: its pictures, its animated GIF, its theme tone and its videos.
 
 Nothing is taken from elsewhere: each picture is computed pixel by pixel, the tone is a
-synthesized chime. The tab icons go to the top of the bundle, where configured icon names
+synthesized chime, the videos' frames are computed here and encoded by ffmpeg. The tab icons go to the top of the bundle, where configured icon names
 resolve; everything else stays in resources/demo/. Run from anywhere:
     python3 resources/demo/make_assets.py
 """
 
 import math
 import pathlib
+import shutil
 import struct
+import subprocess
 import wave
 import zlib
 
@@ -170,6 +172,66 @@ def chime(path, seconds=4.0, rate=16000):
         out.writeframes(bytes(samples))
 
 
+def panorama(x, y, t, width=256, height=128):
+    """The harbour all round, as an equirectangular picture: sky above the horizon, the sea below
+    with waves that roll by, a lighthouse due ahead and the sun behind the viewer."""
+    horizon = height / 2
+    if y < horizon:
+        colour = mix((28, 44, 92), (236, 150, 96), y / horizon)
+        if math.hypot(x - width * 0.75, y - horizon + 18) < 10:
+            colour = (255, 226, 150)
+        if abs(x - width / 2) < 4 and y > horizon - 30:
+            colour = (240, 240, 240) if (y // 6) % 2 else (200, 40, 40)
+    else:
+        depth = (y - horizon) / horizon
+        colour = mix((40, 86, 120), (12, 34, 58), depth)
+        if math.sin(y * 0.9 + math.sin(x * 0.1 + t * 6) * 2) > 0.9:
+            colour = mix(colour, (236, 170, 120), 0.5 * (1 - depth))
+    return colour
+
+
+def write_movie(path, width, height, frames, pixel, rate=10):
+    """Frames computed here, encoded by ffmpeg (H.264 in MP4). Without ffmpeg the movie is kept."""
+    ffmpeg = shutil.which("ffmpeg")
+    if ffmpeg is None:
+        print(f"ffmpeg is missing: {path.name} is left as it is")
+        return
+    raw = bytearray()
+    for step in range(frames):
+        for y in range(height):
+            for x in range(width):
+                raw.extend(pixel(x, y, step / rate))
+    path.parent.mkdir(exist_ok=True)
+    subprocess.run([ffmpeg, "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s",
+                    f"{width}x{height}", "-r", str(rate), "-i", "-", "-c:v", "libx264", "-pix_fmt", "yuv420p",
+                    "-fflags", "+bitexact", str(path)], input=bytes(raw), check=True)
+
+
+def write_thumbnail(path, width, height, pixel):
+    """One frame as a JPEG, the form the video site's thumbnails take."""
+    ffmpeg = shutil.which("ffmpeg")
+    if ffmpeg is None:
+        return
+    raw = bytearray()
+    for y in range(height):
+        for x in range(width):
+            raw.extend(pixel(x, y, 0))
+    path.parent.mkdir(parents=True, exist_ok=True)
+    subprocess.run([ffmpeg, "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s",
+                    f"{width}x{height}", "-i", "-", "-frames:v", "1", str(path)], input=bytes(raw), check=True)
+
+
+def camera_call(x, y, t, width=160, height=240):
+    """The caller: a face on a teal wall that nods."""
+    colour = mix((30, 120, 130), (10, 60, 70), y / height)
+    nod = 6 * math.sin(t * 2 * math.pi)
+    if math.hypot(x - width / 2, y - height * 0.4 - nod) < 40:
+        colour = (240, 200, 160)
+    if y > height * 0.7 and abs(x - width / 2) < 60:
+        colour = (60, 60, 140)
+    return colour
+
+
 def main():
     # Pictures are drawn at twice their size in points, for the screen's scale of 2.
     write_png(DEMO / "images" / "harbour.png", 750, 1334, harbour)
@@ -181,6 +243,14 @@ def main():
     write_png(BUNDLE / "demoTabHome.png", 60, 60, icon(house))
     write_png(BUNDLE / "demoTabGallery.png", 60, 60, icon(frame))
     write_png(BUNDLE / "demoTabExtras.png", 60, 60, icon(star))
+    media_assets()
+
+
+def media_assets():
+    write_movie(DEMO / "videos" / "harbour-panorama.mp4", 256, 128, 20, panorama)
+    write_thumbnail(DEMO / "vi" / "harbour" / "0.jpg", 240, 180, lambda x, y, t: panorama(x * 256 // 240, y * 128 // 180, t))
+    # The call video is a movie of the bundle, named by the configuration.
+    write_movie(BUNDLE / "harbourCall.mp4", 160, 240, 20, camera_call)
 
 
 if __name__ == "__main__":

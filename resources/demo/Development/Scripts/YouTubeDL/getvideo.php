@@ -1,0 +1,1 @@
+{{service}}/videos/harbour-panorama.mp4
