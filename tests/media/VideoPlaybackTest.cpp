@@ -35,8 +35,8 @@ protected:
     void SetUp() override {
         MediaFixture::SetUp();
         auto& settings = platform::Settings::shared();
-        settings.override(videoLinkServiceSetting.name, server.baseUrl());
-        settings.override(videoThumbnailServiceSetting.name, server.baseUrl());
+        settings.override(videoLinkServiceSetting, server.baseUrl());
+        settings.override(videoThumbnailServiceSetting, server.baseUrl());
         serveFile("/movies/stripes.mp4", kMovies / "yellowStripeRedThenGreen.mp4", "video/mp4");
         serveFile("/vi/stripes/0.jpg", fs::path(HARROWMERE_SOURCE_DIR) / "resources/demo/images/harbour.png",
                   "image/png");
@@ -229,7 +229,7 @@ TEST_F(VideoPlaybackTest, TheDirectActionPlaysFlatOnlyWithoutTheKeyIs360) {
         {R"("youTubeURL":")" + sphereAddress() + R"(","is360":"false")", true},
         {R"("youTubeURL":3,"is360":"")", true},
     };
-    platform::Settings::shared().override(videoDefaultAddressSetting.name,
+    platform::Settings::shared().override(videoDefaultAddressSetting,
                                           "https://www.youtube.com/watch?v=stripes");
     for (const auto& c : cases) {
         const auto document =
