@@ -215,8 +215,7 @@ void VRVideoView::load(const Url& url, VRVideoType type) {
 void VRVideoView::open(const std::filesystem::path& file, std::uint64_t generation) {
     file_ = file;
     busy_ = true;
-    BackgroundQueue::global().async([weak = std::weak_ptr(self()), delegate = delegate_, file, generation,
-                                     type = type_] {
+    BackgroundQueue::global().async([weak = std::weak_ptr(self()), file, generation, type = type_] {
         const av::MediaModule* media = av::MediaModule::shared();
         auto measuring = media ? media->openVideoFile(file) : Failure{"the media module is missing"};
         auto playing = media ? media->openVideoFile(file) : Failure{"the media module is missing"};
@@ -238,7 +237,6 @@ void VRVideoView::open(const std::filesystem::path& file, std::uint64_t generati
                 view->installed(loaded, generation);
             }
         });
-        report(weak, delegate, [](VRVideoViewDelegate& to, VRVideoView& view) { to.didLoadContent(view); });
     });
 }
 
@@ -258,6 +256,11 @@ void VRVideoView::installed(std::shared_ptr<Loaded> loaded, std::uint64_t genera
     if (pendingSeek_) {
         runSeek(*std::exchange(pendingSeek_, std::nullopt));
     }
+    // Reported once the content is in place, from a worker as the kit reports, so that a
+    // delegate set just after load() hears of it too.
+    BackgroundQueue::global().async([weak = std::weak_ptr(self()), delegate = delegate_] {
+        report(weak, delegate, [](VRVideoViewDelegate& to, VRVideoView& view) { to.didLoadContent(view); });
+    });
 }
 
 void VRVideoView::play() {

@@ -37,6 +37,8 @@ protected:
         auto& settings = platform::Settings::shared();
         settings.override(videoLinkServiceSetting, server.baseUrl());
         settings.override(videoThumbnailServiceSetting, server.baseUrl());
+        // No test asks a host outside the machine.
+        settings.override(videoThumbnailPlaceholderSetting, server.url("/house-banner.png"));
         serveFile("/movies/stripes.mp4", kMovies / "yellowStripeRedThenGreen.mp4", "video/mp4");
         serveFile("/vi/stripes/0.jpg", fs::path(HARROWMERE_SOURCE_DIR) / "resources/demo/images/harbour.png",
                   "image/png");
@@ -107,10 +109,12 @@ protected:
 TEST_F(VideoPlaybackTest, RowsShowNamesAndThumbnailsAtTheConfiguredHeight) {
     playlist = openPlaylist();
     ASSERT_EQ(playlist->tableView->numberOfRowsInSection(0), 4);
-    const auto cell = std::dynamic_pointer_cast<VideoCell>(playlist->tableView->cellForRowAt({0, 0}));
-    ASSERT_NE(cell, nullptr);
+    const auto firstRow = [&] {
+        return std::dynamic_pointer_cast<VideoCell>(playlist->tableView->cellForRowAt({0, 0}));
+    };
+    ASSERT_TRUE(waitFor([&] { return firstRow() && firstRow()->videoImageView->image().has_value(); }));
+    const auto cell = firstRow();
     EXPECT_EQ(cell->label->text(), "Stripes");
-    ASSERT_TRUE(waitFor([&] { return cell->videoImageView->image().has_value(); }));
     const double width = cell->contentView()->bounds().width();
     EXPECT_EQ(cell->videoImageView->frame().size, (platform::graphics::Size{75, 75}));
     EXPECT_DOUBLE_EQ(cell->label->frame().minX(), 75 + 0.03 * width);
