@@ -1,9 +1,11 @@
 #include "media/MediaKinds.h"
 
 #include "media/Quor_teskImageGallery.h"
+#include "media/Quor_teskWebViewRecorder.h"
 #include "media/VelkDirectVRVideo.h"
 #include "media/VelkYouTubePlaylist.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/ui/controllers/LayoutRegistry.h"
 
 namespace harrowmere {
 
@@ -11,6 +13,10 @@ void registerMediaKinds(platform::ClassRegistry& registry) {
     registry.registerClass<Quor_teskImageGallery>("Quor_teskImageGallery");
     registry.registerClass<VelkYouTubePlaylist>("Quor_teskYoutubePlaylist");
     registry.registerClass<VelkDirectVRVideo>("Quor_directVRVideo");
+    registry.registerClass<Quor_teskWebViewRecorder>("Quor_teskWebViewRecorder");
+
+    auto& layouts = platform::ui::LayoutRegistry::shared();
+    VelkScreenCaptureContentView::registerLayout(layouts);
 }
 
 } // namespace harrowmere

@@ -8,6 +8,7 @@
 #include "app/program/ProgramSession.h"
 #include "app/program/Script.h"
 #include "app/program/ScriptDriver.h"
+#include "media/VelkScreenCaptureStringInterporlation.h"
 #include "media/links/YouTubeDownloader.h"
 #include "menus/VelkAllAppsList.h"
 #include "places/PoliceScannerWebViewContainerView.h"
@@ -98,7 +99,7 @@ std::unique_ptr<serve::ConfigurationService> startDemoService() {
     return service;
 }
 
-// The demo answers the app-list, flight-status, traffic, forecast, video-link services and
+// The demo answers the app-list, flight-status, traffic, forecast, video-link and search services and
 // the video thumbnails itself and puts the device by its harbour, so that the app list, every
 // place screen, the weather labels and the videos work offline; what the user set explicitly
 // stays.
@@ -106,7 +107,7 @@ void pointServicesAtDemo(const serve::ConfigurationService& demo) {
     auto& settings = platform::Settings::shared();
     for (const auto& service :
          {appListServiceSetting, flightsServiceSetting, trafficServiceSetting, weatherServiceSetting,
-          videoLinkServiceSetting, videoThumbnailServiceSetting}) {
+          videoLinkServiceSetting, videoThumbnailServiceSetting, browserSearchServiceSetting}) {
         if (!settings.explicitValue(service)) {
             settings.override(service, demo.address());
         }

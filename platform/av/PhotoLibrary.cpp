@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 namespace platform::av {
@@ -50,13 +51,18 @@ Result<fs::path> moveIntoCameraRoll(const fs::path& finished, const fs::path& ro
                                     std::string_view extension) {
     const std::lock_guard lock(namingMutex());
     std::error_code error;
+    // Pictures and movies share one numbering, as on a camera roll.
+    std::set<std::string> taken;
+    for (fs::directory_iterator entry(roll, error), end; !error && entry != end; entry.increment(error)) {
+        taken.insert(entry->path().stem().string());
+    }
     for (int number = 1; number < 100000; ++number) {
         std::array<char, 32> name{};
         std::snprintf(name.data(), name.size(), "IMG_%04d", number);
-        fs::path target = roll / (std::string(name.data()) + std::string(extension));
-        if (fs::exists(target, error)) {
+        if (taken.contains(name.data())) {
             continue;
         }
+        fs::path target = roll / (std::string(name.data()) + std::string(extension));
         fs::rename(finished, target, error);
         if (error) {
             return Failure{error.message()};

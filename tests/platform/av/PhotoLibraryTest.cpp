@@ -129,6 +129,10 @@ TEST_F(PhotoLibraryTest, ACompatibleMovieIsCopiedWholeAndAnythingElseLeavesTheRo
     EXPECT_FALSE(saveVideo(kFixtures / "truncated.mp4").ok());
     EXPECT_FALSE(saveVideo(home() / "missing.mp4").ok());
     EXPECT_EQ(filesIn(library.cameraRoll()), (std::vector<std::string>{"IMG_0001.mp4"}));
+    // One numbering for pictures and movies.
+    const auto picture = saveImage(redSquare());
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    EXPECT_EQ(picture->filename(), "IMG_0002.png");
 }
 
 TEST_F(PhotoLibraryTest, WithoutAccessNothingIsSaved) {

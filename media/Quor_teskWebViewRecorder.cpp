@@ -1,0 +1,34 @@
+#include "media/Quor_teskWebViewRecorder.h"
+
+#include "foundation/ViewExtensions.h"
+#include "platform/core/FatalError.h"
+
+namespace harrowmere {
+
+Quor_teskWebViewRecorder::Quor_teskWebViewRecorder()
+    : contentView(std::dynamic_pointer_cast<VelkScreenCaptureContentView>(
+          getViewWithAClass(VelkScreenCaptureContentView::nibName))) {
+    if (!contentView) {
+        platform::fatalError(std::string("the layout ") + VelkScreenCaptureContentView::nibName +
+                             " does not start with the browser's content view");
+    }
+}
+
+void Quor_teskWebViewRecorder::viewDidLoad() {
+    VelkViewController::viewDidLoad();
+    contentView->jsonVars = screenData->jsonVars;
+    view()->addSubview(contentView);
+}
+
+void Quor_teskWebViewRecorder::viewDidLayoutSubviews() {
+    VelkViewController::viewDidLayoutSubviews();
+    contentView->delegate = std::static_pointer_cast<Quor_teskWebViewRecorder>(shared_from_this());
+    contentView->setFrame({0, 0, view()->frame().width(), screenHeight});
+}
+
+void Quor_teskWebViewRecorder::wouldLikeToPresentInterstitial() {
+    triedToDisplayInterstitialCompletion = {};
+    loadInterstitial();
+}
+
+} // namespace harrowmere

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "foundation/VelkViewController.h"
+#include "media/VelkScreenCaptureContentView.h"
+
+#include <memory>
+
+namespace harrowmere {
+
+// The recording web browser's screen: it hosts the browser's content view and gives a
+// full-screen ad its chance after every page.
+class Quor_teskWebViewRecorder : public VelkViewController, public VelkScreenCaptureChildViewDelegate {
+public:
+    Quor_teskWebViewRecorder();
+
+    std::shared_ptr<VelkScreenCaptureContentView> contentView;
+
+    void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
+    void wouldLikeToPresentInterstitial() override;
+};
+
+} // namespace harrowmere
