@@ -15,23 +15,48 @@
 
 namespace harrowmere::program {
 platform::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(ProgramSession& session) {
+    using platform::desktop::PixelSize;
     auto* desktop = platform::desktop::DesktopModule::shared();
     if (desktop == nullptr) {
         return platform::Failure{"cannot open a window: the desktop module could not be loaded"};
     }
     const auto bounds = session.window().bounds();
     const double scale = platform::ui::Screen::main().scale();
-    auto window = desktop->openWindow("Harrowmere", static_cast<int>(std::lround(bounds.width() * scale)),
-                                      static_cast<int>(std::lround(bounds.height() * scale)));
+    const PixelSize screenPixels{static_cast<int>(std::lround(bounds.width() * scale)),
+                                 static_cast<int>(std::lround(bounds.height() * scale))};
+    const auto area = desktop->usableDisplayArea();
+    auto window = desktop->openWindow("Harrowmere", openingSize(screenPixels, area));
     if (!window) {
         return platform::Failure{window.error()};
     }
-    return std::unique_ptr<DesktopWindow>(new DesktopWindow(session, std::move(window).value(), scale));
+    // The title bar and borders take room of the usable area too, once the desktop says how much.
+    if (const auto extra = (*window)->decorations(); area && extra != PixelSize{}) {
+        const auto fitted =
+            openingSize(screenPixels, PixelSize{area->width - extra.width, area->height - extra.height});
+        if (fitted != (*window)->size()) {
+            (*window)->resize(fitted);
+        }
+    }
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(session, std::move(window).value()));
 }
 
-DesktopWindow::DesktopWindow(ProgramSession& session, std::unique_ptr<platform::desktop::NativeWindow> window,
-                             double scale)
-    : session_(session), window_(std::move(window)), scale_(scale) {
+platform::desktop::PixelSize
+DesktopWindow::openingSize(platform::desktop::PixelSize screenPixels,
+                           std::optional<platform::desktop::PixelSize> usableArea) {
+    if (!usableArea || screenPixels.width <= 0 || screenPixels.height <= 0) {
+        return screenPixels;
+    }
+    const double shrink = std::min({1.0, static_cast<double>(usableArea->width) / screenPixels.width,
+                                    static_cast<double>(usableArea->height) / screenPixels.height});
+    const auto side = [shrink](int pixels) { return std::max(1, static_cast<int>(pixels * shrink)); };
+    return {side(screenPixels.width), side(screenPixels.height)};
+}
+
+DesktopWindow::DesktopWindow(ProgramSession& session, std::unique_ptr<platform::desktop::NativeWindow> window)
+    : session_(session), window_(std::move(window)) {
+    if (const double scale = fittingScale(); scale > 0) {
+        placement_.scale = scale;
+    }
     timer_ =
         platform::RunLoop::main().scheduleTimer(frameInterval, true, [this](platform::Timer&) { tick(); });
 }
@@ -45,8 +70,17 @@ void DesktopWindow::tick() {
     presentIfChanged();
 }
 
+double DesktopWindow::fittingScale() const {
+    const auto bounds = session_.window().bounds();
+    const auto size = window_->size();
+    if (bounds.width() <= 0 || bounds.height() <= 0) {
+        return 0;
+    }
+    return std::min(size.width / bounds.width(), size.height / bounds.height());
+}
+
 platform::graphics::Point DesktopWindow::pointAt(int x, int y) const {
-    return {x / scale_, y / scale_};
+    return {(x - placement_.left) / placement_.scale, (y - placement_.top) / placement_.scale};
 }
 
 void DesktopWindow::handleEvents() {
@@ -58,6 +92,7 @@ void DesktopWindow::handleEvents() {
             session_.requestQuit();
             break;
         case Kind::exposed:
+        case Kind::resized:
             shownChanges_.reset();
             break;
         case Kind::pointerDown:
@@ -116,10 +151,16 @@ void DesktopWindow::presentIfChanged() {
     if (platform::ui::displayChangeCount() == shownChanges_) {
         return;
     }
-    const auto frame = renderTarget_.render(window, scale_);
+    const double scale = fittingScale();
+    if (scale <= 0) {
+        return;
+    }
+    const auto frame = renderTarget_.render(window, scale);
     if (!frame || !window_->show(frame->premultipliedPixels(), frame->pixelWidth(), frame->pixelHeight())) {
         return;
     }
+    const auto size = window_->size();
+    placement_ = {scale, (size.width - frame->pixelWidth()) / 2, (size.height - frame->pixelHeight()) / 2};
     // Read after drawing: the layout pass that drawing runs first is in this frame.
     shownChanges_ = platform::ui::displayChangeCount();
     ++framesPresented_;

@@ -18,10 +18,13 @@ namespace harrowmere::program {
 
 class ProgramSession;
 
-// The program's window on the desktop (the desktop module's): the device's screen at its scale, showing a new
-// frame from the renderer whenever the view tree has noted a display change. The mouse is the finger, the
-// wheel scrolls, keys type into the first responder, Escape goes back and closing the window ends the run.
-// Events are read on the main run loop by a repeating timer, which the idle rule ignores.
+// The program's window on the desktop (the desktop module's): the device's screen, opened at the
+// largest size with the screen's aspect that fits the display's usable area (never larger than
+// the screen's pixels), showing a new frame from the renderer, scaled to fit the window as a
+// person resizes it, whenever the view tree has noted a display change. The mouse is the finger
+// (mapped back to points), the wheel scrolls, keys type into the first responder, Escape goes
+// back and closing the window ends the run. Events are read on the main run loop by a repeating
+// timer, which the idle rule ignores.
 class DesktopWindow {
 public:
     static constexpr double frameInterval = 1.0 / 60;
@@ -33,27 +36,40 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
+    // The screen's pixels, made smaller with their aspect until they fit the area, if any.
+    static platform::desktop::PixelSize openingSize(platform::desktop::PixelSize screenPixels,
+                                                    std::optional<platform::desktop::PixelSize> usableArea);
+
     // Frames shown so far.
     int framesPresented() const { return framesPresented_; }
+    platform::desktop::PixelSize size() const { return window_->size(); }
 
 private:
-    DesktopWindow(ProgramSession& session, std::unique_ptr<platform::desktop::NativeWindow> window,
-                  double scale);
+    // Where the frame on screen lies in the window: its pixels per point and its top left.
+    struct Placement {
+        double scale = 1;
+        int left = 0;
+        int top = 0;
+    };
+
+    DesktopWindow(ProgramSession& session, std::unique_ptr<platform::desktop::NativeWindow> window);
 
     void tick();
     void handleEvents();
     void presentIfChanged();
     void scroll(platform::graphics::Point at, double notches);
+    // Pixels per point at which the screen fills the window without leaving it.
+    double fittingScale() const;
     platform::graphics::Point pointAt(int x, int y) const;
 
     ProgramSession& session_;
     std::unique_ptr<platform::desktop::NativeWindow> window_;
-    double scale_;
+    Placement placement_;
     // Frames are drawn into the previous frame's bitmap once it has been shown.
     platform::ui::RenderTarget renderTarget_;
     std::shared_ptr<platform::Timer> timer_;
     // The display changes that the frame on screen shows; nothing before the first frame and
-    // after the window was uncovered.
+    // after the window was uncovered or resized.
     std::optional<std::uint64_t> shownChanges_;
     bool fingerDown_ = false;
     int framesPresented_ = 0;

@@ -10,6 +10,14 @@
 
 namespace platform::desktop {
 
+// A size on the desktop, in pixels.
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const PixelSize&) const = default;
+};
+
 // What a person did to the program's window, as far as the program answers it.
 struct DesktopEvent {
     enum class Kind {
@@ -17,6 +25,8 @@ struct DesktopEvent {
         quit,
         // The window's contents were lost and must be drawn again.
         exposed,
+        // The window took another size; its contents must be drawn again to fit it.
+        resized,
         // The primary mouse button; motion comes whether or not it is held.
         pointerDown,
         pointerMove,
@@ -37,14 +47,21 @@ struct DesktopEvent {
     std::string text;
 };
 
-// A window on the desktop that takes typed text while it is open.
+// A window on the desktop that takes typed text while it is open; a person may resize it.
 class NativeWindow {
 public:
     virtual ~NativeWindow() = default;
     // The next event waiting, without blocking.
     virtual std::optional<DesktopEvent> nextEvent() = 0;
-    // Shows premultiplied ARGB pixels, rows of `width`, at the window's top left; the window is
-    // opaque. False when the window could not show them.
+    // The area the window draws, in pixels.
+    virtual PixelSize size() const = 0;
+    // What the desktop draws around that area (title bar, borders), both sides together; none
+    // when the desktop does not say.
+    virtual PixelSize decorations() const = 0;
+    virtual void resize(PixelSize size) = 0;
+    // Shows premultiplied ARGB pixels, rows of `width`, centred in the window (their top left at
+    // half the difference of the sizes, rounded down) on black; the window is opaque. False when
+    // the window could not show them.
     virtual bool show(std::span<const std::uint32_t> pixels, int width, int height) = 0;
 };
 
@@ -61,8 +78,10 @@ public:
 // opens a window or plays to the sound device. Safe on the main thread only.
 class DesktopModule {
 public:
-    virtual Result<std::unique_ptr<NativeWindow>> openWindow(const std::string& title, int width,
-                                                             int height) = 0;
+    virtual Result<std::unique_ptr<NativeWindow>> openWindow(const std::string& title, PixelSize size) = 0;
+    // The part of the main display that windows may take (without panels and docks); nothing
+    // when the desktop cannot say.
+    virtual std::optional<PixelSize> usableDisplayArea() = 0;
     virtual Result<std::unique_ptr<AudioDevice>> openAudioDevice(int sampleRate, int channels) = 0;
 
     // Loaded on the first call; nullptr, after one console line, when the module cannot be.

@@ -7,10 +7,10 @@ namespace {
 
 class SdlDesktopModule final : public DesktopModule {
 public:
-    Result<std::unique_ptr<NativeWindow>> openWindow(const std::string& title, int width,
-                                                     int height) override {
-        return SdlWindow::open(title, width, height);
+    Result<std::unique_ptr<NativeWindow>> openWindow(const std::string& title, PixelSize size) override {
+        return SdlWindow::open(title, size);
     }
+    std::optional<PixelSize> usableDisplayArea() override { return SdlWindow::usableDisplayArea(); }
     Result<std::unique_ptr<AudioDevice>> openAudioDevice(int sampleRate, int channels) override {
         return SdlAudioDevice::open(sampleRate, channels);
     }

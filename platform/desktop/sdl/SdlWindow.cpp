@@ -1,6 +1,8 @@
 #include "platform/desktop/sdl/SdlWindow.h"
 
 #include <SDL.h>
+#include <optional>
+#include <string>
 
 namespace platform::desktop {
 namespace {
@@ -26,10 +28,14 @@ std::optional<DesktopEvent> translated(const SDL_Event& event) {
     case SDL_QUIT:
         return ofKind(Kind::quit);
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
             return ofKind(Kind::exposed);
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            return ofKind(Kind::resized);
+        default:
+            return std::nullopt;
         }
-        return std::nullopt;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         if (event.button.button != SDL_BUTTON_LEFT) {
@@ -68,18 +74,27 @@ std::optional<DesktopEvent> translated(const SDL_Event& event) {
     }
 }
 
+// Nothing once SDL's video runs, else why it cannot. It is started once and kept: quitting it
+// unloads the X libraries, which lose what they keep for the life of the process.
+const std::optional<std::string>& videoFailure() {
+    static const std::optional<std::string> failure =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? std::nullopt : std::optional<std::string>(SDL_GetError());
+    return failure;
+}
+
 } // namespace
 
-Result<std::unique_ptr<NativeWindow>> SdlWindow::open(const std::string& title, int width, int height) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return Failure{std::string("cannot open a window: ") + SDL_GetError()};
+Result<std::unique_ptr<NativeWindow>> SdlWindow::open(const std::string& title, PixelSize size) {
+    if (const auto& failure = videoFailure()) {
+        return Failure{"cannot open a window: " + *failure};
     }
-    SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+    // Frames come drawn and scaled: they go straight to the window's own pixels, with no
+    // renderer for which SDL would make the window again.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          size.width, size.height, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
-        const std::string error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return Failure{"cannot open a window: " + error};
+        return Failure{std::string("cannot open a window: ") + SDL_GetError()};
     }
     SDL_StartTextInput();
     return std::unique_ptr<NativeWindow>(new SdlWindow(window));
@@ -88,7 +103,34 @@ Result<std::unique_ptr<NativeWindow>> SdlWindow::open(const std::string& title, 
 SdlWindow::~SdlWindow() {
     SDL_StopTextInput();
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::optional<PixelSize> SdlWindow::usableDisplayArea() {
+    SDL_Rect area{};
+    const bool known =
+        !videoFailure() && SDL_GetDisplayUsableBounds(0, &area) == 0 && area.w > 0 && area.h > 0;
+    return known ? std::optional<PixelSize>(PixelSize{area.w, area.h}) : std::nullopt;
+}
+
+PixelSize SdlWindow::size() const {
+    PixelSize size;
+    SDL_GetWindowSize(window_, &size.width, &size.height);
+    return size;
+}
+
+PixelSize SdlWindow::decorations() const {
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+        return {};
+    }
+    return {left + right, top + bottom};
+}
+
+void SdlWindow::resize(PixelSize size) {
+    SDL_SetWindowSize(window_, size.width, size.height);
 }
 
 std::optional<DesktopEvent> SdlWindow::nextEvent() {
@@ -113,7 +155,9 @@ bool SdlWindow::show(std::span<const std::uint32_t> pixels, int width, int heigh
     if (source == nullptr) {
         return false;
     }
-    const bool blitted = SDL_BlitSurface(source, nullptr, target, nullptr) == 0;
+    SDL_Rect placed{(target->w - width) / 2, (target->h - height) / 2, width, height};
+    const bool blitted = SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0)) == 0 &&
+                         SDL_BlitSurface(source, nullptr, target, &placed) == 0;
     SDL_FreeSurface(source);
     return blitted && SDL_UpdateWindowSurface(window_) == 0;
 }

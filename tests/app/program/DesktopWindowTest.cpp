@@ -7,6 +7,7 @@
 #include "tests/support/system/SystemFixture.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -34,13 +35,16 @@ protected:
 
     void tick() { clock().advance(DesktopWindow::frameInterval * 1.5); }
 
-    // A mouse event in window pixels, at the screen's scale of 2.
-    static void pushButtonEvent(Uint32 type, double xPoints, double yPoints) {
+    // A mouse event at a point of the screen, in the window's pixels: the frame fills the window
+    // with its aspect kept.
+    void pushButtonEvent(Uint32 type, double xPoints, double yPoints) const {
+        const auto size = desktop->size();
+        const double scale = std::min(size.width / 375.0, size.height / 667.0);
         SDL_Event event{};
         event.type = type;
         event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = static_cast<Sint32>(xPoints * 2);
-        event.button.y = static_cast<Sint32>(yPoints * 2);
+        event.button.x = static_cast<Sint32>(xPoints * scale);
+        event.button.y = static_cast<Sint32>(yPoints * scale);
         SDL_PushEvent(&event);
     }
 
@@ -87,11 +91,28 @@ TEST_F(DesktopWindowTest, AClickIsATapAtThatPointInPoints) {
     pushButtonEvent(SDL_MOUSEBUTTONUP, 150, 322);
     tick();
     EXPECT_EQ(rings, 1);
-    // Outside the button, in pixels that would be inside it were points and pixels the same.
-    pushButtonEvent(SDL_MOUSEBUTTONDOWN, 75, 161);
-    pushButtonEvent(SDL_MOUSEBUTTONUP, 75, 161);
+    // Outside the button, at pixels that would be inside it were points and pixels the same.
+    pushButtonEvent(SDL_MOUSEBUTTONDOWN, 150, 270);
+    pushButtonEvent(SDL_MOUSEBUTTONUP, 150, 270);
     tick();
     EXPECT_EQ(rings, 1);
+}
+
+TEST_F(DesktopWindowTest, TheWindowOpensAtTheLargestSizeWithTheScreensAspectThatFits) {
+    using platform::desktop::PixelSize;
+    const struct {
+        PixelSize screen;
+        std::optional<PixelSize> area;
+        PixelSize opened;
+    } cases[] = {
+        {{750, 1334}, PixelSize{1280, 1024}, {575, 1024}},  {{750, 1334}, PixelSize{1920, 1080}, {607, 1080}},
+        {{1536, 2048}, PixelSize{1280, 1024}, {768, 1024}}, {{750, 1334}, PixelSize{3840, 2160}, {750, 1334}},
+        {{750, 1334}, std::nullopt, {750, 1334}},           {{750, 1334}, PixelSize{0, -30}, {1, 1}},
+    };
+    for (const auto& example : cases) {
+        EXPECT_EQ(DesktopWindow::openingSize(example.screen, example.area), example.opened)
+            << example.screen.width << "x" << example.screen.height;
+    }
 }
 
 TEST_F(DesktopWindowTest, ClosingTheWindowEndsTheRun) {

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace harrowmere::program {
 namespace {
@@ -40,24 +39,20 @@ bool hasLineWith(const std::string& text, std::initializer_list<std::string_view
     return false;
 }
 
-class ProgramEndToEndTest : public ::testing::Test {
+class ProgramEndToEndTest : public fixtures::WorkFolderTest {
 protected:
     void SetUp() override {
-        work = fs::temp_directory_path() / ("harrowmere-e2e-" + std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
+        WorkFolderTest::SetUp();
         service =
             serve::ConfigurationService::start(fs::path(HARROWMERE_SOURCE_DIR) / "tests/app/program/fixture");
         ASSERT_NE(service, nullptr);
     }
-    void TearDown() override { fs::remove_all(work); }
 
     fixtures::ProgramOutcome run(std::vector<std::string> arguments, const std::string& script = {}) {
         arguments.insert(arguments.begin(), {"--headless", "--data-url", service->dataURL("FIXTURE")});
         return runHarrowmere(arguments, work, script);
     }
 
-    fs::path work;
     std::unique_ptr<serve::ConfigurationService> service;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace harrowmere::program::fixtures {
 namespace {
@@ -44,6 +45,18 @@ ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
     outcome.standardOutput = contentsOf(output);
     outcome.standardError = contentsOf(errors);
     return outcome;
+}
+
+void WorkFolderTest::SetUp() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    work = std::filesystem::temp_directory_path() /
+           ("harrowmere-" + std::string(test->test_suite_name()) + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+}
+
+void WorkFolderTest::TearDown() {
+    std::filesystem::remove_all(work);
 }
 
 } // namespace harrowmere::program::fixtures

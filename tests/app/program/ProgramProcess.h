@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,14 @@ ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
                              const std::filesystem::path& workFolder, const std::string& standardInput = {},
                              const std::string& environment = {},
                              const std::filesystem::path& program = HARROWMERE_PROGRAM);
+
+// A test that runs the program in a new work folder of its own, removed when the test ends.
+class WorkFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::filesystem::path work;
+};
 
 } // namespace harrowmere::program::fixtures

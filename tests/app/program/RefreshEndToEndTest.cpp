@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace harrowmere::program {
 namespace {
@@ -13,18 +12,14 @@ namespace fs = std::filesystem;
 // The demo's two apps, served as harrowmere-serve serves a folder: the demo with tabs and Harbour
 // Lite without. Every reload, whichever way it starts, must end with the new root taking taps
 // and no loading screen left over it; each `expect` also fails on text under a cover.
-class RefreshEndToEndTest : public ::testing::Test {
+class RefreshEndToEndTest : public fixtures::WorkFolderTest {
 protected:
     void SetUp() override {
-        work = fs::temp_directory_path() / ("harrowmere-refresh-" + std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
+        WorkFolderTest::SetUp();
         service = serve::ConfigurationService::start(fs::path(HARROWMERE_SOURCE_DIR) / "resources/demo");
         ASSERT_NE(service, nullptr);
     }
-    void TearDown() override { fs::remove_all(work); }
 
-    fs::path work;
     std::unique_ptr<serve::ConfigurationService> service;
 };
 

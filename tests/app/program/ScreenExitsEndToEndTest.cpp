@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace harrowmere::program {
 namespace {
@@ -13,17 +12,7 @@ using fixtures::runHarrowmere;
 
 // Screens that end by themselves, run as a person would meet them: each must leave the app
 // usable, its bars where they belong.
-class ScreenExitsEndToEndTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        work = fs::temp_directory_path() / ("harrowmere-exits-" + std::to_string(::getpid()));
-        fs::remove_all(work);
-        fs::create_directories(work);
-    }
-    void TearDown() override { fs::remove_all(work); }
-
-    fs::path work;
-};
+using ScreenExitsEndToEndTest = fixtures::WorkFolderTest;
 
 TEST_F(ScreenExitsEndToEndTest, AfterTheLoadingSequenceAndBackTheBarSitsBelowTheStatusBar) {
     const auto outcome = runHarrowmere({"--demo", "--headless", "--script", "-"}, work,
