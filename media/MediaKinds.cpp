@@ -3,6 +3,7 @@
 #include "media/Quor_teskImageGallery.h"
 #include "media/Quor_teskWebViewRecorder.h"
 #include "media/VelkDirectVRVideo.h"
+#include "media/VelkVideoCall.h"
 #include "media/VelkYouTubePlaylist.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
@@ -14,9 +15,11 @@ void registerMediaKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkYouTubePlaylist>("Quor_teskYoutubePlaylist");
     registry.registerClass<VelkDirectVRVideo>("Quor_directVRVideo");
     registry.registerClass<Quor_teskWebViewRecorder>("Quor_teskWebViewRecorder");
+    registry.registerClass<VelkVideoCall>("VelkVideoCall");
 
     auto& layouts = platform::ui::LayoutRegistry::shared();
     VelkScreenCaptureContentView::registerLayout(layouts);
+    VelkVideoCallView::registerLayout(layouts);
 }
 
 } // namespace harrowmere
