@@ -60,7 +60,7 @@ MovieFacts readMovie(const fs::path& file) {
     return facts;
 }
 
-class FinishedRecordings : public ScreenCaptureViewDelegate {
+class FinishedRecordings final : public ScreenCaptureViewDelegate {
 public:
     void recordingFinished(std::optional<platform::Url> outputURL) override { finished.push_back(outputURL); }
     std::vector<std::optional<platform::Url>> finished;
