@@ -101,6 +101,9 @@ public:
     // video of a video-call item there. An id that names an action embeds nothing and runs
     // nothing. The application's current screen stays this one.
     virtual void addViewController(const std::shared_ptr<platform::ui::View>& screenView);
+    // After a full-screen ad, a screen left without child controllers takes its embedded
+    // screens back, in their order.
+    void interstitialDidDismissScreen() override;
     // Shows again the archived pictures of image elements after a new one was archived.
     void refreshScreen();
     void reloadArchivedImage(const std::shared_ptr<platform::ui::View>& element);

@@ -89,6 +89,16 @@ void VelkUltimateScreenCreator::addViewController(const std::shared_ptr<platform
     childViewContrs.push_back(child);
 }
 
+void VelkUltimateScreenCreator::interstitialDidDismissScreen() {
+    VelkViewController::interstitialDidDismissScreen();
+    if (childViewContrs.empty() || !children().empty()) {
+        return;
+    }
+    for (const auto& child : childViewContrs) {
+        addChild(child);
+    }
+}
+
 void VelkUltimateScreenCreator::addVideoChild(const VelkItem& item, const platform::graphics::Rect& frame) {
     const auto gravity = videoGravityOf(screenData->jsonVars);
     auto container = std::make_shared<platform::ui::View>(frame);

@@ -59,6 +59,24 @@ TEST_F(EmbeddedScreens, aChildScreenFillsItsRectangleWithoutAdsAndItsButtonsWork
     EXPECT_NE(std::dynamic_pointer_cast<OpenedScreen>(navigation->topViewController()), nullptr);
 }
 
+TEST_F(EmbeddedScreens, afterAFullScreenAdAHostWithoutChildrenTakesItsEmbeddedScreensBack) {
+    setScreens(R"([{"itemId":"host","itemType":"Velk_ultimatScreenCreator","elements":[
+        {"itemType":"customScreen","frame":"{{0, 0}, {100, 100}}","loadScreenWithItemId":"first","left":"0","top":"0","width":"1","height":"1"},
+        {"itemType":"customScreen","frame":"{{0, 120}, {100, 100}}","loadScreenWithItemId":"second","left":"0","top":"0","width":"1","height":"1"}]},
+        {"itemId":"first","itemType":"OpenedScreen"},{"itemId":"second","itemType":"OpenedScreen"}])");
+    const auto host = showScreen("host");
+    ASSERT_EQ(host->childViewContrs.size(), 2u);
+    const auto embedded = host->childViewContrs;
+
+    host->interstitialDidDismissScreen();
+    EXPECT_EQ(host->children(), embedded);
+    for (const auto& child : embedded) {
+        child->removeFromParent();
+    }
+    host->interstitialDidDismissScreen();
+    EXPECT_EQ(host->children(), embedded);
+}
+
 TEST_F(EmbeddedScreens, anActionOrAnUnknownIdEmbedsNothingAndRunsNothing) {
     for (const std::string id : {"alert", "nobody"}) {
         SCOPED_TRACE(id);
