@@ -115,4 +115,25 @@ void matchCityToPlacemark(const kits::Placemark& placemark, const std::vector<Ci
     });
 }
 
+void locateListedCity(const std::shared_ptr<kits::LocationManager>& locationManager,
+                      const std::vector<City>& cities, const StateNames& stateNames, CityHandOver handOver) {
+    const auto device = locationManager->location();
+    if (!device) {
+        handOver(std::nullopt);
+        return;
+    }
+    std::make_shared<kits::Geocoder>()->reverseGeocodeLocation(
+        *device, [locationManager, cities, stateNames, handOver = std::move(handOver)](
+                     std::vector<kits::Placemark> placemarks, std::optional<kits::GeocodingError> error) {
+            if (error) {
+                platform::consoleLine("error: " + error->description);
+            }
+            if (error || placemarks.empty() || !placemarks.front().addressDictionary) {
+                handOver(std::nullopt);
+                return;
+            }
+            matchCityToPlacemark(placemarks.front(), cities, stateNames, locationManager, handOver);
+        });
+}
+
 } // namespace harrowmere::GetCraigData

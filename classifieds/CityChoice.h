@@ -24,6 +24,12 @@ void matchCityToPlacemark(const platform::kits::Placemark& placemark, const std:
                           const std::shared_ptr<platform::kits::LocationManager>& locationManager,
                           CityHandOver handOver);
 
+// The listed city where the device is: its location reverse-geocoded, then matched as above.
+// Hands nothing over when there is no location, the geocoder fails (printed as "error: " and
+// its description) or its place has no address.
+void locateListedCity(const std::shared_ptr<platform::kits::LocationManager>& locationManager,
+                      const std::vector<City>& cities, const StateNames& stateNames, CityHandOver handOver);
+
 // Geocodes every candidate at once and calls the completion once, on the main queue, with
 // the label of the one nearest to the location manager's current location: of equal
 // distances the earlier reply wins; empty text when none could be measured.

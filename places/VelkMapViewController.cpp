@@ -1,10 +1,7 @@
 #include "places/VelkMapViewController.h"
 
-#include "foundation/AssetImage.h"
-#include "foundation/ImageExtensions.h"
 #include "foundation/ItemSettings.h"
-#include "foundation/UI.h"
-#include "foundation/ViewExtensions.h"
+#include "places/MapTypeChooser.h"
 #include "places/PlaceAddress.h"
 #include "places/PlacesConsole.h"
 #include "places/VelkMapJSONSerialization.h"
@@ -45,13 +42,7 @@ VelkMapViewController::VelkMapViewController()
     mapView->myLocationEnabled = true;
     mapView->setCompassButtonEnabled(true);
     mapView->setMyLocationButtonEnabled(true);
-    if (const auto icon = assetImage("mapIcon")) {
-        terrainButton->setImage(colored(*icon, platform::graphics::colors::lightGray),
-                                ui::controlState::Normal);
-    }
-    UI::addShadow(*terrainButton);
-    terrainButton->setBackgroundColor(platform::graphics::colors::white);
-    terrainButton->setImageEdgeInsets({13, 13, 13, 13});
+    styleMapTypeButton(*terrainButton);
     activityIndicator->setColor(platform::graphics::colors::black);
     activityIndicator->startAnimating();
     locationManager->requestAlwaysAuthorization();
@@ -113,7 +104,7 @@ void VelkMapViewController::viewDidLoad() {
 void VelkMapViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     mapView->setFrame(view()->bounds());
-    positionTerrainButton();
+    placeMapTypeButton(*terrainButton, *mapView);
     if (!ran) {
         auto category =
             std::make_shared<ui::BarButtonItem>("Category", ui::BarButtonItemStyle::Plain,
@@ -126,19 +117,7 @@ void VelkMapViewController::viewDidLayoutSubviews() {
         navigationItem()->setRightBarButtonItem(category);
         ran = true;
     }
-    terrainButton->layer().setCornerRadius(terrainButton->frame().size.width / 2);
     activityIndicator->setFrame({view()->bounds().size.width - 52, 2, 50, 50});
-}
-
-void VelkMapViewController::positionTerrainButton() {
-    mapView->layoutIfNeeded();
-    const double mapHeight = mapView->frame().size.height;
-    performWithAction(
-        [this, mapHeight](ui::View& match) {
-            const auto size = match.frame().size;
-            terrainButton->setFrame({5, mapHeight - size.height - 5, size.width, size.height});
-        },
-        *mapView, "MapRoundButtonInk");
 }
 
 void VelkMapViewController::setLocation() {
@@ -344,31 +323,8 @@ void VelkMapViewController::selectedItem(const std::string& itemName) {
     reloadMarkers();
 }
 
-std::vector<ActionProperty> VelkMapViewController::mapTypeActions() {
-    return {{"None", kits::MapType::none},
-            {"Hybrid", kits::MapType::hybrid},
-            {"Terrain", kits::MapType::terrain},
-            {"Normal", kits::MapType::normal},
-            {"Satellite", kits::MapType::satellite}};
-}
-
 void VelkMapViewController::presentUpdateTerrainAlert() {
-    auto sheet = std::make_shared<ui::AlertController>("Update Terrain", "Please select a terrain type",
-                                                       ui::AlertControllerStyle::ActionSheet);
-    for (const auto& [name, type] : mapTypeActions()) {
-        const auto style =
-            type == mapView->mapType() ? ui::AlertActionStyle::Destructive : ui::AlertActionStyle::Default;
-        sheet->addAction(std::make_shared<ui::AlertAction>(
-            name, style, [map = std::weak_ptr<kits::MapView>(mapView), chosen = type](auto&) {
-                if (const auto shown = map.lock()) {
-                    shown->setMapType(chosen);
-                }
-            }));
-    }
-    sheet->popoverPresentationController().sourceView = mapView;
-    sheet->popoverPresentationController().sourceRect = terrainButton->frame();
-    sheet->addAction(std::make_shared<ui::AlertAction>("Cancel", ui::AlertActionStyle::Cancel));
-    present(sheet, true);
+    present(makeMapTypeSheet(mapView, *terrainButton), true);
 }
 
 bool VelkMapViewController::didTapMarker(kits::MapView&, kits::MapMarker& marker) {

@@ -21,12 +21,6 @@ class Timer;
 
 namespace harrowmere {
 
-// A map type of the map-type sheet and its name there.
-struct ActionProperty {
-    std::string name;
-    platform::kits::MapType type;
-};
-
 // The places of one screen item as markers on a full-screen map. With a search radius only
 // the places within it of the map's centre (and of the chosen category) are shown, refreshed
 // 0.2 s after the camera stops. A round button chooses the map type; a marker offers
@@ -75,7 +69,6 @@ public:
     void refreshVisibleMarkers();
     void rightBarButtonItemTapped();
     void presentUpdateTerrainAlert();
-    static std::vector<ActionProperty> mapTypeActions();
     void displayInfo(const platform::kits::MapMarker& marker);
     void openDirections(const platform::kits::Coordinate& to);
     void openScreen(const std::string& itemId);
@@ -89,7 +82,6 @@ public:
 private:
     std::shared_ptr<VelkMapViewController> self();
     void finishLoading(PlaceList places, std::vector<std::string> sortedCategories);
-    void positionTerrainButton();
     // Queues a radius refresh from a background hop, as a cancellable main-queue operation.
     void queueRefresh();
     void cancelQueuedRefreshes();

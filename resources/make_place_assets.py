@@ -67,9 +67,10 @@ def triangle(x, y):
     return (255, 255, 255, 255) if 0.15 <= x <= 0.9 and abs(y - 0.5) <= (0.9 - x) * 0.5 / 0.75 else None
 
 
-save_png("locationIcon@2x.png", 120, pin((220, 60, 50, 255)))
-save_png("mapIcon@2x.png", 60, folded_map)
-save_png("1-27@2x.png", 44, pin((40, 40, 40, 255)))
-save_png("badge@2x.png", 44, shield)
-save_png("blueCircle@2x.png", 160, disc)
-save_png("playTri-1@2x.png", 80, triangle)
+if __name__ == "__main__":
+    save_png("locationIcon@2x.png", 120, pin((220, 60, 50, 255)))
+    save_png("mapIcon@2x.png", 60, folded_map)
+    save_png("1-27@2x.png", 44, pin((40, 40, 40, 255)))
+    save_png("badge@2x.png", 44, shield)
+    save_png("blueCircle@2x.png", 160, disc)
+    save_png("playTri-1@2x.png", 80, triangle)

@@ -2,6 +2,7 @@
 
 #include "addons/AddonKinds.h"
 #include "builder/screens/BuilderKinds.h"
+#include "classifieds/ClassifiedKinds.h"
 #include "foundation/VelkViewController.h"
 #include "games/GameKinds.h"
 #include "media/MediaKinds.h"
@@ -18,6 +19,7 @@ void registerProgramKinds(platform::ClassRegistry& registry) {
     registerGameKinds(registry);
     registerAddonKinds(registry);
     registerPlaceKinds(registry);
+    registerClassifiedKinds(registry);
     registerBuilderKinds(registry);
     registerMediaKinds(registry);
     // The platform finds every class by its name, the base screen too: an item of type

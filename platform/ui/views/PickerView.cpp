@@ -40,6 +40,7 @@ void PickerView::loadIfNeeded() {
         return;
     }
     needsReload_ = false;
+    delegateRowViews_.clear();
     const auto source = dataSource();
     const int count = source ? std::max(0, source->numberOfComponents(*this)) : 0;
     components_.resize(static_cast<std::size_t>(count));
@@ -231,8 +232,16 @@ void PickerView::layoutSubviews() {
             const auto key = std::make_pair(component, row);
             const auto previous = rowViews_.find(key);
             const std::shared_ptr<View> reusing = previous == rowViews_.end() ? nullptr : previous->second;
-            std::shared_ptr<View> view =
-                listener ? listener->viewForRow(*this, row, component, reusing) : nullptr;
+            // A row's own view is asked for when the row comes into view or the picker reloads,
+            // not at every layout pass: a delegate that makes a new view each time would
+            // otherwise start the next pass.
+            std::shared_ptr<View> view = delegateRowViews_.contains(key) ? reusing : nullptr;
+            if (!view && listener) {
+                view = listener->viewForRow(*this, row, component, reusing);
+                if (view) {
+                    delegateRowViews_.insert(key);
+                }
+            }
             if (!view) {
                 auto label = std::dynamic_pointer_cast<Label>(reusing);
                 if (!label) {
@@ -253,6 +262,9 @@ void PickerView::layoutSubviews() {
     for (const auto& [key, view] : rowViews_) {
         if (!shown.contains(key) || shown[key] != view) {
             view->removeFromSuperview();
+        }
+        if (!shown.contains(key)) {
+            delegateRowViews_.erase(key);
         }
     }
     for (const auto& [key, view] : shown) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ private:
     std::vector<Component> components_;
     // The delegate's row views in view, by component and row.
     std::map<std::pair<int, int>, std::shared_ptr<View>> rowViews_;
+    // The rows in view whose view the delegate made.
+    std::set<std::pair<int, int>> delegateRowViews_;
     std::shared_ptr<PanGestureRecognizer> pan_;
     // The selection band's height: the first wheel's rows'.
     double bandHeight_ = defaultRowHeight;
