@@ -97,6 +97,8 @@ void registerCraigsListFilterView(ui::LayoutRegistry& registry) {
             std::vector<std::string>{"Most Recent", "Lowest Price", "Highest Price"});
         page->filterSegment->setSelectedSegmentIndex(0);
         page->hasImageToggle->setOn(true);
+        page->citiesPicker->setClipsToBounds(true);
+        page->subCatagories->setClipsToBounds(true);
         page->imagesOnlyLabel = std::make_shared<ui::Label>();
         page->imagesOnlyLabel->setText("Only posts with pictures");
         page->applyFiltersButton->setTitle("Apply Filters", ui::controlState::Normal);

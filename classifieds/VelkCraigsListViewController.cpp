@@ -277,6 +277,7 @@ void VelkCraigsListViewController::showPicker(std::vector<std::string> rows, Dat
     pickerViewBackground->setFrame({0, height - 0.4 * height, header->frame().size.width, 0.4 * height});
     pickerViewBackground->setBackgroundColor(platform::graphics::colors::white);
     auto picker = std::make_shared<ui::PickerView>(pickerViewBackground->bounds());
+    picker->setClipsToBounds(true);
     picker->setDelegate(self());
     picker->setDataSource(self());
     header->picker = picker;

@@ -8,6 +8,7 @@
 #include "app/program/ProgramSession.h"
 #include "app/program/Script.h"
 #include "app/program/ScriptDriver.h"
+#include "classifieds/PostingSearch.h"
 #include "media/VelkScreenCaptureStringInterporlation.h"
 #include "media/links/YouTubeDownloader.h"
 #include "menus/VelkAllAppsList.h"
@@ -99,10 +100,10 @@ std::unique_ptr<serve::ConfigurationService> startDemoService() {
     return service;
 }
 
-// The demo answers the app-list, flight-status, traffic, forecast, video-link and search services and
-// the video thumbnails itself and puts the device by its harbour, so that the app list, every
-// place screen, the weather labels and the videos work offline; what the user set explicitly
-// stays.
+// The demo answers the app-list, flight-status, traffic, forecast, video-link, search and
+// classified-ads services and the video thumbnails itself and puts the device by its harbour,
+// so that the app list, every place screen, the weather labels, the videos and the listings
+// work offline; what the user set explicitly stays.
 void pointServicesAtDemo(const serve::ConfigurationService& demo) {
     auto& settings = platform::Settings::shared();
     for (const auto& service :
@@ -114,6 +115,9 @@ void pointServicesAtDemo(const serve::ConfigurationService& demo) {
     }
     if (!settings.explicitValue(weatherKeySetting)) {
         settings.override(weatherKeySetting, "demo");
+    }
+    if (!settings.explicitValue(classifiedsSiteSetting)) {
+        settings.override(classifiedsSiteSetting, demo.address() + "/classifieds/{city}");
     }
     if (!settings.explicitValue(platform::kits::LocationServices::fixSetting)) {
         settings.override(platform::kits::LocationServices::fixSetting, "50.3755,-4.1427");

@@ -80,6 +80,14 @@ ServiceAnswer serveFile(const std::filesystem::path& folder, std::string_view pa
     if (!file) {
         return status(403, "Forbidden");
     }
+    // Search endpoints have addresses without an extension; a folder serves them from the JSON
+    // file of that name.
+    std::error_code ignored;
+    if (!file->has_extension() && !std::filesystem::exists(*file, ignored)) {
+        if (const auto json = fileInside(folder, std::string(path) + ".json")) {
+            return fileAnswer(*json, serviceAddress);
+        }
+    }
     return fileAnswer(*file, serviceAddress);
 }
 

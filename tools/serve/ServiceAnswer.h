@@ -43,8 +43,9 @@ std::optional<std::filesystem::path> fileInside(const std::filesystem::path& fol
                                                 std::string_view relative);
 
 // Answers one request for the files of `folder`: the configuration POST answers
-// "apps/<appid>.json", every other GET, HEAD or POST a file of the folder; neither follows a
-// link out of the folder. `path` is percent-decoded and without the query; `serviceAddress`
+// "apps/<appid>.json", every other GET, HEAD or POST a file of the folder (a path without an
+// extension that names no file, the JSON file of that name); neither follows a link out of
+// the folder. `path` is percent-decoded and without the query; `serviceAddress`
 // is "http://127.0.0.1:<port>".
 ServiceAnswer answerServiceRequest(const std::filesystem::path& folder, std::string_view method,
                                    std::string_view path, std::string_view body,

@@ -27,6 +27,8 @@ protected:
         writeFile(folder() / "apps" / "DEMO1.json", R"({"image": "{{service}}/images/a.png"})");
         writeFile(folder() / "images" / "a.png", "png bytes");
         writeFile(folder() / "Desktop" / "Scripts" / "v2" / "GetApps.php", R"({"result": []})");
+        writeFile(folder() / "search" / "sss.json", R"([["{{service}}"]])");
+        writeFile(folder() / "search" / "plain", "as it is");
         fs::create_directory_symlink(base, folder() / "escape");
         fs::create_symlink(base / "secret.txt", folder() / "apps" / "EVIL.json");
     }
@@ -79,6 +81,10 @@ TEST_F(ConfigurationServiceTest, OtherPathsAreFilesOfTheFolderAndNeverOutsideIt)
         {"/images/a.png", 200, "image/png"},
         {"/Desktop/Scripts/v2/GetApps.php", 200, "application/json; charset=utf-8"},
         {"/images/missing.png", 404, "text/plain"},
+        {"/search/sss", 200, "application/json; charset=utf-8"},
+        {"/search/plain", 200, "application/octet-stream"},
+        {"/search/none", 404, "text/plain"},
+        {"/../secret", 403, "text/plain"},
         {"/images", 404, "text/plain"},
         {"/../secret.txt", 403, "text/plain"},
         {"/images/../../secret.txt", 403, "text/plain"},
@@ -90,6 +96,7 @@ TEST_F(ConfigurationServiceTest, OtherPathsAreFilesOfTheFolderAndNeverOutsideIt)
         EXPECT_EQ(answer.contentType, example.contentType) << example.path;
         EXPECT_EQ(answer.body.find("outside"), std::string::npos) << example.path;
     }
+    EXPECT_EQ(ask("GET", "/search/sss").body, R"([["http://127.0.0.1:8"]])");
 }
 
 TEST_F(ConfigurationServiceTest, ServesOnLoopbackAndNamesTheDataUrlOfEachApp) {
