@@ -31,8 +31,8 @@ void ClassifiedsFixture::SetUp() {
     AdSettings::shared() = AdSettings();
     AdSettings::shared().adsOn = false;
     auto& settings = platform::Settings::shared();
-    settings.override(platform::net::Reachability::overrideSetting.name, "online");
-    settings.override(classifiedsSiteSetting.name, server.url("/site/{city}"));
+    settings.override(platform::net::Reachability::overrideSetting, "online");
+    settings.override(classifiedsSiteSetting, server.url("/site/{city}"));
     location().reset();
     location().setAuthorizationStatus(platform::kits::AuthorizationStatus::authorizedWhenInUse);
     location().setFix(springfield);
