@@ -93,6 +93,8 @@ void PickerView::selectRow(int row, int component, bool) {
         return;
     }
     components_[static_cast<std::size_t>(component)].selected = row;
+    // The wheel turned: every row in view is asked for again, offered its old view.
+    delegateRowViews_.clear();
     setNeedsLayout();
 }
 
@@ -232,9 +234,9 @@ void PickerView::layoutSubviews() {
             const auto key = std::make_pair(component, row);
             const auto previous = rowViews_.find(key);
             const std::shared_ptr<View> reusing = previous == rowViews_.end() ? nullptr : previous->second;
-            // A row's own view is asked for when the row comes into view or the picker reloads,
-            // not at every layout pass: a delegate that makes a new view each time would
-            // otherwise start the next pass.
+            // A row's own view is asked for when the row comes into view, the wheel turns or the
+            // picker reloads, not at every layout pass: a delegate that makes a new view each
+            // time would otherwise start the next pass.
             std::shared_ptr<View> view = delegateRowViews_.contains(key) ? reusing : nullptr;
             if (!view && listener) {
                 view = listener->viewForRow(*this, row, component, reusing);

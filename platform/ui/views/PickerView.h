@@ -94,7 +94,7 @@ private:
     std::vector<Component> components_;
     // The delegate's row views in view, by component and row.
     std::map<std::pair<int, int>, std::shared_ptr<View>> rowViews_;
-    // The rows in view whose view the delegate made.
+    // The rows in view whose view the delegate made since the wheel last turned.
     std::set<std::pair<int, int>> delegateRowViews_;
     std::shared_ptr<PanGestureRecognizer> pan_;
     // The selection band's height: the first wheel's rows'.

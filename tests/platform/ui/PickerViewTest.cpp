@@ -110,5 +110,31 @@ TEST_F(PickerViewTest, RowViewsFromTheDelegateStandInForTitlesAndAreOfferedBackF
     EXPECT_GT(swatches->reused, 0);
 }
 
+TEST_F(PickerViewTest, ADelegateThatMakesANewViewEveryTimeLetsTheLayoutSettle) {
+    struct Fresh final : PickerViewDataSource, PickerViewDelegate {
+        int numberOfComponents(PickerView&) override { return 1; }
+        int numberOfRowsInComponent(PickerView&, int) override { return 5; }
+        std::shared_ptr<View> viewForRow(PickerView&, int, int, const std::shared_ptr<View>&) override {
+            ++made;
+            return std::make_shared<Label>();
+        }
+        int made = 0;
+    };
+    auto fresh = std::make_shared<Fresh>();
+    picker->setDataSource(fresh);
+    picker->setDelegate(fresh);
+    picker->layoutIfNeeded();
+    const int afterLoad = fresh->made;
+    EXPECT_GT(afterLoad, 0);
+    clock().advance(1);
+    picker->layoutIfNeeded();
+    EXPECT_EQ(fresh->made, afterLoad) << "the rows in view keep their views until the wheel turns";
+    picker->selectRow(2, 0, false);
+    picker->layoutIfNeeded();
+    clock().advance(1);
+    EXPECT_GT(fresh->made, afterLoad);
+    EXPECT_NE(picker->viewForRow(2, 0), nullptr);
+}
+
 } // namespace
 } // namespace platform::ui
