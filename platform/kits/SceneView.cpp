@@ -3,6 +3,7 @@
 #include "platform/kits/Scene.h"
 #include "platform/kits/SceneRenderer.h"
 #include "platform/ui/events/PanGestureRecognizer.h"
+#include "platform/ui/events/PinchGestureRecognizer.h"
 #include "platform/ui/views/DisplayChanges.h"
 
 #include <algorithm>
@@ -48,10 +49,10 @@ void SceneView::setPointOfView(std::shared_ptr<SceneNode> node) {
 
 void SceneView::setAllowsCameraControl(bool allows) {
     allowsCameraControl_ = allows;
-    if (!allows || hasPanRecognizer_) {
+    if (!allows || hasCameraRecognizers_) {
         return;
     }
-    hasPanRecognizer_ = true;
+    hasCameraRecognizers_ = true;
     const std::weak_ptr<View> weakSelf = weak_from_this();
     addGestureRecognizer(
         std::make_shared<ui::PanGestureRecognizer>([weakSelf](ui::GestureRecognizer& sender) {
@@ -63,6 +64,23 @@ void SceneView::setAllowsCameraControl(bool allows) {
             const auto moved = pan.translationIn(self.get());
             pan.setTranslation({0, 0}, self.get());
             self->orbitCamera(moved.x, moved.y);
+        }));
+    addGestureRecognizer(
+        std::make_shared<ui::PinchGestureRecognizer>([weakSelf](ui::GestureRecognizer& sender) {
+            const auto self = std::static_pointer_cast<SceneView>(weakSelf.lock());
+            const auto& pinch = static_cast<const ui::PinchGestureRecognizer&>(sender);
+            if (!self ||
+                (pinch.state() != ui::GestureState::Began && pinch.state() != ui::GestureState::Changed)) {
+                return;
+            }
+            // The recogniser's scale is since the pinch began; the camera moves by what changed.
+            if (pinch.state() == ui::GestureState::Began) {
+                self->pinchScaleApplied_ = 1;
+            }
+            if (self->pinchScaleApplied_ > 0) {
+                self->zoomCamera(pinch.scale() / self->pinchScaleApplied_);
+            }
+            self->pinchScaleApplied_ = pinch.scale();
         }));
 }
 

@@ -37,7 +37,8 @@ private:
     std::shared_ptr<Scene> scene_;
     std::shared_ptr<SceneNode> pointOfView_;
     bool allowsCameraControl_ = false;
-    bool hasPanRecognizer_ = false;
+    bool hasCameraRecognizers_ = false;
+    double pinchScaleApplied_ = 1;
 };
 
 } // namespace platform::kits

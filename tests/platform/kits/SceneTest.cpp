@@ -139,7 +139,7 @@ TEST_F(SceneTest, TheModelIsDrawnInTheMiddleAndTurnsAndZoomsUnderTheUsersHands) 
               bundled("Sample.scn")->rootNode()->childNodes().front()->position);
 
     // Zoomed in far enough, the cube covers the corners too.
-    view->zoomCamera(4);
+    platform::ui::TouchInjector(view).pinch(*view, 4);
     const auto zoomed = picture(*view);
     EXPECT_NE(zoomed.pixelColor(3, 3), platform::graphics::colors::white);
     view->setAllowsCameraControl(false);
