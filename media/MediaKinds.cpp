@@ -2,7 +2,9 @@
 
 #include "media/Quor_teskImageGallery.h"
 #include "media/Quor_teskWebViewRecorder.h"
+#include "media/SnapchatView.h"
 #include "media/VelkDirectVRVideo.h"
+#include "media/VelkSnapchatSillyPhotos.h"
 #include "media/VelkVideoCall.h"
 #include "media/VelkYouTubePlaylist.h"
 #include "platform/core/ClassRegistry.h"
@@ -16,10 +18,12 @@ void registerMediaKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkDirectVRVideo>("Quor_directVRVideo");
     registry.registerClass<Quor_teskWebViewRecorder>("Quor_teskWebViewRecorder");
     registry.registerClass<VelkVideoCall>("VelkVideoCall");
+    registry.registerClass<VelkSnapchatSillyPhotos>("Quor_snapchatPhotoBooth");
 
     auto& layouts = platform::ui::LayoutRegistry::shared();
     VelkScreenCaptureContentView::registerLayout(layouts);
     VelkVideoCallView::registerLayout(layouts);
+    SnapchatView::registerLayout(layouts);
 }
 
 } // namespace harrowmere
