@@ -64,19 +64,25 @@ TEST_F(VideoCallTest, WithoutTheCameraOrTheMovieTheCallGoesOnAsFarAsItCan) {
     EXPECT_EQ(call->previewLayer, nullptr);
 
     av::CameraServices::shared().setAuthorizationStatus(av::CaptureAuthorizationStatus::authorized);
-    const platform::ConsoleCapture console;
-    for (const char* settings :
-         {R"("videoName":"missingCall")", R"("videoName":"../demo/videos/harbour-panorama")",
-          R"("videoURL":"file:///etc/hostname")"}) {
-        call = openCall(settings);
-        settle();
-        EXPECT_EQ(call->player, nullptr) << settings;
-        EXPECT_NE(call->videoView->activityIndicator.lock(), nullptr) << settings;
+    const struct {
+        const char* settings;
+        const char* line;
+    } cases[] = {
+        {R"("videoName":"missingCall")", "missingCall does not exist in the project"},
+        // A configured name resolves only inside the bundle.
+        {R"("videoName":"../demo/videos/harbour-panorama")",
+         "../demo/videos/harbour-panorama does not exist in the project"},
+        {R"("videoURL":"file:///etc/hostname")",
+         "file:///etc/hostname is no web address and no file of the application"},
+    };
+    for (const auto& c : cases) {
+        const platform::ConsoleCapture console;
+        call = openCall(c.settings);
+        // The camera's answer comes from another thread before the call looks for its movie.
+        EXPECT_TRUE(waitFor([&] { return console.contains(c.line); })) << c.settings;
+        EXPECT_EQ(call->player, nullptr) << c.settings;
+        EXPECT_NE(call->videoView->activityIndicator.lock(), nullptr) << c.settings;
     }
-    EXPECT_TRUE(console.contains("missingCall does not exist in the project"));
-    EXPECT_TRUE(waitFor([&] {
-        return console.contains("file:///etc/hostname is no web address and no file of the application");
-    }));
 }
 
 TEST_F(VideoCallTest, TheStopButtonPausesAndOffersTheRecordingAndResumingRecordsAgain) {
