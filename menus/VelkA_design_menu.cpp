@@ -175,6 +175,8 @@ void VelkA_design_menu::checkForSearchMenu() {
     if (!itemHasKey(*screenData, "searchdesignMenu")) {
         return;
     }
+    // A menu with the search places its rows itself, without the bars' insets.
+    menu->setContentInsetAdjustmentBehavior(ui::ScrollViewContentInsetAdjustment::never);
     keyboardObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
         ui::Keyboard::willHideNotification, [weak = std::weak_ptr<VelkA_design_menu>(self())](const auto&) {
             if (const auto menu = weak.lock()) {

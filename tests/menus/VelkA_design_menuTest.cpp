@@ -125,6 +125,8 @@ TEST_F(DesignMenuTest, SearchFiltersByLowerCasedSubstringOfTitleOrDescription) {
         "childItems":[{"titleText":"My App"},{"titleText":"Other","introText":"holds APPLE"},{"titleText":"Café"},
                       {"titleText":"two words"}]}])");
     EXPECT_EQ(menu->menu->tableHeaderView(), menu->searchCon->searchBar());
+    EXPECT_EQ(menu->menu->contentInsetAdjustmentBehavior(), ui::ScrollViewContentInsetAdjustment::never)
+        << "a search menu takes no insets from the bars";
 
     menu->filterContentForSearchText("APP", "All");
     EXPECT_EQ(titles(*menu), (std::vector<std::string>{"My App", "Other"}));
@@ -159,6 +161,7 @@ TEST_F(DesignMenuTest, TypingIntoTheBarFiltersAndHidingTheKeyboardEndsAnEmptySea
 TEST_F(DesignMenuTest, WithoutTheKeyThereIsNoSearchBar) {
     const auto menu = showMenu();
     EXPECT_EQ(menu->menu->tableHeaderView(), nullptr);
+    EXPECT_EQ(menu->menu->contentInsetAdjustmentBehavior(), ui::ScrollViewContentInsetAdjustment::automatic);
 }
 
 TEST_F(DesignMenuTest, RenderedMenuShowsItsColouredRows) {

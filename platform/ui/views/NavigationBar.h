@@ -33,6 +33,8 @@ public:
     NavigationBar();
     explicit NavigationBar(const graphics::Rect& frame);
 
+    bool coversScrollingContent() const override { return true; }
+
     const std::vector<std::shared_ptr<NavigationItem>>& items() const { return items_; }
     // Bottom first; the last is the top item.
     void setItems(std::vector<std::shared_ptr<NavigationItem>> items, bool animated);

@@ -38,14 +38,66 @@ void ScrollView::setContentSize(const graphics::Size& size) {
     setNeedsLayout();
 }
 
+void ScrollView::setContentInsetAdjustmentBehavior(ScrollViewContentInsetAdjustment adjustment) {
+    insetAdjustment_ = adjustment;
+    noteDisplayChange();
+    setNeedsLayout();
+}
+
+graphics::EdgeInsets ScrollView::barInsets() const {
+    graphics::EdgeInsets insets;
+    const bool scrollsByContent =
+        contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().height();
+    if (insetAdjustment_ == ScrollViewContentInsetAdjustment::never ||
+        !(scrollsByContent || takesBarInsetsWhateverItsContent()) || !window()) {
+        return insets;
+    }
+    const Rect shown = convertRectTo(bounds(), nullptr);
+    const double middle = shown.midY();
+    for (auto ancestor = superview(); ancestor; ancestor = ancestor->superview()) {
+        for (const auto& bar : ancestor->subviews()) {
+            if (!bar->coversScrollingContent() || bar->isHidden() || bar->alpha() <= 0 ||
+                isDescendantOf(*bar)) {
+                continue;
+            }
+            const Rect covering = bar->convertRectTo(bar->bounds(), nullptr);
+            if (!covering.intersects(shown)) {
+                continue;
+            }
+            if (covering.midY() < middle) {
+                insets.top = std::max(insets.top, covering.maxY() - shown.minY());
+            } else {
+                insets.bottom = std::max(insets.bottom, shown.maxY() - covering.minY());
+            }
+        }
+    }
+    return insets;
+}
+
+graphics::EdgeInsets ScrollView::adjustedContentInset() const {
+    const auto bars = barInsets();
+    return {contentInset_.top + bars.top, contentInset_.left, contentInset_.bottom + bars.bottom,
+            contentInset_.right};
+}
+
+void ScrollView::layoutSubviews() {
+    const double top = adjustedContentInset().top;
+    if (top != laidOutTopInset_ && contentOffset().y == -laidOutTopInset_ && !dragging_) {
+        applyContentOffset({contentOffset().x, -top});
+    }
+    laidOutTopInset_ = top;
+}
+
 Point ScrollView::minimumContentOffset() const {
-    return {-contentInset_.left, -contentInset_.top};
+    const auto inset = adjustedContentInset();
+    return {-inset.left, -inset.top};
 }
 
 Point ScrollView::maximumContentOffset() const {
-    const Point minimum = minimumContentOffset();
-    return {std::max(minimum.x, contentSize_.width + contentInset_.right - bounds().width()),
-            std::max(minimum.y, contentSize_.height + contentInset_.bottom - bounds().height())};
+    const auto inset = adjustedContentInset();
+    const Point minimum{-inset.left, -inset.top};
+    return {std::max(minimum.x, contentSize_.width + inset.right - bounds().width()),
+            std::max(minimum.y, contentSize_.height + inset.bottom - bounds().height())};
 }
 
 Point ScrollView::clampedContentOffset(Point offset) const {
@@ -59,7 +111,8 @@ bool ScrollView::scrollsHorizontally() const {
 }
 
 bool ScrollView::scrollsVertically() const {
-    return contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().height();
+    const auto inset = adjustedContentInset();
+    return contentSize_.height + inset.top + inset.bottom > bounds().height();
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
@@ -94,7 +147,9 @@ void ScrollView::applyContentOffset(Point offset) {
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
     Point offset = contentOffset();
-    const Rect visible = bounds();
+    // What the bars cover is not shown.
+    const auto inset = barInsets();
+    const Rect visible = bounds().inset({inset.top, 0, inset.bottom, 0});
     if (rect.maxX() > visible.maxX()) {
         offset.x += rect.maxX() - visible.maxX();
     }
@@ -104,8 +159,8 @@ void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
     if (rect.maxY() > visible.maxY()) {
         offset.y += rect.maxY() - visible.maxY();
     }
-    if (rect.minY() < offset.y) {
-        offset.y = rect.minY();
+    if (rect.minY() < offset.y + inset.top) {
+        offset.y = rect.minY() - inset.top;
     }
     setContentOffset(clampedContentOffset(offset), animated);
 }

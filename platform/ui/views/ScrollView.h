@@ -11,6 +11,15 @@ namespace platform::ui {
 
 class ScrollView;
 
+enum class ScrollViewContentInsetAdjustment {
+    // A scroll view that scrolls vertically keeps its content clear of the bars above and
+    // below it that cover it (a navigation bar, a tab bar), as the containers give their
+    // screens.
+    automatic,
+    // Only the content inset counts.
+    never,
+};
+
 // What a scroll view tells about its scrolling; every call is optional.
 class ScrollViewDelegate {
 public:
@@ -61,8 +70,13 @@ public:
         contentInset_ = inset;
         noteDisplayChange();
     }
-    // The range the offset settles in: from minus the top-left inset to the far edge of the
-    // content plus its inset, never below the minimum.
+    ScrollViewContentInsetAdjustment contentInsetAdjustmentBehavior() const { return insetAdjustment_; }
+    void setContentInsetAdjustmentBehavior(ScrollViewContentInsetAdjustment adjustment);
+    // The content inset and, under the automatic rule, the heights of the bars that cover the
+    // view's top and bottom edges.
+    graphics::EdgeInsets adjustedContentInset() const;
+    // The range the offset settles in: from minus the adjusted top-left inset to the far edge
+    // of the content plus its adjusted inset, never below the minimum.
     graphics::Point minimumContentOffset() const;
     graphics::Point maximumContentOffset() const;
     graphics::Point clampedContentOffset(graphics::Point offset) const;
@@ -121,6 +135,15 @@ public:
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer();
 
     void didMoveToSuperview() override;
+    // Content resting at the top stays just below a top bar whose inset has changed.
+    void layoutSubviews() override;
+
+protected:
+    // Whether the bars' insets apply whatever the content's height; tables scroll vertically
+    // even when their rows fit.
+    virtual bool takesBarInsetsWhateverItsContent() const { return false; }
+    // The heights of the bars covering the top and bottom edges, under the automatic rule.
+    graphics::EdgeInsets barInsets() const;
 
 private:
     // Moves the content without touching a settle in progress.
@@ -137,6 +160,9 @@ private:
     std::shared_ptr<PanGestureRecognizer> pan_;
     graphics::Size contentSize_;
     graphics::EdgeInsets contentInset_;
+    ScrollViewContentInsetAdjustment insetAdjustment_ = ScrollViewContentInsetAdjustment::automatic;
+    // The adjusted top inset at the last layout.
+    double laidOutTopInset_ = 0;
     bool pagingEnabled_ = false;
     double minimumZoomScale_ = 1;
     double maximumZoomScale_ = 1;

@@ -24,6 +24,8 @@ public:
     TabBar();
     explicit TabBar(const graphics::Rect& frame);
 
+    bool coversScrollingContent() const override { return true; }
+
     const std::vector<std::shared_ptr<TabBarItem>>& items() const { return items_; }
     void setItems(std::vector<std::shared_ptr<TabBarItem>> items);
     const std::optional<std::size_t>& selectedIndex() const { return selectedIndex_; }

@@ -329,17 +329,19 @@ void TableView::scrollToRow(const IndexPath& indexPath, TableViewScrollPosition 
     if (!isValid(indexPath)) {
         return;
     }
+    // Placed within the part of the table that no bar covers.
+    const auto inset = barInsets();
     const double height = bounds().height();
     double top = contentOffset().y;
     switch (position) {
     case TableViewScrollPosition::Top:
-        top = row.minY();
+        top = row.minY() - inset.top;
         break;
     case TableViewScrollPosition::Middle:
-        top = row.midY() - height / 2;
+        top = row.midY() - inset.top - (height - inset.top - inset.bottom) / 2;
         break;
     case TableViewScrollPosition::Bottom:
-        top = row.maxY() - height;
+        top = row.maxY() - height + inset.bottom;
         break;
     case TableViewScrollPosition::None:
         scrollRectToVisible(row, animated);
@@ -351,6 +353,7 @@ void TableView::scrollToRow(const IndexPath& indexPath, TableViewScrollPosition 
 // Layout
 
 void TableView::layoutSubviews() {
+    ScrollView::layoutSubviews();
     loadIfNeeded();
     if (contentSize().width != bounds().width()) {
         setContentSize({bounds().width(), contentSize().height});

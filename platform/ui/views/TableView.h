@@ -191,6 +191,9 @@ public:
     void layoutSubviews() override;
     void didMoveToSuperview() override;
 
+protected:
+    bool takesBarInsetsWhateverItsContent() const override { return true; }
+
 private:
     friend class TableViewCell;
 

@@ -127,6 +127,9 @@ public:
     // The root of this tree when that root is a window, else nothing.
     std::shared_ptr<View> window() const;
     virtual bool isWindow() const { return false; }
+    // A bar that floats over the content of the screens it serves (navigation bar, tab bar):
+    // scroll views beneath it keep their content clear of it.
+    virtual bool coversScrollingContent() const { return false; }
     bool isDescendantOf(const View& view) const;
 
     // Adding a view that has a superview moves it; adding a view that is already a subview

@@ -1,9 +1,15 @@
 #include "platform/ui/views/TableView.h"
 
+#include "platform/core/RunLoop.h"
+#include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/events/TouchInjector.h"
 #include "platform/ui/rendering/Renderer.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
+#include "platform/ui/views/NavigationBar.h"
+#include "platform/ui/views/TabBar.h"
+#include "tests/platform/ui/WindowTest.h"
 #include "tests/support/FreshHomeTest.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +288,71 @@ TEST_F(TableViewTest, ReloadRebuildsVisibleRowsAndDropsASelectionThatNoLongerExi
     EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"z"}));
     EXPECT_EQ(table->indexPathForSelectedRow(), std::nullopt);
     EXPECT_EQ(table->dequeueReusableCell("unknown"), nullptr);
+}
+
+// A table filling a screen of a navigation stack under tabs, as list screens show theirs.
+class TableUnderBarsTest : public testsupport::WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        rows = std::make_shared<Rows>(std::vector<std::vector<std::string>>{numbered(30)});
+        table->registerCellClass<CountingCell>("row");
+        table->setDataSource(rows);
+        screen->view()->addSubview(table);
+        tabs->setViewControllers({navigation});
+        show(tabs);
+        table->setFrame(screen->view()->bounds());
+        RunLoop::main().runPending();
+    }
+    // The last row's frame in the window's coordinates, once the table is scrolled to its end.
+    Rect lastRowAtTheEnd() {
+        table->setContentOffset(table->maximumContentOffset());
+        return table->convertRectTo(table->rectForRow({0, 29}), nullptr);
+    }
+    Rect firstRowAtTheStart() const { return table->convertRectTo(table->rectForRow({0, 0}), nullptr); }
+    double tabBarTop() const {
+        return tabs->tabBar()->convertRectTo(tabs->tabBar()->bounds(), nullptr).minY();
+    }
+
+    std::shared_ptr<Rows> rows;
+    std::shared_ptr<TableView> table = std::make_shared<TableView>();
+    std::shared_ptr<ViewController> screen = std::make_shared<ViewController>();
+    std::shared_ptr<NavigationController> navigation = NavigationController::withRoot(screen);
+    std::shared_ptr<TabBarController> tabs = std::make_shared<TabBarController>();
+};
+
+TEST_F(TableUnderBarsTest, ByDefaultTheContentKeepsClearOfTheBarsThatCoverIt) {
+    const double barBottom = Window::statusBarHeight + NavigationController::barHeight;
+    EXPECT_EQ(table->adjustedContentInset(), (graphics::EdgeInsets{barBottom, 0, TabBar::standardHeight, 0}))
+        << "the translucent bars lie over the screen";
+    EXPECT_EQ(firstRowAtTheStart().minY(), barBottom) << "the first row starts below the bar";
+    EXPECT_EQ(lastRowAtTheEnd().maxY(), tabBarTop());
+
+    table->scrollToRow({0, 0}, TableViewScrollPosition::Top, false);
+    EXPECT_EQ(firstRowAtTheStart().minY(), barBottom);
+    table->scrollToRow({0, 29}, TableViewScrollPosition::Bottom, false);
+    EXPECT_EQ(table->convertRectTo(table->rectForRow({0, 29}), nullptr).maxY(), tabBarTop());
+
+    navigation->navigationBar()->setTranslucent(false);
+    navigation->view()->setNeedsLayout();
+    RunLoop::main().runPending();
+    table->setFrame(screen->view()->bounds());
+    EXPECT_EQ(table->adjustedContentInset(), (graphics::EdgeInsets{0, 0, TabBar::standardHeight, 0}))
+        << "below an opaque bar only the tab bar covers the table";
+    EXPECT_EQ(lastRowAtTheEnd().maxY(), tabBarTop());
+}
+
+TEST_F(TableUnderBarsTest, TurnedOffOrWithBarsHiddenOnlyTheContentInsetCounts) {
+    table->setContentInset({5, 0, 7, 0});
+    table->setContentInsetAdjustmentBehavior(ScrollViewContentInsetAdjustment::never);
+    EXPECT_EQ(table->adjustedContentInset(), (graphics::EdgeInsets{5, 0, 7, 0}));
+    EXPECT_EQ(lastRowAtTheEnd().maxY(), window->bounds().maxY() - 7)
+        << "the last row stays under the tab bar";
+
+    table->setContentInsetAdjustmentBehavior(ScrollViewContentInsetAdjustment::automatic);
+    navigation->setNavigationBarHidden(true, false);
+    tabs->tabBar()->setHidden(true);
+    EXPECT_EQ(table->adjustedContentInset(), (graphics::EdgeInsets{5, 0, 7, 0}));
 }
 
 } // namespace
