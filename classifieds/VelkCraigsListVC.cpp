@@ -15,7 +15,6 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/views/Keyboard.h"
 #include "platform/ui/views/NavigationItem.h"
-#include "runtime/VelkApplication.h"
 #include "runtime/VelkHelper.h"
 #include "runtime/VelkTheme.h"
 
@@ -38,14 +37,6 @@ std::shared_ptr<VelkCraigsListVC> VelkCraigsListVC::self() {
     return std::static_pointer_cast<VelkCraigsListVC>(shared_from_this());
 }
 
-std::optional<platform::graphics::Color> VelkCraigsListVC::accentColor() const {
-    if (itemHasKey(*screenData, "navBarBackgroundColor")) {
-        return screenData->navBarBackgroundColor;
-    }
-    const auto& themes = VelkApplication::shared()->themes;
-    return themes.empty() ? std::nullopt : std::optional(themes.front()->navbarColor);
-}
-
 void VelkCraigsListVC::viewDidLoad() {
     VelkViewController::viewDidLoad();
     category = itemText(*screenData, "category").value_or("");
@@ -57,7 +48,7 @@ void VelkCraigsListVC::viewDidLoad() {
     searchCon->setSearchResultsUpdater(self());
     searchCon->searchBar()->setDelegate(self());
     searchCon->setDimsBackgroundDuringPresentation(false);
-    searchCon->searchBar()->setBarTintColor(accentColor());
+    searchCon->searchBar()->setBarTintColor(navigationBarColor());
     keyboardObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
         ui::Keyboard::willHideNotification, [weak = std::weak_ptr<VelkCraigsListVC>(self())](const auto&) {
             if (const auto screen = weak.lock()) {
@@ -215,7 +206,7 @@ void VelkCraigsListVC::displaySettingsPage() {
     const auto size = view()->frame().size;
     page->setFrame({size.width * 0.5 - size.width * 0.9 * 0.5, size.height * 0.5 - size.height * 0.9 * 0.5,
                     size.width * 0.9, size.height * 0.9});
-    const auto accent = accentColor();
+    const auto accent = navigationBarColor();
     if (accent) {
         page->layer().setBorderColor(*accent);
     }

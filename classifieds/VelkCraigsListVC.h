@@ -73,7 +73,6 @@ public:
 
 private:
     std::shared_ptr<VelkCraigsListVC> self();
-    std::optional<platform::graphics::Color> accentColor() const;
     void startLocationUpdates();
     void checkLocationAuthorization();
     void showLocationServicesAlert();

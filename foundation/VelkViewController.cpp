@@ -71,6 +71,16 @@ std::shared_ptr<VelkNavigationController> VelkViewController::velkNavigationCont
     return std::dynamic_pointer_cast<VelkNavigationController>(navigationController());
 }
 
+std::optional<Color> VelkViewController::navigationBarColor() const {
+    if (itemHasKey(*screenData, "navBarBackgroundColor")) {
+        return screenData->navBarBackgroundColor;
+    }
+    if (const auto theme = firstTheme()) {
+        return theme->navbarColor;
+    }
+    return std::nullopt;
+}
+
 Color VelkViewController::backgroundColor() const {
     return screenOrThemeColor(*screenData, "backgroundColor", &VelkTheme::backgroundColor);
 }
@@ -154,11 +164,8 @@ void VelkViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     const auto navigation = navigationController();
     if (!prefersNavigationBarHidden() && navigation != nullptr) {
-        const auto& bar = navigation->navigationBar();
-        if (itemHasKey(*screenData, "navBarBackgroundColor")) {
-            bar->setBarTintColor(screenData->navBarBackgroundColor);
-        } else if (const auto theme = firstTheme()) {
-            bar->setBarTintColor(theme->navbarColor);
+        if (const auto color = navigationBarColor()) {
+            navigation->navigationBar()->setBarTintColor(color);
         }
     }
     // A screen embedded in another leaves the current screen to its host, which the user sees.

@@ -91,6 +91,8 @@ public:
     bool prefersStatusBarHidden() const override;
     virtual bool prefersNavigationBarHidden() const;
     virtual platform::graphics::Color leftBarButtonColor() const;
+    // The screen's own navigation bar colour, else the first theme's; none without either.
+    std::optional<platform::graphics::Color> navigationBarColor() const;
     virtual bool alwaysShowBackButton() const;
     virtual VelkTransitionTypes transitionType() const;
 

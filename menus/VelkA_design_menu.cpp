@@ -184,13 +184,7 @@ void VelkA_design_menu::checkForSearchMenu() {
             }
         });
     searchCon->setDimsBackgroundDuringPresentation(false);
-    std::optional<platform::graphics::Color> tint;
-    if (itemHasKey(*screenData, "navBarBackgroundColor")) {
-        tint = screenData->navBarBackgroundColor;
-    } else if (const auto& themes = VelkApplication::shared()->themes; !themes.empty()) {
-        tint = themes.front()->navbarColor;
-    }
-    if (tint) {
+    if (const auto tint = navigationBarColor()) {
         searchCon->searchBar()->setBarTintColor(tint);
     }
     menu->setTableHeaderView(searchCon->searchBar());

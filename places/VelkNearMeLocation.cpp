@@ -69,11 +69,8 @@ void VelkNearMeLocation::viewDidLoad() {
     searchCon->setSearchResultsUpdater(self());
     searchCon->searchBar()->setDelegate(self());
     searchCon->setDimsBackgroundDuringPresentation(false);
-    const auto& themes = VelkApplication::shared()->themes;
-    if (itemHasKey(*screenData, "navBarBackgroundColor")) {
-        searchCon->searchBar()->setBarTintColor(screenData->navBarBackgroundColor);
-    } else if (!themes.empty()) {
-        searchCon->searchBar()->setBarTintColor(themes.front()->navbarColor);
+    if (const auto tint = navigationBarColor()) {
+        searchCon->searchBar()->setBarTintColor(tint);
     }
     keyboardObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
         ui::Keyboard::willHideNotification, [weak = std::weak_ptr<VelkNearMeLocation>(self())](const auto&) {
