@@ -41,13 +41,14 @@ endfunction()
 # needs what it does, so that the libraries behind it cost nothing at start. It is built into
 # lib/harrowmere/ of the build folder, as it is installed, and linked beside every executable
 # (the first place the program looks). It links none of our static libraries: a second copy of
-# their singletons would live inside it.
+# their singletons would live inside it. The one exception, PROGRAM, is the program's own
+# module: it holds all of them while the executable holds only the launcher, and only the
+# executable has it beside it.
 function(harrowmere_module name)
-  cmake_parse_arguments(ARG "" "" "PRIVATE" ${ARGN})
+  cmake_parse_arguments(ARG "PROGRAM" "" "PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_library(${name} MODULE ${sources} ${PROJECT_SOURCE_DIR}/platform/core/module/ModuleBuild.cpp)
-  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
-                                           LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib/harrowmere)
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/lib/harrowmere)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} PRIVATE ${ARG_PRIVATE})
   # The sanitizers' runtime lives in the executable, so only a plain build can check that the
@@ -56,13 +57,16 @@ function(harrowmere_module name)
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
   endif()
   install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/harrowmere)
-  set_property(GLOBAL APPEND PROPERTY HARROWMERE_MODULES ${name})
+  if(NOT ARG_PROGRAM)
+    set_property(GLOBAL APPEND PROPERTY HARROWMERE_MODULES ${name})
+  endif()
 endfunction()
 
-# Links every module beside the executable, where the program looks for it first.
+# Links every module, and the further ones named, beside the executable, where the program
+# looks for them first.
 function(harrowmere_modules_beside target)
   get_property(modules GLOBAL PROPERTY HARROWMERE_MODULES)
-  foreach(module ${modules})
+  foreach(module ${modules} ${ARGN})
     add_dependencies(${target} ${module})
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${module}>

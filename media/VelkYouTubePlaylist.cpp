@@ -6,7 +6,7 @@
 #include "media/VideoPresentation.h"
 #include "media/links/YouTubeDownloader.h"
 #include "platform/core/ConsoleLog.h"
-#include "platform/core/Numbers.h"
+#include "platform/core/LocaleNumber.h"
 #include "runtime/ScreenChildItemHelper.h"
 #include "runtime/VelkApplication.h"
 

@@ -5,6 +5,7 @@
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/JsonParser.h"
+#include "platform/core/LocaleNumber.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"

@@ -6,6 +6,7 @@
 #include "places/PlacesConsole.h"
 #include "places/VelkMapJSONSerialization.h"
 #include "platform/core/BackgroundQueue.h"
+#include "platform/core/LocaleNumber.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
 #include "platform/kits/GeodesicDistance.h"

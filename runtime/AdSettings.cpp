@@ -1,6 +1,7 @@
 #include "runtime/AdSettings.h"
 
 #include "foundation/HexColor.h"
+#include "platform/core/LocaleNumber.h"
 #include "platform/core/Numbers.h"
 #include "runtime/ScreenChildItemHelper.h"
 #include "runtime/VelkScreen.h"

@@ -1,6 +1,6 @@
 #include "app/program/Script.h"
 
-#include "app/program/NumberArgument.h"
+#include "app/program/launcher/NumberArgument.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>

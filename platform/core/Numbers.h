@@ -23,10 +23,6 @@ double leadingDecimalNumber(std::string_view text);
 // An optional "+" or "-" and base-ten digits, nothing else, within the signed 64-bit range.
 std::optional<std::int64_t> wholeNumber(std::string_view text);
 
-// The platform's default number formatter (no style) in the current locale: the whole text
-// must read as a number there, without grouping separators ("12,5" in de_DE is 12.5).
-std::optional<double> localeNumber(std::string_view text);
-
 // "nan", "inf" or "-inf"; otherwise printf's "%.15g" in the C locale with ".0" appended when
 // that has neither a point nor an exponent: 3 gives "3.0", 1e15 gives "1e+15".
 std::string numberText(double value);

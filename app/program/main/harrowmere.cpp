@@ -1,7 +1,8 @@
-// The program entry: reads the options, then hands the run to the platform's application
-// object with the system's application delegate.
-#include "app/program/ProgramOptions.h"
-#include "app/program/ProgramRun.h"
+// The program entry: reads the options, answers --help and mistakes at once, and hands a run
+// to the program's module, which links the libraries that a run needs.
+#include "app/program/launcher/ExitCode.h"
+#include "app/program/launcher/ProgramModule.h"
+#include "app/program/launcher/ProgramOptions.h"
 
 #include <iostream>
 #include <string_view>
@@ -19,5 +20,10 @@ int main(int argc, char** argv) {
         std::cerr << error->message << "\n";
         return exitUsage;
     }
-    return runProgram(std::get<ProgramOptions>(parsed));
+    const auto program = ProgramModule::load();
+    if (!program) {
+        std::cerr << "harrowmere: cannot run: " << program.error() << "\n";
+        return exitNotLoaded;
+    }
+    return (*program)->run(std::get<ProgramOptions>(parsed));
 }

@@ -39,6 +39,19 @@ protected:
         return report;
     }
 
+    // A copy of the program in a folder of its own, with only the named modules beside it.
+    fs::path copyOfTheProgram(const std::vector<std::string>& modules) const {
+        const fs::path folder = work / "bare";
+        fs::create_directories(folder);
+        fs::copy_file(HARROWMERE_PROGRAM, folder / "harrowmere");
+        fs::permissions(folder / "harrowmere", fs::perms::owner_all);
+        for (const auto& module : modules) {
+            fs::create_symlink(fs::canonical(fs::path(HARROWMERE_PROGRAM).parent_path() / module),
+                               folder / module);
+        }
+        return folder / "harrowmere";
+    }
+
     // How many times the loader brought in an object whose name holds `name`. A "relocation
     // dependency" line only says that another library bound a symbol to an object already loaded.
     static long loads(const std::string& report, const std::string& name) {
@@ -74,14 +87,35 @@ TEST_F(ModuleLoadingTest, TheDemosThemeSoundLoadsTheMediaModuleOnceAndNoWindowLi
         << outcome.standardError;
 }
 
+TEST_F(ModuleLoadingTest, HelpAndMistakesAreAnsweredWithoutTheProgramModuleOrItsLibraries) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"--colour"}}) {
+        const auto report = runRecordingLoads(arguments);
+        EXPECT_EQ(outcome.exitCode, arguments.front() == "--help" ? 0 : 2) << outcome.standardError;
+        for (const char* name : {"harrowmere_program", "libcurl", "libpango", "libicu"}) {
+            EXPECT_EQ(loads(report, name), 0) << arguments.front() << " loaded " << name;
+        }
+    }
+}
+
+TEST_F(ModuleLoadingTest, WithoutTheProgramModuleHelpStillAnswersAndARunFailsWithOneLine) {
+    // A copy of the program alone, as if its module had not been installed.
+    const auto bare = copyOfTheProgram({});
+    EXPECT_EQ(runHarrowmere({"--help"}, work, {}, {}, bare).exitCode, 0);
+    const auto run =
+        runHarrowmere({"--headless", "--data-url", service->dataURL("FIXTURE")}, work, {}, {}, bare);
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_TRUE(std::regex_match(
+        run.standardError, std::regex("harrowmere: cannot run: harrowmere_program.so not found in [^\n]*\n")))
+        << run.standardError;
+}
+
 TEST_F(ModuleLoadingTest, WithoutTheMediaModuleTheDemoRunsSilentAfterOneConsoleLine) {
-    // A copy of the program with no module beside it, as if the module had not been installed.
-    fs::create_directories(work / "bare");
-    fs::copy_file(HARROWMERE_PROGRAM, work / "bare" / "harrowmere");
-    fs::permissions(work / "bare" / "harrowmere", fs::perms::owner_all);
+    // As if the media module had not been installed.
+    const auto bare = copyOfTheProgram({"harrowmere_program.so"});
     const auto report = runRecordingLoads({"--headless", "--demo", "--run-for", "3", "--bundle",
                                            (fs::path(HARROWMERE_SOURCE_DIR) / "resources").string()},
-                                          work / "bare" / "harrowmere");
+                                          bare);
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
     const std::regex line(
         "harrowmere_media.so Error Function 'loadModule\\(_:entry:\\)' Line: \\d+ not found in ");

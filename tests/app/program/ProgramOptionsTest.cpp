@@ -1,4 +1,4 @@
-#include "app/program/ProgramOptions.h"
+#include "app/program/launcher/ProgramOptions.h"
 
 #include <gtest/gtest.h>
 #include <vector>

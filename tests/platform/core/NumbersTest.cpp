@@ -1,3 +1,4 @@
+#include "platform/core/LocaleNumber.h"
 #include "platform/core/Numbers.h"
 
 #include "platform/core/Locale.h"

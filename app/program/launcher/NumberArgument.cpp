@@ -1,4 +1,4 @@
-#include "app/program/NumberArgument.h"
+#include "app/program/launcher/NumberArgument.h"
 
 #include "platform/core/Numbers.h"
 

@@ -1,6 +1,6 @@
-#include "app/program/ProgramOptions.h"
+#include "app/program/launcher/ProgramOptions.h"
 
-#include "app/program/NumberArgument.h"
+#include "app/program/launcher/NumberArgument.h"
 #include "platform/core/Numbers.h"
 #include "platform/ui/application/Screen.h"
 
