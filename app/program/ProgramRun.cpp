@@ -137,6 +137,14 @@ std::string emptyStartMessage() {
            "', makes no screen: the window shows nothing";
 }
 
+// The process ends with the run. The configuration is most of what it holds, and taking a
+// large one apart value by value would be most of the exit, so it is left for the system to
+// take back with the process; a global keeps it reachable, so no leak is reported either.
+void keepConfigurationUntilExit() {
+    static const auto* const kept = new JsonVars(VelkApplication::shared()->jsonVars);
+    static_cast<void>(kept);
+}
+
 void report(const std::string& message) {
     std::fflush(stdout);
     std::cerr << "harrowmere: " << message << std::endl;
@@ -222,6 +230,7 @@ int runProgram(const ProgramOptions& options) {
     }
 
     const auto failure = runSession(options, session, script, windowed);
+    keepConfigurationUntilExit();
     if (failure) {
         report(*failure);
     }
