@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <malloc.h>
 #include <sstream>
 
 namespace harrowmere::program {
@@ -182,6 +183,9 @@ std::optional<std::string> runSession(const ProgramOptions& options, ProgramSess
 } // namespace
 
 int runProgram(const ProgramOptions& options) {
+    // One heap for every thread: a heap of a thread's own grows a page at a time, and a large
+    // configuration, parsed on the network thread, would cost thousands of system calls.
+    mallopt(M_ARENA_MAX, 1);
     applySettings(options);
     platform::kits::LocationServices::shared().playScriptedFixes();
     std::vector<ScriptCommand> script;
