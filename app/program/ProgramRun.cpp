@@ -23,6 +23,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
+#include "platform/graphics/FontPreparation.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Application.h"
@@ -186,6 +187,8 @@ int runProgram(const ProgramOptions& options) {
     // One heap for every thread: a heap of a thread's own grows a page at a time, and a large
     // configuration, parsed on the network thread, would cost thousands of system calls.
     mallopt(M_ARENA_MAX, 1);
+    // Read while the configuration downloads, before the first screen needs them.
+    platform::graphics::prepareFonts();
     applySettings(options);
     platform::kits::LocationServices::shared().playScriptedFixes();
     std::vector<ScriptCommand> script;
