@@ -97,8 +97,9 @@ TEST(JsonTest, NestingDeeperThanTheLimitIsAParseFailure) {
 
     // A million open brackets fail quickly instead of exhausting the stack.
     EXPECT_FALSE(platform::parseJson(std::string(1'000'000, '[')));
-    // Brackets inside strings do not count.
+    // Brackets inside strings do not count; a backslash escaped itself escapes no quote.
     EXPECT_TRUE(platform::parseJson("[\"" + std::string(1000, '[') + "\\\"[\"]"));
+    EXPECT_FALSE(platform::parseJson("[\"\\\\\"," + nested(platform::maximumJsonDepth, '[', ']') + "]"));
 }
 
 } // namespace
