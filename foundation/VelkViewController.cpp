@@ -164,8 +164,9 @@ void VelkViewController::viewWillAppear(bool animated) {
     ViewController::viewWillAppear(animated);
     const auto navigation = navigationController();
     if (!prefersNavigationBarHidden() && navigation != nullptr) {
-        if (const auto color = navigationBarColor()) {
-            navigation->navigationBar()->setBarTintColor(color);
+        // The screen's key alone decides, even when the colour it holds is none.
+        if (itemHasKey(*screenData, "navBarBackgroundColor") || firstTheme()) {
+            navigation->navigationBar()->setBarTintColor(navigationBarColor());
         }
     }
     // A screen embedded in another leaves the current screen to its host, which the user sees.
