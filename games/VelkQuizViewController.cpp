@@ -51,15 +51,6 @@ std::shared_ptr<ui::Label> summaryLabel(double y, double width, double height, d
 
 VelkQuizViewController::VelkQuizViewController() : previousRate(AdSettings::shared().interstialShowRate) {}
 
-VelkQuizViewController::~VelkQuizViewController() {
-    // Nothing keeps ticking for a screen that is gone.
-    for (const auto& pending : {timer, nextQuestionTimer_}) {
-        if (pending) {
-            pending->invalidate();
-        }
-    }
-}
-
 std::shared_ptr<VelkQuizViewController> VelkQuizViewController::self() {
     return std::static_pointer_cast<VelkQuizViewController>(shared_from_this());
 }
@@ -207,9 +198,7 @@ void VelkQuizViewController::displayNextQuestion() {
 
 void VelkQuizViewController::endOfQuiz() {
     platform::consoleLine("end of quiz");
-    if (timer) {
-        timer->invalidate();
-    }
+    timer.reset();
     const double width = screenWidth;
     const double height = screenHeight;
     endView = std::make_shared<ui::View>(
@@ -249,14 +238,9 @@ void VelkQuizViewController::removeEndView() {
 }
 
 void VelkQuizViewController::restartQuiz() {
-    if (timer) {
-        timer->invalidate();
-    }
+    timer.reset();
     // An answer's pause and an earlier summary belong to the old run.
-    if (nextQuestionTimer_) {
-        nextQuestionTimer_->invalidate();
-        nextQuestionTimer_.reset();
-    }
+    nextQuestionTimer_.reset();
     removeEndView();
     endView.reset();
     seconds = 0;

@@ -3,15 +3,12 @@
 #include "foundation/VelkViewController.h"
 #include "games/QuizQusetionsView.h"
 #include "games/StartQuizView.h"
+#include "platform/core/RunLoop.h"
 #include "platform/graphics/Color.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-namespace platform {
-class Timer;
-}
 
 namespace harrowmere {
 
@@ -23,7 +20,6 @@ class VelkQuizViewController : public VelkViewController,
                                public QuizQuestionViewDelegate {
 public:
     VelkQuizViewController();
-    ~VelkQuizViewController() override;
 
     // All questions of the run, in their shuffled order.
     std::vector<std::shared_ptr<VelkItem>> childItems;
@@ -38,7 +34,7 @@ public:
     std::shared_ptr<StartQuizView> startScreenView = NibBackedView::made<StartQuizView>();
     std::shared_ptr<QuizQusetionsView> quizView = NibBackedView::made<QuizQusetionsView>();
     std::int64_t seconds = 0;
-    std::shared_ptr<platform::Timer> timer;
+    platform::ScheduledTimer timer;
     std::shared_ptr<platform::ui::View> endView;
     std::int64_t answersCorrect = 0;
     std::int64_t score = 0;
@@ -69,7 +65,7 @@ private:
     void startClock();
     void showFirstQuestion();
 
-    std::shared_ptr<platform::Timer> nextQuestionTimer_;
+    platform::ScheduledTimer nextQuestionTimer_;
 };
 
 } // namespace harrowmere

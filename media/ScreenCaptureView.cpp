@@ -28,12 +28,6 @@ double cutToSixteen(double side) {
 
 } // namespace
 
-ScreenCaptureView::~ScreenCaptureView() {
-    if (timer_) {
-        timer_->invalidate();
-    }
-}
-
 std::shared_ptr<ScreenCaptureView> ScreenCaptureView::self() {
     return std::static_pointer_cast<ScreenCaptureView>(shared_from_this());
 }
@@ -48,10 +42,7 @@ platform::graphics::Size ScreenCaptureView::recordedSize(platform::graphics::Siz
 
 void ScreenCaptureView::didMoveToWindow() {
     platform::ui::View::didMoveToWindow();
-    if (timer_) {
-        timer_->invalidate();
-        timer_.reset();
-    }
+    timer_.reset();
     if (!window()) {
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/av/MovieWriter.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Url.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/views/View.h"
@@ -8,10 +9,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-
-namespace platform {
-class Timer;
-}
 
 namespace harrowmere {
 
@@ -31,7 +28,6 @@ protected:
 class ScreenCaptureView : public platform::ui::View {
 public:
     using platform::ui::View::View;
-    ~ScreenCaptureView() override;
 
     float frameRate = 10;
     std::weak_ptr<ScreenCaptureViewDelegate> delegate;
@@ -63,7 +59,7 @@ private:
     double startedAt_ = 0;
     std::int64_t lastMilliseconds_ = -1;
     bool redrawPosted_ = false;
-    std::shared_ptr<platform::Timer> timer_;
+    platform::ScheduledTimer timer_;
 };
 
 } // namespace harrowmere

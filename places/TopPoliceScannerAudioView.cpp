@@ -67,10 +67,6 @@ std::shared_ptr<TopPoliceScannerAudioView> TopPoliceScannerAudioView::make(const
     return panel;
 }
 
-TopPoliceScannerAudioView::~TopPoliceScannerAudioView() {
-    stopTimers();
-}
-
 std::weak_ptr<TopPoliceScannerAudioView> TopPoliceScannerAudioView::weakSelf() {
     return std::static_pointer_cast<TopPoliceScannerAudioView>(shared_from_this());
 }
@@ -189,20 +185,13 @@ void TopPoliceScannerAudioView::pause() {
 }
 
 void TopPoliceScannerAudioView::stopTimers() {
-    for (auto* held : {&timer, &buttonTimer}) {
-        if (*held != nullptr) {
-            (*held)->invalidate();
-            held->reset();
-        }
-    }
+    timer.reset();
+    buttonTimer.reset();
 }
 
 void TopPoliceScannerAudioView::showPauseButton() {
     platform::consoleLine("show the play pause button");
-    if (buttonTimer != nullptr) {
-        buttonTimer->invalidate();
-        buttonTimer.reset();
-    }
+    buttonTimer.reset();
     ui::animate(
         fadeDuration, [button = playPauseButton] { button->setAlpha(1); },
         [weak = weakSelf()](bool) {

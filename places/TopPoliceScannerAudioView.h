@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/av/AudioStreamPlayer.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/events/TapGestureRecognizer.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
@@ -10,9 +11,6 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
-class Timer;
-}
 namespace platform::ui {
 class LayoutRegistry;
 }
@@ -35,12 +33,11 @@ public:
     // Made and set up from its layout.
     static std::shared_ptr<TopPoliceScannerAudioView> make(const platform::graphics::Rect& frame = {});
     explicit TopPoliceScannerAudioView(const platform::graphics::Rect& frame) : View(frame) {}
-    ~TopPoliceScannerAudioView() override;
 
     std::shared_ptr<platform::ui::View> view;
     std::vector<std::shared_ptr<platform::ui::View>> bars;
-    std::shared_ptr<platform::Timer> timer;
-    std::shared_ptr<platform::Timer> buttonTimer;
+    platform::ScheduledTimer timer;
+    platform::ScheduledTimer buttonTimer;
     bool running = false;
     std::shared_ptr<platform::ui::TapGestureRecognizer> tapGest;
     std::shared_ptr<platform::av::AudioStreamPlayer> audioPlayer;

@@ -52,9 +52,6 @@ VelkMapViewController::VelkMapViewController()
 }
 
 VelkMapViewController::~VelkMapViewController() {
-    if (delayTimerToFetchNewMarkers != nullptr) {
-        delayTimerToFetchNewMarkers->invalidate();
-    }
     cancelQueuedRefreshes();
 }
 
@@ -254,9 +251,6 @@ void VelkMapViewController::didChangeCameraPosition(kits::MapView&, const kits::
 }
 
 void VelkMapViewController::restartMarkerTimer() {
-    if (delayTimerToFetchNewMarkers != nullptr) {
-        delayTimerToFetchNewMarkers->invalidate();
-    }
     cancelQueuedRefreshes();
     delayTimerToFetchNewMarkers = platform::RunLoop::main().scheduleTimer(
         markerDelay, false, [weak = std::weak_ptr<VelkMapViewController>(self())](platform::Timer&) {

@@ -4,6 +4,7 @@
 #include "foundation/VelkViewController.h"
 #include "places/VelkNearMeHelper.h"
 #include "platform/core/OperationQueue.h"
+#include "platform/core/RunLoop.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/kits/MapView.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
@@ -14,10 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace platform {
-class Timer;
-}
 
 namespace harrowmere {
 
@@ -41,7 +38,7 @@ public:
     std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator;
     std::vector<std::shared_ptr<platform::kits::MapMarker>> visibleMarkers;
     PlaceList allJSONMarkers;
-    std::shared_ptr<platform::Timer> delayTimerToFetchNewMarkers;
+    platform::ScheduledTimer delayTimerToFetchNewMarkers;
     std::optional<std::string> currentlySelectedCategory;
     bool ran = false;
     std::shared_ptr<VelkPickerView> picker;

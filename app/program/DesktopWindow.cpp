@@ -61,10 +61,6 @@ DesktopWindow::DesktopWindow(ProgramSession& session, std::unique_ptr<platform::
         platform::RunLoop::main().scheduleTimer(frameInterval, true, [this](platform::Timer&) { tick(); });
 }
 
-DesktopWindow::~DesktopWindow() {
-    timer_->invalidate();
-}
-
 void DesktopWindow::tick() {
     handleEvents();
     presentIfChanged();

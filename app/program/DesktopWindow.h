@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/core/RunLoop.h"
 #include "platform/desktop/DesktopModule.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/rendering/Renderer.h"
@@ -9,10 +10,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace platform {
-class Timer;
-}
 
 namespace harrowmere::program {
 
@@ -32,7 +29,6 @@ public:
     static constexpr double wheelStep = 40;
 
     static platform::Result<std::unique_ptr<DesktopWindow>> open(ProgramSession& session);
-    ~DesktopWindow();
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
@@ -67,7 +63,7 @@ private:
     Placement placement_;
     // Frames are drawn into the previous frame's bitmap once it has been shown.
     platform::ui::RenderTarget renderTarget_;
-    std::shared_ptr<platform::Timer> timer_;
+    platform::ScheduledTimer timer_;
     // The display changes that the frame on screen shows; nothing before the first frame and
     // after the window was uncovered or resized.
     std::optional<std::uint64_t> shownChanges_;

@@ -8,10 +8,6 @@
 
 namespace harrowmere {
 
-UHHomeScreenViewController::~UHHomeScreenViewController() {
-    cancelTimers();
-}
-
 void UHHomeScreenViewController::viewDidLayoutSubviews() {
     VelkUltimateScreenCreator::viewDidLayoutSubviews();
     if (uHelper == nullptr) {
@@ -88,9 +84,6 @@ void UHHomeScreenViewController::startTimers() {
 }
 
 void UHHomeScreenViewController::cancelTimers() {
-    for (const auto& timer : timers_) {
-        timer->invalidate();
-    }
     timers_.clear();
 }
 

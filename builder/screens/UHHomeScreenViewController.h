@@ -23,8 +23,6 @@ public:
     static constexpr const char* className = "VelkUltimateHomeScreen";
     static constexpr double longPressDuration = 0.5;
 
-    ~UHHomeScreenViewController() override;
-
     // Made once, at the first layout, with the elements as built then.
     std::shared_ptr<UHHelper> uHelper;
 
@@ -40,7 +38,7 @@ private:
     void startTimers();
     void cancelTimers();
 
-    std::vector<std::shared_ptr<platform::Timer>> timers_;
+    std::vector<platform::ScheduledTimer> timers_;
 };
 
 } // namespace harrowmere

@@ -25,10 +25,6 @@ using platform::ui::controlEvent::TouchUpInside;
 
 VelkUltimateScreenCreator::VelkUltimateScreenCreator() = default;
 
-VelkUltimateScreenCreator::~VelkUltimateScreenCreator() {
-    cancelDelayedLoads();
-}
-
 std::shared_ptr<VelkUltimateScreenCreator> VelkUltimateScreenCreator::sharedScreen() {
     return std::static_pointer_cast<VelkUltimateScreenCreator>(shared_from_this());
 }
@@ -225,9 +221,6 @@ void VelkUltimateScreenCreator::loadScreen(UltimateButton& sender) {
 }
 
 void VelkUltimateScreenCreator::scheduleDelayedLoad(const std::shared_ptr<UltimateButton>& button) {
-    if (const auto pending = delayedLoads_.find(button.get()); pending != delayedLoads_.end()) {
-        pending->second->invalidate();
-    }
     const double delay = std::isfinite(*button->secondsToWait) ? std::max(*button->secondsToWait, 0.0) : 0.0;
     delayedLoads_[button.get()] = platform::RunLoop::main().scheduleTimer(
         delay, false, [weak = std::weak_ptr(sharedScreen()), button](platform::Timer&) {
@@ -242,9 +235,6 @@ void VelkUltimateScreenCreator::scheduleDelayedLoad(const std::shared_ptr<Ultima
 }
 
 void VelkUltimateScreenCreator::cancelDelayedLoads() {
-    for (const auto& [button, timer] : delayedLoads_) {
-        timer->invalidate();
-    }
     delayedLoads_.clear();
 }
 

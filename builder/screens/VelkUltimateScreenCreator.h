@@ -7,6 +7,7 @@
 #include "foundation/VelkViewController.h"
 #include "platform/av/RecordingPreviewController.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/controllers/ImagePickerController.h"
 #include "platform/ui/controllers/PopoverPresentation.h"
 #include "platform/ui/views/BarButtonItem.h"
@@ -19,10 +20,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace platform {
-class Timer;
-}
 
 namespace harrowmere {
 
@@ -54,7 +51,6 @@ public:
     static constexpr double loadingBoxSize = 50;
 
     VelkUltimateScreenCreator();
-    ~VelkUltimateScreenCreator() override;
 
     // The element views the factory built, in its order.
     ElementViews elements;
@@ -204,7 +200,7 @@ private:
     bool elementsBuilt_ = false;
     // A delayed load has run during this appearance.
     bool loadingScreenWithTimer_ = false;
-    std::map<const UltimateButton*, std::shared_ptr<platform::Timer>> delayedLoads_;
+    std::map<const UltimateButton*, platform::ScheduledTimer> delayedLoads_;
     std::vector<platform::ObserverSubscription> observers_;
     bool canvasOnScreen_ = false;
 };

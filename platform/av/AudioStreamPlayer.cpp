@@ -23,11 +23,8 @@ AudioStreamPlayer::AudioStreamPlayer() : AudioStreamPlayer(AudioStreamPlayerOpti
 
 AudioStreamPlayer::AudioStreamPlayer(AudioStreamPlayerOptions options) : options_(std::move(options)) {}
 
-AudioStreamPlayer::~AudioStreamPlayer() {
-    if (endTimer_) {
-        endTimer_->invalidate();
-    }
-}
+// Out of line: the output is an incomplete type in the header.
+AudioStreamPlayer::~AudioStreamPlayer() = default;
 
 void AudioStreamPlayer::play(const Url& url) {
     if (state_ == AudioPlayerState::disposed) {
@@ -269,10 +266,7 @@ void AudioStreamPlayer::stopClock() {
         position_ = progress();
         startedAt_.reset();
     }
-    if (endTimer_) {
-        endTimer_->invalidate();
-        endTimer_.reset();
-    }
+    endTimer_.reset();
 }
 
 void AudioStreamPlayer::reachedEnd() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Url.h"
 
@@ -9,10 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace platform {
-class Timer;
-}
 
 namespace platform::av {
 
@@ -127,7 +124,7 @@ private:
     std::optional<double> startedAt_;
     bool pausedBeforeLoad_ = false;
     double volume_ = 1;
-    std::shared_ptr<Timer> endTimer_;
+    ScheduledTimer endTimer_;
 };
 
 } // namespace platform::av

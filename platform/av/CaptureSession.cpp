@@ -11,10 +11,8 @@
 namespace platform::av {
 
 CaptureSession::CaptureSession() = default;
-
-CaptureSession::~CaptureSession() {
-    stopRunning();
-}
+// Out of line: the movie reader is an incomplete type in the header.
+CaptureSession::~CaptureSession() = default;
 
 void CaptureSession::addInput(CaptureDeviceInput input) {
     if (!input_) {
@@ -37,10 +35,7 @@ void CaptureSession::startRunning() {
 }
 
 void CaptureSession::stopRunning() {
-    if (timer_) {
-        timer_->invalidate();
-        timer_.reset();
-    }
+    timer_.reset();
 }
 
 void CaptureSession::attach(const std::shared_ptr<CaptureVideoPreviewLayer>& layer) {

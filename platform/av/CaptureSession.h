@@ -3,14 +3,11 @@
 #include "platform/av/CaptureDevice.h"
 #include "platform/av/VideoDisplayLayer.h"
 #include "platform/core/Object.h"
+#include "platform/core/RunLoop.h"
 #include "platform/graphics/Image.h"
 
 #include <memory>
 #include <optional>
-
-namespace platform {
-class Timer;
-}
 
 namespace platform::av {
 
@@ -36,7 +33,7 @@ public:
     // Without an input nothing runs.
     void startRunning();
     void stopRunning();
-    bool isRunning() const { return timer_ != nullptr; }
+    bool isRunning() const { return static_cast<bool>(timer_); }
 
     const std::optional<graphics::Image>& latestPicture() const { return latestPicture_; }
 
@@ -48,7 +45,7 @@ private:
     std::optional<graphics::Image> nextMoviePicture(const std::string& file);
 
     std::optional<CaptureDeviceInput> input_;
-    std::shared_ptr<Timer> timer_;
+    ScheduledTimer timer_;
     double startedAt_ = 0;
     std::unique_ptr<VideoFileReader> movie_;
     bool movieFailed_ = false;

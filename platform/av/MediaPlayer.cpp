@@ -27,10 +27,6 @@ void removeFile(const std::filesystem::path& file) {
 
 MediaPlayer::MediaPlayer(Url url) : url_(std::move(url)) {}
 
-MediaPlayer::~MediaPlayer() {
-    stopTimer();
-}
-
 void MediaPlayer::play() {
     if (wantsToPlay_ || status_ == MediaPlayerStatus::failed || playedToEnd_) {
         return;
@@ -52,7 +48,7 @@ void MediaPlayer::pause() {
     if (status_ == MediaPlayerStatus::readyToPlay) {
         pausedAt_ = RunLoop::main().now() - startedAt_;
     }
-    stopTimer();
+    timer_.reset();
 }
 
 double MediaPlayer::currentTime() const {
@@ -160,7 +156,7 @@ void MediaPlayer::opened(std::shared_ptr<VideoFileReader> reader, std::optional<
 void MediaPlayer::fail(const std::string& reason) {
     status_ = MediaPlayerStatus::failed;
     wantsToPlay_ = false;
-    stopTimer();
+    timer_.reset();
     consoleLine("Cannot play the movie " + url_.absoluteString() + ": " + reason);
 }
 
@@ -186,26 +182,18 @@ void MediaPlayer::showDuePicture() {
         playedToEnd_ = true;
         wantsToPlay_ = false;
         reader_.reset();
-        stopTimer();
+        timer_.reset();
         if (auto handler = std::move(playedToEndHandler_)) {
             RunLoop::main().post(std::move(handler));
         }
         return;
     }
     const std::weak_ptr<MediaPlayer> weakSelf = weak_from_this();
-    stopTimer();
     timer_ = RunLoop::main().scheduleTimer(nextFrame_->time - elapsed, false, [weakSelf](Timer&) {
         if (const auto self = weakSelf.lock()) {
             self->showDuePicture();
         }
     });
-}
-
-void MediaPlayer::stopTimer() {
-    if (timer_) {
-        timer_->invalidate();
-        timer_.reset();
-    }
 }
 
 } // namespace platform::av

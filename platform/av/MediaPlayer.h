@@ -3,6 +3,7 @@
 #include "platform/av/VideoDisplayLayer.h"
 #include "platform/av/VideoFrame.h"
 #include "platform/core/Object.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Url.h"
 #include "platform/graphics/Image.h"
 
@@ -10,10 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace platform {
-class Timer;
-}
 
 namespace platform::av {
 
@@ -30,7 +27,6 @@ enum class MediaPlayerStatus { unknown, readyToPlay, failed };
 class MediaPlayer : public platform::Object, public std::enable_shared_from_this<MediaPlayer> {
 public:
     explicit MediaPlayer(Url url);
-    ~MediaPlayer() override;
 
     const Url& url() const { return url_; }
     MediaPlayerStatus status() const { return status_; }
@@ -60,7 +56,6 @@ private:
     void startClock();
     // Shows the last picture that is due and waits for the next one.
     void showDuePicture();
-    void stopTimer();
 
     Url url_;
     MediaPlayerStatus status_ = MediaPlayerStatus::unknown;
@@ -73,7 +68,7 @@ private:
     double startedAt_ = 0;
     double pausedAt_ = 0;
     double shownTime_ = 0;
-    std::shared_ptr<Timer> timer_;
+    ScheduledTimer timer_;
     std::optional<graphics::Image> currentPicture_;
     std::function<void()> playedToEndHandler_;
     VideoLayerSet layers_;

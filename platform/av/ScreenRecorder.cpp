@@ -110,7 +110,6 @@ void ScreenRecorder::stopRecording(StopHandler handler) {
         return later(std::move(handler), std::shared_ptr<RecordingPreviewController>(),
                      std::optional<Failure>(Failure{"The screen is not being recorded."}));
     }
-    timer_->invalidate();
     timer_.reset();
     const auto writer = std::move(writer_);
     const auto movie = writer->file();
@@ -141,10 +140,7 @@ void ScreenRecorder::removeLastMovie() {
 }
 
 void ScreenRecorder::reset() {
-    if (timer_) {
-        timer_->invalidate();
-        timer_.reset();
-    }
+    timer_.reset();
     writer_.reset();
     removeLastMovie();
     isMicrophoneEnabled = false;

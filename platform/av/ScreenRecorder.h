@@ -3,16 +3,13 @@
 #include "platform/av/MovieWriter.h"
 #include "platform/av/RecordingPreviewController.h"
 #include "platform/core/Result.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
-
-namespace platform {
-class Timer;
-}
 
 namespace platform::ui {
 class RenderTarget;
@@ -63,7 +60,7 @@ private:
     void removeLastMovie();
 
     std::shared_ptr<MovieWriter> writer_;
-    std::shared_ptr<Timer> timer_;
+    ScheduledTimer timer_;
     std::unique_ptr<ui::RenderTarget> renderTarget_;
     double startTime_ = 0;
     std::optional<std::filesystem::path> lastMovie_;

@@ -155,11 +155,10 @@ void RunLoop::postAfter(double seconds, Task task) {
     state_->schedule(now() + std::max(seconds, 0.0), State::Scheduled{std::move(task), nullptr});
 }
 
-std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats,
-                                              std::function<void(Timer&)> action) {
+ScheduledTimer RunLoop::scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> action) {
     auto timer = std::make_shared<Timer>(interval, repeats, std::move(action));
     state_->schedule(now() + std::max(timer->interval(), 0.0), State::Scheduled{{}, timer});
-    return timer;
+    return ScheduledTimer(std::move(timer));
 }
 
 void RunLoop::unschedule(const Timer& timer) {
@@ -359,6 +358,24 @@ void Timer::fire() {
     action_(*this);
     if (!repeats_) {
         invalidate();
+    }
+}
+
+ScheduledTimer& ScheduledTimer::operator=(ScheduledTimer&& other) noexcept {
+    if (this != &other) {
+        reset();
+        timer_ = std::move(other.timer_);
+    }
+    return *this;
+}
+
+ScheduledTimer::~ScheduledTimer() {
+    reset();
+}
+
+void ScheduledTimer::reset() {
+    if (const auto timer = std::exchange(timer_, nullptr)) {
+        timer->invalidate();
     }
 }
 

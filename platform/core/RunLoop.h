@@ -6,10 +6,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
 class Timer;
+class ScheduledTimer;
 
 // The main queue. All view and model work runs here, on the thread that first asked for
 // RunLoop::main(). post() and postAfter() may be called from any thread.
@@ -22,9 +24,10 @@ public:
     void post(Task task);
     void postAfter(double seconds, Task task);
 
-    // A timer that fires on this loop every `interval` seconds (or once); it holds no
-    // reference to its owner, and an invalidated timer never fires again.
-    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> action);
+    // A timer that fires on this loop every `interval` seconds (or once) for as long as the
+    // returned handle holds it; it holds no reference to its owner, and an invalidated timer
+    // never fires again.
+    ScheduledTimer scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> action);
 
     // Runs until stop(). Waits in real time for the steady clock; under a manual clock only
     // posted work runs and timers wait for ManualClock::advance().
@@ -79,6 +82,30 @@ private:
     bool repeats_;
     std::atomic<bool> valid_ = true;
     std::function<void(Timer&)> action_;
+};
+
+// A scheduled timer held by its owner: invalidated when the handle goes, is reset or is assigned
+// another, so that no owner has to stop its timers by hand.
+class [[nodiscard]] ScheduledTimer {
+public:
+    ScheduledTimer() = default;
+    ScheduledTimer(ScheduledTimer&& other) noexcept = default;
+    ScheduledTimer& operator=(ScheduledTimer&& other) noexcept;
+    ScheduledTimer(const ScheduledTimer&) = delete;
+    ScheduledTimer& operator=(const ScheduledTimer&) = delete;
+    ~ScheduledTimer();
+
+    // Invalidates the timer now.
+    void reset();
+    explicit operator bool() const { return timer_ != nullptr; }
+    Timer* operator->() const { return timer_.get(); }
+    Timer& operator*() const { return *timer_; }
+
+private:
+    friend class RunLoop;
+    explicit ScheduledTimer(std::shared_ptr<Timer> timer) : timer_(std::move(timer)) {}
+
+    std::shared_ptr<Timer> timer_;
 };
 
 // Runs `task` on the main loop and waits for it; runs it inline when already on main.

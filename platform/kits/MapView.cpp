@@ -100,10 +100,6 @@ MapView::MapView(const Rect& frame) : View(frame) {
     setClipsToBounds(true);
 }
 
-MapView::~MapView() {
-    stopAnimation();
-}
-
 void MapView::setCompassButtonEnabled(bool enabled) {
     compassEnabled_ = enabled;
     setNeedsLayout();
@@ -144,10 +140,7 @@ void MapView::animateToCameraPosition(const CameraPosition& camera) {
 }
 
 void MapView::stopAnimation() {
-    if (animationTimer_ != nullptr) {
-        animationTimer_->invalidate();
-        animationTimer_.reset();
-    }
+    animationTimer_.reset();
 }
 
 void MapView::moveCamera(const CameraPosition& camera) {

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/core/RunLoop.h"
 #include "platform/kits/MapCamera.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/View.h"
 
 #include <memory>
 #include <vector>
-
-namespace platform {
-class Timer;
-}
 
 namespace platform::kits {
 
@@ -62,7 +59,6 @@ public:
 
     MapView();
     explicit MapView(const graphics::Rect& frame);
-    ~MapView() override;
 
     std::shared_ptr<MapViewDelegate> delegate() const { return delegate_.lock(); }
     void setDelegate(std::weak_ptr<MapViewDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -72,7 +68,7 @@ public:
     void setCamera(const CameraPosition& camera);
     // Moves over animationDuration on the run loop's clock, with a change at every step.
     void animateToCameraPosition(const CameraPosition& camera);
-    bool isAnimating() const { return animationTimer_ != nullptr; }
+    bool isAnimating() const { return static_cast<bool>(animationTimer_); }
 
     MapType mapType() const { return mapType_; }
     void setMapType(MapType type) { mapType_ = type; }
@@ -113,7 +109,7 @@ private:
     std::shared_ptr<MapRoundButton> myLocationButton_ = std::make_shared<MapRoundButton>();
     std::shared_ptr<MapRoundButton> compassButton_ = std::make_shared<MapRoundButton>();
     std::vector<std::shared_ptr<MapMarker>> markers_;
-    std::shared_ptr<Timer> animationTimer_;
+    ScheduledTimer animationTimer_;
     bool gesturesAttached_ = false;
     std::optional<CameraPosition> dragStart_;
 };

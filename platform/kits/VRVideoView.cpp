@@ -118,9 +118,6 @@ void VRVideoView::setDelegate(std::weak_ptr<VRVideoViewDelegate> delegate) {
 }
 
 VRVideoView::~VRVideoView() {
-    if (timer_) {
-        timer_->invalidate();
-    }
     removeFile(downloaded_);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/RunLoop.h"
 #include "platform/core/Url.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/views/Button.h"
@@ -9,10 +10,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-
-namespace platform {
-class Timer;
-}
 
 namespace platform::av {
 class VideoFileReader;
@@ -120,7 +117,7 @@ private:
     // Run-loop time of the video's second 0.
     double startedAt_ = 0;
     double position_ = 0;
-    std::shared_ptr<Timer> timer_;
+    ScheduledTimer timer_;
     double yaw_ = 0;
     double pitch_ = 0;
     graphics::Point panStart_;

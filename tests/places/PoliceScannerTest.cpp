@@ -70,7 +70,7 @@ TEST_F(PoliceScannerTest, TheAudioPanelPlaysPausesAndShowsItsButtonForThreeSecon
     screen->topView->playPauseAudio();
     EXPECT_FALSE(panel.running);
     EXPECT_NE(panel.audioPlayer->state(), av::AudioPlayerState::playing);
-    EXPECT_EQ(panel.timer, nullptr);
+    EXPECT_FALSE(panel.timer);
     const auto lastHeight = panel.bars.front()->frame().size.height;
     settle(1);
     EXPECT_EQ(panel.bars.front()->frame().size.height, lastHeight) << "the bars keep their last heights";

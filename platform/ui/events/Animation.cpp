@@ -94,7 +94,7 @@ void AnimationTracker::commitBlock(AnimationCompletion completion) {
                     !block.options.repeat,
                     block.options.allowUserInteraction,
                     std::move(completion),
-                    nullptr};
+                    {}};
     if (running.finite) {
         const double seconds = block.delay + block.duration * (block.options.autoreverse ? 2 : 1);
         running.timer = RunLoop::main().scheduleTimer(std::max(seconds, 0.0), false,
@@ -104,7 +104,7 @@ void AnimationTracker::commitBlock(AnimationCompletion completion) {
 }
 
 void AnimationTracker::addTimedAnimation(const std::shared_ptr<Layer>& layer, double duration) {
-    Running running{nextId_++, {layer}, true, true, {}, nullptr};
+    Running running{nextId_++, {layer}, true, true, {}, {}};
     running.timer = RunLoop::main().scheduleTimer(std::max(duration, 0.0), false,
                                                   [this, id = running.id](Timer&) { finish(id, true); });
     running_.push_back(std::move(running));
@@ -118,9 +118,7 @@ void AnimationTracker::finish(std::uint64_t id, bool finished) {
     }
     Running ended = std::move(*found);
     running_.erase(found);
-    if (ended.timer) {
-        ended.timer->invalidate();
-    }
+    ended.timer.reset();
     if (ended.completion) {
         ended.completion(finished);
     }

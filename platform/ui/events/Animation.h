@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/core/RunLoop.h"
 #include "platform/ui/events/RecordedTransition.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace platform {
-class Timer;
-}
 
 namespace platform::ui {
 
@@ -97,7 +94,7 @@ private:
         bool finite;
         bool allowUserInteraction;
         AnimationCompletion completion;
-        std::shared_ptr<platform::Timer> timer;
+        platform::ScheduledTimer timer;
 
         bool isLive() const;
     };

@@ -4,10 +4,6 @@
 
 namespace platform::ui {
 
-LongPressGestureRecognizer::~LongPressGestureRecognizer() {
-    stopWaiting();
-}
-
 void LongPressGestureRecognizer::touchesBegan(const TouchSet& touches) {
     GestureRecognizer::touchesBegan(touches);
     start_ = locationIn(nullptr);
@@ -50,10 +46,7 @@ void LongPressGestureRecognizer::reset() {
 }
 
 void LongPressGestureRecognizer::stopWaiting() {
-    if (pressTimer_) {
-        pressTimer_->invalidate();
-        pressTimer_.reset();
-    }
+    pressTimer_.reset();
 }
 
 } // namespace platform::ui

@@ -12,7 +12,6 @@ public:
     static constexpr double allowableMovement = 10;
 
     using GestureRecognizer::GestureRecognizer;
-    ~LongPressGestureRecognizer() override;
 
     double minimumPressDuration() const { return minimumPressDuration_; }
     void setMinimumPressDuration(double seconds) { minimumPressDuration_ = seconds; }
@@ -30,7 +29,7 @@ private:
 
     double minimumPressDuration_ = 0.5;
     graphics::Point start_;
-    std::shared_ptr<Timer> pressTimer_;
+    ScheduledTimer pressTimer_;
 };
 
 } // namespace platform::ui

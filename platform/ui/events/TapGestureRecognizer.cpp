@@ -4,10 +4,6 @@
 
 namespace platform::ui {
 
-TapGestureRecognizer::~TapGestureRecognizer() {
-    stopWaiting();
-}
-
 void TapGestureRecognizer::touchesBegan(const TouchSet& touches) {
     GestureRecognizer::touchesBegan(touches);
     stopWaiting();
@@ -45,10 +41,7 @@ void TapGestureRecognizer::reset() {
 }
 
 void TapGestureRecognizer::stopWaiting() {
-    if (nextTapDeadline_) {
-        nextTapDeadline_->invalidate();
-        nextTapDeadline_.reset();
-    }
+    nextTapDeadline_.reset();
 }
 
 } // namespace platform::ui

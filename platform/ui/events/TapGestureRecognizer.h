@@ -13,7 +13,6 @@ public:
     static constexpr double allowableMovement = 10;
 
     using GestureRecognizer::GestureRecognizer;
-    ~TapGestureRecognizer() override;
 
     int numberOfTapsRequired() const { return numberOfTapsRequired_; }
     void setNumberOfTapsRequired(int taps) { numberOfTapsRequired_ = taps < 1 ? 1 : taps; }
@@ -31,7 +30,7 @@ private:
     int numberOfTapsRequired_ = 1;
     int taps_ = 0;
     graphics::Point start_;
-    std::shared_ptr<Timer> nextTapDeadline_;
+    ScheduledTimer nextTapDeadline_;
 };
 
 } // namespace platform::ui

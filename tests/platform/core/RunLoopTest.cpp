@@ -65,22 +65,29 @@ TEST_F(RunLoopTest, WorkPostedWhileAdvancingRunsInTheSameAdvanceWhenDue) {
     EXPECT_EQ(events.back(), "tooLate@5.000000");
 }
 
-TEST_F(RunLoopTest, InvalidatedTimerNeverFires) {
+TEST_F(RunLoopTest, TimerNeverFiresOnceInvalidatedOrItsHandleGoes) {
     int fired = 0;
-    auto timer = loop.scheduleTimer(1, true, [&fired](Timer&) { ++fired; });
-    auto oneShot = loop.scheduleTimer(1, false, [&fired](Timer&) { ++fired; });
-    timer->invalidate();
+    const auto count = [&fired](Timer&) { ++fired; };
+    auto invalidated = loop.scheduleTimer(1, true, count);
+    auto oneShot = loop.scheduleTimer(1, false, count);
+    auto reset = loop.scheduleTimer(1, true, count);
+    auto replaced = loop.scheduleTimer(1, false, count);
+    { auto dropped = loop.scheduleTimer(1, true, count); }
+    invalidated->invalidate();
     oneShot->invalidate();
+    reset.reset();
+    replaced = loop.scheduleTimer(1, false, [](Timer&) {});
 
     clock().advance(10);
 
     EXPECT_EQ(fired, 0);
+    EXPECT_FALSE(reset);
     EXPECT_FALSE(loop.nextOneShotDueTime().has_value());
 }
 
 TEST_F(RunLoopTest, RepeatingTimerStopsWhenItsActionInvalidatesIt) {
     int fired = 0;
-    loop.scheduleTimer(1, true, [&fired](Timer& timer) {
+    const auto repeating = loop.scheduleTimer(1, true, [&fired](Timer& timer) {
         if (++fired == 3) {
             timer.invalidate();
         }
