@@ -38,13 +38,18 @@ protected:
     void SetUp() override {
         BuilderFixture::SetUp();
         setScreens(editableScreen);
-        // A 60 x 40 photo in the picker's folder.
-        std::vector<std::uint32_t> pixels(60 * 40, platform::graphics::premultipliedPixel(200, 30, 30, 255));
-        const auto photo = *Image::fromPremultipliedPixels(60, 40, std::move(pixels));
+        addPhoto("photo.png", 60, 40);
+    }
+
+    // A red photo of that size in the picker's folder.
+    static void addPhoto(const std::string& name, int width, int height) {
+        std::vector<std::uint32_t> pixels(std::size_t(width * height),
+                                          platform::graphics::premultipliedPixel(200, 30, 30, 255));
+        const auto photo = *Image::fromPremultipliedPixels(width, height, std::move(pixels));
         const auto folder = platform::ui::ImagePickerController::pictureFolder();
         std::filesystem::create_directories(folder);
         const auto png = *platform::graphics::encodePng(photo);
-        std::ofstream(folder / "photo.png", std::ios::binary)
+        std::ofstream(folder / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     }
 
@@ -178,6 +183,30 @@ TEST_F(EditMode, TheCanvasComesBackTheSameAfterEveryWayOfLeavingIt) {
     settleDecoding();
     EXPECT_EQ(screen->allEditingSubviews().size(), 3U);
     EXPECT_EQ(probes("edit-restarted.png"), drawn);
+}
+
+TEST_F(EditMode, APhotoLargerThanTheScreenIsAddedAtTwoFifthsOnceAndACancelledPickAddsNothing) {
+    auto screen = showScreen("canvas");
+    const auto side = screen->view()->bounds().size;
+    addPhoto("wide.png", int(side.width) + 25, 100);
+    addPhoto("tall.png", 50, int(side.height) + 1000);
+    struct Case {
+        const char* photo;
+        platform::graphics::Size expected;
+    };
+    for (const Case& each : {Case{"photo.png", {60, 40}}, Case{"wide.png", {(side.width + 25) * 0.4, 40}},
+                             Case{"tall.png", {20, (side.height + 1000) * 0.4}}}) {
+        edit("Add Image", *screen);
+        answer(each.photo);
+        EXPECT_EQ(screen->allEditingSubviews().back()->frame(),
+                  (platform::graphics::Rect{{0, 0}, each.expected}))
+            << each.photo;
+    }
+    const auto added = screen->allEditingSubviews().size();
+    edit("Add Image", *screen);
+    answer("Cancel");
+    EXPECT_EQ(screen->allEditingSubviews().size(), added);
+    EXPECT_EQ(screen->imageViewToAdd, nullptr);
 }
 
 TEST_F(EditMode, DeleteRemovesTheDecorationsForGood) {
