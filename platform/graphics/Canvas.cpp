@@ -1,5 +1,6 @@
 #include "platform/graphics/Canvas.h"
 
+#include "platform/graphics/internal/CairoOwners.h"
 #include "platform/graphics/internal/CanvasAccess.h"
 
 #include <algorithm>
@@ -13,21 +14,17 @@ namespace {
 
 // One drawing target: the canvas's own bitmap, or an open layer above it.
 struct Level {
-    Level(cairo_t* context, cairo_surface_t* surface) : context(context), surface(surface) {}
+    Level(cairo::Surface surface, cairo::Context context)
+        : surface(std::move(surface)), context(std::move(context)) {}
 
-    cairo_t* context;
-    cairo_surface_t* surface;
+    cairo::Surface surface;
+    cairo::Context context;
     double alpha = 1;
     std::vector<double> savedAlphas;
     // Only for layers: how the layer is put down on the level below.
     double layerAlpha = 1;
     std::optional<Shadow> shadow;
 };
-
-void release(Level& level) {
-    cairo_destroy(level.context);
-    cairo_surface_destroy(level.surface);
-}
 
 void setColor(cairo_t* context, const Color& color, double alpha) {
     cairo_set_source_rgba(context, color.red, color.green, color.blue, color.alpha * alpha);
@@ -62,11 +59,18 @@ cairo_filter_t cairoFilter(Interpolation interpolation) {
 }
 
 // A cairo view of the image's pixels, which cairo only reads from as a source.
-cairo_surface_t* sourceSurface(const Image& image) {
+cairo::Surface sourceSurface(const Image& image) {
     auto* data =
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(image.premultipliedPixels().data()));
-    return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.pixelWidth(),
-                                               image.pixelHeight(), image.pixelWidth() * 4);
+    return cairo::Surface(cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.pixelWidth(),
+                                                              image.pixelHeight(), image.pixelWidth() * 4));
+}
+
+// A pattern of the image's pixels, read through the filter.
+cairo::Pattern imagePattern(cairo_surface_t* surface, Interpolation interpolation) {
+    cairo::Pattern pattern(cairo_pattern_create_for_surface(surface));
+    cairo_pattern_set_filter(pattern.get(), cairoFilter(interpolation));
+    return pattern;
 }
 
 // Whether the current coordinates map the image's pixels one to one onto whole device pixels.
@@ -104,21 +108,18 @@ const Image& resampled(const Image& image, int width, int height) {
         }
     }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    cairo_surface_t* target = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, width, height, width * 4);
-    cairo_t* context = cairo_create(target);
-    cairo_scale(context, static_cast<double>(width) / image.pixelWidth(),
-                static_cast<double>(height) / image.pixelHeight());
-    cairo_surface_t* surface = sourceSurface(image);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-    cairo_pattern_set_filter(pattern, cairoFilter(Interpolation::smooth));
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_set_source(context, pattern);
-    cairo_paint(context);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(surface);
-    cairo_destroy(context);
-    cairo_surface_destroy(target);
+    { // cairo lets go of the pixels before they move into the picture
+        const cairo::Surface target(cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, width, height, width * 4));
+        const cairo::Context context(cairo_create(target.get()));
+        cairo_scale(context.get(), static_cast<double>(width) / image.pixelWidth(),
+                    static_cast<double>(height) / image.pixelHeight());
+        const cairo::Surface surface = sourceSurface(image);
+        const cairo::Pattern pattern = imagePattern(surface.get(), Interpolation::smooth);
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+        cairo_set_source(context.get(), pattern.get());
+        cairo_paint(context.get());
+    }
     const std::int64_t count = std::int64_t{width} * height;
     if (keptPixels + count > kKeptResampledPixels || kept.size() >= kKeptResampledPictures) {
         kept.clear();
@@ -159,19 +160,16 @@ void paintImage(cairo_t* context, const Image& image, const Rect& rect, Interpol
         cairo_identity_matrix(context);
         cairo_translate(context, matrix.x0, matrix.y0);
     }
-    cairo_surface_t* surface = sourceSurface(shown);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
-    cairo_pattern_set_filter(pattern, cairoFilter(interpolation));
+    const cairo::Surface surface = sourceSurface(shown);
+    const cairo::Pattern pattern = imagePattern(surface.get(), interpolation);
     // Stretched edges stay crisp instead of fading into the transparency beyond the bitmap. An
     // image put down pixel for pixel samples nothing beyond its edges, so it needs no padding,
     // which would keep pixman off its fast copying paths.
     if (!resamples && !landsPixelForPixel(matrix)) {
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
     }
-    paint(context, pattern);
+    paint(context, pattern.get());
     cairo_restore(context);
-    cairo_pattern_destroy(pattern);
-    cairo_surface_destroy(surface);
 }
 
 // The rounded mean of a box window of bytes from their sum, as a multiply and a shift where a
@@ -324,7 +322,7 @@ void blur(Coverage& coverage, int radius) {
 // transparent throughout. Three passes of a radius spread the ink by three radii at most, so
 // only the ink's box grown by that much is blurred and becomes the mask: around a small view on
 // a large layer, most of the layer stays untouched.
-cairo_surface_t* blurredCoverage(cairo_surface_t* layer, double sigma) {
+cairo::Surface blurredCoverage(cairo_surface_t* layer, double sigma) {
     const int width = cairo_image_surface_get_width(layer);
     const int height = cairo_image_surface_get_height(layer);
     const int stride = cairo_image_surface_get_stride(layer);
@@ -352,23 +350,22 @@ cairo_surface_t* blurredCoverage(cairo_surface_t* layer, double sigma) {
     if (radius > 0) {
         blur(coverage, radius);
     }
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, coverage.width, coverage.height);
-    cairo_surface_flush(mask);
-    unsigned char* maskData = cairo_image_surface_get_data(mask);
+    cairo::Surface mask(cairo_image_surface_create(CAIRO_FORMAT_A8, coverage.width, coverage.height));
+    cairo_surface_flush(mask.get());
+    unsigned char* maskData = cairo_image_surface_get_data(mask.get());
     if (maskData == nullptr) {
-        cairo_surface_destroy(mask);
         return nullptr;
     }
-    const int maskStride = cairo_image_surface_get_stride(mask);
+    const int maskStride = cairo_image_surface_get_stride(mask.get());
     for (int y = 0; y < coverage.height; ++y) {
         std::memcpy(maskData + static_cast<std::ptrdiff_t>(y) * maskStride, coverage.row(y),
                     static_cast<std::size_t>(coverage.width));
     }
-    cairo_surface_mark_dirty(mask);
+    cairo_surface_mark_dirty(mask.get());
     double offsetX = 0;
     double offsetY = 0;
     cairo_surface_get_device_offset(layer, &offsetX, &offsetY);
-    cairo_surface_set_device_offset(mask, offsetX - left, offsetY - top);
+    cairo_surface_set_device_offset(mask.get(), offsetX - left, offsetY - top);
     return mask;
 }
 
@@ -382,15 +379,9 @@ struct Canvas::Impl {
     int pixelHeight;
     // The canvas's own bitmap, which its base cairo surface draws into.
     std::vector<std::uint32_t> pixels;
+    // After the pixels, so the surfaces go before the bitmap they draw into.
     std::vector<Level> levels;
 
-    ~Impl() { releaseLevels(); }
-    void releaseLevels() {
-        for (Level& level : levels) {
-            release(level);
-        }
-        levels.clear();
-    }
     // The bitmap as an image's pixels: an opaque bitmap's unused top byte becomes full alpha.
     std::vector<std::uint32_t> imagePixels(std::vector<std::uint32_t> bitmap) const {
         if (opaque) {
@@ -410,7 +401,7 @@ struct Canvas::Impl {
 };
 
 cairo_t* CanvasAccess::context(Canvas& canvas) {
-    return canvas.impl_->top().context;
+    return canvas.impl_->top().context.get();
 }
 
 namespace {
@@ -464,17 +455,16 @@ std::optional<Canvas> Canvas::createOver(Size size, double scale, bool opaque,
     }
     impl->pixels = std::move(bitmap);
     // Pixels of 32 bits make cairo's row stride exactly the width in words.
-    cairo_surface_t* surface =
+    cairo::Surface surface(
         cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(impl->pixels.data()),
                                             opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
-                                            impl->pixelWidth, impl->pixelHeight, impl->pixelWidth * 4);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
+                                            impl->pixelWidth, impl->pixelHeight, impl->pixelWidth * 4));
+    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) {
         return std::nullopt;
     }
-    cairo_t* context = cairo_create(surface);
-    cairo_scale(context, scale, scale);
-    impl->levels.emplace_back(context, surface);
+    cairo::Context context(cairo_create(surface.get()));
+    cairo_scale(context.get(), scale, scale);
+    impl->levels.emplace_back(std::move(surface), std::move(context));
     return Canvas(std::move(impl));
 }
 
@@ -492,7 +482,7 @@ double Canvas::scale() const {
 
 void Canvas::save() {
     Level& level = impl_->top();
-    cairo_save(level.context);
+    cairo_save(level.context.get());
     level.savedAlphas.push_back(level.alpha);
 }
 
@@ -501,30 +491,30 @@ void Canvas::restore() {
     if (level.savedAlphas.empty()) {
         return;
     }
-    cairo_restore(level.context);
+    cairo_restore(level.context.get());
     level.alpha = level.savedAlphas.back();
     level.savedAlphas.pop_back();
 }
 
 void Canvas::translate(double dx, double dy) {
-    cairo_translate(impl_->top().context, dx, dy);
+    cairo_translate(impl_->top().context.get(), dx, dy);
 }
 void Canvas::scaleBy(double sx, double sy) {
-    cairo_scale(impl_->top().context, sx, sy);
+    cairo_scale(impl_->top().context.get(), sx, sy);
 }
 void Canvas::rotate(double angle) {
-    cairo_rotate(impl_->top().context, angle);
+    cairo_rotate(impl_->top().context.get(), angle);
 }
 
 void Canvas::concat(const AffineTransform& transform) {
     const cairo_matrix_t matrix{transform.a, transform.b,  transform.c,
                                 transform.d, transform.tx, transform.ty};
-    cairo_transform(impl_->top().context, &matrix);
+    cairo_transform(impl_->top().context.get(), &matrix);
 }
 
 AffineTransform Canvas::transform() const {
     cairo_matrix_t matrix;
-    cairo_get_matrix(impl_->top().context, &matrix);
+    cairo_get_matrix(impl_->top().context.get(), &matrix);
     const double toPoints = 1 / impl_->scale;
     return {matrix.xx * toPoints, matrix.yx * toPoints, matrix.xy * toPoints,
             matrix.yy * toPoints, matrix.x0 * toPoints, matrix.y0 * toPoints};
@@ -538,7 +528,7 @@ double Canvas::alpha() const {
 }
 
 void Canvas::fill(const Path& path, const Color& color, FillRule rule) {
-    cairo_t* context = impl_->top().context;
+    cairo_t* context = impl_->top().context.get();
     addPath(context, path);
     cairo_set_fill_rule(context, cairoRule(rule));
     setColor(context, color, alpha());
@@ -550,7 +540,7 @@ void Canvas::fillRect(const Rect& rect, const Color& color) {
 }
 
 void Canvas::stroke(const Path& path, const Color& color, const StrokeStyle& style) {
-    cairo_t* context = impl_->top().context;
+    cairo_t* context = impl_->top().context.get();
     addPath(context, path);
     cairo_set_line_width(context, style.width);
     cairo_set_line_cap(context, style.cap == LineCap::round    ? CAIRO_LINE_CAP_ROUND
@@ -566,7 +556,7 @@ void Canvas::stroke(const Path& path, const Color& color, const StrokeStyle& sty
 }
 
 void Canvas::clearRect(const Rect& rect) {
-    cairo_t* context = impl_->top().context;
+    cairo_t* context = impl_->top().context.get();
     cairo_save(context);
     cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
     cairo_new_path(context);
@@ -576,7 +566,7 @@ void Canvas::clearRect(const Rect& rect) {
 }
 
 void Canvas::clip(const Path& path, FillRule rule) {
-    cairo_t* context = impl_->top().context;
+    cairo_t* context = impl_->top().context.get();
     addPath(context, path);
     cairo_set_fill_rule(context, cairoRule(rule));
     cairo_clip(context);
@@ -591,7 +581,7 @@ std::optional<Rect> Canvas::clipBounds() const {
     double y1 = 0;
     double x2 = 0;
     double y2 = 0;
-    cairo_clip_extents(impl_->top().context, &x1, &y1, &x2, &y2);
+    cairo_clip_extents(impl_->top().context.get(), &x1, &y1, &x2, &y2);
     if (x2 <= x1 || y2 <= y1) {
         return std::nullopt;
     }
@@ -600,7 +590,7 @@ std::optional<Rect> Canvas::clipBounds() const {
 
 void Canvas::drawImage(const Image& image, const Rect& rect, Interpolation interpolation) {
     const double alpha = this->alpha();
-    paintImage(impl_->top().context, image, rect, interpolation,
+    paintImage(impl_->top().context.get(), image, rect, interpolation,
                [alpha](cairo_t* context, cairo_pattern_t* pattern) {
                    cairo_set_source(context, pattern);
                    cairo_paint_with_alpha(context, alpha);
@@ -610,7 +600,7 @@ void Canvas::drawImage(const Image& image, const Rect& rect, Interpolation inter
 void Canvas::drawImageMask(const Image& image, const Rect& rect, const Color& color,
                            Interpolation interpolation) {
     const double alpha = this->alpha();
-    paintImage(impl_->top().context, image, rect, interpolation,
+    paintImage(impl_->top().context.get(), image, rect, interpolation,
                [&color, alpha](cairo_t* context, cairo_pattern_t* pattern) {
                    setColor(context, color, alpha);
                    cairo_mask(context, pattern);
@@ -630,20 +620,20 @@ void Canvas::beginLayer(double alpha, std::optional<Shadow> shadow, std::optiona
     double y1 = 0;
     double x2 = 0;
     double y2 = 0;
-    cairo_save(parent.context);
-    cairo_identity_matrix(parent.context);
-    cairo_clip_extents(parent.context, &x1, &y1, &x2, &y2);
-    cairo_restore(parent.context);
+    cairo_save(parent.context.get());
+    cairo_identity_matrix(parent.context.get());
+    cairo_clip_extents(parent.context.get(), &x1, &y1, &x2, &y2);
+    cairo_restore(parent.context.get());
     Rect area{x1 - margin, y1 - margin, x2 - x1 + 2 * margin, y2 - y1 + 2 * margin};
     if (contentBounds) {
-        cairo_save(parent.context);
-        cairo_new_path(parent.context);
-        cairo_rectangle(parent.context, contentBounds->minX(), contentBounds->minY(), contentBounds->width(),
-                        contentBounds->height());
-        cairo_identity_matrix(parent.context);
-        cairo_path_extents(parent.context, &x1, &y1, &x2, &y2);
-        cairo_new_path(parent.context);
-        cairo_restore(parent.context);
+        cairo_save(parent.context.get());
+        cairo_new_path(parent.context.get());
+        cairo_rectangle(parent.context.get(), contentBounds->minX(), contentBounds->minY(),
+                        contentBounds->width(), contentBounds->height());
+        cairo_identity_matrix(parent.context.get());
+        cairo_path_extents(parent.context.get(), &x1, &y1, &x2, &y2);
+        cairo_new_path(parent.context.get());
+        cairo_restore(parent.context.get());
         area = area.intersection(Rect{x1, y1, x2 - x1, y2 - y1}.insetBy(-margin, -margin)).value_or(Rect{});
     }
     const double left = std::floor(area.minX());
@@ -651,13 +641,13 @@ void Canvas::beginLayer(double alpha, std::optional<Shadow> shadow, std::optiona
     const int width = static_cast<int>(std::max(1.0, std::ceil(area.maxX()) - left));
     const int height = static_cast<int>(std::max(1.0, std::ceil(area.maxY()) - top));
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_surface_set_device_offset(surface, -left, -top);
-    cairo_t* context = cairo_create(surface);
+    cairo::Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    cairo_surface_set_device_offset(surface.get(), -left, -top);
+    cairo::Context context(cairo_create(surface.get()));
     cairo_matrix_t matrix;
-    cairo_get_matrix(parent.context, &matrix);
-    cairo_set_matrix(context, &matrix);
-    Level layer(context, surface);
+    cairo_get_matrix(parent.context.get(), &matrix);
+    cairo_set_matrix(context.get(), &matrix);
+    Level layer(std::move(surface), std::move(context));
     layer.layerAlpha = std::clamp(alpha, 0.0, 1.0) * parent.alpha;
     layer.shadow = shadow;
     impl_->levels.push_back(std::move(layer));
@@ -667,35 +657,34 @@ void Canvas::endLayer() {
     if (impl_->levels.size() < 2) {
         return;
     }
-    Level layer = std::move(impl_->levels.back());
+    const Level layer = std::move(impl_->levels.back());
     impl_->levels.pop_back();
-    cairo_surface_flush(layer.surface);
-    cairo_t* context = impl_->top().context;
+    cairo_surface_flush(layer.surface.get());
+    cairo_t* context = impl_->top().context.get();
     cairo_save(context);
     cairo_identity_matrix(context);
     if (layer.shadow && layer.shadow->color.alpha > 0) {
         const double scale = impl_->scale;
-        if (cairo_surface_t* mask = blurredCoverage(layer.surface, layer.shadow->blurRadius * scale / 2)) {
+        if (const cairo::Surface mask =
+                blurredCoverage(layer.surface.get(), layer.shadow->blurRadius * scale / 2)) {
             setColor(context, layer.shadow->color, layer.layerAlpha);
-            cairo_mask_surface(context, mask, layer.shadow->offset.width * scale,
+            cairo_mask_surface(context, mask.get(), layer.shadow->offset.width * scale,
                                layer.shadow->offset.height * scale);
-            cairo_surface_destroy(mask);
         }
     }
-    cairo_set_source_surface(context, layer.surface, 0, 0);
+    cairo_set_source_surface(context, layer.surface.get(), 0, 0);
     cairo_paint_with_alpha(context, layer.layerAlpha);
     cairo_restore(context);
-    release(layer);
 }
 
 Image Canvas::makeImage() const {
-    cairo_surface_flush(impl_->levels.front().surface);
+    cairo_surface_flush(impl_->levels.front().surface.get());
     return impl_->imageOf(impl_->pixels);
 }
 
 Image Canvas::takeImage() && {
-    cairo_surface_flush(impl_->levels.front().surface);
-    impl_->releaseLevels();
+    cairo_surface_flush(impl_->levels.front().surface.get());
+    impl_->levels.clear();
     const Image image = impl_->imageOf(std::move(impl_->pixels));
     impl_.reset();
     return image;
