@@ -85,7 +85,7 @@ void AllAppsCell::layoutSubviews() {
 std::string VelkAllAppsList::getAppsURL() {
     const auto& settings = platform::Settings::shared();
     return settings.explicitValue(appListServiceSetting)
-               .value_or("http://" + settings.value(configurationHostSetting)) +
+               .value_or(VelkResourceHandler::configurationHostRoot("http")) +
            "/Desktop/Scripts/v2/GetApps.php";
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 std::string builtInDataURL() {
     const auto& settings = platform::Settings::shared();
-    return settings.value(configurationSchemeSetting) + "://" + settings.value(configurationHostSetting) +
+    return VelkResourceHandler::configurationHostRoot(settings.value(configurationSchemeSetting)) +
            settings.value(configurationPathSetting) +
            "?command=getAppData&appid=" + settings.value(configurationAppIdSetting);
 }
@@ -33,6 +33,10 @@ std::string VelkResourceHandler::configurationDataURL() {
         guarded.value = builtInDataURL();
     }
     return *guarded.value;
+}
+
+std::string VelkResourceHandler::configurationHostRoot(std::string_view scheme) {
+    return std::string(scheme) + "://" + platform::Settings::shared().value(configurationHostSetting);
 }
 
 void VelkResourceHandler::setConfigurationDataURL(std::string dataURL) {

@@ -26,6 +26,9 @@ public:
     // switches to another app. Read from any thread (image loads and bundle lookups run on
     // background queues); replaced on the main thread.
     static std::string configurationDataURL();
+    // The configuration host's root ("http://host") for the maker's other services on that host,
+    // so that the host stays a secret of the build and is named once.
+    static std::string configurationHostRoot(std::string_view scheme);
     static void setConfigurationDataURL(std::string dataURL);
 
     // The bundle's copy of a file of the configuration host, by the last component of its

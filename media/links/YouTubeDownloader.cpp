@@ -14,7 +14,8 @@ constexpr std::string_view idMarker = "watch?v=";
 } // namespace
 
 std::string YouTubeDownloader::directLinkScriptURL() {
-    return platform::Settings::shared().value(videoLinkServiceSetting) +
+    const auto service = platform::Settings::shared().value(videoLinkServiceSetting);
+    return (service.empty() ? VelkResourceHandler::configurationHostRoot("http") : service) +
            "/Development/Scripts/YouTubeDL/getvideo.php";
 }
 
@@ -75,11 +76,15 @@ platform::Url YouTubeDownloader::thumbnailURL(std::string_view videoId) {
 }
 
 platform::Url YouTubeDownloader::placeholderImageURL() {
-    // A setting that is no address gives the built-in picture, which is one.
-    const auto configured =
+    // A setting that is no address gives the built-in picture; a configuration host that makes
+    // no address either leaves a blank page, which shows no picture.
+    auto url =
         platform::Url::fromString(platform::Settings::shared().value(videoThumbnailPlaceholderSetting));
-    return configured ? *configured
-                      : *platform::Url::fromString(videoThumbnailPlaceholderSetting.defaultValue);
+    if (!url) {
+        url = platform::Url::fromString(VelkResourceHandler::configurationHostRoot("https") +
+                                        "/Development/Images/videoPlaceholder.png");
+    }
+    return url ? *std::move(url) : *platform::Url::fromString("about:blank");
 }
 
 } // namespace harrowmere

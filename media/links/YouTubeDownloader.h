@@ -11,15 +11,13 @@
 namespace harrowmere {
 
 // The maker's direct-link script is asked over plain http, as its host serves it; the
-// setting is the scheme and host, the script's path is fixed.
-inline constexpr platform::Setting videoLinkServiceSetting{"video.link-service",
-                                                           "http://apps.velkbuilder.example"};
+// setting is the scheme and host, the script's path is fixed. Unset, the configuration host's.
+inline constexpr platform::Setting videoLinkServiceSetting{"video.link-service", ""};
 // The video site's thumbnail images, and the picture shown when no thumbnail address can be made.
 inline constexpr platform::Setting videoThumbnailServiceSetting{"video.thumbnail-service",
                                                                 "https://img.youtube.com"};
-inline constexpr platform::Setting videoThumbnailPlaceholderSetting{
-    "video.thumbnail-placeholder",
-    "https://apps.velkbuilder.example/Development/Images/videoPlaceholder.png"};
+// Unset, a picture on the configuration host.
+inline constexpr platform::Setting videoThumbnailPlaceholderSetting{"video.thumbnail-placeholder", ""};
 
 // Turns the address of a video's page into an address a player can open. Keeps no state.
 class YouTubeDownloader {

@@ -169,5 +169,16 @@ TEST_F(YouTubeDownloaderTest, TheThumbnailIsOnTheThumbnailHostOrThePlaceholder) 
     EXPECT_EQ(YouTubeDownloader::thumbnailURL("a b"), url("https://thumbs.example/none.png"));
 }
 
+TEST_F(YouTubeDownloaderTest, UnsetServicesAreOnTheConfigurationHost) {
+    platform::Settings::shared().override(videoLinkServiceSetting, "");
+    platform::Settings::shared().override(configurationHostSetting, "maker.example");
+    EXPECT_EQ(YouTubeDownloader::directLinkScriptURL(),
+              "http://maker.example/Development/Scripts/YouTubeDL/getvideo.php");
+    EXPECT_EQ(YouTubeDownloader::placeholderImageURL(),
+              url("https://maker.example/Development/Images/videoPlaceholder.png"));
+    platform::Settings::shared().override(configurationHostSetting, "no host");
+    EXPECT_EQ(YouTubeDownloader::placeholderImageURL(), url("about:blank"));
+}
+
 } // namespace
 } // namespace harrowmere
