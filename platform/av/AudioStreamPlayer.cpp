@@ -1,9 +1,9 @@
 #include "platform/av/AudioStreamPlayer.h"
 
-#include "platform/av/AudioOutput.h"
 #include "platform/av/DecodedAudio.h"
 #include "platform/av/MediaModule.h"
 #include "platform/av/RemoteMedia.h"
+#include "platform/av/internal/AudioOutput.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"

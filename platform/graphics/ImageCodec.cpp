@@ -1,6 +1,6 @@
 #include "platform/graphics/ImageCodec.h"
 
-#include "platform/graphics/GifDecoder.h"
+#include "platform/graphics/internal/GifDecoder.h"
 
 #include <algorithm>
 #include <fstream>

@@ -1,7 +1,7 @@
 #include "platform/kits/SceneView.h"
 
 #include "platform/kits/Scene.h"
-#include "platform/kits/SceneRenderer.h"
+#include "platform/kits/internal/SceneRenderer.h"
 #include "platform/ui/events/PanGestureRecognizer.h"
 #include "platform/ui/events/PinchGestureRecognizer.h"
 #include "platform/ui/views/DisplayChanges.h"

@@ -4,7 +4,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileContents.h"
 #include "platform/core/JsonParser.h"
-#include "platform/net/UrlCacheDiskIndex.h"
+#include "platform/net/internal/UrlCacheDiskIndex.h"
 
 #include <cstdio>
 #include <iterator>

@@ -2,7 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/ui/views/WeakView.h"
-#include "platform/web/PageView.h"
+#include "platform/web/internal/PageView.h"
 
 #include <algorithm>
 

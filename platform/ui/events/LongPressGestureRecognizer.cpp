@@ -1,6 +1,6 @@
 #include "platform/ui/events/LongPressGestureRecognizer.h"
 
-#include "platform/ui/events/GestureDistance.h"
+#include "platform/ui/events/internal/GestureDistance.h"
 
 namespace platform::ui {
 

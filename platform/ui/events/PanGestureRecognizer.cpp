@@ -1,6 +1,6 @@
 #include "platform/ui/events/PanGestureRecognizer.h"
 
-#include "platform/ui/events/GestureDistance.h"
+#include "platform/ui/events/internal/GestureDistance.h"
 #include "platform/ui/views/View.h"
 
 namespace platform::ui {

@@ -1,6 +1,6 @@
 #include "platform/ui/events/PinchGestureRecognizer.h"
 
-#include "platform/ui/events/GestureDistance.h"
+#include "platform/ui/events/internal/GestureDistance.h"
 
 #include <cmath>
 

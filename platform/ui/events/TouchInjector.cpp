@@ -1,8 +1,8 @@
 #include "platform/ui/events/TouchInjector.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/ui/events/GestureArena.h"
-#include "platform/ui/events/GestureDistance.h"
+#include "platform/ui/events/internal/GestureArena.h"
+#include "platform/ui/events/internal/GestureDistance.h"
 #include "platform/ui/views/View.h"
 
 #include <cmath>

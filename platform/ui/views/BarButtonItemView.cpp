@@ -2,7 +2,7 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/TextLayout.h"
-#include "platform/ui/views/SystemGlyph.h"
+#include "platform/ui/views/internal/SystemGlyph.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "platform/ui/views/TextField.h"
 
 #include "platform/graphics/Canvas.h"
-#include "platform/ui/views/TextEditingSession.h"
+#include "platform/ui/views/internal/TextEditingSession.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
 #include "platform/graphics/Canvas.h"
-#include "platform/ui/views/TextEditingSession.h"
 #include "platform/ui/views/internal/ArchivedColor.h"
+#include "platform/ui/views/internal/TextEditingSession.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/net/UrlCacheDiskIndex.h"
+#include "platform/net/internal/UrlCacheDiskIndex.h"
 
 #include "tests/support/FreshHomeTest.h"
 

@@ -1,4 +1,4 @@
-#include "platform/graphics/GifDecoder.h"
+#include "platform/graphics/internal/GifDecoder.h"
 
 #include <algorithm>
 #include <cstring>

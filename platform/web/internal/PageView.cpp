@@ -1,4 +1,4 @@
-#include "platform/web/PageView.h"
+#include "platform/web/internal/PageView.h"
 
 #include "platform/graphics/Canvas.h"
 

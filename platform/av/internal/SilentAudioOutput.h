@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/av/AudioOutput.h"
+#include "platform/av/internal/AudioOutput.h"
 
 namespace platform::av {
 

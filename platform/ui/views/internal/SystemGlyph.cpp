@@ -1,4 +1,4 @@
-#include "platform/ui/views/SystemGlyph.h"
+#include "platform/ui/views/internal/SystemGlyph.h"
 
 #include "platform/graphics/Canvas.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/events/GestureArena.h"
+#include "platform/ui/events/internal/GestureArena.h"
 
 #include "platform/ui/events/GestureRecognizer.h"
 #include "platform/ui/views/View.h"

@@ -1,7 +1,7 @@
-#include "platform/av/AudioOutput.h"
+#include "platform/av/internal/AudioOutput.h"
 
-#include "platform/av/DeviceAudioOutput.h"
-#include "platform/av/SilentAudioOutput.h"
+#include "platform/av/internal/DeviceAudioOutput.h"
+#include "platform/av/internal/SilentAudioOutput.h"
 
 namespace platform::av {
 

@@ -1,4 +1,4 @@
-#include "platform/av/DeviceAudioOutput.h"
+#include "platform/av/internal/DeviceAudioOutput.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/kits/SceneRenderer.h"
+#include "platform/kits/internal/SceneRenderer.h"
 
 #include "platform/graphics/Path.h"
 #include "platform/kits/Scene.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/views/TextEditingSession.h"
+#include "platform/ui/views/internal/TextEditingSession.h"
 
 #include "platform/ui/views/Keyboard.h"
 #include "platform/ui/views/View.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/av/AudioOutput.h"
+#include "platform/av/internal/AudioOutput.h"
 #include "platform/desktop/DesktopModule.h"
 
 namespace platform::av {
