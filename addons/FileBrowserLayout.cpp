@@ -2,6 +2,7 @@
 
 #include "addons/FileExplorerCell.h"
 #include "addons/Quor_velkaddOnCreator.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 
@@ -35,7 +36,7 @@ void loadFileBrowserScene(Quor_velkaddOnCreator& browser) {
     scene->addSubview(scene->table);
     scene->addSubview(scene->emptyLabel);
 
-    const auto self = std::static_pointer_cast<Quor_velkaddOnCreator>(browser.shared_from_this());
+    const auto self = platform::sharedFrom(browser);
     scene->table->setDataSource(self);
     scene->table->setDelegate(self);
     browser.fileBrowserTable = scene->table;

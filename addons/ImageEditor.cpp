@@ -8,6 +8,7 @@
 #include "foundation/ColorSelectorLayout.h"
 #include "foundation/VelkAlertView.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -37,7 +38,7 @@ void ImageEditor::viewDidLoad() {
     setTitle(VelkFileManager::shared().currentDir().lastPathComponent());
     refreshGrid();
     didEdit = false;
-    const std::weak_ptr<ImageEditor> weakSelf = std::static_pointer_cast<ImageEditor>(shared_from_this());
+    const auto weakSelf = platform::weakFrom(*this);
     navigationItem()->setLeftBarButtonItem(std::make_shared<platform::ui::BarButtonItem>(
         "Back", platform::ui::BarButtonItemStyle::Plain, [weakSelf](platform::ui::BarButtonItem&) {
             if (const auto editor = editorOf(weakSelf)) {
@@ -227,7 +228,7 @@ void ImageEditor::prepare(platform::ui::StoryboardSegue& segue,
         return;
     }
     selector->setCurrentColor(colorSelectorButton->backgroundColor());
-    selector->delegate = std::static_pointer_cast<ImageEditor>(shared_from_this());
+    selector->delegate = platform::sharedFrom(*this);
     colorSelectorViewController = selector;
 }
 

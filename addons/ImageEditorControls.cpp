@@ -3,6 +3,7 @@
 #include "addons/ImageEditor.h"
 #include "addons/VelkFileManager.h"
 #include "foundation/ImageExtensions.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/events/PanGestureRecognizer.h"
 #include "platform/ui/events/Touch.h"
 #include "platform/ui/views/ImageView.h"
@@ -17,8 +18,8 @@ void ShadowedButton::didMoveToSuperview() {
     Button::didMoveToSuperview();
     if (!listening_ && superview() != nullptr) {
         listening_ = true;
-        addTarget(std::static_pointer_cast<ShadowedButton>(shared_from_this()),
-                  &ShadowedButton::toggleEnabled, platform::ui::controlEvent::TouchUpInside);
+        addTarget(platform::sharedFrom(*this), &ShadowedButton::toggleEnabled,
+                  platform::ui::controlEvent::TouchUpInside);
     }
 }
 

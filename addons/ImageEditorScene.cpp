@@ -5,6 +5,7 @@
 #include "addons/VelkFileManager.h"
 #include "foundation/ColorSelectorLayout.h"
 #include "foundation/UI.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/views/BarButtonItem.h"
@@ -72,8 +73,7 @@ void loadImageEditorScene(ImageEditor& editor) {
     const auto bounds = platform::ui::Screen::main().bounds();
     auto scene = std::make_shared<platform::ui::View>(bounds);
     scene->setBackgroundColor(platform::graphics::Color::fromWhite(0.15));
-    const std::shared_ptr<ImageEditor> self =
-        std::static_pointer_cast<ImageEditor>(editor.shared_from_this());
+    const std::shared_ptr<ImageEditor> self = platform::sharedFrom(editor);
     const auto& files = VelkFileManager::shared();
 
     const platform::graphics::Size scrollSize{bounds.size.width, bounds.size.height - toolBarHeight - 64};

@@ -6,6 +6,7 @@
 #include "foundation/VelkAlertView.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/NavigationItem.h"
@@ -42,8 +43,7 @@ void JSONEditor::loadView() {
 
 void JSONEditor::connectSaveButton() {
     saveButton = std::make_shared<platform::ui::BarButtonItem>(
-        platform::ui::SystemItem::Save, [weakSelf = std::weak_ptr(std::static_pointer_cast<JSONEditor>(
-                                             shared_from_this()))](platform::ui::BarButtonItem&) {
+        platform::ui::SystemItem::Save, [weakSelf = platform::weakFrom(*this)](platform::ui::BarButtonItem&) {
             if (const auto editor = weakSelf.lock()) {
                 editor->saveTapped();
             }

@@ -1,6 +1,7 @@
 #include "addons/JsonValueCells.h"
 
 #include "addons/VelkFileManager.h"
+#include "platform/core/SharedFromThis.h"
 
 #include <charconv>
 
@@ -71,7 +72,7 @@ void JsonTextCell::setJsonObject(std::optional<EditableJson> value) {
 void JsonTextCell::layoutControl(const platform::graphics::Rect& bounds) {
     if (textField->superview() == nullptr) {
         contentView()->addSubview(textField);
-        textField->setDelegate(std::dynamic_pointer_cast<JsonTextCell>(shared_from_this()));
+        textField->setDelegate(platform::sharedFrom(*this));
     }
     textField->setFrame(
         {{bounds.size.width * 0.45, 6}, {bounds.size.width * 0.55 - 16, bounds.size.height - 12}});
@@ -114,8 +115,7 @@ void JsonToggleCell::layoutControl(const platform::graphics::Rect& bounds) {
         contentView()->addSubview(valueSwitch);
         valueSwitch->setOnTintColor(VelkFileManager::shared().textColor);
         valueSwitch->addAction(platform::ui::controlEvent::ValueChanged,
-                               [weakSelf = std::weak_ptr(std::dynamic_pointer_cast<JsonToggleCell>(
-                                    shared_from_this()))](platform::ui::Control&) {
+                               [weakSelf = platform::weakFrom(*this)](platform::ui::Control&) {
                                    if (const auto cell = weakSelf.lock()) {
                                        cell->switchUpdated();
                                    }

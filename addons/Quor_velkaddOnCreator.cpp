@@ -9,6 +9,7 @@
 #include "foundation/VelkAlertView.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/BarButtonItem.h"
@@ -25,7 +26,7 @@ constexpr const char* unpackFailureText = "Add On Could Not Be Unpacked";
 } // namespace
 
 std::shared_ptr<Quor_velkaddOnCreator> Quor_velkaddOnCreator::self() {
-    return std::static_pointer_cast<Quor_velkaddOnCreator>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 bool Quor_velkaddOnCreator::isEmpty() {

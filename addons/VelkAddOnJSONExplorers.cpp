@@ -1,6 +1,7 @@
 #include "addons/VelkAddOnJSONExplorers.h"
 
 #include "foundation/VelkAlertView.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/views/TextField.h"
 
@@ -41,8 +42,7 @@ void VelkAddOnJSONDictionaryExplorer::explorerViewControllerWillAdd(VelkJSONExpl
     auto alert = std::make_shared<platform::ui::AlertController>(
         "What would you like to name the property?", std::nullopt, platform::ui::AlertControllerStyle::Alert);
     alert->addTextField();
-    const auto weakSelf =
-        std::weak_ptr(std::static_pointer_cast<VelkAddOnJSONDictionaryExplorer>(shared_from_this()));
+    const auto weakSelf = platform::weakFrom(*this);
     const auto weakAlert = std::weak_ptr(alert);
     alert->addAction(std::make_shared<platform::ui::AlertAction>(
         "OK", platform::ui::AlertActionStyle::Default,

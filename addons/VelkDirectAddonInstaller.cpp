@@ -7,6 +7,7 @@
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkViewController.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/DocumentInteractionController.h"
@@ -59,7 +60,7 @@ void VelkDirectAddonInstaller::downloadAddOn(const platform::Url& address, const
     platform::net::HttpClient::shared().download(
         std::move(request),
         {.file = pathOf(destination), .removePreviousFile = true, .createIntermediateDirectories = true},
-        [self = std::static_pointer_cast<VelkDirectAddonInstaller>(shared_from_this()),
+        [self = platform::sharedFrom(*this),
          destination](platform::net::HttpResult<std::filesystem::path> result) {
             if (result.succeeded()) {
                 self->handleDownloadResponse(destination, {});

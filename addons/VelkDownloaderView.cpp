@@ -1,6 +1,7 @@
 #include "addons/VelkDownloaderView.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/events/Animation.h"
 #include "runtime/VelkApplication.h"
@@ -71,13 +72,11 @@ void VelkDownloaderView::showFinalText(const std::string& text) {
     label->setText(text);
     label->setFrame({{5, 0}, {frame().size.width - 10, frame().size.height}});
     label->setNumberOfLines(2);
-    platform::RunLoop::main().postAfter(
-        fadeDelay,
-        [weakSelf = std::weak_ptr(std::static_pointer_cast<VelkDownloaderView>(shared_from_this()))] {
-            if (const auto self = weakSelf.lock()) {
-                self->fadeOut();
-            }
-        });
+    platform::RunLoop::main().postAfter(fadeDelay, [weakSelf = platform::weakFrom(*this)] {
+        if (const auto self = weakSelf.lock()) {
+            self->fadeOut();
+        }
+    });
 }
 
 void VelkDownloaderView::fadeOut() {

@@ -1,6 +1,7 @@
 #include "addons/VelkJSONExplorerViewController.h"
 
 #include "addons/VelkJSONExplorer.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -42,7 +43,7 @@ void VelkJSONExplorerViewController::loadView() {
     scene->table->registerCellClass<JsonValueCell>(identifiers_.container);
     scene->table->registerCellClass<JsonTextCell>(identifiers_.text);
     scene->table->registerCellClass<JsonToggleCell>(identifiers_.toggle);
-    const auto self = std::static_pointer_cast<VelkJSONExplorerViewController>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     scene->table->setDataSource(self);
     scene->table->setDelegate(self);
     scene->addSubview(scene->table);
@@ -73,8 +74,7 @@ void VelkJSONExplorerViewController::addTapped() {
         sheet->popoverPresentationController().sourceView = view();
         sheet->popoverPresentationController().sourceRect = view()->bounds();
     }
-    const auto weakSelf =
-        std::weak_ptr(std::static_pointer_cast<VelkJSONExplorerViewController>(shared_from_this()));
+    const auto weakSelf = platform::weakFrom(*this);
     for (const auto type : allExplorerTypes) {
         sheet->addAction(std::make_shared<platform::ui::AlertAction>(
             std::string(rawValue(type)), platform::ui::AlertActionStyle::Default,

@@ -1,5 +1,6 @@
 #include "classifieds/ApplyCraigsListView.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/views/Label.h"
 
@@ -17,8 +18,8 @@ constexpr double controlHeight = 36;
 
 void ApplyCraigsListView::setup() {
     for (const auto& picker : {citiesPicker, subCatagories}) {
-        picker->setDataSource(std::static_pointer_cast<ApplyCraigsListView>(shared_from_this()));
-        picker->setDelegate(std::static_pointer_cast<ApplyCraigsListView>(shared_from_this()));
+        picker->setDataSource(platform::sharedFrom(*this));
+        picker->setDelegate(platform::sharedFrom(*this));
         picker->reloadAllComponents();
     }
 }

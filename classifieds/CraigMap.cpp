@@ -4,6 +4,7 @@
 #include "places/MapTypeChooser.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/kits/MapMarker.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/AlertController.h"
@@ -28,7 +29,7 @@ CraigMap::CraigMap()
 }
 
 std::shared_ptr<CraigMap> CraigMap::self() {
-    return std::static_pointer_cast<CraigMap>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void CraigMap::viewDidLoad() {

@@ -12,6 +12,7 @@
 #include "foundation/ViewExtensions.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/FatalError.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/views/Keyboard.h"
 #include "platform/ui/views/NavigationItem.h"
@@ -34,7 +35,7 @@ bool hasPicture(const Post& post) {
 VelkCraigsListVC::VelkCraigsListVC() = default;
 
 std::shared_ptr<VelkCraigsListVC> VelkCraigsListVC::self() {
-    return std::static_pointer_cast<VelkCraigsListVC>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkCraigsListVC::viewDidLoad() {

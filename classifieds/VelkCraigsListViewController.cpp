@@ -13,6 +13,7 @@
 #include "foundation/ViewExtensions.h"
 #include "menus/UnicodeText.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -52,7 +53,7 @@ PostOrder orderOfTitle(const std::string& title) {
 VelkCraigsListViewController::VelkCraigsListViewController() = default;
 
 std::shared_ptr<VelkCraigsListViewController> VelkCraigsListViewController::self() {
-    return std::static_pointer_cast<VelkCraigsListViewController>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 const std::shared_ptr<CraigsListView>& VelkCraigsListViewController::contentView() {

@@ -1,6 +1,7 @@
 #include "foundation/ColorSelectorLayout.h"
 
 #include "foundation/VelkColorSelector.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/views/Toolbar.h"
@@ -40,8 +41,7 @@ public:
 void loadColorSelectorScene(VelkColorSelector& selector) {
     auto scene = std::make_shared<ColorSelectorSceneView>(platform::ui::Screen::main().bounds());
     scene->setBackgroundColor(platform::graphics::colors::white);
-    const std::weak_ptr<VelkColorSelector> weakSelector =
-        std::static_pointer_cast<VelkColorSelector>(selector.shared_from_this());
+    const auto weakSelector = platform::weakFrom(selector);
 
     auto dismiss = std::make_shared<platform::ui::BarButtonItem>(
         platform::ui::SystemItem::Cancel, [weakSelector](platform::ui::BarButtonItem&) {

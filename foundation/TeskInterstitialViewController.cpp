@@ -2,6 +2,7 @@
 
 #include "foundation/AssetImage.h"
 #include "foundation/HouseAds.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/views/Button.h"
 #include "runtime/VelkHelper.h"
 
@@ -20,7 +21,7 @@ void TeskInterstitialViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     const auto& screenView = view();
     screenView->setBackgroundColor(platform::graphics::colors::white);
-    const auto self = std::static_pointer_cast<TeskInterstitialViewController>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     exitButton->addTarget(self, &TeskInterstitialViewController::dismissView,
                           platform::ui::controlEvent::TouchUpInside);
     exitButton->setBackgroundColor(platform::graphics::colors::lightGray);

@@ -3,6 +3,7 @@
 #include "foundation/ColorHarmonies.h"
 #include "foundation/ColorSelectorLayout.h"
 #include "foundation/FileManagerAssetColor.h"
+#include "platform/core/SharedFromThis.h"
 
 namespace harrowmere {
 
@@ -55,7 +56,7 @@ void VelkColorSelector::viewDidLoad() {
     ViewController::viewDidLoad();
     colorWheel = std::make_shared<platform::ui::ColorWheelView>();
     colorWheel->setContinuous(true);
-    colorWheel->setDelegate(std::static_pointer_cast<VelkColorSelector>(shared_from_this()));
+    colorWheel->setDelegate(platform::sharedFrom(*this));
     view()->addSubview(colorWheel);
 }
 
@@ -123,9 +124,7 @@ void VelkColorSelector::finish(std::optional<Color> color) {
     if (delegate) {
         delegate->willDismissWithColor(color);
     }
-    dismiss(true, [self = std::static_pointer_cast<VelkColorSelector>(shared_from_this())] {
-        self->delegate.reset();
-    });
+    dismiss(true, [self = platform::sharedFrom(*this)] { self->delegate.reset(); });
 }
 
 } // namespace harrowmere

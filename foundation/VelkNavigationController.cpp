@@ -12,6 +12,7 @@
 #include "foundation/VelkWindow.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Device.h"
 #include "platform/ui/application/Window.h"
@@ -71,7 +72,7 @@ VelkNavigationController::VelkNavigationController() : notificationBanner(makeNo
 VelkNavigationController::~VelkNavigationController() = default;
 
 std::shared_ptr<VelkNavigationController> VelkNavigationController::self() {
-    return std::static_pointer_cast<VelkNavigationController>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 // The view

@@ -1,5 +1,6 @@
 #include "foundation/VelkPickerView.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/events/Animation.h"
 
 namespace harrowmere {
@@ -14,7 +15,7 @@ std::shared_ptr<VelkPickerView> VelkPickerView::make(const Rect& frame, std::vec
 }
 
 void VelkPickerView::setUpViews() {
-    const auto self = std::static_pointer_cast<VelkPickerView>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     const double width = frame().size.width;
     const double height = frame().size.height;
 
@@ -61,7 +62,7 @@ void VelkPickerView::doneTapped() {
         }
     }
     const double height = frame().size.height;
-    const auto self = std::static_pointer_cast<VelkPickerView>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     platform::ui::animate(
         slideDuration,
         [self, height] {

@@ -7,6 +7,7 @@
 #include "foundation/VelkViewController.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Random.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/kits/BannerView.h"
 #include "platform/kits/Interstitial.h"
 #include "platform/ui/application/Application.h"
@@ -183,8 +184,8 @@ void VelkViewController::loadHouseBanner() {
     teskBannerView->removeFromSuperview();
     teskBannerView->setFrame({0, screenHeight, screenView->frame().width(), bannerHeight});
     const auto button = std::make_shared<platform::ui::Button>(teskBannerView->bounds());
-    button->addTarget(std::static_pointer_cast<VelkViewController>(shared_from_this()),
-                      &VelkViewController::goToAppStoreForTeskURL, platform::ui::controlEvent::TouchUpInside);
+    button->addTarget(platform::sharedFrom(*this), &VelkViewController::goToAppStoreForTeskURL,
+                      platform::ui::controlEvent::TouchUpInside);
     if (const auto entry = randomHouseAd()) {
         applyHouseAdLink(*entry, *this);
         if (const auto url = houseAdPictureURL(*entry, "imageURL")) {

@@ -3,6 +3,7 @@
 #include "foundation/AssetImage.h"
 #include "foundation/ImageExtensions.h"
 #include "foundation/VelkNavigationController.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/events/Animation.h"
@@ -91,7 +92,7 @@ void VelkWindow::dontShowBackButton() {
     platform::ui::animate(
         backButtonFadeDuration, [this] { backButton->setAlpha(0); },
         // A button shown again while it was fading out stays.
-        [weakSelf = std::weak_ptr(std::static_pointer_cast<VelkWindow>(shared_from_this()))](bool) {
+        [weakSelf = platform::weakFrom(*this)](bool) {
             if (const auto self = weakSelf.lock(); self && !self->backButtonVisible) {
                 self->backButton->removeFromSuperview();
             }

@@ -1,5 +1,6 @@
 #include "games/DraggableView.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/events/Animation.h"
 
@@ -45,8 +46,7 @@ void DraggableView::setup() {
     addSubview(labelInfo);
 
     panGesture = std::make_shared<ui::PanGestureRecognizer>();
-    panGesture->addTarget(std::static_pointer_cast<DraggableView>(shared_from_this()),
-                          &DraggableView::beingDragged);
+    panGesture->addTarget(platform::sharedFrom(*this), &DraggableView::beingDragged);
     addGestureRecognizer(panGesture);
 
     layer().setCornerRadius(5);
@@ -156,17 +156,16 @@ void DraggableView::flyOff(double duration, const std::function<void()>& changes
     }
     leaving_ = true;
     // The card reports and leaves only after its flight, so it keeps itself until then.
-    ui::animate(duration, changes,
-                [self = std::static_pointer_cast<DraggableView>(shared_from_this()), toTheLeft](bool) {
-                    if (const auto listener = self->delegate.lock()) {
-                        if (toTheLeft) {
-                            listener->truthCardSwipped();
-                        } else {
-                            listener->dareCardSwipped();
-                        }
-                    }
-                    self->removeFromSuperview();
-                });
+    ui::animate(duration, changes, [self = platform::sharedFrom(*this), toTheLeft](bool) {
+        if (const auto listener = self->delegate.lock()) {
+            if (toTheLeft) {
+                listener->truthCardSwipped();
+            } else {
+                listener->dareCardSwipped();
+            }
+        }
+        self->removeFromSuperview();
+    });
 }
 
 } // namespace harrowmere

@@ -7,6 +7,7 @@
 #include "games/LayoutLoading.h"
 #include "games/ProportionalView.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
@@ -187,14 +188,14 @@ void QuizQusetionsView::loadQuestionImage(const VelkItem& question) {
     }
     // The picture arrives in a view of its own and moves over only while its question shows.
     const auto arrival = std::make_shared<ui::ImageView>();
-    velk_setImageAsync(arrival, *url, std::nullopt, std::nullopt, std::nullopt,
-                       [weak = std::weak_ptr(std::static_pointer_cast<QuizQusetionsView>(shared_from_this())),
-                        shown = questionNumber_](const RemoteImageResponse& response) {
-                           const auto panel = weak.lock();
-                           if (panel && panel->questionNumber_ == shown && response.image()) {
-                               connected(panel->questionImage, "questionImage")->setImage(*response.image());
-                           }
-                       });
+    velk_setImageAsync(
+        arrival, *url, std::nullopt, std::nullopt, std::nullopt,
+        [weak = platform::weakFrom(*this), shown = questionNumber_](const RemoteImageResponse& response) {
+            const auto panel = weak.lock();
+            if (panel && panel->questionNumber_ == shown && response.image()) {
+                connected(panel->questionImage, "questionImage")->setImage(*response.image());
+            }
+        });
 }
 
 void QuizQusetionsView::applyZigZagEffectGivenView(ui::View& target) {

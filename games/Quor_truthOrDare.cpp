@@ -1,6 +1,7 @@
 #include "games/Quor_truthOrDare.h"
 
 #include "games/TruthOrDareEntries.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Font.h"
 #include "platform/kits/Interstitial.h"
 #include "platform/ui/events/Animation.h"
@@ -50,7 +51,7 @@ Quor_truthOrDare::Quor_truthOrDare()
 }
 
 std::shared_ptr<Quor_truthOrDare> Quor_truthOrDare::self() {
-    return std::static_pointer_cast<Quor_truthOrDare>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 std::vector<std::string> Quor_truthOrDare::cycle(bool truth) const {

@@ -8,6 +8,7 @@
 #include "games/TruthOrDareEntries.h"
 #include "games/UserTruthsOrDares.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/events/Animation.h"
 #include "platform/ui/events/TapGestureRecognizer.h"
 #include "platform/ui/views/BarButtonItem.h"
@@ -31,7 +32,7 @@ constexpr double dealing = 0.3;
 VelkModernTruthOrDare::VelkModernTruthOrDare() = default;
 
 std::shared_ptr<VelkModernTruthOrDare> VelkModernTruthOrDare::self() {
-    return std::static_pointer_cast<VelkModernTruthOrDare>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkModernTruthOrDare::viewDidLoad() {

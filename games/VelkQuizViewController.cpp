@@ -8,6 +8,7 @@
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Font.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ScreenChildItemHelper.h"
@@ -52,7 +53,7 @@ std::shared_ptr<ui::Label> summaryLabel(double y, double width, double height, d
 VelkQuizViewController::VelkQuizViewController() : previousRate(AdSettings::shared().interstialShowRate) {}
 
 std::shared_ptr<VelkQuizViewController> VelkQuizViewController::self() {
-    return std::static_pointer_cast<VelkQuizViewController>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 std::string VelkQuizViewController::clockText(std::int64_t seconds) {

@@ -1,6 +1,7 @@
 #include "games/VelkWishbonePlugin.h"
 
 #include "games/LayoutLoading.h"
+#include "platform/core/SharedFromThis.h"
 
 namespace harrowmere {
 
@@ -10,7 +11,7 @@ VelkWishbonePlugin::VelkWishbonePlugin()
 void VelkWishbonePlugin::viewDidLoad() {
     VelkViewController::viewDidLoad();
     contentView->setJsonVars(screenData->jsonVars);
-    contentView->delegate = std::static_pointer_cast<VelkWishbonePlugin>(shared_from_this());
+    contentView->delegate = platform::sharedFrom(*this);
     view()->addSubview(contentView);
 }
 

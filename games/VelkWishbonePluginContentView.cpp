@@ -3,6 +3,7 @@
 #include "foundation/VelkAlertView.h"
 #include "games/LayoutLoading.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ void VelkWishbonePluginContentView::registerLayout(ui::LayoutRegistry& layouts) 
 }
 
 std::shared_ptr<VelkWishbonePluginContentView> VelkWishbonePluginContentView::self() {
-    return std::static_pointer_cast<VelkWishbonePluginContentView>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkWishbonePluginContentView::setTableView(const std::shared_ptr<ui::TableView>& table) {

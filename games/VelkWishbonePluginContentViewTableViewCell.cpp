@@ -6,6 +6,7 @@
 #include "games/LayoutLoading.h"
 #include "platform/core/JsonAccess.h"
 #include "platform/core/Random.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/events/Animation.h"
 #include "platform/ui/events/TapGestureRecognizer.h"
@@ -136,7 +137,7 @@ void VelkWishbonePluginContentViewTableViewCell::registerLayout(ui::LayoutRegist
 
 std::shared_ptr<VelkWishbonePluginContentViewTableViewCell>
 VelkWishbonePluginContentViewTableViewCell::self() {
-    return std::static_pointer_cast<VelkWishbonePluginContentViewTableViewCell>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkWishbonePluginContentViewTableViewCell::layoutSubviews() {

@@ -5,6 +5,7 @@
 #include "games/ProportionalView.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/Random.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/events/Animation.h"
@@ -114,7 +115,7 @@ void VelkWouldYouRatherContentView::registerLayout(ui::LayoutRegistry& layouts) 
 }
 
 std::shared_ptr<VelkWouldYouRatherContentView> VelkWouldYouRatherContentView::self() {
-    return std::static_pointer_cast<VelkWouldYouRatherContentView>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkWouldYouRatherContentView::setContainerView(const std::shared_ptr<ui::View>& view) {

@@ -1,6 +1,7 @@
 #include "games/VelkWouldYouRatherViewController.h"
 
 #include "games/LayoutLoading.h"
+#include "platform/core/SharedFromThis.h"
 #include "runtime/AdSettings.h"
 
 #include <utility>
@@ -11,7 +12,7 @@ VelkWouldYouRatherViewController::VelkWouldYouRatherViewController()
     : contentView(firstViewOfNib<VelkWouldYouRatherContentView>(VelkWouldYouRatherContentView::nibName)) {}
 
 std::shared_ptr<VelkWouldYouRatherViewController> VelkWouldYouRatherViewController::self() {
-    return std::static_pointer_cast<VelkWouldYouRatherViewController>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkWouldYouRatherViewController::viewDidLoad() {

@@ -8,6 +8,7 @@
 #include "platform/av/PhotoLibrary.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/NavigationItem.h"
@@ -52,7 +53,7 @@ Quor_teskImageGallery::Quor_teskImageGallery()
 }
 
 std::shared_ptr<Quor_teskImageGallery> Quor_teskImageGallery::self() {
-    return std::static_pointer_cast<Quor_teskImageGallery>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void Quor_teskImageGallery::viewDidLoad() {

@@ -2,6 +2,7 @@
 
 #include "foundation/ViewExtensions.h"
 #include "platform/core/FatalError.h"
+#include "platform/core/SharedFromThis.h"
 
 namespace harrowmere {
 
@@ -22,7 +23,7 @@ void Quor_teskWebViewRecorder::viewDidLoad() {
 
 void Quor_teskWebViewRecorder::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
-    contentView->delegate = std::static_pointer_cast<Quor_teskWebViewRecorder>(shared_from_this());
+    contentView->delegate = platform::sharedFrom(*this);
     contentView->setFrame({0, 0, view()->frame().width(), screenHeight});
 }
 

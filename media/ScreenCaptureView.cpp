@@ -4,6 +4,7 @@
 #include "platform/core/AppHome.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/rendering/Renderer.h"
 
@@ -29,7 +30,7 @@ double cutToSixteen(double side) {
 } // namespace
 
 std::shared_ptr<ScreenCaptureView> ScreenCaptureView::self() {
-    return std::static_pointer_cast<ScreenCaptureView>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 fs::path ScreenCaptureView::outputFile() {

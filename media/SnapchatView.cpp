@@ -5,6 +5,7 @@
 #include "foundation/ItemSettings.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/PercentEncoding.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
@@ -82,7 +83,7 @@ std::shared_ptr<SnapchatView> SnapchatView::make(const platform::graphics::Rect&
 }
 
 std::shared_ptr<SnapchatView> SnapchatView::self() {
-    return std::static_pointer_cast<SnapchatView>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void SnapchatView::xibSetup() {

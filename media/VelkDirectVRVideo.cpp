@@ -4,6 +4,7 @@
 #include "foundation/VelkNavigationController.h"
 #include "media/VideoPresentation.h"
 #include "media/links/YouTubeDownloader.h"
+#include "platform/core/SharedFromThis.h"
 
 namespace harrowmere {
 
@@ -26,16 +27,16 @@ void VelkDirectVRVideo::perform() {
 
 void VelkDirectVRVideo::play() {
     // Each run resolves its own record. The pending answer keeps the action alive until it arrives.
-    YouTubeDownloader::getDirectLink(vid->url, [self = std::static_pointer_cast<VelkDirectVRVideo>(
-                                                    shared_from_this())](std::optional<platform::Url> link) {
-        if (!link) {
-            return;
-        }
-        self->vid->sourceURL = std::move(link);
-        if (self->rootNav) {
-            presentVideo(*self->rootNav, *self->vid);
-        }
-    });
+    YouTubeDownloader::getDirectLink(vid->url,
+                                     [self = platform::sharedFrom(*this)](std::optional<platform::Url> link) {
+                                         if (!link) {
+                                             return;
+                                         }
+                                         self->vid->sourceURL = std::move(link);
+                                         if (self->rootNav) {
+                                             presentVideo(*self->rootNav, *self->vid);
+                                         }
+                                     });
 }
 
 } // namespace harrowmere

@@ -7,6 +7,7 @@
 #include "media/VelkScreenCaptureStringInterporlation.h"
 #include "platform/av/PhotoLibrary.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/views/Keyboard.h"
 
@@ -71,7 +72,7 @@ VelkScreenCaptureContentView::VelkScreenCaptureContentView()
     : webView(std::make_shared<platform::web::WebView>()) {}
 
 std::shared_ptr<VelkScreenCaptureContentView> VelkScreenCaptureContentView::self() {
-    return std::static_pointer_cast<VelkScreenCaptureContentView>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkScreenCaptureContentView::setScreenCaptureView(const std::shared_ptr<ScreenCaptureView>& view) {

@@ -1,5 +1,6 @@
 #include "media/VelkSnapchatSillyPhotos.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/views/BarButtonItem.h"
@@ -15,7 +16,7 @@ VelkSnapchatSillyPhotos::VelkSnapchatSillyPhotos()
     : cameraView(SnapchatView::make({})), imagePicker(std::make_shared<ui::ImagePickerController>()) {}
 
 std::shared_ptr<VelkSnapchatSillyPhotos> VelkSnapchatSillyPhotos::self() {
-    return std::static_pointer_cast<VelkSnapchatSillyPhotos>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkSnapchatSillyPhotos::viewDidLoad() {

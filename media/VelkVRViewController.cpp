@@ -5,6 +5,7 @@
 #include "foundation/UI.h"
 #include "platform/core/FatalError.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/AlertController.h"
 
@@ -71,7 +72,7 @@ std::shared_ptr<VelkVRViewController> VelkVRViewController::initWithVideoUrl(con
 }
 
 std::shared_ptr<VelkVRViewController> VelkVRViewController::self() {
-    return std::static_pointer_cast<VelkVRViewController>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkVRViewController::viewDidAppear(bool animated) {

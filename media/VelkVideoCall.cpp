@@ -13,6 +13,7 @@
 #include "platform/core/FatalError.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "runtime/AdSettings.h"
 #include "runtime/VelkHelper.h"
@@ -54,7 +55,7 @@ VelkVideoCall::VelkVideoCall()
       previousInterstitialRate(AdSettings::shared().interstialShowRate) {}
 
 std::shared_ptr<VelkVideoCall> VelkVideoCall::self() {
-    return std::static_pointer_cast<VelkVideoCall>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 bool VelkVideoCall::loadVideoFromURL() const {

@@ -7,6 +7,7 @@
 #include "media/links/YouTubeDownloader.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/LocaleNumber.h"
+#include "platform/core/SharedFromThis.h"
 #include "runtime/ScreenChildItemHelper.h"
 #include "runtime/VelkApplication.h"
 
@@ -24,7 +25,7 @@ VelkYouTubePlaylist::VelkYouTubePlaylist() : tableView(std::make_shared<ui::Tabl
 }
 
 std::shared_ptr<VelkYouTubePlaylist> VelkYouTubePlaylist::self() {
-    return std::static_pointer_cast<VelkYouTubePlaylist>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkYouTubePlaylist::viewDidLoad() {

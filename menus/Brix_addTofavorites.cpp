@@ -1,6 +1,7 @@
 #include "menus/Brix_addTofavorites.h"
 
 #include "menus/FavoritesStore.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/BarButtonItem.h"
 #include "platform/ui/views/Label.h"
@@ -28,7 +29,7 @@ Brix_addTofavorites::Brix_addTofavorites() {
 }
 
 std::shared_ptr<Brix_addTofavorites> Brix_addTofavorites::self() {
-    return std::static_pointer_cast<Brix_addTofavorites>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void Brix_addTofavorites::viewDidLoad() {

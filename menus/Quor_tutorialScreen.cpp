@@ -5,6 +5,7 @@
 #include "menus/ScreenReplacement.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/kits/BannerView.h"
 #include "platform/ui/application/Application.h"
@@ -36,7 +37,7 @@ double keyWindowHeight() {
 } // namespace
 
 std::shared_ptr<Quor_tutorialScreen> Quor_tutorialScreen::self() {
-    return std::static_pointer_cast<Quor_tutorialScreen>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void Quor_tutorialScreen::viewDidLoad() {

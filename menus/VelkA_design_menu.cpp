@@ -6,6 +6,7 @@
 #include "foundation/ItemSettings.h"
 #include "foundation/QueryExtensions.h"
 #include "menus/UnicodeText.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/ImageView.h"
@@ -35,7 +36,7 @@ double designValue(const std::optional<std::int64_t>& value) {
 VelkA_design_menu::VelkA_design_menu() = default;
 
 std::shared_ptr<VelkA_design_menu> VelkA_design_menu::self() {
-    return std::static_pointer_cast<VelkA_design_menu>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkA_design_menu::viewDidLoad() {

@@ -10,6 +10,7 @@
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/Settings.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/views/Keyboard.h"
@@ -92,7 +93,7 @@ std::string VelkAllAppsList::getAppsURL() {
 VelkAllAppsList::VelkAllAppsList() = default;
 
 std::shared_ptr<VelkAllAppsList> VelkAllAppsList::self() {
-    return std::static_pointer_cast<VelkAllAppsList>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkAllAppsList::viewDidLoad() {

@@ -7,6 +7,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "runtime/VelkApplication.h"
@@ -63,7 +64,7 @@ VelkFakeLoadingScreen::VelkFakeLoadingScreen()
 }
 
 std::shared_ptr<VelkFakeLoadingScreen> VelkFakeLoadingScreen::self() {
-    return std::static_pointer_cast<VelkFakeLoadingScreen>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkFakeLoadingScreen::viewDidLoad() {

@@ -3,6 +3,7 @@
 #include "foundation/ItemSettings.h"
 #include "foundation/VelkAlertView.h"
 #include "menus/ScreenReplacement.h"
+#include "platform/core/SharedFromThis.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkNetworkManager.h"
 
@@ -26,14 +27,12 @@ void VelkTapJoyViewController::viewDidLoad() {
         return;
     }
     VelkAlertView::make("Error", "No Internet Connection Detected",
-                        VelkAlertView::Actions{
-                            {[weak = std::weak_ptr<VelkTapJoyViewController>(
-                                  std::static_pointer_cast<VelkTapJoyViewController>(shared_from_this()))] {
-                                 if (const auto screen = weak.lock()) {
-                                     screen->showUnlockScreen();
-                                 }
-                             },
-                             "OK"}})
+                        VelkAlertView::Actions{{[weak = platform::weakFrom(*this)] {
+                                                    if (const auto screen = weak.lock()) {
+                                                        screen->showUnlockScreen();
+                                                    }
+                                                },
+                                                "OK"}})
         ->show();
 }
 

@@ -5,6 +5,7 @@
 #include "menus/ScreenReplacement.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/views/ImageView.h"
 #include "runtime/ScreenChildItemHelper.h"
 #include "runtime/VelkApplication.h"
@@ -25,7 +26,7 @@ bool isActionItem(const VelkItem& item) {
 } // namespace
 
 std::shared_ptr<VelkTutorial> VelkTutorial::self() {
-    return std::static_pointer_cast<VelkTutorial>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 std::string VelkTutorial::ipadIphone() {

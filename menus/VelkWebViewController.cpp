@@ -5,6 +5,7 @@
 #include "foundation/VelkAlertView.h"
 #include "foundation/ViewExtensions.h"
 #include "menus/VelkFavoritesBarButtonItem.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/net/UrlCache.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/AlertController.h"
@@ -34,7 +35,7 @@ void VelkWebViewController::viewDidLoad() {
     webView = std::make_shared<platform::web::WebView>(webFrame());
     webView->setOpaque(false);
     webView->setBackgroundColor(platform::graphics::colors::clear);
-    webView->setNavigationDelegate(std::static_pointer_cast<VelkWebViewController>(shared_from_this()));
+    webView->setNavigationDelegate(platform::sharedFrom(*this));
     if (auto html = itemText(*screenData, "htmlString")) {
         webView->loadHTMLString(std::move(*html), std::nullopt);
         view()->addSubview(webView);
@@ -73,7 +74,7 @@ void VelkWebViewController::didFail(platform::web::WebView&, const platform::net
 }
 
 std::shared_ptr<Velk_screen_customHTML> Velk_screen_customHTML::self() {
-    return std::static_pointer_cast<Velk_screen_customHTML>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void Velk_screen_customHTML::viewDidLayoutSubviews() {

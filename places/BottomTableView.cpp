@@ -6,6 +6,7 @@
 #include "platform/core/FatalError.h"
 #include "platform/core/FileContents.h"
 #include "platform/core/JsonParser.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/views/Keyboard.h"
 #include "platform/ui/views/SearchBar.h"
 #include "runtime/VelkHelper.h"
@@ -80,7 +81,7 @@ void BottomTableView::setUp() {
     setUp_ = true;
     addSubview(codeTable);
     loadCodes();
-    const auto self = std::static_pointer_cast<BottomTableView>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     codeTable->setDelegate(self);
     codeTable->setDataSource(self);
     codeTable->registerCellClass<PoliceCell>(reuseIdentifier);

@@ -3,6 +3,7 @@
 #include "foundation/AssetImage.h"
 #include "foundation/ImageExtensions.h"
 #include "foundation/ItemSettings.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/views/BarButtonItem.h"
 #include "platform/ui/views/NavigationItem.h"
 
@@ -27,13 +28,11 @@ void PoliceScannerViewController::setToggleButton(bool showsMapImage) {
     } else {
         image = assetImage("badge");
     }
-    const auto toggle =
-        [weak = std::weak_ptr<PoliceScannerViewController>(
-             std::static_pointer_cast<PoliceScannerViewController>(shared_from_this()))](auto&) {
-            if (const auto screen = weak.lock()) {
-                screen->displayPoliceMap();
-            }
-        };
+    const auto toggle = [weak = platform::weakFrom(*this)](auto&) {
+        if (const auto screen = weak.lock()) {
+            screen->displayPoliceMap();
+        }
+    };
     auto button = image ? std::make_shared<ui::BarButtonItem>(*image, ui::BarButtonItemStyle::Plain, toggle)
                         : std::make_shared<ui::BarButtonItem>("Map", ui::BarButtonItemStyle::Plain, toggle);
     navigationItem()->setRightBarButtonItem(button);

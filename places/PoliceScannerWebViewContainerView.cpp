@@ -1,6 +1,7 @@
 #include "places/PoliceScannerWebViewContainerView.h"
 
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/kits/GeodesicDistance.h"
 
 #include <cstdio>
@@ -46,7 +47,7 @@ void PoliceScannerWebViewContainerView::didMoveToSuperview() {
     View::didMoveToSuperview();
     addSubview(webView);
     addSubview(activityIndicator);
-    const auto self = std::static_pointer_cast<PoliceScannerWebViewContainerView>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     webView->setNavigationDelegate(self);
     locationManager->setDelegate(self);
     setLocation();

@@ -8,6 +8,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/Random.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/events/Animation.h"
@@ -68,7 +69,7 @@ std::shared_ptr<TopPoliceScannerAudioView> TopPoliceScannerAudioView::make(const
 }
 
 std::weak_ptr<TopPoliceScannerAudioView> TopPoliceScannerAudioView::weakSelf() {
-    return std::static_pointer_cast<TopPoliceScannerAudioView>(shared_from_this());
+    return platform::weakFrom(*this);
 }
 
 std::shared_ptr<ui::View> TopPoliceScannerAudioView::loadViewFromNib() {

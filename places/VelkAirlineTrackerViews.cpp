@@ -6,6 +6,7 @@
 #include "places/PlacesConsole.h"
 #include "places/VelkAirlineTracker.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
@@ -137,7 +138,7 @@ std::vector<std::shared_ptr<platform::Object>> buildContentView() {
 } // namespace
 
 void VelkAirlineTrackerResultsView::exitTapped() {
-    const auto self = std::static_pointer_cast<VelkAirlineTrackerResultsView>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     ui::animate(
         fadeDuration, [self] { self->setAlpha(0); }, [self](bool) { self->removeFromSuperview(); });
 }
@@ -175,8 +176,7 @@ void VelkAirlineTrackerContentView::dateTimeTapped(const ui::Button& sender) {
     platform::consoleLine("GET " + address + "?" + platform::net::formEncode(request.query));
     // The pending answer keeps the panel alive, as the platform's completion would.
     platform::net::HttpClient::shared().requestJson(
-        std::move(request), [panel = std::static_pointer_cast<VelkAirlineTrackerContentView>(
-                                 shared_from_this())](platform::net::HttpResult<Json> answer) {
+        std::move(request), [panel = platform::sharedFrom(*this)](platform::net::HttpResult<Json> answer) {
             const Json* root = answer.value();
             if (root != nullptr && root->is_object() && describesFlight(*root)) {
                 panel->presentResultsView(*root);

@@ -9,6 +9,7 @@
 #include "platform/core/LocaleNumber.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/kits/GeodesicDistance.h"
 #include "platform/kits/MapMarker.h"
 #include "platform/net/WholeResource.h"
@@ -56,7 +57,7 @@ VelkMapViewController::~VelkMapViewController() {
 }
 
 std::shared_ptr<VelkMapViewController> VelkMapViewController::self() {
-    return std::static_pointer_cast<VelkMapViewController>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 std::optional<platform::Url> VelkMapViewController::jsonDataURL() const {

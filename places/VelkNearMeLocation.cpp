@@ -11,6 +11,7 @@
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/controllers/NavigationController.h"
@@ -53,7 +54,7 @@ std::string milesText(double miles) {
 VelkNearMeLocation::VelkNearMeLocation() = default;
 
 std::shared_ptr<VelkNearMeLocation> VelkNearMeLocation::self() {
-    return std::static_pointer_cast<VelkNearMeLocation>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VelkNearMeLocation::viewDidLoad() {

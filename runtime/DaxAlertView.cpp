@@ -2,6 +2,7 @@
 
 #include "foundation/VelkAlertView.h"
 #include "foundation/VelkNavigationController.h"
+#include "platform/core/SharedFromThis.h"
 #include "runtime/ScreenChildItemHelper.h"
 
 namespace harrowmere {
@@ -16,7 +17,7 @@ std::string numberedKey(int number, std::string_view field) {
 } // namespace
 
 void DaxAlertView::perform() {
-    const auto self = std::static_pointer_cast<DaxAlertView>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     VelkAlertView::Actions buttons;
     for (const auto& child : ScreenChildItemHelper::getChildItems(*this)) {
         buttons.push_back({[self, child] { self->openChildTarget(*child); },

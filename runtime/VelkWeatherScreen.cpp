@@ -3,6 +3,7 @@
 #include "foundation/VelkAlertView.h"
 #include "foundation/VelkViewController.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/core/UserDefaults.h"
 #include "runtime/AppGroup.h"
 
@@ -43,7 +44,7 @@ void VelkWeatherScreen::perform() {
         }
     }
 
-    const auto self = std::static_pointer_cast<VelkWeatherScreen>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     // Whoever waited before is no longer the listener.
     actionAwaitingPermission().reset();
     const auto locations = VelkLocationManager::shared();

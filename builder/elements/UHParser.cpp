@@ -11,6 +11,7 @@
 #include "builder/elements/Ultimate3DObject.h"
 #include "builder/elements/UltimateImageView.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/SharedFromThis.h"
 #include "runtime/VelkHelper.h"
 #include "runtime/VelkItem.h"
 
@@ -103,7 +104,7 @@ std::shared_ptr<platform::ui::View> UHParser::createUltimateImageView(const plat
                                                                       const platform::graphics::Rect& frame) {
     auto view = std::make_shared<UltimateImageView>(frame);
     markElement(*view, element, frame);
-    view->delegate = std::static_pointer_cast<UltimateImageProtocol>(shared_from_this());
+    view->delegate = platform::sharedFrom(*this);
     const auto name = elementText(element, "name");
     setUltimateName(*view, name);
     if (const auto archived = name ? archivedImageFileIfAny(*name) : std::nullopt) {

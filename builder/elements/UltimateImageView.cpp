@@ -3,6 +3,7 @@
 #include "foundation/ImageViewLoading.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/ImageCodec.h"
 
 namespace harrowmere {
@@ -22,7 +23,7 @@ void UltimateImageView::setImage(std::optional<platform::graphics::Image> image)
 
 void UltimateImageView::loadReported(const platform::Url& url, bool gif) {
     awaitingReport_ = true;
-    const auto self = std::static_pointer_cast<UltimateImageView>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     const std::weak_ptr weak(self);
     // The loader plays a URL as a GIF by its extension, whatever the builder thought.
     if (url.pathExtension() == "gif") {
@@ -43,21 +44,20 @@ void UltimateImageView::loadReported(const platform::Url& url, bool gif) {
 
 void UltimateImageView::loadFile(const std::filesystem::path& file, bool reported) {
     awaitingReport_ = awaitingReport_ || reported;
-    platform::BackgroundQueue::global().async(
-        [weak = std::weak_ptr(std::static_pointer_cast<UltimateImageView>(shared_from_this())), file] {
-            auto decoded = platform::graphics::readImageFile(file);
-            platform::RunLoop::main().post([weak, decoded = std::move(decoded)] {
-                const auto view = weak.lock();
-                if (view == nullptr) {
-                    return;
-                }
-                if (decoded) {
-                    view->setImage(decoded.value());
-                } else {
-                    view->report();
-                }
-            });
+    platform::BackgroundQueue::global().async([weak = platform::weakFrom(*this), file] {
+        auto decoded = platform::graphics::readImageFile(file);
+        platform::RunLoop::main().post([weak, decoded = std::move(decoded)] {
+            const auto view = weak.lock();
+            if (view == nullptr) {
+                return;
+            }
+            if (decoded) {
+                view->setImage(decoded.value());
+            } else {
+                view->report();
+            }
         });
+    });
 }
 
 void UltimateImageView::report() {

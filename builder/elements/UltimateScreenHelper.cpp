@@ -10,6 +10,7 @@
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/JsonParser.h"
 #include "platform/core/LocalCalendar.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/application/Device.h"
 #include "runtime/TextReplacement.h"
@@ -158,13 +159,13 @@ void UltimateScreenHelper::loadElementImage(UltimateImageView& view, std::string
 }
 
 void UltimateScreenHelper::startCountedLoad(UltimateImageView& view, const platform::Url& url, bool gif) {
-    view.delegate = std::static_pointer_cast<UltimateImageProtocol>(shared_from_this());
+    view.delegate = platform::sharedFrom(*this);
     ++numberOfImagesAndGifs_;
     view.loadReported(url, gif);
 }
 
 void UltimateScreenHelper::startCountedFileLoad(UltimateImageView& view, const std::filesystem::path& file) {
-    view.delegate = std::static_pointer_cast<UltimateImageProtocol>(shared_from_this());
+    view.delegate = platform::sharedFrom(*this);
     ++numberOfImagesAndGifs_;
     view.loadFile(file, true);
 }

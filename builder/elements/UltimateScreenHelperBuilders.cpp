@@ -10,6 +10,7 @@
 #include "builder/elements/Ultimate3DObject.h"
 #include "builder/elements/UltimateImageView.h"
 #include "builder/elements/UltimateScreenHelper.h"
+#include "platform/core/SharedFromThis.h"
 
 #include <map>
 
@@ -97,7 +98,7 @@ std::shared_ptr<platform::ui::View>
 UltimateScreenHelper::createUltimateImageView(const platform::Json& element,
                                               const platform::graphics::Rect& frame) {
     auto view = std::make_shared<UltimateImageView>(frame);
-    view->delegate = std::static_pointer_cast<UltimateImageProtocol>(shared_from_this());
+    view->delegate = platform::sharedFrom(*this);
     markElement(*view, element, frame, false);
     view->name = elementText(element, legacyKey("name")).value_or("");
     view->loopCount = elementLoopCount(element, legacyKey("gifLoopCount"));

@@ -1,6 +1,7 @@
 #include "builder/screens/RotatingImage.h"
 
 #include "builder/screens/ArchivedPicture.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/ImageCodec.h"
 
 namespace harrowmere {
@@ -19,7 +20,7 @@ void RotatingImage::setUp() {
     for (const auto& recognizer : std::vector(gestureRecognizers())) {
         removeGestureRecognizer(*recognizer);
     }
-    const auto self = std::static_pointer_cast<RotatingImage>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     addTurnScaleAndMoveRecognizers(self,
                                    std::static_pointer_cast<platform::ui::GestureRecognizerDelegate>(self));
 }
@@ -36,12 +37,12 @@ void RotatingImage::decode(platform::KeyedUnarchiver& unarchiver) {
     ImageView::decode(unarchiver);
     setUp();
     if (auto png = unarchiver.decodeData("image"); png && !png->empty()) {
-        decodeArchivedPicture(std::move(*png), [weak = std::weak_ptr(std::static_pointer_cast<RotatingImage>(
-                                                    shared_from_this()))](platform::graphics::Image picture) {
-            if (const auto element = weak.lock()) {
-                element->setImage(std::move(picture));
-            }
-        });
+        decodeArchivedPicture(std::move(*png),
+                              [weak = platform::weakFrom(*this)](platform::graphics::Image picture) {
+                                  if (const auto element = weak.lock()) {
+                                      element->setImage(std::move(picture));
+                                  }
+                              });
     }
     decodeNumbers(unarchiver);
 }

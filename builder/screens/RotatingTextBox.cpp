@@ -1,5 +1,7 @@
 #include "builder/screens/RotatingTextBox.h"
 
+#include "platform/core/SharedFromThis.h"
+
 namespace harrowmere {
 
 std::shared_ptr<RotatingTextBox> RotatingTextBox::make(const platform::graphics::Rect& frame) {
@@ -14,7 +16,7 @@ std::shared_ptr<RotatingTextBox> RotatingTextBox::make(const platform::graphics:
 void RotatingTextBox::setUp() {
     setScrollEnabled(false);
     setBackgroundColor(platform::graphics::colors::clear);
-    const auto self = std::static_pointer_cast<RotatingTextBox>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     const auto delegate = std::static_pointer_cast<platform::ui::GestureRecognizerDelegate>(self);
     addTurnScaleAndMoveRecognizers(self, delegate);
     for (const auto& recognizer : gestureRecognizers()) {

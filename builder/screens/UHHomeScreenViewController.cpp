@@ -2,6 +2,7 @@
 
 #include "builder/elements/ElementViews.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/events/LongPressGestureRecognizer.h"
 
 #include <cmath>
@@ -26,7 +27,7 @@ void UHHomeScreenViewController::viewDidDisappear(bool animated) {
 }
 
 void UHHomeScreenViewController::setUltimateButtonProperties(const std::shared_ptr<UltimateButton>& button) {
-    const auto screen = std::static_pointer_cast<UHHomeScreenViewController>(sharedScreen());
+    const auto screen = platform::sharedFrom(*this);
     if (button->elementButtonTappedAction) {
         button->addTarget(screen, &UHHomeScreenViewController::performElementButtonAction,
                           platform::ui::controlEvent::TouchUpInside);
@@ -44,8 +45,7 @@ void UHHomeScreenViewController::setUltimateButtonProperties(const std::shared_p
 
 void UHHomeScreenViewController::performElementButtonAction(UltimateButton& button) {
     if (uHelper != nullptr && button.elementButtonTappedAction) {
-        uHelper->performActionGroup(*button.elementButtonTappedAction,
-                                    std::static_pointer_cast<UltimateButton>(button.shared_from_this()));
+        uHelper->performActionGroup(*button.elementButtonTappedAction, platform::sharedFrom(button));
     }
 }
 
@@ -67,7 +67,7 @@ void UHHomeScreenViewController::startTimers() {
     if (timers == nullptr || !platform::isArrayOfObjects(*timers)) {
         return;
     }
-    const auto screen = std::weak_ptr(std::static_pointer_cast<UHHomeScreenViewController>(sharedScreen()));
+    const auto screen = platform::weakFrom(*this);
     for (const auto& timer : *timers) {
         const auto seconds = platform::jsonNumber(timer, "seconds");
         const auto group = platform::jsonText(timer, "actionGroup");

@@ -4,6 +4,7 @@
 #include "platform/core/FatalError.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/KeyedUnarchiver.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/ImageCodec.h"
 
 namespace harrowmere {
@@ -70,8 +71,7 @@ void UltimateHomeScreenDrawingView::decode(platform::KeyedUnarchiver& unarchiver
         return;
     }
     decodeArchivedPicture(std::move(*png),
-                          [weak = std::weak_ptr(std::static_pointer_cast<UltimateHomeScreenDrawingView>(
-                               shared_from_this()))](platform::graphics::Image picture) {
+                          [weak = platform::weakFrom(*this)](platform::graphics::Image picture) {
                               if (const auto view = weak.lock()) {
                                   view->show(std::move(picture));
                               }

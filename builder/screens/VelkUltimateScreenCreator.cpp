@@ -11,6 +11,7 @@
 #include "foundation/VelkNavigationController.h"
 #include "foundation/ViewExtensions.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
@@ -26,7 +27,7 @@ using platform::ui::controlEvent::TouchUpInside;
 VelkUltimateScreenCreator::VelkUltimateScreenCreator() = default;
 
 std::shared_ptr<VelkUltimateScreenCreator> VelkUltimateScreenCreator::sharedScreen() {
-    return std::static_pointer_cast<VelkUltimateScreenCreator>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 std::string VelkUltimateScreenCreator::elementsKey() {
@@ -214,7 +215,7 @@ std::vector<platform::Url> VelkUltimateScreenCreator::soundURLs(const std::vecto
 
 void VelkUltimateScreenCreator::loadScreen(UltimateButton& sender) {
     if (sender.secondsToWait) {
-        scheduleDelayedLoad(std::static_pointer_cast<UltimateButton>(sender.shared_from_this()));
+        scheduleDelayedLoad(platform::sharedFrom(sender));
     } else {
         openScreenOf(sender);
     }
@@ -262,7 +263,7 @@ void VelkUltimateScreenCreator::playSound(UltimateButton& sender) {
 }
 
 void VelkUltimateScreenCreator::displayImagePicker(UltimateButton& sender) {
-    pickPhotoForButton(std::static_pointer_cast<UltimateButton>(sender.shared_from_this()));
+    pickPhotoForButton(platform::sharedFrom(sender));
 }
 
 void VelkUltimateScreenCreator::pickPhotoForButton(const std::shared_ptr<UltimateButton>& button) {

@@ -1,6 +1,7 @@
 #include "platform/av/PlayerLayer.h"
 
 #include "platform/av/MediaPlayer.h"
+#include "platform/core/SharedFromThis.h"
 
 namespace platform::av {
 
@@ -11,7 +12,7 @@ void PlayerLayer::setPlayer(std::shared_ptr<MediaPlayer> player) {
     player_ = std::move(player);
     setContents(std::nullopt);
     if (player_) {
-        player_->attach(std::static_pointer_cast<PlayerLayer>(shared_from_this()));
+        player_->attach(platform::sharedFrom(*this));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/av/PhotoLibrary.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 
 namespace platform::av {
 
@@ -11,7 +12,7 @@ bool RecordingPreviewController::choose(const std::string& choice) {
         return false;
     }
     saving_ = true;
-    const auto weak = std::weak_ptr(std::static_pointer_cast<RecordingPreviewController>(shared_from_this()));
+    const auto weak = platform::weakFrom(*this);
     PhotoLibrary::shared().requestAuthorization([weak, movie = movie_](PhotoAuthorizationStatus status) {
         RunLoop::main().post([weak, movie, status] {
             const auto self = weak.lock();

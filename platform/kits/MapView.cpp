@@ -1,6 +1,7 @@
 #include "platform/kits/MapView.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Path.h"
 #include "platform/kits/MapMarker.h"
@@ -124,7 +125,7 @@ void MapView::animateToCameraPosition(const CameraPosition& camera) {
     stopAnimation();
     const CameraPosition from = camera_;
     const double start = RunLoop::main().now();
-    auto weak = std::weak_ptr<MapView>(std::static_pointer_cast<MapView>(shared_from_this()));
+    auto weak = platform::weakFrom(*this);
     animationTimer_ = RunLoop::main().scheduleTimer(animationStep, true, [weak, from, camera, start](Timer&) {
         const auto map = weak.lock();
         if (map == nullptr) {
@@ -183,7 +184,7 @@ void MapView::attachGestures() {
         return;
     }
     gesturesAttached_ = true;
-    const auto weak = std::weak_ptr<MapView>(std::static_pointer_cast<MapView>(shared_from_this()));
+    const auto weak = platform::weakFrom(*this);
     addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer& tap) {
         if (const auto map = weak.lock(); map && tap.state() == ui::GestureState::Recognized) {
             map->handleTap(tap.locationIn(map.get()));

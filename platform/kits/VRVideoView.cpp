@@ -6,6 +6,7 @@
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/events/PanGestureRecognizer.h"
 
@@ -122,7 +123,7 @@ VRVideoView::~VRVideoView() {
 }
 
 std::shared_ptr<VRVideoView> VRVideoView::self() {
-    return std::static_pointer_cast<VRVideoView>(shared_from_this());
+    return platform::sharedFrom(*this);
 }
 
 void VRVideoView::showModeButton(std::shared_ptr<ui::Button>& button, bool show, const char* identifier,

@@ -1,7 +1,7 @@
 #include "platform/web/WebView.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/ui/views/WeakView.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/web/internal/PageView.h"
 
 #include <algorithm>
@@ -92,7 +92,7 @@ void WebView::start(PageSource source, std::optional<std::size_t> historyIndex) 
     cancelNavigation();
     const std::uint64_t id = ++lastNavigationId_;
     navigation_ = Navigation{id, std::move(source), historyIndex, {}};
-    const auto weak = ui::weakView(*this);
+    const auto weak = platform::weakFrom(*this);
     RunLoop::main().post([weak] {
         if (const auto self = weak.lock()) {
             if (const auto delegate = self->navigationDelegate()) {
@@ -192,7 +192,7 @@ void WebView::cancelNavigation() {
     const bool committed = navigation_->committed;
     navigation_->request.cancel();
     navigation_.reset();
-    RunLoop::main().post([weak = ui::weakView(*this), committed] {
+    RunLoop::main().post([weak = platform::weakFrom(*this), committed] {
         const auto self = weak.lock();
         const auto delegate = self ? self->navigationDelegate() : nullptr;
         if (!delegate) {

@@ -2,6 +2,7 @@
 
 #include "foundation/VelkViewController.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/controllers/AlertView.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "runtime/RuntimeActions.h"
@@ -16,7 +17,7 @@ std::vector<std::shared_ptr<RecordingAction>>& RecordingAction::performed() {
 }
 
 void RecordingAction::perform() {
-    performed().push_back(std::static_pointer_cast<RecordingAction>(shared_from_this()));
+    performed().push_back(platform::sharedFrom(*this));
 }
 
 void ActionFixture::SetUp() {

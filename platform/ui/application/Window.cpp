@@ -1,5 +1,6 @@
 #include "platform/ui/application/Window.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -62,7 +63,7 @@ void Window::makeKeyAndVisible() {
 }
 
 void Window::makeKey() {
-    Application::shared().setKeyWindow(std::static_pointer_cast<Window>(shared_from_this()));
+    Application::shared().setKeyWindow(platform::sharedFrom(*this));
 }
 
 bool Window::isKeyWindow() const {

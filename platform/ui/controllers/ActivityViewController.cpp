@@ -1,5 +1,7 @@
 #include "platform/ui/controllers/ActivityViewController.h"
 
+#include "platform/core/SharedFromThis.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -63,7 +65,7 @@ bool ActivityViewController::choose(const std::string& choice) {
 
 void ActivityViewController::finish(std::optional<ActivityType> activity) {
     chosen_ = activity;
-    dismiss(true, [self = std::static_pointer_cast<ActivityViewController>(shared_from_this()), activity] {
+    dismiss(true, [self = platform::sharedFrom(*this), activity] {
         if (self->completion_) {
             self->completion_(activity, activity.has_value());
         }

@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/AlertCardView.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/application/Device.h"
 #include "platform/ui/views/Button.h"
@@ -78,7 +79,7 @@ void AlertCardView::setContents(const std::string& title, const std::optional<st
     }
     buttons_.clear();
     separators_.clear();
-    const auto weakSelf = std::weak_ptr(std::static_pointer_cast<AlertCardView>(shared_from_this()));
+    const auto weakSelf = platform::weakFrom(*this);
     for (std::size_t index = 0; index < buttons.size(); ++index) {
         const ButtonSpec& spec = buttons[index];
         auto button = std::make_shared<Button>(ButtonType::System);

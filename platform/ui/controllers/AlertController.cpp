@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/AlertController.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Device.h"
 #include "platform/ui/views/TextField.h"
 
@@ -47,13 +48,11 @@ const std::shared_ptr<AlertCardView>& AlertController::cardView() {
 void AlertController::loadView() {
     const auto kind =
         style_ == AlertControllerStyle::Alert ? AlertCardView::Kind::Alert : AlertCardView::Kind::ActionSheet;
-    card_ = std::make_shared<AlertCardView>(
-        kind, [weakSelf = std::weak_ptr(std::static_pointer_cast<AlertController>(shared_from_this()))](
-                  std::size_t index) {
-            if (const auto self = weakSelf.lock()) {
-                self->choose(index);
-            }
-        });
+    card_ = std::make_shared<AlertCardView>(kind, [weakSelf = platform::weakFrom(*this)](std::size_t index) {
+        if (const auto self = weakSelf.lock()) {
+            self->choose(index);
+        }
+    });
     setView(card_);
     refreshCard();
 }

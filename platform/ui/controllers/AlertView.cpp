@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/AlertView.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Window.h"
 
@@ -38,7 +39,7 @@ std::optional<std::string> AlertView::buttonTitle(std::size_t index) const {
 
 void AlertView::show() {
     auto& queue = alertQueue();
-    const auto self = std::static_pointer_cast<AlertView>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     if (std::ranges::find(queue, self) != queue.end()) {
         return;
     }
@@ -51,8 +52,7 @@ void AlertView::show() {
 void AlertView::present() {
     if (!card_) {
         card_ = std::make_shared<AlertCardView>(AlertCardView::Kind::Alert,
-                                                [weakSelf = std::weak_ptr(std::static_pointer_cast<AlertView>(
-                                                     shared_from_this()))](std::size_t index) {
+                                                [weakSelf = platform::weakFrom(*this)](std::size_t index) {
                                                     if (const auto self = weakSelf.lock()) {
                                                         self->tapButton(index);
                                                     }
@@ -102,7 +102,7 @@ void AlertView::dismiss(std::size_t buttonIndex, bool /*animated*/) {
     if (!visible_) {
         return;
     }
-    const auto self = std::static_pointer_cast<AlertView>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     if (const auto listener = delegate()) {
         listener->willDismissWithButtonIndex(*this, buttonIndex);
     }

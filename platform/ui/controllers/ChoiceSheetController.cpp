@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/ChoiceSheetController.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Device.h"
 
 #include <algorithm>
@@ -28,17 +29,15 @@ bool ChoiceSheetController::answer(std::string_view title) {
 }
 
 void ChoiceSheetController::loadView() {
-    card_ = std::make_shared<AlertCardView>(
-        AlertCardView::Kind::ActionSheet,
-        [weakSelf = std::weak_ptr(std::static_pointer_cast<ChoiceSheetController>(shared_from_this()))](
-            std::size_t index) {
-            if (const auto self = weakSelf.lock()) {
-                const auto titles = self->answerTitles();
-                if (index < titles.size()) {
-                    self->answer(titles[index]);
-                }
-            }
-        });
+    card_ = std::make_shared<AlertCardView>(AlertCardView::Kind::ActionSheet,
+                                            [weakSelf = platform::weakFrom(*this)](std::size_t index) {
+                                                if (const auto self = weakSelf.lock()) {
+                                                    const auto titles = self->answerTitles();
+                                                    if (index < titles.size()) {
+                                                        self->answer(titles[index]);
+                                                    }
+                                                }
+                                            });
     setView(card_);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/Ascii.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Settings.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/ImageCodec.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ bool ImagePickerController::choose(const std::string& choice) {
         consoleLine("Image picker: " + choice + " could not be opened: " + image.error());
         return false;
     }
-    const auto self = std::static_pointer_cast<ImagePickerController>(shared_from_this());
+    const auto self = platform::sharedFrom(*this);
     if (const auto listener = delegate()) {
         listener->didFinishPickingMedia(*this, {std::move(image).value(), file, std::string(imageMediaType)});
     } else {

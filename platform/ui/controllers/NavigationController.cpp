@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/NavigationController.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/views/ContainerView.h"
@@ -36,23 +37,21 @@ NavigationController::~NavigationController() = default;
 
 void NavigationController::loadView() {
     auto container = std::make_shared<ContainerView>(Screen::main().bounds());
-    container->setLayoutHandler(
-        [weakSelf = std::weak_ptr(std::static_pointer_cast<NavigationController>(shared_from_this()))] {
-            if (const auto self = weakSelf.lock()) {
-                self->layoutContainer();
-            }
-        });
+    container->setLayoutHandler([weakSelf = platform::weakFrom(*this)] {
+        if (const auto self = weakSelf.lock()) {
+            self->layoutContainer();
+        }
+    });
     screens_->setFrame(container->bounds());
     container->addSubview(screens_);
     container->addSubview(bar_);
     setView(container);
     bar_->setFrame(barFrame());
-    bar_->setBackAction(
-        [weakSelf = std::weak_ptr(std::static_pointer_cast<NavigationController>(shared_from_this()))] {
-            if (const auto self = weakSelf.lock()) {
-                self->popViewController(true);
-            }
-        });
+    bar_->setBackAction([weakSelf = platform::weakFrom(*this)] {
+        if (const auto self = weakSelf.lock()) {
+            self->popViewController(true);
+        }
+    });
     updateBar();
 }
 

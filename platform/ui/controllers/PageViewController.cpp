@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/PageViewController.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/views/ContainerView.h"
 #include "platform/ui/views/ScrollView.h"
@@ -41,7 +42,7 @@ const std::shared_ptr<ScrollView>& PageViewController::scrollView() {
 }
 
 void PageViewController::loadView() {
-    const auto weakSelf = std::weak_ptr(std::static_pointer_cast<PageViewController>(shared_from_this()));
+    const auto weakSelf = platform::weakFrom(*this);
     auto container = std::make_shared<ContainerView>(Screen::main().bounds());
     scrollView_ = std::make_shared<PageScrollView>([weakSelf] {
         if (const auto self = weakSelf.lock()) {

@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/TabBarController.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/views/ContainerView.h"
 #include "platform/ui/views/TabBar.h"
@@ -19,7 +20,7 @@ TabBarController::TabBarController() : tabBar_(std::make_shared<TabBar>()) {}
 TabBarController::~TabBarController() = default;
 
 void TabBarController::loadView() {
-    const auto weakSelf = std::weak_ptr(std::static_pointer_cast<TabBarController>(shared_from_this()));
+    const auto weakSelf = platform::weakFrom(*this);
     auto container = std::make_shared<ContainerView>(Screen::main().bounds());
     container->setLayoutHandler([weakSelf] {
         if (const auto self = weakSelf.lock()) {

@@ -2,9 +2,9 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/views/ContentMode.h"
-#include "platform/ui/views/WeakView.h"
 
 namespace platform::ui {
 
@@ -71,7 +71,7 @@ void ImageView::showFrame(std::size_t index) {
     frameIndex_ = index;
     const std::uint64_t generation = gifGeneration_;
     // The timer goes first: a subclass hearing the frame may stop or replace the GIF.
-    RunLoop::main().postAfter(delayOf(index), [weak = weakView(*this), generation] {
+    RunLoop::main().postAfter(delayOf(index), [weak = platform::weakFrom(*this), generation] {
         if (const auto view = weak.lock()) {
             view->frameDelayElapsed(generation);
         }

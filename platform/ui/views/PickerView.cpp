@@ -1,5 +1,6 @@
 #include "platform/ui/views/PickerView.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/Label.h"
@@ -164,7 +165,7 @@ int PickerView::rowAt(int component, double y) {
 void PickerView::didMoveToSuperview() {
     if (superview() && !pan_) {
         pan_ = std::make_shared<PanGestureRecognizer>();
-        pan_->addTarget(std::static_pointer_cast<PickerView>(shared_from_this()), &PickerView::panned);
+        pan_->addTarget(platform::sharedFrom(*this), &PickerView::panned);
         addGestureRecognizer(pan_);
     }
 }

@@ -1,7 +1,7 @@
 #include "platform/ui/views/ScrollView.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/ui/views/WeakView.h"
+#include "platform/core/SharedFromThis.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,7 +122,7 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     decelerating_ = false;
     applyContentOffset(offset);
     if (animated) {
-        RunLoop::main().postAfter(animatedScrollDuration, [weak = weakView(*this), generation] {
+        RunLoop::main().postAfter(animatedScrollDuration, [weak = platform::weakFrom(*this), generation] {
             const auto scrollView = weak.lock();
             if (!scrollView || scrollView->scrollGeneration_ != generation) {
                 return;
@@ -179,7 +179,7 @@ const std::shared_ptr<PanGestureRecognizer>& ScrollView::panGestureRecognizer() 
     if (!pan_) {
         pan_ = std::make_shared<PanGestureRecognizer>();
         pan_->setEnabled(scrollEnabled_);
-        pan_->addTarget(std::static_pointer_cast<ScrollView>(shared_from_this()), &ScrollView::panned);
+        pan_->addTarget(platform::sharedFrom(*this), &ScrollView::panned);
         addGestureRecognizer(pan_);
     }
     return pan_;
@@ -260,7 +260,7 @@ void ScrollView::endDragging(Point velocity) {
         listener->scrollViewWillBeginDecelerating(*this);
     }
     const std::uint64_t generation = scrollGeneration_;
-    RunLoop::main().postAfter(settleDuration, [weak = weakView(*this), generation, target] {
+    RunLoop::main().postAfter(settleDuration, [weak = platform::weakFrom(*this), generation, target] {
         if (const auto scrollView = weak.lock()) {
             scrollView->finishSettling(generation, target);
         }

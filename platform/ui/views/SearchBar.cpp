@@ -1,8 +1,8 @@
 #include "platform/ui/views/SearchBar.h"
 
+#include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Canvas.h"
 #include "platform/ui/views/Button.h"
-#include "platform/ui/views/WeakView.h"
 
 #include <algorithm>
 
@@ -130,7 +130,7 @@ void SearchBar::layoutSubviews() {
     if (showsCancelButton_ && !cancelButton_) {
         cancelButton_ = std::make_shared<Button>(ButtonType::System);
         cancelButton_->setTitle(cancelTitle, controlState::Normal);
-        cancelButton_->addAction(controlEvent::TouchUpInside, [weak = weakView(*this)](Control&) {
+        cancelButton_->addAction(controlEvent::TouchUpInside, [weak = platform::weakFrom(*this)](Control&) {
             const auto bar = weak.lock();
             if (!bar) {
                 return;
