@@ -94,10 +94,6 @@ AddOnScreensFixture::showStack(std::shared_ptr<platform::ui::ViewController> roo
     return navigation;
 }
 
-bool AddOnScreensFixture::waitFor(const std::function<bool()>& done) {
-    return platform::RunLoop::main().runUntil(done, 10);
-}
-
 std::string AddOnScreensFixture::alertTitle() {
     const auto alert = platform::ui::AlertView::current();
     return alert ? alert->title() : std::string();

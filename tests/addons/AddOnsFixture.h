@@ -39,9 +39,6 @@ protected:
     // The browser of an item with these settings, made as the item factory makes it.
     std::shared_ptr<Quor_velkaddOnCreator> makeBrowser(std::string_view settingsJson);
     std::shared_ptr<VelkNavigationController> showStack(std::shared_ptr<platform::ui::ViewController> root);
-    void settle(double seconds = 1) { clock().advance(seconds); }
-    // Runs the main loop until `done`, for answers from the loopback server.
-    bool waitFor(const std::function<bool()>& done);
     static std::string alertTitle();
     // The first label in the window showing exactly this text.
     std::shared_ptr<platform::ui::View> labelShowing(std::string_view text) const;

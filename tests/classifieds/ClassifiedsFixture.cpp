@@ -86,22 +86,6 @@ void ClassifiedsFixture::showStack(std::shared_ptr<ui::ViewController> root) {
     settle();
 }
 
-bool ClassifiedsFixture::waitFor(const std::function<bool()>& predicate) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        platform::RunLoop::main().runUntil(predicate, 0.02);
-        clock().advance(0.05);
-    }
-    return true;
-}
-
-void ClassifiedsFixture::settle(double seconds) {
-    clock().advance(seconds);
-}
-
 namespace {
 
 std::shared_ptr<ui::AlertController> topAlert(const std::shared_ptr<VelkNavigationController>& navigation) {

@@ -42,10 +42,6 @@ protected:
     }
     std::shared_ptr<VelkViewController> makeScreen(const std::string& itemType, const std::string& settings);
     void showStack(std::shared_ptr<platform::ui::ViewController> root);
-    // Runs the loop, network and background work included, advancing the clock a little at a
-    // time until the predicate holds; false after a few real seconds.
-    bool waitFor(const std::function<bool()>& predicate);
-    void settle(double seconds = 1);
     // What the window shows on top now: the top controller's alert title and its actions.
     std::vector<std::string> alertActions() const;
     std::string alertTitle() const;

@@ -45,10 +45,6 @@ NavigationFixture::showTabs(const std::vector<std::shared_ptr<platform::ui::View
     return navigations;
 }
 
-void NavigationFixture::settle() {
-    clock().advance(1);
-}
-
 void NavigationFixture::setOnline(bool online) {
     platform::Settings::shared().override(platform::net::Reachability::overrideSetting,
                                           online ? "online" : "offline");

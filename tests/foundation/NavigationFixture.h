@@ -22,8 +22,6 @@ protected:
     // window's root; the navigation controllers in tab order.
     std::vector<std::shared_ptr<VelkNavigationController>>
     showTabs(const std::vector<std::shared_ptr<platform::ui::ViewController>>& roots);
-    // Lets every running transition, fade and slide end.
-    void settle();
     static void setOnline(bool online);
 
     std::shared_ptr<VelkWindow> window;

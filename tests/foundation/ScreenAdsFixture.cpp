@@ -37,10 +37,6 @@ void ScreenAdsFixture::TearDown() {
     SystemFixture::TearDown();
 }
 
-void ScreenAdsFixture::settle() {
-    clock().advance(1);
-}
-
 std::shared_ptr<VelkItem> ScreenAdsFixture::houseAd(platform::Json settings) {
     auto entry = std::make_shared<VelkItem>();
     entry->jsonVars = std::make_shared<const platform::Json>(std::move(settings));

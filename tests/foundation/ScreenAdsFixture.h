@@ -34,8 +34,6 @@ protected:
     void show(const std::shared_ptr<VelkViewController>& screen);
     // The ads kit's answer to the next requests.
     static void answerWith(std::string outcome, std::string delay = "0");
-    // Lets answers, presentations and dismissals end.
-    void settle();
 
     // A house-ad entry with those settings.
     static std::shared_ptr<VelkItem> houseAd(platform::Json settings);

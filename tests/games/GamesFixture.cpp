@@ -48,10 +48,6 @@ std::shared_ptr<VelkViewController> GamesFixture::openScreen(std::string_view sc
     return screen;
 }
 
-void GamesFixture::settle(double seconds) {
-    clock().advance(seconds);
-}
-
 platform::graphics::Image GamesFixture::render(const std::string& fileName) {
     return testsupport::pictureOf(*window, fileName);
 }

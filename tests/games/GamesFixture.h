@@ -32,8 +32,6 @@ protected:
         EXPECT_NE(screen, nullptr) << screenJson;
         return screen;
     }
-    // Lets transitions, animations and timers of that many seconds end.
-    void settle(double seconds = 1);
     platform::graphics::Image render(const std::string& fileName);
     platform::ui::TouchInjector touches() const { return platform::ui::TouchInjector(window); }
 

@@ -71,22 +71,6 @@ std::shared_ptr<VelkViewController> MediaFixture::openScreen(std::string screenJ
     return screen;
 }
 
-bool MediaFixture::waitFor(const std::function<bool()>& predicate) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        platform::RunLoop::main().runUntil(predicate, 0.02);
-        clock().advance(0.01);
-    }
-    return true;
-}
-
-void MediaFixture::settle(double seconds) {
-    clock().advance(seconds);
-}
-
 std::string MediaFixture::alertTitle() const {
     if (const auto alert = presentedAlert()) {
         return alert->alertTitle();

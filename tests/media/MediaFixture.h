@@ -31,10 +31,6 @@ protected:
         return screen;
     }
     std::string withServer(std::string text) const;
-    // Runs the loop (real background work included) until the predicate holds, advancing the
-    // manual clock a little at a time; false after a few real seconds.
-    bool waitFor(const std::function<bool()>& predicate);
-    void settle(double seconds = 1);
     // The alert controller or alert view up now: its title, and its buttons' titles.
     std::string alertTitle() const;
     std::optional<std::string> alertMessage() const;

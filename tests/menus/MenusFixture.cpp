@@ -94,8 +94,4 @@ std::vector<std::string> stackTitles(const platform::ui::NavigationController& n
     return titles;
 }
 
-void MenusFixture::settle(double seconds) {
-    clock().advance(seconds);
-}
-
 } // namespace harrowmere::fixtures

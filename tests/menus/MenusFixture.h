@@ -49,8 +49,6 @@ protected:
     std::shared_ptr<VelkViewController> makeScreen(std::string_view itemId);
     // A navigation controller on that root screen, as the window's root, settled.
     std::shared_ptr<VelkNavigationController> showStack(std::shared_ptr<platform::ui::ViewController> root);
-    // Lets transitions, fades and slides end.
-    void settle(double seconds = 1);
     // The window at one pixel per point, also written as a PNG beside the test run for a look.
     platform::graphics::Image render(const std::string& fileName);
     platform::ui::TouchInjector touches() const { return platform::ui::TouchInjector(window); }

@@ -72,27 +72,11 @@ void PlacesFixture::showStack(std::shared_ptr<platform::ui::ViewController> root
     settle();
 }
 
-bool PlacesFixture::waitFor(const std::function<bool()>& predicate) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!predicate()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        platform::RunLoop::main().runUntil(predicate, 0.02);
-        clock().advance(0.01);
-    }
-    return true;
-}
-
 void PlacesFixture::drain() {
     for (int round = 0; round < 4; ++round) {
         platform::BackgroundQueue::global().waitUntilIdle();
         platform::RunLoop::main().runPending();
     }
-}
-
-void PlacesFixture::settle(double seconds) {
-    clock().advance(seconds);
 }
 
 std::string PlacesFixture::alertTitle() const {

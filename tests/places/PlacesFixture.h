@@ -38,10 +38,6 @@ protected:
     }
     std::shared_ptr<VelkViewController> makeScreen(std::string_view itemId);
     void showStack(std::shared_ptr<platform::ui::ViewController> root);
-    // Runs the loop (real background work included) until the predicate holds, advancing the
-    // manual clock a little at a time; false after a few real seconds.
-    bool waitFor(const std::function<bool()>& predicate);
-    void settle(double seconds = 1);
     // Lets background work and what it posts back run, without advancing the clock.
     void drain();
     // The alert up now: its title and button titles; empty without one.

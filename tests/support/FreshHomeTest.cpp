@@ -12,6 +12,7 @@
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/AlertView.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -50,6 +51,18 @@ void FreshHomeTest::SetUp() {
     home_ = pattern;
     platform::AppHome::shared().setRoot(home_);
     clock_ = &platform::RunLoop::main().useManualClock();
+}
+
+bool FreshHomeTest::waitFor(const std::function<bool()>& predicate) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!predicate()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        platform::RunLoop::main().runUntil(predicate, 0.02);
+        clock_->advance(0.01);
+    }
+    return true;
 }
 
 // Each test leaves the process as it found it; a fixture may set overrides before this base's

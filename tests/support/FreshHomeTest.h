@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace testsupport {
@@ -19,6 +20,11 @@ protected:
 
     const std::filesystem::path& home() const { return home_; }
     platform::ManualClock& clock() { return *clock_; }
+    // The manual clock moved on, running what falls due on the way.
+    void settle(double seconds = 1) { clock_->advance(seconds); }
+    // Runs the main loop until the predicate holds, moving the manual clock on a little between
+    // rounds so that timers and delayed replies come too; false after 10 seconds of real time.
+    bool waitFor(const std::function<bool()>& predicate);
 
 private:
     std::filesystem::path home_;

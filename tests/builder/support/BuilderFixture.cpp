@@ -84,14 +84,6 @@ std::shared_ptr<VelkUltimateScreenCreator> BuilderFixture::showScreen(std::strin
     return screen;
 }
 
-bool BuilderFixture::waitFor(const std::function<bool()>& condition) {
-    return platform::RunLoop::main().runUntil(condition, 10);
-}
-
-void BuilderFixture::settle(double seconds) {
-    clock().advance(seconds);
-}
-
 platform::graphics::Image BuilderFixture::render(const std::string& fileName) {
     return testsupport::pictureOf(*window, fileName);
 }

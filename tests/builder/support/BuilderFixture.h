@@ -22,8 +22,9 @@ class OpenedScreen : public VelkViewController {};
 // graphics fixtures ("/rgba-4x3.png", "/animated-5-frames.gif").
 class BuilderFixture : public testsupport::FreshHomeTest {
 public:
-    // Runs the loop until the condition holds (image loads are real requests).
-    bool waitFor(const std::function<bool()>& condition);
+    // Tests that hold the fixture as a member wait and settle through it.
+    using FreshHomeTest::settle;
+    using FreshHomeTest::waitFor;
     platform::graphics::Image render(const std::string& fileName);
     // The model's screens, from a JSON array of screen objects; "$SERVER" stands for the
     // server's base URL.
@@ -39,7 +40,6 @@ protected:
 
     // The model's global variables, from a JSON object.
     void setGlobalVariables(std::string_view variablesJson);
-    void settle(double seconds = 1);
     platform::ui::TouchInjector touches() const { return platform::ui::TouchInjector(window); }
     std::string url(std::string_view path) const { return server->url(path); }
 
