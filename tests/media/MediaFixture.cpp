@@ -18,7 +18,6 @@
 #include "tests/support/WindowPicture.h"
 
 #include <algorithm>
-#include <chrono>
 #include <gtest/gtest.h>
 
 namespace harrowmere::fixtures {

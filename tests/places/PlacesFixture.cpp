@@ -14,7 +14,6 @@
 #include "runtime/VelkApplication.h"
 #include "tests/support/WindowPicture.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
 
 namespace harrowmere::fixtures {
