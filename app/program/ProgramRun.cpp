@@ -15,6 +15,7 @@
 #include "places/PoliceScannerWebViewContainerView.h"
 #include "places/VelkAirlineTracker.h"
 #include "places/weather/VelkWeatherManager.h"
+#include "platform/av/PickerCamera.h"
 #include "platform/core/AppHome.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/application/Device.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/ImagePickerCamera.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkResourceHandler.h"
 #include "tools/serve/ConfigurationService.h"
@@ -221,6 +223,7 @@ int runProgram(const ProgramOptions& options) {
     }
 
     registerProgramKinds(platform::ClassRegistry::shared());
+    platform::ui::ImagePickerCamera::install(std::make_shared<platform::av::PickerCamera>());
     const auto delegate = std::make_shared<AppDelegate>();
     platform::ui::Application::shared().launch(delegate);
     ProgramSession session(delegate->window());

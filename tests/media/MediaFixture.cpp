@@ -2,6 +2,7 @@
 
 #include "foundation/UI.h"
 #include "media/MediaKinds.h"
+#include "platform/av/PickerCamera.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/ClassRegistry.h"
 #include "platform/core/JsonParser.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/AlertView.h"
+#include "platform/ui/controllers/ImagePickerCamera.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
 #include "runtime/VelkApplication.h"
@@ -36,6 +38,8 @@ void MediaFixture::SetUp() {
     platform::Settings::shared().override(platform::net::Reachability::overrideSetting, "online");
     platform::Settings::shared().override(platform::kits::adsOutcomeSetting, "nofill");
     registerMediaKinds(platform::ClassRegistry::shared());
+    // As the program has it.
+    platform::ui::ImagePickerCamera::install(std::make_shared<platform::av::PickerCamera>());
     window = std::make_shared<VelkWindow>(platform::ui::Screen::main().bounds());
     window->makeKeyAndVisible();
 }

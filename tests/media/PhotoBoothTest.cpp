@@ -1,7 +1,10 @@
 #include "builder/screens/RotatingImage.h"
 #include "media/VelkSnapchatSillyPhotos.h"
+#include "platform/av/CaptureDevice.h"
+#include "platform/av/CaptureTestPattern.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/controllers/ActivityViewController.h"
+#include "platform/ui/controllers/ImagePickerCameraView.h"
 #include "platform/ui/views/BarButtonItem.h"
 #include "platform/ui/views/NavigationItem.h"
 #include "tests/media/MediaFixture.h"
@@ -120,6 +123,44 @@ TEST_F(PhotoBoothTest, APickedPhotoWithAStickerIsSharedAsOnePicture) {
     // The share was used once: a later ad outcome of the screen shows nothing.
     booth->triedToDisplayInterstialWithSuccess(false);
     EXPECT_EQ(presented<ui::ViewController>(), nullptr);
+}
+
+TEST_F(PhotoBoothTest, TakePhotoMakesTheCamerasPictureThePhoto) {
+    tapButton("Take Photo");
+    ASSERT_TRUE(waitFor([&] {
+        const auto face = presented<ui::ImagePickerController>();
+        const auto camera =
+            face ? std::dynamic_pointer_cast<ui::ImagePickerCameraView>(face->view()) : nullptr;
+        return camera && camera->preview() && camera->preview()->contents();
+    }));
+    const auto picker = presented<ui::ImagePickerController>();
+    EXPECT_EQ(picker->sourceType(), ui::ImagePickerSourceType::Camera);
+    const auto camera = std::dynamic_pointer_cast<ui::ImagePickerCameraView>(picker->view());
+    const auto seen = *camera->preview()->contents();
+    touches().tap(*camera->shutterButton());
+    settle();
+
+    EXPECT_EQ(presented<ui::ViewController>(), nullptr);
+    const auto photo = booth->cameraView->imageView.lock()->image();
+    ASSERT_TRUE(photo.has_value());
+    EXPECT_EQ(photo->pixelWidth(), platform::av::kTestPatternWidth);
+    EXPECT_EQ(photo->premultipliedPixels(), seen.premultipliedPixels());
+}
+
+TEST_F(PhotoBoothTest, WithoutACameraTakePhotoDoesNothing) {
+    struct Case {
+        const char* devices;
+        const char* authorization;
+    };
+    for (const Case& c : {Case{"", "authorized"}, Case{"back,front", "denied"}}) {
+        SCOPED_TRACE(std::string(c.devices) + " " + c.authorization);
+        platform::Settings::shared().override(platform::av::CameraServices::devicesSetting, c.devices);
+        platform::Settings::shared().override(platform::av::CameraServices::authorizationSetting,
+                                              c.authorization);
+        tapButton("Take Photo");
+        settle();
+        EXPECT_EQ(presented<ui::ViewController>(), nullptr);
+    }
 }
 
 TEST_F(PhotoBoothTest, ClearGivesAnEmptyPhotoWithTheSameStickers) {

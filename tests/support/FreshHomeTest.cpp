@@ -11,6 +11,7 @@
 #include "platform/net/UrlCache.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/AlertView.h"
+#include "platform/ui/controllers/ImagePickerCamera.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -40,6 +41,7 @@ void clearProcessState() {
     }
     platform::kits::GeocodingService::shared().reset();
     platform::av::CameraServices::shared().reset();
+    platform::ui::ImagePickerCamera::install(nullptr);
     platform::Settings::shared().clearOverrides();
 }
 

@@ -8,8 +8,11 @@
 namespace platform::ui {
 
 ChoiceSheetController::ChoiceSheetController() {
-    setModalPresentationStyle(Device::current().isPad() ? ModalPresentationStyle::Popover
-                                                        : ModalPresentationStyle::Custom);
+    setModalPresentationStyle(sheetPresentationStyle());
+}
+
+ModalPresentationStyle ChoiceSheetController::sheetPresentationStyle() {
+    return Device::current().isPad() ? ModalPresentationStyle::Popover : ModalPresentationStyle::Custom;
 }
 
 std::vector<std::string> ChoiceSheetController::answerTitles() const {

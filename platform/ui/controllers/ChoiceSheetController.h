@@ -28,6 +28,8 @@ public:
 
 protected:
     ChoiceSheetController();
+    // A popover on tablets, laid over the screen on phones.
+    static ModalPresentationStyle sheetPresentationStyle();
 
     // The titles of the choices, in the order of their buttons.
     virtual std::vector<std::string> choices() const = 0;

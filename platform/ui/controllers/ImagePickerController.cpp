@@ -6,6 +6,8 @@
 #include "platform/core/Settings.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/graphics/ImageCodec.h"
+#include "platform/ui/application/Screen.h"
+#include "platform/ui/controllers/ImagePickerCameraView.h"
 
 #include <algorithm>
 #include <array>
@@ -33,8 +35,12 @@ std::filesystem::path ImagePickerController::pictureFolder() {
 }
 
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType source) {
+    if (source == ImagePickerSourceType::Camera) {
+        const auto& camera = ImagePickerCamera::installed();
+        return camera && camera->isAvailable();
+    }
     std::error_code error;
-    return source != ImagePickerSourceType::Camera && std::filesystem::is_directory(pictureFolder(), error);
+    return std::filesystem::is_directory(pictureFolder(), error);
 }
 
 std::vector<std::string> ImagePickerController::availableMediaTypes(ImagePickerSourceType source) {
@@ -57,20 +63,88 @@ std::vector<std::string> ImagePickerController::pictureNames() const {
     return names;
 }
 
+void ImagePickerController::setSourceType(ImagePickerSourceType source) {
+    sourceType_ = source;
+    setModalPresentationStyle(source == ImagePickerSourceType::Camera ? ModalPresentationStyle::FullScreen
+                                                                      : sheetPresentationStyle());
+}
+
+void ImagePickerController::loadView() {
+    if (sourceType_ != ImagePickerSourceType::Camera) {
+        ChoiceSheetController::loadView();
+        return;
+    }
+    cameraView_ = ImagePickerCameraView::make(Screen::main().bounds(),
+                                              [weakSelf = platform::weakFrom(*this)](std::string_view name) {
+                                                  if (const auto self = weakSelf.lock()) {
+                                                      self->answer(name);
+                                                  }
+                                              });
+    setView(cameraView_);
+}
+
+// The camera runs only while its face is shown.
+void ImagePickerController::viewWillAppear(bool animated) {
+    if (!cameraView_) {
+        ChoiceSheetController::viewWillAppear(animated);
+        return;
+    }
+    // Past the sheet's own step: the camera's face has no buttons to fill.
+    ViewController::viewWillAppear(animated);
+    const auto& camera = ImagePickerCamera::installed();
+    if (!capture_ && camera) {
+        capture_ = camera->startCapture();
+        cameraView_->showPreview(capture_ ? capture_->previewLayer() : nullptr);
+    }
+}
+
+void ImagePickerController::viewDidDisappear(bool animated) {
+    ChoiceSheetController::viewDidDisappear(animated);
+    if (cameraView_) {
+        cameraView_->showPreview(nullptr);
+        capture_.reset();
+    }
+}
+
+std::vector<std::string> ImagePickerController::choices() const {
+    if (sourceType_ == ImagePickerSourceType::Camera) {
+        return {std::string(ImagePickerCameraView::shutterName)};
+    }
+    return pictureNames();
+}
+
 bool ImagePickerController::choose(const std::string& choice) {
+    if (sourceType_ == ImagePickerSourceType::Camera) {
+        return takePicture();
+    }
     const std::filesystem::path file = pictureFolder() / choice;
     auto image = graphics::readImageFile(file);
     if (!image) {
         consoleLine("Image picker: " + choice + " could not be opened: " + image.error());
         return false;
     }
+    handOver({std::move(image).value(), file, std::string(imageMediaType)});
+    return true;
+}
+
+bool ImagePickerController::takePicture() {
+    auto picture =
+        capture_ ? capture_->takePicture() : Result<graphics::Image>(Failure{"The camera is not running."});
+    if (!picture) {
+        consoleLine("Image picker: the camera took no picture: " + picture.error());
+        return false;
+    }
+    handOver({std::move(picture).value(), {}, std::string(imageMediaType)});
+    return true;
+}
+
+void ImagePickerController::handOver(const PickedMedia& media) {
     const auto self = platform::sharedFrom(*this);
     if (const auto listener = delegate()) {
-        listener->didFinishPickingMedia(*this, {std::move(image).value(), file, std::string(imageMediaType)});
+        listener->didFinishPickingMedia(*this, media);
     } else {
         dismiss(true);
     }
-    return true;
 }
 
 void ImagePickerController::cancel() {

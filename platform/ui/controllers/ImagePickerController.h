@@ -3,6 +3,7 @@
 #include "platform/core/Settings.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/controllers/ChoiceSheetController.h"
+#include "platform/ui/controllers/ImagePickerCamera.h"
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +14,7 @@
 namespace platform::ui {
 
 class ImagePickerController;
+class ImagePickerCameraView;
 
 enum class ImagePickerSourceType { PhotoLibrary, Camera, SavedPhotosAlbum };
 
@@ -37,10 +39,13 @@ protected:
     ~ImagePickerControllerDelegate() = default;
 };
 
-// Picks a picture for the program. There is no camera; the photo library is a folder, the
-// setting "image_picker.folder" (by default Pictures/ in the application's home), and the
-// picker offers its PNG, JPEG and GIF files by name. A picture that does not decode is
-// refused with a console line and the picker stays.
+// Picks a picture for the program. The photo library is a folder, the setting
+// "image_picker.folder" (by default Pictures/ in the application's home), and the picker
+// offers its PNG, JPEG and GIF files by name. A picture that does not decode is refused with a
+// console line and the picker stays. The camera is the installed ImagePickerCamera: the picker
+// fills the screen with what it sees while it is shown, and its shutter ("Take Picture")
+// hands over the picture shown; a camera that has given no picture refuses it with a console
+// line, and the picker stays.
 class ImagePickerController : public ChoiceSheetController {
 public:
     static bool isSourceTypeAvailable(ImagePickerSourceType source);
@@ -48,7 +53,8 @@ public:
     static std::filesystem::path pictureFolder();
 
     ImagePickerSourceType sourceType() const { return sourceType_; }
-    void setSourceType(ImagePickerSourceType source) { sourceType_ = source; }
+    // The camera is presented full screen, the library as a sheet.
+    void setSourceType(ImagePickerSourceType source);
     const std::vector<std::string>& mediaTypes() const { return mediaTypes_; }
     void setMediaTypes(std::vector<std::string> types) { mediaTypes_ = std::move(types); }
     bool allowsEditing() const { return allowsEditing_; }
@@ -62,12 +68,23 @@ public:
     // The pictures on offer, by file name, sorted.
     std::vector<std::string> pictureNames() const;
 
+    void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
 protected:
-    std::vector<std::string> choices() const override { return pictureNames(); }
+    // The library's pictures, or the camera's shutter.
+    std::vector<std::string> choices() const override;
     bool choose(const std::string& choice) override;
     void cancel() override;
 
 private:
+    bool takePicture();
+    void handOver(const PickedMedia& media);
+
+    std::shared_ptr<ImagePickerCameraView> cameraView_;
+    // While the camera's face is shown.
+    std::unique_ptr<ImagePickerCamera::Capture> capture_;
     ImagePickerSourceType sourceType_ = ImagePickerSourceType::PhotoLibrary;
     std::vector<std::string> mediaTypes_{std::string(imageMediaType)};
     bool allowsEditing_ = false;
