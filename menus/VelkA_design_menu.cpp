@@ -58,7 +58,9 @@ void VelkA_design_menu::viewDidLayoutSubviews() {
     }
     canvas = DesignCanvas::forDevice(VelkHelper::isIpad());
     populateProperties();
-    menu->setFrame(dontShowAds ? view()->frame() : Rect(0, 0, screenWidth, screenHeight));
+    // Without ads the menu is embedded in a rectangle of another screen, which its own view
+    // fills; the table fills that view.
+    menu->setFrame(dontShowAds ? view()->bounds() : Rect(0, 0, screenWidth, screenHeight));
     subRan = true;
 }
 

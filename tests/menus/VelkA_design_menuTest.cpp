@@ -120,6 +120,25 @@ TEST_F(DesignMenuTest, AMenuWithoutAStackOfItsOwnPushesOntoTheStackOfTheScreenIn
     EXPECT_EQ(navigation->topViewController()->title(), "Detail");
 }
 
+// As a free-form screen embeds it: without ads, its view at a rectangle away from the origin.
+TEST_F(DesignMenuTest, AMenuWithoutAdsFillsTheRectangleItIsShownIn) {
+    setScreens(menuScreens);
+    const auto menu = std::dynamic_pointer_cast<VelkA_design_menu>(makeScreen("menu"));
+    ASSERT_NE(menu, nullptr);
+    menu->dontShowAds = true;
+    menu->view()->setFrame({40, 300, 200, 150});
+    const auto host = makeScreen("detail");
+    host->view()->addSubview(menu->view());
+    navigation = showStack(host);
+    settle();
+
+    EXPECT_EQ(menu->menu->frame(), menu->view()->bounds());
+    touches().tap(menu->view()->convertToRoot({10, 10}));
+    settle();
+    ASSERT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_EQ(navigation->topViewController()->title(), "Detail");
+}
+
 TEST_F(DesignMenuTest, SearchFiltersByLowerCasedSubstringOfTitleOrDescription) {
     const auto menu = showMenu(R"([{"itemId":"menu","itemType":"VelkA_design_menu","searchdesignMenu":"false",
         "childItems":[{"titleText":"My App"},{"titleText":"Other","introText":"holds APPLE"},{"titleText":"Café"},
