@@ -43,7 +43,10 @@ struct Side {
     std::shared_ptr<Constraint> markWidth;
 };
 
-Side makeSide(const std::shared_ptr<ui::View>& area, double centre) {
+// Without `sameSizeAs` the mark has its fixed size; with it, the mark's width is that mark's
+// width changed by the constraint's constant, so that a constant of 0 shows it whole.
+Side makeSide(const std::shared_ptr<ui::View>& area, double centre,
+              const std::shared_ptr<ui::View>& sameSizeAs = nullptr) {
     Side side;
     side.percentage->setTextColor(platform::graphics::colors::white);
     side.percentage->setHidden(true);
@@ -55,7 +58,9 @@ Side makeSide(const std::shared_ptr<ui::View>& area, double centre) {
         area->addSubview(part);
     }
     side.barHeight = Constraint::fixed(side.bar, Attribute::Height, 0);
-    side.markWidth = Constraint::fixed(side.mark, Attribute::Width, markSide);
+    side.markWidth = sameSizeAs
+                         ? Constraint::relating(side.mark, Attribute::Width, sameSizeAs, Attribute::Width)
+                         : Constraint::fixed(side.mark, Attribute::Width, markSide);
     for (const auto& constraint :
          {Constraint::relating(side.bar, Attribute::CenterX, area, Attribute::Width, centre),
           Constraint::fixed(side.bar, Attribute::Width, barWidth),
@@ -113,7 +118,7 @@ void VelkWishbonePluginContentViewTableViewCell::registerLayout(ui::LayoutRegist
         layout->place(line, {0, 0.97, 1, 0.004});
 
         const Side leftSide = makeSide(tapArea, 0.25);
-        const Side rightSide = makeSide(tapArea, 0.75);
+        const Side rightSide = makeSide(tapArea, 0.75, leftSide.mark);
         row->imageView1 = left;
         row->imageView2 = right;
         row->titleLabel = title;
@@ -144,7 +149,20 @@ void VelkWishbonePluginContentViewTableViewCell::layoutSubviews() {
     TableViewCell::layoutSubviews();
     if (const auto layout = layout_.lock()) {
         layout->setFrame(contentView()->bounds());
+        layout->layoutIfNeeded();
     }
+    // A row filled before the table gave it its size measured its bars on the wrong height.
+    if (shownVote_) {
+        setBarHeights(*shownVote_);
+    }
+}
+
+void VelkWishbonePluginContentViewTableViewCell::setBarHeights(const VelkWishbonePluginVote& vote) {
+    const double height = connected(tapDrawingView, "tapDrawingView")->frame().height();
+    connected(leftBarHeightConstraint, "leftBarHeightConstraint")
+        ->setConstant(height * 0.5 * vote.leftDivisor / 100);
+    connected(rightBarHeightConstraint, "rightBarHeightConstraint")
+        ->setConstant(height * 0.5 * vote.rightDivisor / 100);
 }
 
 void VelkWishbonePluginContentViewTableViewCell::setBorderedLabel(const std::shared_ptr<ui::Label>& label,
@@ -198,7 +216,6 @@ void VelkWishbonePluginContentViewTableViewCell::displayVote(std::optional<bool>
     const auto area = connected(tapDrawingView, "tapDrawingView");
     area->setBackgroundColor(platform::graphics::colors::black.withAlpha(0.6));
     const auto draw = static_cast<std::uint32_t>(platform::Random::shared().uniform(100));
-    const double height = area->frame().height();
     const auto list = delegate.lock();
     auto& votes = list ? list->votesByRow() : unlistedVotes_;
     const auto known = votes.find(indexPathRow);
@@ -224,14 +241,13 @@ void VelkWishbonePluginContentViewTableViewCell::displayVote(std::optional<bool>
         label->setText(std::to_string(share) + "%");
         label->setHidden(false);
     }
-    connected(leftBarHeightConstraint, "leftBarHeightConstraint")
-        ->setConstant(height * 0.5 * vote.leftDivisor / 100);
-    connected(rightBarHeightConstraint, "rightBarHeightConstraint")
-        ->setConstant(height * 0.5 * vote.rightDivisor / 100);
+    setBarHeights(vote);
+    shownVote_ = vote;
     connected(rigthCircleWidthConstraint, "rigthCircleWidthConstraint")->setConstant(0);
 }
 
 void VelkWishbonePluginContentViewTableViewCell::clearVoteDisplay() {
+    shownVote_.reset();
     connected(tapDrawingView, "tapDrawingView")->setBackgroundColor(platform::graphics::colors::clear);
     connected(leftBarHeightConstraint, "leftBarHeightConstraint")->setConstant(0);
     connected(rightBarHeightConstraint, "rightBarHeightConstraint")->setConstant(0);

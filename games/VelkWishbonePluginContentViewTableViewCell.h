@@ -92,10 +92,14 @@ public:
 
 private:
     std::shared_ptr<VelkWishbonePluginContentViewTableViewCell> self();
+    // Half the tap area's height at full share.
+    void setBarHeights(const VelkWishbonePluginVote& vote);
 
     std::weak_ptr<ProportionalView> layout_;
     // A row without a list keeps its own vote.
     VotesByRow unlistedVotes_;
+    // The vote the row shows, if any.
+    std::optional<VelkWishbonePluginVote> shownVote_;
 };
 
 } // namespace harrowmere

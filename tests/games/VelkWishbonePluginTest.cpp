@@ -104,6 +104,30 @@ TEST_F(PollTest, AVoteShowsTheInventedSharesGrowsTheBarsAndMovesToTheNextQuestio
     EXPECT_EQ(screen->contentView->votes.at(1), kept) << "a second tap keeps the first side and shares";
 }
 
+// A vote for the right picture is marked on that side, and a voted question dragged back into
+// view by a finger shows its bars again, measured on the row as it is shown.
+TEST_F(PollTest, ARightVoteIsMarkedAndItsBarsComeBackWithTheQuestion) {
+    openPoll(threeRows);
+    platform::Random::shared().script({30});
+    vote(0, 0.8);
+    const auto first = row(0);
+    const auto mark = connected(first->rightCircleView, "rightMark");
+    EXPECT_FALSE(mark->isHidden());
+    EXPECT_GT(mark->frame().width(), 0) << "the mark of the chosen side can be seen";
+    settle(0.5);
+    ASSERT_DOUBLE_EQ(table()->contentOffset().y, table()->frame().height());
+
+    touches().pan({{180, 150}, {180, 350}, {180, 550}}, 0.2);
+    settle();
+    ASSERT_DOUBLE_EQ(table()->contentOffset().y, 0);
+    const auto shown = row(0);
+    const double height = connected(shown->tapDrawingView, "tap")->frame().height();
+    EXPECT_GT(height, 0);
+    EXPECT_DOUBLE_EQ(connected(shown->leftBarView, "leftBar")->frame().height(), height * 0.5 * 30 / 100);
+    EXPECT_DOUBLE_EQ(connected(shown->rightBarView, "rightBar")->frame().height(), height * 0.5 * 70 / 100);
+    EXPECT_GT(connected(shown->rightCircleView, "rightMark")->frame().width(), 0);
+}
+
 TEST_F(PollTest, HidingARowSaysWhatHappenedAndRekeysTheRowsAfterIt) {
     openPoll(threeRows);
     table()->scrollToRow({0, 1}, ui::TableViewScrollPosition::Top, false);
