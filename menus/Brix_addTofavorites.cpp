@@ -53,6 +53,15 @@ void Brix_addTofavorites::viewDidLoad() {
     navigationItem()->setRightBarButtonItem(edit);
 }
 
+void Brix_addTofavorites::viewDidLayoutSubviews() {
+    VelkViewController::viewDidLayoutSubviews();
+    // Only the laid-out view tells the usable height: the list ends where the banner begins,
+    // so that its last rows can be brought out from under it.
+    auto frame = tableView->frame();
+    frame.size.height = screenHeight;
+    tableView->setFrame(frame);
+}
+
 void Brix_addTofavorites::editTapped() {
     tableView->setEditing(!tableView->isEditing(), true);
 }

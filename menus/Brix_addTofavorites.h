@@ -22,6 +22,7 @@ public:
     std::shared_ptr<platform::ui::TableView> tableView = std::make_shared<platform::ui::TableView>();
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     void editTapped();
     void favoriteScreensDidChange();
 

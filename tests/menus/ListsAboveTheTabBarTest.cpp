@@ -4,7 +4,9 @@
 #include "menus/VelkAllAppsList.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
+#include "platform/kits/BannerView.h"
 #include "platform/ui/views/TabBar.h"
+#include "runtime/AdSettings.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkResourceHandler.h"
 #include "runtime/VelkTab.h"
@@ -94,6 +96,21 @@ TEST_F(ListsAboveTheTabBarTest, TheLastRowCanBeScrolledFullyIntoView) {
         EXPECT_GE(last.maxY(), tabBarTop() - 1) << "and no further";
         window->setRootViewController(nullptr);
     }
+}
+
+// With banner ads on, the favourites end where the banner begins, so the last one can be
+// dragged into reach above it.
+TEST_F(ListsAboveTheTabBarTest, TheLastFavouriteCanBeScrolledAboveTheBanner) {
+    AdSettings::shared().adsOn = true;
+    const auto screen = makeScreen("favs");
+    ASSERT_NE(screen, nullptr);
+    showUnderTabs(screen);
+    dragToTheEnd();
+    const auto table = dynamic_cast<Brix_addTofavorites&>(*screen).tableView;
+    const auto last = table->convertRectTo(table->rectForRow({0, rowCount - 1}), nullptr);
+    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    EXPECT_LE(last.maxY(), banner.minY());
+    EXPECT_GE(last.maxY(), banner.minY() - 1) << "and no further";
 }
 
 } // namespace
