@@ -16,6 +16,7 @@
 #include "places/VelkAirlineTracker.h"
 #include "places/weather/VelkWeatherManager.h"
 #include "platform/av/PickerCamera.h"
+#include "platform/av/ShareSheetCameraRoll.h"
 #include "platform/core/AppHome.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ClassRegistry.h"
@@ -224,6 +225,7 @@ int runProgram(const ProgramOptions& options) {
 
     registerProgramKinds(platform::ClassRegistry::shared());
     platform::ui::ImagePickerCamera::install(std::make_shared<platform::av::PickerCamera>());
+    platform::av::installShareSheetCameraRoll();
     const auto delegate = std::make_shared<AppDelegate>();
     platform::ui::Application::shared().launch(delegate);
     ProgramSession session(delegate->window());

@@ -10,6 +10,7 @@
 #include "platform/kits/Geocoder.h"
 #include "platform/net/UrlCache.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/AlertView.h"
 #include "platform/ui/controllers/ImagePickerCamera.h"
 
@@ -42,6 +43,7 @@ void clearProcessState() {
     platform::kits::GeocodingService::shared().reset();
     platform::av::CameraServices::shared().reset();
     platform::ui::ImagePickerCamera::install(nullptr);
+    platform::ui::ActivityViewController::installImageSaver(nullptr);
     platform::Settings::shared().clearOverrides();
 }
 

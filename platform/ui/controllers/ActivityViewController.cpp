@@ -15,6 +15,11 @@ struct Activity {
     std::string_view title;
 };
 
+ActivityViewController::ImageSaver& installedImageSaver() {
+    static ActivityViewController::ImageSaver saver;
+    return saver;
+}
+
 const std::array<Activity, 5>& allActivities() {
     static const std::array<Activity, 5> activities{{
         {activityType::message, "Message"},
@@ -27,6 +32,10 @@ const std::array<Activity, 5>& allActivities() {
 }
 
 } // namespace
+
+void ActivityViewController::installImageSaver(ImageSaver saver) {
+    installedImageSaver() = std::move(saver);
+}
 
 std::vector<ActivityType> ActivityViewController::activityTypes() const {
     std::vector<ActivityType> offered;
@@ -66,10 +75,39 @@ bool ActivityViewController::choose(const std::string& choice) {
 void ActivityViewController::finish(std::optional<ActivityType> activity) {
     chosen_ = activity;
     dismiss(true, [self = platform::sharedFrom(*this), activity] {
-        if (self->completion_) {
-            self->completion_(activity, activity.has_value());
+        if (activity == activityType::saveToCameraRoll) {
+            self->saveImages(0);
+        } else {
+            self->report(activity, activity.has_value());
         }
     });
+}
+
+void ActivityViewController::saveImages(std::size_t next) {
+    const auto& saver = installedImageSaver();
+    if (!saver) {
+        report(activityType::saveToCameraRoll, false);
+        return;
+    }
+    for (; next < items_.size(); ++next) {
+        if (const auto* image = std::get_if<graphics::Image>(&items_[next])) {
+            saver(*image, [self = platform::sharedFrom(*this), next](bool saved) {
+                if (saved) {
+                    self->saveImages(next + 1);
+                } else {
+                    self->report(activityType::saveToCameraRoll, false);
+                }
+            });
+            return;
+        }
+    }
+    report(activityType::saveToCameraRoll, true);
+}
+
+void ActivityViewController::report(const std::optional<ActivityType>& activity, bool completed) {
+    if (completion_) {
+        completion_(activity, completed);
+    }
 }
 
 } // namespace platform::ui

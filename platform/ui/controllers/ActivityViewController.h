@@ -24,11 +24,20 @@ inline const ActivityType print = "print";
 } // namespace activityType
 
 // The share sheet: the items to share and one button per activity that is not excluded.
-// Nothing is sent anywhere: choosing an activity takes the sheet away and reports it to the
-// completion as completed; "Cancel" reports no activity, not completed.
+// Choosing an activity takes the sheet away and reports it to the completion. "Save Image" puts
+// the pictures among the items into the installed camera roll and is completed when every one
+// is saved; the other activities send nothing anywhere and are reported completed. "Cancel"
+// reports no activity, not completed.
 class ActivityViewController : public ChoiceSheetController {
 public:
     using Completion = std::function<void(const std::optional<ActivityType>& activity, bool completed)>;
+    // Saves one picture and then says, on the main thread, whether it was saved.
+    using ImageSaver = std::function<void(graphics::Image image, std::function<void(bool saved)> done)>;
+
+    // The camera roll belongs to the audio-visual layer above this one, so the program installs
+    // its saver at start-up; without one "Save Image" saves nothing and is not completed. Main
+    // thread only; an empty saver takes it away (tests).
+    static void installImageSaver(ImageSaver saver);
 
     explicit ActivityViewController(std::vector<ActivityItem> items) : items_(std::move(items)) {}
 
@@ -51,6 +60,9 @@ protected:
 
 private:
     void finish(std::optional<ActivityType> activity);
+    // Saves the pictures from `next` on, then reports the activity.
+    void saveImages(std::size_t next);
+    void report(const std::optional<ActivityType>& activity, bool completed);
 
     std::vector<ActivityItem> items_;
     std::vector<ActivityType> excluded_;

@@ -232,10 +232,10 @@ TEST_F(PresentedAnswersTest, TheShareSheetReportsTheChosenActivity) {
 
     EXPECT_FALSE(sheet->answer("Print"));
     platform::ui::TouchInjector(window).tap(
-        *std::dynamic_pointer_cast<platform::ui::AlertCardView>(sheet->view())->buttonTitled("Save Image"));
+        *std::dynamic_pointer_cast<platform::ui::AlertCardView>(sheet->view())->buttonTitled("Copy"));
 
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].first, platform::ui::activityType::saveToCameraRoll);
+    EXPECT_EQ(reports[0].first, platform::ui::activityType::copyToPasteboard);
     EXPECT_TRUE(reports[0].second);
     EXPECT_THAT(window->presentedChain(), IsEmpty());
 
