@@ -8,8 +8,10 @@
 #include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
+#include "platform/ui/controllers/TabBarController.h"
 #include "platform/ui/views/BarButtonItem.h"
 #include "platform/ui/views/NavigationItem.h"
+#include "platform/ui/views/TabBar.h"
 
 #include <algorithm>
 
@@ -53,9 +55,17 @@ std::shared_ptr<platform::ui::View> toolContainer(const std::shared_ptr<platform
         caption->setFrame({{0, toolSide + 2}, {toolSide + 16, 20}});
         caption->setTextAlignment(platform::ui::TextAlignment::center);
         caption->setFont(platform::graphics::Font::systemFont(11));
+        caption->setAdjustsFontSizeToFitWidth(true);
+        caption->setMinimumScaleFactor(0.5);
         container->addSubview(caption);
     }
     return container;
+}
+
+// The tab bar lies over the bottom of the screen the editor is pushed on; the tools stay above it.
+double heightUnderTabBar(const ImageEditor& editor) {
+    const auto tabs = editor.tabBarController();
+    return tabs ? tabs->tabBar()->frame().size.height : 0;
 }
 
 template <class Method>
@@ -76,7 +86,8 @@ void loadImageEditorScene(ImageEditor& editor) {
     const std::shared_ptr<ImageEditor> self = platform::sharedFrom(editor);
     const auto& files = VelkFileManager::shared();
 
-    const platform::graphics::Size scrollSize{bounds.size.width, bounds.size.height - toolBarHeight - 64};
+    const platform::graphics::Size scrollSize{bounds.size.width, bounds.size.height - toolBarHeight - 64 -
+                                                                     heightUnderTabBar(editor)};
     editor.containingScrollView = std::make_shared<CustomScroll>(Frame{{0, 0}, scrollSize});
     editor.containingScrollView->setDelegate(self);
     editor.containingScrollView->vc = self;
