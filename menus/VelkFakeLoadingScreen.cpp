@@ -154,6 +154,14 @@ void VelkFakeLoadingScreen::gifDidFinish() {
     if (navigation == nullptr) {
         return;
     }
+    // The next screen measures its usable height when it is first laid out, during the push:
+    // the status bar and the bars must be back, and the containers laid out around them, by then.
+    handingOver_ = true;
+    setNeedsStatusBarAppearanceUpdate();
+    showBars(*this);
+    if (const auto window = view()->window()) {
+        window->layoutIfNeeded();
+    }
     replaceOnStack(*this, next);
     gifObserver_.reset();
 }

@@ -22,7 +22,8 @@ public:
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
-    bool prefersStatusBarHidden() const override { return true; }
+    // Hidden while the sequence plays; shown for the screen that follows it.
+    bool prefersStatusBarHidden() const override { return !handingOver_; }
     bool prefersNavigationBarHidden() const override { return true; }
 
     void triedToDisplayInterstialWithSuccess(bool success) override;
@@ -39,6 +40,7 @@ private:
     platform::ObserverSubscription gifObserver_;
     // An attempt may end by a report and again by a dismissal; the GIF starts once.
     bool gifStarted_ = false;
+    bool handingOver_ = false;
 };
 
 } // namespace harrowmere

@@ -3,9 +3,12 @@
 #include "foundation/VelkTabBarController.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/kits/BannerView.h"
 #include "platform/ui/controllers/AlertView.h"
 #include "platform/ui/views/TabBar.h"
+#include "runtime/AdSettings.h"
 #include "runtime/VelkApplication.h"
+#include "runtime/VelkTab.h"
 #include "tests/menus/MenusFixture.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +58,33 @@ TEST_F(FakeLoadingTest, TheBundleGifPlaysItsLoopsThenTheUnlockScreenTakesItsPlac
     platform::NotificationCenter::defaultCenter().post(ui::ImageView::gifDidFinishNotification);
     settle();
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
+}
+
+// The next screen is laid out with the bars back, so its banner sits right above the tab bar
+// rather than partly under it.
+TEST_F(FakeLoadingTest, TheNextScreensBannerEndsAtTheTabBar) {
+    AdSettings::shared().adsOn = true;
+    setScreens(R"([{"itemId":"home","itemType":"OpenedScreen","itemNickname":"Home"},
+        {"itemId":"load","itemType":"Quor_fakeLoadingScreen","loadingScreenImageNameIphone":"fakeLoading.gif",
+         "unLockScreenItemId":"next"},
+        {"itemId":"next","itemType":"OpenedScreen","itemNickname":"Next"}])");
+    VelkApplication::shared()->tabs.push_back(std::make_shared<VelkTab>());
+    const auto tab =
+        platform::ui::NavigationController::withRoot<VelkNavigationController>(makeScreen("home"));
+    const auto tabs = std::make_shared<VelkTabBarController>();
+    tabs->setViewControllers({tab});
+    window->setRootViewController(tabs);
+    settle();
+    tab->pushViewController(makeScreen("load"), false);
+    settle(0.1);
+    platform::BackgroundQueue::global().waitUntilIdle();
+    settle(2);
+    const auto next = std::dynamic_pointer_cast<VelkViewController>(tab->topViewController());
+    ASSERT_NE(next, nullptr);
+    ASSERT_EQ(next->title(), "Next");
+    const auto banner = next->bannerView->convertRectTo(next->bannerView->bounds(), nullptr);
+    const auto bar = tabs->tabBar()->convertRectTo(tabs->tabBar()->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(banner.maxY(), bar.minY());
 }
 
 TEST_F(FakeLoadingTest, AMissingOrUnreadableGifGivesTheAlertAndMovesOn) {
