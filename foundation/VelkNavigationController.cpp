@@ -11,6 +11,7 @@
 #include "foundation/VelkTransitionTypes.h"
 #include "foundation/VelkWindow.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Application.h"
@@ -201,6 +202,7 @@ VelkNavigationController::preferredInterfaceOrientationForPresentation() const {
 
 void VelkNavigationController::refresh() {
     isRefreshing = true;
+    platform::NotificationCenter::defaultCenter().post(willRefreshNotification);
     AudioManager::shared()->stopAll();
     // The fade's completion keeps this controller alive until the reload has started.
     UI::shared().fadeInLoadingScreen([navigation = self()] { navigation->reloadApplication(); });

@@ -29,6 +29,9 @@ class VelkNavigationController : public platform::ui::NavigationController,
 public:
     static constexpr double notificationBannerDelay = 0.4;
     static constexpr double notificationBannerSlideDuration = 0.3;
+    // Posted as a refresh starts, while the screens it replaces still stand, on every stack:
+    // a free-form screen in another tab keeps its canvas by it.
+    static constexpr const char* willRefreshNotification = "VelkNavigationControllerWillRefresh";
 
     VelkNavigationController();
     ~VelkNavigationController() override;

@@ -66,6 +66,7 @@ void VelkUltimateScreenCreator::viewDidLoad() {
         observe(platform::ui::Application::didBecomeActiveNotification,
                 &VelkUltimateScreenCreator::unarchiveAndSetUp);
         observe(VelkArchiver::didArchiveImageNotification, &VelkUltimateScreenCreator::refreshScreen);
+        observe(VelkNavigationController::willRefreshNotification, &VelkUltimateScreenCreator::storeCanvas);
     }
     delegate = std::static_pointer_cast<VelkViewControllerDelegate>(sharedScreen());
     imagePicker->setDelegate(

@@ -141,6 +141,9 @@ public:
     // its empty canvas), nor restored twice.
     void archiveView();
     void unarchiveAndSetUp() override;
+    // Stores the canvas shown, which stays: a refresh drops screens that never disappear (the
+    // top of another tab's stack) and the screens it builds read the store.
+    void storeCanvas();
 
     // The element factory's reports.
     void allImagesDownloaded() override;

@@ -85,6 +85,13 @@ void VelkUltimateScreenCreator::unarchiveAndSetUp() {
     }
 }
 
+void VelkUltimateScreenCreator::storeCanvas() {
+    if (canvasOnScreen_) {
+        archiveView();
+        unarchiveAndSetUp();
+    }
+}
+
 void VelkUltimateScreenCreator::textViewDidChange(platform::ui::TextView& box) {
     auto bounds = box.bounds();
     const auto fitted = box.sizeThatFits({bounds.width(), 0});
