@@ -1,4 +1,6 @@
+#include "addons/FileExplorerCell.h"
 #include "addons/ManifestManager.h"
+#include "foundation/AssetImage.h"
 #include "platform/core/FileContents.h"
 #include "platform/ui/controllers/AlertView.h"
 #include "platform/ui/controllers/Answerable.h"
@@ -165,6 +167,27 @@ TEST_F(Quor_velkaddOnCreatorTest, FoldersOpenDeeperLevelsAndGoingBackMovesUpAgai
     EXPECT_EQ(files.currentDir(), root);
     navigation->popViewController(true);
     EXPECT_EQ(files.rootURL, root);
+}
+
+// Without icon addresses, folders and JSON files show the application's own icons.
+TEST_F(Quor_velkaddOnCreatorTest, RowsWithoutIconAddressesShowTheBundledIcons) {
+    const auto iconOf = [](Quor_velkaddOnCreator& level, const std::string& name) {
+        const auto row = std::ranges::find(level.filesAtDir, name) - level.filesAtDir.begin();
+        const auto cell = std::dynamic_pointer_cast<FileExplorerCell>(
+            level.fileBrowserTable->cellForRowAt({0, static_cast<int>(row)}));
+        return cell ? cell->cellImage->image() : std::nullopt;
+    };
+    auto browser = openDownloaded();
+    const auto folderIcon = iconOf(*browser, "entities");
+    ASSERT_TRUE(folderIcon && assetImage("FolderIcon"));
+    EXPECT_EQ(folderIcon->premultipliedPixels(), assetImage("FolderIcon")->premultipliedPixels());
+    ASSERT_NE(touches().tap(*labelShowing("entities")), nullptr);
+    settle();
+    auto deeper = std::dynamic_pointer_cast<Quor_velkaddOnCreator>(navigation->topViewController());
+    ASSERT_NE(deeper, nullptr);
+    const auto jsonIcon = iconOf(*deeper, "boat.json");
+    ASSERT_TRUE(jsonIcon && assetImage("JsonIcon"));
+    EXPECT_EQ(jsonIcon->premultipliedPixels(), assetImage("JsonIcon")->premultipliedPixels());
 }
 
 TEST_F(Quor_velkaddOnCreatorTest, DeletingAsksFirstAndAFailedDeletionKeepsItsRow) {
