@@ -3,12 +3,14 @@
 #include "platform/graphics/Path.h"
 #include "platform/ui/events/Touch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <span>
 
 namespace harrowmere {
 namespace {
 
-constexpr double farAway = 1000;
 const platform::graphics::Color eraserWhite{1, 1, 1, 1};
 
 void drawStrokes(platform::graphics::Canvas& canvas, const std::vector<std::shared_ptr<Stroke>>& strokes,
@@ -18,6 +20,21 @@ void drawStrokes(platform::graphics::Canvas& canvas, const std::vector<std::shar
                                      : stroke->color.value_or(platform::graphics::colors::clear);
         stroke->draw(canvas, color);
     }
+}
+
+// The greatest grid coordinate not past the wanted one; before the grid, its first.
+double cellStartAlong(std::span<const platform::graphics::Point> grid,
+                      double platform::graphics::Point::*axis, double wanted) {
+    double first = grid.front().*axis;
+    std::optional<double> start;
+    for (const auto& point : grid) {
+        const double coordinate = point.*axis;
+        first = std::min(first, coordinate);
+        if (coordinate <= wanted && (!start || coordinate > *start)) {
+            start = coordinate;
+        }
+    }
+    return start.value_or(first);
 }
 
 } // namespace
@@ -73,24 +90,18 @@ std::vector<platform::graphics::Point> DrawingView::gridPoints() const {
     return points;
 }
 
+// Axis by axis, the corner of the cell the point lies in, so that a finger anywhere on a pixel
+// paints that pixel (the nearest corner would be a neighbour's for most of the pixel).
 platform::graphics::Point DrawingView::nearestGridPoint(double x, double y) {
     if (arrayOfPoints.empty() || arrayOfPoints.front().y != zoomScale) {
         arrayOfPoints = gridPoints();
     }
-    platform::graphics::Point best{0, 0};
-    double dx = farAway;
-    double dy = farAway;
-    for (auto point = std::next(arrayOfPoints.begin()); point != arrayOfPoints.end(); ++point) {
-        if (std::abs(point->x - x) < dx) {
-            best.x = point->x;
-            dx = std::abs(point->x - x);
-        }
-        if (std::abs(point->y - y) < dy) {
-            best.y = point->y;
-            dy = std::abs(point->y - y);
-        }
+    if (arrayOfPoints.size() < 2) {
+        return {0, 0};
     }
-    return best;
+    const std::span grid(std::next(arrayOfPoints.begin()), arrayOfPoints.end());
+    return {cellStartAlong(grid, &platform::graphics::Point::x, x),
+            cellStartAlong(grid, &platform::graphics::Point::y, y)};
 }
 
 void DrawingView::addStroke(platform::graphics::Point point) {

@@ -24,13 +24,16 @@ TEST(DrawingViewTest, GridPointsGoColumnByColumnAfterTheirZoomKey) {
     EXPECT_EQ(canvas->gridPoints(), (std::vector<Point>{{0, 1}}));
 }
 
-TEST(DrawingViewTest, PointsSnapToTheNearestColumnAndRowTheEarlierOnATie) {
+// A finger anywhere on a pixel paints that pixel, also near its far corner.
+TEST(DrawingViewTest, PointsSnapToTheCellTheyLieInAndBeyondTheGridToItsEdgeCells) {
     const auto canvas = canvasOfFourCells();
     struct Case {
         Point touched, snapped;
     };
     for (const auto& [touched, snapped] : std::initializer_list<Case>{{{5, 5}, {0, 0}},
-                                                                      {{6, 14}, {10, 10}},
+                                                                      {{9.9, 9.9}, {0, 0}},
+                                                                      {{10, 10}, {10, 10}},
+                                                                      {{6, 14}, {0, 10}},
                                                                       {{15, 25}, {10, 20}},
                                                                       {{39, 2}, {30, 0}},
                                                                       {{-50, 80}, {0, 30}}}) {
