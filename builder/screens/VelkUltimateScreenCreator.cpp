@@ -129,7 +129,11 @@ void VelkUltimateScreenCreator::buildElements() {
 }
 
 void VelkUltimateScreenCreator::addElements(const ElementViews& views) {
-    scrollView->setFrame(view()->bounds());
+    // The canvas ends where the tab bar and the banner begin: the banner takes its taps, and
+    // the end of a long canvas and the drawing panel's buttons come into sight above it.
+    auto canvasFrame = view()->bounds();
+    canvasFrame.size.height = std::min(canvasFrame.height(), screenHeight);
+    scrollView->setFrame(canvasFrame);
     scrollView->setDelegate(std::static_pointer_cast<platform::ui::ScrollViewDelegate>(sharedScreen()));
     double right = 0;
     double bottom = 0;

@@ -18,8 +18,6 @@
 #include "runtime/AdSettings.h"
 #include "runtime/VelkHelper.h"
 
-#include <algorithm>
-
 namespace harrowmere {
 
 using platform::ui::AlertAction;
@@ -208,12 +206,8 @@ void VelkUltimateScreenCreator::addDrawing() {
     if (drawingEnabled()) {
         return;
     }
-    // The part of the canvas in sight ends where the tab bar and the banner begin, so that the
-    // panel's buttons in its bottom corner stay within reach.
-    auto visible = scrollView->bounds();
-    visible.size.height = std::min(visible.height(), screenHeight);
     auto canvas = std::make_shared<UltimateHomeScreenDrawingView>();
-    canvas->setFrame(visible);
+    canvas->setFrame(scrollView->bounds());
     scrollView->addSubview(canvas);
     drawingVC = UltimateHomeScreenDrawingViewController::make(canvas, sharedScreen());
 }

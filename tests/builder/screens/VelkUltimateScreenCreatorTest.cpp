@@ -7,11 +7,13 @@
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/Settings.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/kits/BannerView.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/ImagePickerController.h"
 #include "platform/ui/events/TouchInjector.h"
 #include "platform/ui/views/Label.h"
+#include "runtime/AdSettings.h"
 #include "runtime/AppGroup.h"
 #include "runtime/VelkApplication.h"
 #include "tests/builder/support/BuilderFixture.h"
@@ -166,6 +168,22 @@ TEST_F(FreeFormScreen, lockedElementsKeepTheirPlaceWhileTheCanvasScrolls) {
     screen->scrollView->setContentOffset({0, 100});
     EXPECT_EQ(pinned->frame().origin.y, ultimateFrame(*pinned)->origin.y + 100);
     EXPECT_EQ(free->frame(), freeFrame);
+}
+
+TEST_F(FreeFormScreen, withBannerAdsTheCanvasEndsWhereTheBannerBegins) {
+    AdSettings::shared().adsOn = true;
+    setScreens(screenWith(R"([
+        {"itemType":"label","name":"end","text":"End","left":"0","top":"2000","width":"100","height":"20"}])"));
+    const auto screen = showScreen("canvas");
+    const auto& banner = *screen->bannerView;
+    const auto bannerFrame = banner.convertRectTo(banner.bounds(), nullptr);
+    const auto tapped = touches().tap(platform::graphics::Point{bannerFrame.midX(), bannerFrame.midY()});
+    ASSERT_NE(tapped, nullptr);
+    EXPECT_TRUE(tapped.get() == &banner || tapped->isDescendantOf(banner)) << "the banner takes its taps";
+
+    screen->scrollView->setContentOffset(screen->scrollView->maximumContentOffset());
+    const auto& end = *elementNamed(*screen, "end");
+    EXPECT_LE(end.convertRectTo(end.bounds(), nullptr).maxY(), bannerFrame.minY()) << "the end is in sight";
 }
 
 TEST_F(FreeFormScreen, typedTextIsKeptUnderItsVariableAndReturnCopiesItToBoundLabels) {
