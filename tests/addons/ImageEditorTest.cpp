@@ -114,6 +114,10 @@ TEST_F(ImageEditorTest, BackAsksOnlyAfterAnEditAndZoomKeepsThePictureCentredWith
     EXPECT_EQ(navigation->topViewController(), browser);
 
     editor = openEditor();
+    // Two fingers spreading on the picture zoom it, as far as the limit.
+    touches().pinch(*editor->drawingView, 3);
+    EXPECT_NEAR(editor->containingScrollView->zoomScale(), 3, 0.05);
+    EXPECT_EQ(editor->drawingView->zoomScale, editor->containingScrollView->zoomScale());
     editor->containingScrollView->zoom(20);
     EXPECT_EQ(editor->containingScrollView->zoomScale(), 10);
     EXPECT_EQ(editor->drawingView->zoomScale, 10);

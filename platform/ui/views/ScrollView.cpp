@@ -188,6 +188,7 @@ const std::shared_ptr<PanGestureRecognizer>& ScrollView::panGestureRecognizer() 
 void ScrollView::didMoveToSuperview() {
     if (superview()) {
         panGestureRecognizer();
+        updatePinchGesture();
     }
 }
 
@@ -306,6 +307,54 @@ void ScrollView::finishSettling(std::uint64_t generation, Point target) {
     applyContentOffset(target);
     if (const auto listener = delegate()) {
         listener->scrollViewDidEndDecelerating(*this);
+    }
+}
+
+void ScrollView::setMinimumZoomScale(double scale) {
+    minimumZoomScale_ = scale;
+    updatePinchGesture();
+}
+
+void ScrollView::setMaximumZoomScale(double scale) {
+    maximumZoomScale_ = scale;
+    updatePinchGesture();
+}
+
+void ScrollView::updatePinchGesture() {
+    if (!superview()) {
+        return;
+    }
+    const bool zooms = maximumZoomScale_ > minimumZoomScale_;
+    if (pinch_) {
+        pinch_->setEnabled(zooms);
+    } else if (zooms) {
+        pinch_ = std::make_shared<PinchGestureRecognizer>();
+        pinch_->addTarget(platform::sharedFrom(*this), &ScrollView::pinched);
+        addGestureRecognizer(pinch_);
+    }
+}
+
+void ScrollView::pinched(PinchGestureRecognizer& pinch) {
+    const auto listener = delegate();
+    const auto zoomed = listener ? listener->viewForZoomingInScrollView(*this) : nullptr;
+    if (zoomed == nullptr) {
+        return;
+    }
+    switch (pinch.state()) {
+    case GestureState::Began:
+        pinchStartZoomScale_ = zoomScale_;
+        listener->scrollViewWillBeginZooming(*this, zoomed);
+        setZoomScale(pinchStartZoomScale_ * pinch.scale());
+        break;
+    case GestureState::Changed:
+        setZoomScale(pinchStartZoomScale_ * pinch.scale());
+        break;
+    case GestureState::Ended:
+    case GestureState::Cancelled:
+        listener->scrollViewDidEndZooming(*this, zoomed, zoomScale_);
+        break;
+    default:
+        break;
     }
 }
 

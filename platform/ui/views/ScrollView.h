@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/events/PanGestureRecognizer.h"
+#include "platform/ui/events/PinchGestureRecognizer.h"
 #include "platform/ui/views/DisplayChanges.h"
 #include "platform/ui/views/View.h"
 
@@ -112,11 +113,12 @@ public:
     }
 
     // Zooming scales the delegate's zooming view about its origin: its frame becomes its
-    // unzoomed size times the scale, and the content size follows. A pinch would call zoom().
+    // unzoomed size times the scale, and the content size follows. A scroll view whose limits
+    // allow zooming takes pinches: a whole pinch is one zoom gesture, begin, steps and end.
     double minimumZoomScale() const { return minimumZoomScale_; }
-    void setMinimumZoomScale(double scale) { minimumZoomScale_ = scale; }
+    void setMinimumZoomScale(double scale);
     double maximumZoomScale() const { return maximumZoomScale_; }
-    void setMaximumZoomScale(double scale) { maximumZoomScale_ = scale; }
+    void setMaximumZoomScale(double scale);
     double zoomScale() const { return zoomScale_; }
     // Without the begin and end reports of a gesture.
     void setZoomScale(double scale);
@@ -155,9 +157,15 @@ private:
     bool scrollsVertically() const;
     void finishSettling(std::uint64_t generation, graphics::Point target);
     void panned(PanGestureRecognizer& pan);
+    // Made once the scroll view is in a superview and its limits allow zooming, and kept.
+    void updatePinchGesture();
+    void pinched(PinchGestureRecognizer& pinch);
 
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;
+    std::shared_ptr<PinchGestureRecognizer> pinch_;
+    // The zoom scale when the pinch under way began.
+    double pinchStartZoomScale_ = 1;
     graphics::Size contentSize_;
     graphics::EdgeInsets contentInset_;
     ScrollViewContentInsetAdjustment insetAdjustment_ = ScrollViewContentInsetAdjustment::automatic;
