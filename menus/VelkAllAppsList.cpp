@@ -27,9 +27,13 @@ namespace {
 constexpr double iconSide = 100;
 constexpr double margin = 10;
 
+// A row's line beside the icon; on a phone a status with its date and time is wider than the
+// room left, so a line shrinks to be read in full.
 std::shared_ptr<ui::Label> makeLabel(double fontSize) {
     auto label = std::make_shared<ui::Label>();
     label->setFont(platform::graphics::Font::systemFont(fontSize));
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setMinimumScaleFactor(0.6);
     return label;
 }
 

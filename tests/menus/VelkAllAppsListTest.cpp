@@ -93,6 +93,10 @@ TEST_F(AppListTest, RowsShowTheSortedAppsWithTheirStatusColourAndTexts) {
     EXPECT_EQ(row(*list, 1).applicationVersion->text(), "iTunes Version: 3.0");
     EXPECT_EQ(row(*list, 1).applicationStatus->text().rfind("Rejected, ", 0), 0u);
     EXPECT_EQ(row(*list, 2).applicationStatus->text().rfind("No Status, ", 0), 0u);
+    for (const auto* line : {fab.applicationName.get(), fab.applicationStatus.get(),
+                             fab.applicationPublisher.get(), row(*list, 1).applicationVersion.get()}) {
+        EXPECT_FALSE(line->layoutInBounds().isTruncated()) << line->text() << " is read in full on a phone";
+    }
 
     const auto image = render("menus-app-list.png");
     // The status strip of the first row, below the bar and the search bar.
