@@ -1,5 +1,6 @@
 #include "foundation/VelkViewController.h"
 
+#include "foundation/FavoritesBarButton.h"
 #include "foundation/HexColor.h"
 #include "foundation/ImageViewLoading.h"
 #include "foundation/ItemSettings.h"
@@ -172,6 +173,10 @@ void VelkViewController::viewWillAppear(bool animated) {
     // A screen embedded in another leaves the current screen to its host, which the user sees.
     if (std::dynamic_pointer_cast<VelkViewController>(parent()) == nullptr) {
         VelkApplication::shared()->currentScreen = shared_from_this();
+    }
+    // Its favourite may have been deleted in the list while another tab was shown.
+    if (auto* favorites = dynamic_cast<FavoritesBarButton*>(navigationItem()->rightBarButtonItem().get())) {
+        favorites->updateFavoriteTint();
     }
 }
 

@@ -265,7 +265,7 @@ TEST_F(FavoritesButtonTest, EveryScreenShownGetsAFreshTintedButton) {
     const auto first = favoritesButton(*root);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->screen.lock(), root);
-    EXPECT_EQ(first->tints, 1);
+    EXPECT_GE(first->tints, 1) << "tinted before it is seen, and again as the screen appears";
 
     navigation->pushViewController(makeScreen("next"), true);
     settle();

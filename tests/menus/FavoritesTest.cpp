@@ -1,3 +1,4 @@
+#include "foundation/VelkTabBarController.h"
 #include "menus/Brix_addTofavorites.h"
 #include "menus/FavoritesStore.h"
 #include "menus/VelkFavoritesBarButtonItem.h"
@@ -184,6 +185,29 @@ TEST_F(FavoritesListTest, EditAndSwipeDeleteRemoveTheEntryFromTableAndStore) {
     EXPECT_EQ(storedIds(), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(rowTexts(*list), (std::vector<std::string>{"Alpha", "Gamma"}));
     EXPECT_EQ(list->tableView->rowUpdates().back().animation, ui::TableViewRowAnimation::Right);
+}
+
+// A screen shown again by its tab, after its favourite was deleted in the list on another tab,
+// no longer shows itself as one.
+TEST_F(FavoritesListTest, AScreenShownAgainByItsTabShowsTheStoreAsItIsNow) {
+    const auto alpha = makeScreen("a");
+    const auto list = std::dynamic_pointer_cast<Brix_addTofavorites>(makeScreen("favs"));
+    ASSERT_NE(list, nullptr);
+    const auto tabs = std::make_shared<VelkTabBarController>();
+    tabs->setViewControllers({ui::NavigationController::withRoot<VelkNavigationController>(alpha),
+                              ui::NavigationController::withRoot<VelkNavigationController>(list)});
+    window->setRootViewController(tabs);
+    settle();
+    buttonOf(*alpha)->sendAction();
+    EXPECT_EQ(buttonOf(*alpha)->tintColor(), red);
+
+    tabs->setSelectedIndex(1);
+    settle();
+    list->commitEditingStyle(*list->tableView, ui::TableViewCellEditingStyle::Delete, {0, 0});
+    ASSERT_TRUE(loadFavoriteScreens().empty());
+    tabs->setSelectedIndex(0);
+    settle();
+    EXPECT_EQ(buttonOf(*alpha)->tintColor(), green);
 }
 
 TEST_F(FavoritesListTest, AStaleRowDeletesNothingAndTheTableShowsTheStore) {
