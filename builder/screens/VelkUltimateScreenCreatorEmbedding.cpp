@@ -54,6 +54,17 @@ std::optional<platform::Url> playableFileURL(const platform::Url& url) {
     return std::nullopt;
 }
 
+// The host or a screen it lies in: embedding one of them again would go on without end.
+bool isEmbeddedIn(const platform::ui::ViewController& host, std::string_view itemId) {
+    for (auto screen = host.shared_from_this(); screen != nullptr; screen = screen->parent()) {
+        const auto* velk = dynamic_cast<const VelkViewController*>(screen.get());
+        if (velk != nullptr && velk->screenData != nullptr && velk->screenData->itemId == itemId) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void VelkUltimateScreenCreator::addViewController(const std::shared_ptr<platform::ui::View>& screenView) {
@@ -71,6 +82,11 @@ void VelkUltimateScreenCreator::addViewController(const std::shared_ptr<platform
     if (std::ranges::find(VelkItem::actionPlugins(), item->itemType) != VelkItem::actionPlugins().end()) {
         platform::consoleLine("The embedded item \"" + placeholder->screenToLoad +
                               "\" is an action, which is not run; nothing is embedded");
+        return;
+    }
+    if (isEmbeddedIn(*this, placeholder->screenToLoad)) {
+        platform::consoleLine("The screen \"" + placeholder->screenToLoad +
+                              "\" would be embedded in itself; nothing is embedded");
         return;
     }
     // The factory makes each new screen the current one; the user still sees this one.

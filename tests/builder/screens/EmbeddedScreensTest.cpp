@@ -91,6 +91,22 @@ TEST_F(EmbeddedScreens, anActionOrAnUnknownIdEmbedsNothingAndRunsNothing) {
     }
 }
 
+TEST_F(EmbeddedScreens, aScreenIsNeverEmbeddedInItselfNorInAScreenThatHoldsIt) {
+    const std::string placeholder =
+        R"({"itemType":"customScreen","frame":"{{0, 0}, {200, 150}}","left":"0","top":"0","width":"1","height":"1",
+            "loadScreenWithItemId":)";
+    setScreens(R"([{"itemId":"host","itemType":"Velk_ultimatScreenCreator","elements":[)" + placeholder +
+               R"("host"},)" + placeholder + R"("outer"}]},
+        {"itemId":"outer","itemType":"Velk_ultimatScreenCreator","elements":[)" +
+               placeholder + R"("host"}]}])");
+    const auto host = showScreen("host");
+    settle();
+    ASSERT_EQ(host->childViewContrs.size(), 1u) << "the outer screen alone";
+    const auto outer = std::dynamic_pointer_cast<VelkUltimateScreenCreator>(host->childViewContrs.front());
+    ASSERT_NE(outer, nullptr);
+    EXPECT_TRUE(outer->childViewContrs.empty()) << "the outer screen does not take the host in again";
+}
+
 class EmbeddedVideos : public BuilderFixture {
 protected:
     void SetUp() override {
