@@ -63,6 +63,15 @@ void VelkTutorial::viewDidLoad() {
     }
 }
 
+void VelkTutorial::viewDidLayoutSubviews() {
+    VelkViewController::viewDidLayoutSubviews();
+    // The view had no size of its own yet when the pages were made; the follower page is a
+    // screen the user goes on working in, so the pages take the screen's size as it is shown.
+    if (pageViewController != nullptr) {
+        pageViewController->view()->setFrame(view()->bounds());
+    }
+}
+
 std::shared_ptr<ui::ViewController> VelkTutorial::makeFollower() {
     const auto unlock = itemText(*screenData, "unLockScreenItemId");
     if (!unlock) {

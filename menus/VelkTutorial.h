@@ -37,6 +37,7 @@ public:
     static std::string ipadIphone();
 
     void viewDidLoad() override;
+    void viewDidLayoutSubviews() override;
     // Picture pages 0 to n − 1, the follower at n; nothing elsewhere.
     virtual std::shared_ptr<platform::ui::ViewController> getViewControllerAtIndex(int index);
     void goToNextScreen(const std::shared_ptr<platform::ui::ViewController>& vc);

@@ -90,6 +90,19 @@ TEST_F(PagedTutorialTest, TurnsThroughThePicturesToTheFollowerWithAnAdChancePerC
     EXPECT_EQ(counter->attempts, 4);
 }
 
+// The follower is a screen the user goes on working in: it ends at the bottom of the window,
+// below the navigation bar, not 64 points further down out of sight.
+TEST_F(PagedTutorialTest, TheFollowerPageFitsTheScreenBelowTheBar) {
+    const auto tutorial = push(pagedScreens(1));
+    turn(*tutorial, 300);
+    const auto follower = shownPage(*tutorial);
+    ASSERT_NE(std::dynamic_pointer_cast<OpenedScreen>(follower), nullptr);
+    const auto shown = follower->view()->convertRectTo(follower->view()->bounds(), nullptr);
+    const auto screen = tutorial->view()->convertRectTo(tutorial->view()->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(shown.minY(), screen.minY());
+    EXPECT_DOUBLE_EQ(shown.maxY(), screen.maxY());
+}
+
 TEST_F(PagedTutorialTest, TheFollowerPageIsAFreshControllerAtEachRequest) {
     const auto tutorial = push(pagedScreens(1));
     const auto last = tutorial->getViewControllerAtIndex(0);
