@@ -70,6 +70,9 @@ void VelkCraigsListVC::viewDidLayoutSubviews() {
         return;
     }
     tableViewForDisplayingPost->setFrame(view()->bounds());
+    auto inset = tableViewForDisplayingPost->contentInset();
+    inset.bottom = shownBannerHeight();
+    tableViewForDisplayingPost->setContentInset(inset);
     const auto openSettings = [weak = std::weak_ptr<VelkCraigsListVC>(self())](auto&) {
         if (const auto screen = weak.lock()) {
             screen->displaySettingsPage();

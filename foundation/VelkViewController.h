@@ -121,6 +121,9 @@ public:
     // Banners, placed once by the first layout pass.
     virtual void loadBannerAd();
     virtual void loadHouseBanner();
+    // How high the banner placed over the bottom of the screen's view is, 0 without one: a list
+    // filling the view scrolls its last rows out from under it by as much.
+    double shownBannerHeight() const;
     // Follows the house banner's link.
     virtual void goToAppStoreForTeskURL();
 

@@ -176,6 +176,18 @@ void VelkViewController::loadBannerAd() {
     screenView->addSubview(bannerView);
 }
 
+double VelkViewController::shownBannerHeight() const {
+    const auto screenView = viewIfLoaded();
+    for (const auto& banner :
+         std::initializer_list<std::shared_ptr<platform::ui::View>>{bannerView, teskBannerView}) {
+        if (banner != nullptr && screenView != nullptr && banner->superview() == screenView &&
+            !banner->isHidden()) {
+            return banner->frame().height();
+        }
+    }
+    return 0;
+}
+
 void VelkViewController::loadHouseBanner() {
     if (!adsAllowed(*this)) {
         return;

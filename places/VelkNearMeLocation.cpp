@@ -95,6 +95,9 @@ void VelkNearMeLocation::viewDidLoad() {
 void VelkNearMeLocation::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     locationTableView->setFrame(view()->bounds());
+    auto inset = locationTableView->contentInset();
+    inset.bottom = shownBannerHeight();
+    locationTableView->setContentInset(inset);
     if (!ran) {
         rightButton =
             std::make_shared<ui::BarButtonItem>("Category", ui::BarButtonItemStyle::Plain,

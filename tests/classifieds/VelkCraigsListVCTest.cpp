@@ -4,8 +4,10 @@
 #include "classifieds/CraigsListTableViewCell.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/UserDefaults.h"
+#include "platform/kits/BannerView.h"
 #include "platform/kits/Geocoder.h"
 #include "platform/ui/views/NavigationItem.h"
+#include "runtime/AdSettings.h"
 #include "tests/classifieds/ClassifiedsFixture.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +84,24 @@ TEST_F(FilteredListingTest, StartsFromTheSavedCityWithoutLocation) {
     EXPECT_TRUE(console.contains("display it would be a better experience with location manager on"));
     EXPECT_EQ(screen->searchCon->searchBar()->barTintColor(), (platform::graphics::Color{0.2, 0.4, 0.6, 1}));
     render("classifieds-filtered.png");
+}
+
+// With banner ads on, a finger dragging to the end brings the last post's title and price out
+// from under the banner.
+TEST_F(FilteredListingTest, TheLastPostCanBeScrolledAboveTheBanner) {
+    AdSettings::shared().adsOn = true;
+    const auto screen = openListing();
+    ASSERT_TRUE(answerAlert("OK"));
+    settle();
+    ASSERT_GT(screen->shownBannerHeight(), 0);
+    for (int drag = 0; drag < 8; ++drag) {
+        touches().pan({{180, 500}, {180, 300}, {180, 100}}, 0.2);
+        settle();
+    }
+    const auto& table = screen->tableViewForDisplayingPost;
+    const auto last = table->convertRectTo(table->rectForRow({0, 3}), nullptr);
+    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    EXPECT_NEAR(last.maxY(), banner.minY(), 1);
 }
 
 TEST_F(FilteredListingTest, TheLocationLookupRunsOnceAndEndsItsWaitWithOrWithoutACity) {

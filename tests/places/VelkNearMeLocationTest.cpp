@@ -2,8 +2,10 @@
 
 #include "places/MilesAwayCell.h"
 #include "platform/core/JsonAccess.h"
+#include "platform/kits/BannerView.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/views/NavigationItem.h"
+#include "runtime/AdSettings.h"
 #include "runtime/VelkApplication.h"
 #include "tests/places/PlacesFixture.h"
 
@@ -73,6 +75,22 @@ TEST_F(NearMeTest, RowsShowTheNearestPlacesWithTheirMiles) {
     EXPECT_TRUE(screen->rightButton->isEnabled());
     EXPECT_EQ(screen->categories, (std::vector<std::string>{"Museum", "Cafe"}));
     render("near-me.png");
+}
+
+// With banner ads on, a finger dragging to the end brings the last row out from under the banner.
+TEST_F(NearMeTest, TheLastRowCanBeScrolledAboveTheBanner) {
+    AdSettings::shared().adsOn = true;
+    const auto screen = open(R"("searchRadius":"100","childItems":)" + placesNorth(12, 0.0001));
+    ASSERT_TRUE(loaded(*screen));
+    ASSERT_GT(screen->shownBannerHeight(), 0);
+    for (int drag = 0; drag < 6; ++drag) {
+        touches().pan({{180, 500}, {180, 300}, {180, 100}}, 0.2);
+        settle();
+    }
+    const auto& table = screen->locationTableView;
+    const auto last = table->convertRectTo(table->rectForRow({0, 11}), nullptr);
+    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    EXPECT_NEAR(last.maxY(), banner.minY(), 1);
 }
 
 TEST_F(NearMeTest, ReachingTheLastRowLoadsTheNextPageUntilTheEnd) {
