@@ -32,7 +32,7 @@ void styleMapTypeButton(ui::Button& button) {
 
 void placeMapTypeButton(ui::Button& button, kits::MapView& map) {
     map.layoutIfNeeded();
-    const double mapHeight = map.frame().size.height;
+    const double mapHeight = map.frame().size.height - map.padding().bottom;
     performWithAction(
         [&button, mapHeight](ui::View& match) {
             const auto size = match.frame().size;

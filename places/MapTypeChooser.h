@@ -29,7 +29,7 @@ std::vector<ActionProperty> mapTypeActions();
 void styleMapTypeButton(platform::ui::Button& button);
 
 // Gives the button the size of the map's own round buttons and puts it 5 points from the
-// map's bottom-left corner, then makes it round.
+// bottom-left corner of the map inside its padding, then makes it round.
 void placeMapTypeButton(platform::ui::Button& button, platform::kits::MapView& map);
 
 // "Update Terrain": one action per map type, the current one destructive, and "Cancel";

@@ -103,6 +103,8 @@ void VelkMapViewController::viewDidLoad() {
 void VelkMapViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     mapView->setFrame(view()->bounds());
+    // The map fills the view, under the tab bar and the banner; its buttons stay above them.
+    mapView->setPadding({0, 0, std::max(0.0, view()->bounds().height() - screenHeight), 0});
     placeMapTypeButton(*terrainButton, *mapView);
     if (!ran) {
         auto category =

@@ -233,6 +233,13 @@ void MapView::handleDrag(Point translation, bool ended) {
     }
 }
 
+void MapView::setPadding(const graphics::EdgeInsets& padding) {
+    if (padding != padding_) {
+        padding_ = padding;
+        setNeedsLayout();
+    }
+}
+
 void MapView::layoutSubviews() {
     View::layoutSubviews();
     attachGestures();
@@ -247,11 +254,11 @@ void MapView::layoutSubviews() {
         }
         button->setFrame({origin, {MapRoundButton::side, MapRoundButton::side}});
     };
-    const double right = size.width - MapRoundButton::side - buttonMargin;
+    const double right = size.width - padding_.right - MapRoundButton::side - buttonMargin;
     place(myLocationButton_, myLocationButtonEnabled_,
-          {right, size.height - MapRoundButton::side - buttonMargin});
+          {right, size.height - padding_.bottom - MapRoundButton::side - buttonMargin});
     place(compassButton_, compassEnabled_ && std::remainder(camera_.bearing, 360.0) != 0,
-          {right, buttonMargin});
+          {right, padding_.top + buttonMargin});
 }
 
 void MapView::draw(graphics::Canvas& canvas) const {

@@ -80,6 +80,9 @@ public:
     void setMyLocationButtonEnabled(bool enabled);
     const std::shared_ptr<MapRoundButton>& myLocationButton() const { return myLocationButton_; }
     const std::shared_ptr<MapRoundButton>& compassButton() const { return compassButton_; }
+    // The edges of the map that bars or banners lie over: the round buttons stay inside them.
+    const graphics::EdgeInsets& padding() const { return padding_; }
+    void setPadding(const graphics::EdgeInsets& padding);
 
     // In the order they were put on the map.
     const std::vector<std::shared_ptr<MapMarker>>& markers() const { return markers_; }
@@ -106,6 +109,7 @@ private:
     MapType mapType_ = MapType::normal;
     bool compassEnabled_ = false;
     bool myLocationButtonEnabled_ = false;
+    graphics::EdgeInsets padding_;
     std::shared_ptr<MapRoundButton> myLocationButton_ = std::make_shared<MapRoundButton>();
     std::shared_ptr<MapRoundButton> compassButton_ = std::make_shared<MapRoundButton>();
     std::vector<std::shared_ptr<MapMarker>> markers_;
