@@ -1,6 +1,7 @@
 #include "platform/core/Bundle.h"
 
 #include "platform/core/FatalError.h"
+#include "platform/core/InstallLayout.h"
 #include "platform/core/Settings.h"
 
 #include <string>
@@ -64,14 +65,15 @@ bool isFolder(const fs::path& path) {
 }
 
 fs::path defaultResourcePath() {
-    std::error_code error;
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    const fs::path besideExecutable = executable.parent_path() / "resources";
-    if (!error && isFolder(besideExecutable)) {
-        return besideExecutable;
+    const fs::path executable = executableFolder().value_or(fs::path());
+    const fs::path besideExecutable = executable / "resources";
+    for (const fs::path& folder :
+         {besideExecutable, installedBundleFolder(executable), fs::path(HARROWMERE_SOURCE_RESOURCES)}) {
+        if (isFolder(folder)) {
+            return folder;
+        }
     }
-    const fs::path sourceTree = HARROWMERE_SOURCE_RESOURCES;
-    return isFolder(sourceTree) ? sourceTree : besideExecutable;
+    return besideExecutable;
 }
 
 } // namespace

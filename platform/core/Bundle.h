@@ -16,8 +16,9 @@ inline constexpr Setting bundleSetting{"bundle", ""};
 class Bundle {
 public:
     // The folder of the "bundle" setting (--bundle, HARROWMERE_BUNDLE); else "resources/"
-    // beside the executable; else, for test programs and runs from the build folder, the
-    // "resources/" folder of the source tree this was built from.
+    // beside the executable; else the bundle of the installed tree the executable is in; else,
+    // for test programs and runs from the build folder, the "resources/" folder of the source
+    // tree this was built from.
     static Bundle main();
 
     explicit Bundle(std::filesystem::path resourcePath) : resourcePath_(std::move(resourcePath)) {}

@@ -1,12 +1,12 @@
 #include "platform/core/LoadableModule.h"
 
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/InstallLayout.h"
 #include "platform/core/ModuleBuild.h"
 
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
-#include <system_error>
 
 namespace platform {
 namespace {
@@ -19,14 +19,11 @@ std::string lastLoaderError() {
 } // namespace
 
 std::vector<std::filesystem::path> moduleFolders() {
-    std::vector<std::filesystem::path> folders;
-    std::error_code error;
-    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        folders.push_back(executable.parent_path());
+    const auto executable = executableFolder();
+    if (!executable) {
+        return {};
     }
-    folders.emplace_back(HARROWMERE_INSTALLED_MODULE_FOLDER);
-    return folders;
+    return {*executable, installedModuleFolder(*executable)};
 }
 
 Result<void*> loadModuleFrom(const std::vector<std::filesystem::path>& folders, std::string_view fileName,

@@ -8,8 +8,8 @@
 
 namespace platform {
 
-// Where the program's own modules are looked for, in order: beside the executable, then the
-// installed library folder.
+// Where the program's own modules are looked for, in order: beside the executable (a build
+// folder), then the library folder of the installed tree the executable is in.
 std::vector<std::filesystem::path> moduleFolders();
 
 // Loads one of the program's own modules (a shared library that holds the code behind a heavy
