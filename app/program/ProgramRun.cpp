@@ -98,7 +98,10 @@ std::optional<std::string> readScriptText(const std::string& file) {
 
 // The demo app of the bundle, served on a free loopback port.
 std::unique_ptr<serve::ConfigurationService> startDemoService() {
-    auto service = serve::ConfigurationService::start(platform::Bundle::main().resourcePath() / "demo");
+    const bool logged = platform::Settings::shared().value(demoAccessLogSetting) == "on";
+    auto service = serve::ConfigurationService::start(platform::Bundle::main().resourcePath() / "demo", 0,
+                                                      logged ? serve::AccessLogging::console
+                                                             : serve::AccessLogging::off);
     if (service == nullptr || service->appIds().empty()) {
         return nullptr;
     }

@@ -7,14 +7,17 @@
 namespace harrowmere::serve {
 namespace {
 
-// Digits only, within 64 bits.
+// Digits only; a number past 64 bits is the largest, since it lies past the end of any answer.
 std::optional<std::uint64_t> digits(std::string_view text) {
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+    if (text.empty() || end != text.data() + text.size()) {
         return std::nullopt;
     }
-    return value;
+    if (error == std::errc::result_out_of_range) {
+        return UINT64_MAX;
+    }
+    return error == std::errc() ? std::optional(value) : std::nullopt;
 }
 
 } // namespace

@@ -1,36 +1,41 @@
 #include "tools/serve/ConfigurationService.h"
 
+#include "platform/core/ConsoleLog.h"
 #include "tools/serve/HttpServer.h"
-#include "tools/serve/ServiceAnswer.h"
-
-#include <algorithm>
+#include "tools/serve/ServedFolder.h"
 
 namespace harrowmere::serve {
 
-std::unique_ptr<ConfigurationService> ConfigurationService::start(std::filesystem::path folder, int port) {
-    std::error_code error;
-    if (!std::filesystem::is_directory(folder, error)) {
-        return nullptr;
-    }
+std::unique_ptr<ConfigurationService> ConfigurationService::start(const std::filesystem::path& folder,
+                                                                  int port, AccessLogging logging) {
     auto server = HttpServer::bind(port);
     if (!server) {
         return nullptr;
     }
-    std::unique_ptr<ConfigurationService> service(
-        new ConfigurationService(std::move(folder), (*server)->port()));
+    std::unique_ptr<ConfigurationService> service(new ConfigurationService((*server)->port()));
+    service->folder_ = ServedFolder::open(folder, service->address());
+    if (service->folder_ == nullptr) {
+        return nullptr;
+    }
     service->server_ = std::move(server).value();
+    AccessLog accessLog;
+    if (logging == AccessLogging::console) {
+        accessLog = [](std::string_view line) {
+            platform::consoleLine("harrowmere-serve: " + std::string(line));
+        };
+    }
     service->server_->serve(
-        [&folder = service->folder_, address = service->address()](const HttpRequest& request) {
+        [&folder = *service->folder_](const HttpRequest& request) {
             // HEAD is answered as GET; the server sends only the head.
             const std::string_view method =
                 request.method == "HEAD" ? std::string_view("GET") : std::string_view(request.method);
-            return answerServiceRequest(folder, method, request.path, request.body, address);
-        });
+            return folder.answer(method, request.path, request.body);
+        },
+        std::move(accessLog));
     return service;
 }
 
-ConfigurationService::ConfigurationService(std::filesystem::path folder, int port)
-    : folder_(std::move(folder)), port_(port) {}
+ConfigurationService::ConfigurationService(int port) : port_(port) {}
 
 ConfigurationService::~ConfigurationService() = default;
 
@@ -43,18 +48,7 @@ std::string ConfigurationService::dataURL(std::string_view appId) const {
 }
 
 std::vector<std::string> ConfigurationService::appIds() const {
-    std::vector<std::string> ids;
-    std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder_ / "apps", error), end; !error && entry != end;
-         entry.increment(error)) {
-        const auto name = entry->path().filename().string();
-        if (entry->path().extension() == ".json" && entry->is_regular_file(error) &&
-            fileInside(folder_, "apps/" + name)) {
-            ids.push_back(entry->path().stem().string());
-        }
-    }
-    std::ranges::sort(ids);
-    return ids;
+    return folder_->appIds();
 }
 
 } // namespace harrowmere::serve

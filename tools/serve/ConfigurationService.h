@@ -9,6 +9,10 @@
 namespace harrowmere::serve {
 
 class HttpServer;
+class ServedFolder;
+
+// Whether the service prints a line on the console for each request it answers.
+enum class AccessLogging { off, console };
 
 // The local configuration service: serves one folder over HTTP on 127.0.0.1, answering the
 // configuration POST from its "apps/" and every other path from its files. Runs on its own
@@ -17,7 +21,8 @@ class ConfigurationService {
 public:
     // Nothing when the folder is missing or the port cannot be bound (one that another server
     // listens on included); port 0 takes a free one.
-    static std::unique_ptr<ConfigurationService> start(std::filesystem::path folder, int port = 0);
+    static std::unique_ptr<ConfigurationService> start(const std::filesystem::path& folder, int port = 0,
+                                                       AccessLogging logging = AccessLogging::off);
     ~ConfigurationService();
     ConfigurationService(const ConfigurationService&) = delete;
     ConfigurationService& operator=(const ConfigurationService&) = delete;
@@ -31,10 +36,10 @@ public:
     std::vector<std::string> appIds() const;
 
 private:
-    ConfigurationService(std::filesystem::path folder, int port);
+    explicit ConfigurationService(int port);
 
-    std::filesystem::path folder_;
     int port_;
+    std::unique_ptr<ServedFolder> folder_;
     // Last, so that it stops before what its handler reads goes.
     std::unique_ptr<HttpServer> server_;
 };

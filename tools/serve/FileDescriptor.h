@@ -24,6 +24,8 @@ public:
 
     int get() const { return descriptor_; }
     bool isOpen() const { return descriptor_ >= 0; }
+    // Gives the descriptor up to a new owner.
+    int release() { return std::exchange(descriptor_, -1); }
     void reset() {
         if (descriptor_ >= 0) {
             ::close(descriptor_);

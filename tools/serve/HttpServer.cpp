@@ -10,10 +10,10 @@
 #include <netinet/tcp.h>
 #include <optional>
 #include <poll.h>
+#include <span>
 #include <string>
 #include <string_view>
 #include <sys/eventfd.h>
-#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <vector>
 
@@ -23,8 +23,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t receivePiece = 16 * 1024;
-// The most of a file handed to the kernel at once.
-constexpr std::uint64_t largestFilePart = 1024 * 1024;
+// The most of a file read to be sent at once.
+constexpr std::size_t filePiece = 256 * 1024;
 // After a refused request the client may still be sending; reading it a while longer lets it
 // see the answer instead of a reset connection.
 constexpr std::chrono::milliseconds lingerTime{1000};
@@ -78,20 +78,46 @@ platform::Failure systemFailure(const char* action) {
     return {std::string(action) + ": " + std::strerror(errno)};
 }
 
-struct Connection {
-    enum class Phase { waiting, reading, sending, draining };
+// A client's path as a log line may show it: no control character reaches the terminal, and
+// no blank splits the line's fields.
+std::string printable(std::string_view path) {
+    constexpr std::string_view hex = "0123456789ABCDEF";
+    std::string shown;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= ' ' || byte >= 0x7f || c == '%') {
+            shown += '%';
+            shown += hex[byte >> 4];
+            shown += hex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
 
+// Wakes the thread that polls `eventfd`.
+void signal(int eventfd) {
+    const std::uint64_t one = 1;
+    while (::write(eventfd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+struct Connection {
+    enum class Phase { waiting, reading, answering, sending, draining };
+
+    std::uint64_t id = 0;
     FileDescriptor socket;
     Phase phase = Phase::waiting;
     Clock::time_point deadline;
     std::string received;
-    // Its head read, its body still coming.
+    // Its head read, its body still coming; then, while it is answered, the request answered.
     std::optional<HttpRequest> request;
 
     // What is due to be sent now, within `head` or `text`; then the file's part.
     std::string_view unsent;
     std::string head;
-    std::string text;
+    std::shared_ptr<const std::string> text;
     std::string_view textDue;
     FileDescriptor file;
     std::uint64_t fileOffset = 0;
@@ -102,9 +128,11 @@ struct Connection {
     void close() { socket.reset(); }
 
     enum class Progress { allSent, blocked, failed };
-    // Sends what the socket takes of the answer: the head, then the text or the file, which the
-    // kernel copies from the file to the socket without passing through this process.
-    Progress sendAnswer() {
+    // Sends what the socket takes of the answer: the head, then the text or the file, read a
+    // piece at a time into `buffer`. Every send is made with MSG_NOSIGNAL (sendfile cannot
+    // be), so a client that closes mid-answer is a failed send, never a SIGPIPE that ends the
+    // process.
+    Progress sendAnswer(std::span<char> buffer) {
         for (;;) {
             ssize_t sent = 0;
             if (!unsent.empty()) {
@@ -116,17 +144,23 @@ struct Connection {
                 unsent = std::exchange(textDue, {});
                 continue;
             } else if (fileRemaining > 0) {
-                auto offset = static_cast<off_t>(fileOffset);
-                sent = ::sendfile(
-                    socket.get(), file.get(), &offset,
-                    static_cast<std::size_t>(std::min<std::uint64_t>(largestFilePart, fileRemaining)));
-                if (sent == 0) {
+                const auto wanted =
+                    static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), fileRemaining));
+                const ssize_t read =
+                    ::pread(file.get(), buffer.data(), wanted, static_cast<off_t>(fileOffset));
+                if (read == 0) {
                     // The file has shrunk: the promised length can no longer be kept.
                     return Progress::failed;
+                }
+                if (read > 0) {
+                    sent = ::send(socket.get(), buffer.data(), static_cast<std::size_t>(read), MSG_NOSIGNAL);
                 }
                 if (sent > 0) {
                     fileOffset += static_cast<std::uint64_t>(sent);
                     fileRemaining -= static_cast<std::uint64_t>(sent);
+                }
+                if (read < 0) {
+                    sent = -1;
                 }
             } else {
                 return Progress::allSent;
@@ -142,7 +176,7 @@ struct Connection {
         unsent = {};
         textDue = {};
         std::string().swap(head);
-        std::string().swap(text);
+        text.reset();
         file.reset();
         fileRemaining = 0;
     }
@@ -152,17 +186,20 @@ struct Connection {
 
 class HttpServer::Loop {
 public:
-    Loop(FileDescriptor listener, int wake, ServerLimits limits)
-        : listener_(std::move(listener)), wake_(wake), limits_(limits) {}
+    Loop(FileDescriptor listener, int wake, FileDescriptor answersReady, ServerLimits limits)
+        : listener_(std::move(listener)), wake_(wake), answersReady_(std::move(answersReady)),
+          limits_(limits), filePieceBuffer_(filePiece) {}
 
-    void run(RequestHandler handler);
+    void run(RequestHandler handler, AccessLog accessLog);
 
 private:
     void acceptWaiting(Clock::time_point now);
     void receive(Connection& connection, Clock::time_point now);
     void readRequests(Connection& connection, Clock::time_point now);
-    void answer(Connection& connection, const HttpRequest& request, Clock::time_point now);
-    void refuse(Connection& connection, int status, Clock::time_point now);
+    void collectAnswers(Clock::time_point now);
+    void answer(Connection& connection, ServiceAnswer reply, Clock::time_point now);
+    void refuse(Connection& connection, int status, const HttpRequest* request, Clock::time_point now);
+    void log(const HttpRequest* request, int status, std::uint64_t bytes) const;
     void startSending(Connection& connection, Clock::time_point now);
     void send(Connection& connection, Clock::time_point now);
     void answerSent(Connection& connection, Clock::time_point now);
@@ -170,15 +207,22 @@ private:
 
     FileDescriptor listener_;
     int wake_;
-    RequestHandler handler_;
+    FileDescriptor answersReady_;
     ServerLimits limits_;
+    AccessLog accessLog_;
     std::vector<std::unique_ptr<Connection>> connections_;
+    std::uint64_t connectionsAccepted_ = 0;
     Clock::time_point acceptAgainAt_;
+    std::vector<char> filePieceBuffer_;
+    // Last: they stop before what they signal goes.
+    std::optional<AnswerWorkers> workers_;
 };
 
-void HttpServer::Loop::run(RequestHandler handler) {
-    handler_ = std::move(handler);
+void HttpServer::Loop::run(RequestHandler handler, AccessLog accessLog) {
+    accessLog_ = std::move(accessLog);
+    workers_.emplace(std::move(handler), [ready = answersReady_.get()] { signal(ready); });
     std::vector<pollfd> watched;
+    constexpr std::size_t firstConnection = 3;
     for (;;) {
         const auto now = Clock::now();
         std::erase_if(connections_, [now](const auto& connection) {
@@ -187,10 +231,13 @@ void HttpServer::Loop::run(RequestHandler handler) {
         const bool accepting = connections_.size() < limits_.connections && now >= acceptAgainAt_;
         watched.clear();
         watched.push_back({wake_, POLLIN, 0});
+        watched.push_back({answersReady_.get(), POLLIN, 0});
         watched.push_back({accepting ? listener_.get() : -1, POLLIN, 0});
         for (const auto& connection : connections_) {
             const short events = connection->phase == Connection::Phase::sending ? POLLOUT : POLLIN;
-            watched.push_back({connection->socket.get(), events, 0});
+            // A connection whose answer is being made is not read until it has been sent.
+            const bool answering = connection->phase == Connection::Phase::answering;
+            watched.push_back({answering ? -1 : connection->socket.get(), events, 0});
         }
         if (::poll(watched.data(), watched.size(), pollTimeout(now)) < 0) {
             if (errno == EINTR) {
@@ -202,9 +249,12 @@ void HttpServer::Loop::run(RequestHandler handler) {
             return;
         }
         const auto woken = Clock::now();
+        if (watched[1].revents != 0) {
+            collectAnswers(woken);
+        }
         for (std::size_t index = 0; index < connections_.size(); ++index) {
             Connection& connection = *connections_[index];
-            const short events = watched[index + 2].revents;
+            const short events = watched[index + firstConnection].revents;
             if (events == 0) {
                 continue;
             }
@@ -218,7 +268,7 @@ void HttpServer::Loop::run(RequestHandler handler) {
                 receive(connection, woken);
             }
         }
-        if (watched[1].revents != 0) {
+        if (watched[2].revents != 0) {
             acceptWaiting(woken);
         }
     }
@@ -250,6 +300,7 @@ void HttpServer::Loop::acceptWaiting(Clock::time_point now) {
         const int on = 1;
         ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         auto connection = std::make_unique<Connection>();
+        connection->id = ++connectionsAccepted_;
         connection->socket = std::move(socket);
         connection->deadline = now + limits_.idleTimeout;
         connections_.push_back(std::move(connection));
@@ -286,7 +337,7 @@ void HttpServer::Loop::readRequests(Connection& connection, Clock::time_point no
             const auto end = headEnd(received);
             if (!end) {
                 if (received.size() > limits_.largestHead) {
-                    refuse(connection, 431, now);
+                    refuse(connection, 431, nullptr, now);
                 } else if (received.empty()) {
                     connection.phase = Connection::Phase::waiting;
                     connection.deadline = now + limits_.idleTimeout;
@@ -294,18 +345,18 @@ void HttpServer::Loop::readRequests(Connection& connection, Clock::time_point no
                 return;
             }
             if (end->first > limits_.largestHead) {
-                refuse(connection, 431, now);
+                refuse(connection, 431, nullptr, now);
                 return;
             }
             auto parsed = parseRequestHead(std::string_view(received).substr(0, end->first));
             received.erase(0, end->second);
             if (const auto* bad = std::get_if<BadRequest>(&parsed)) {
-                refuse(connection, bad->status, now);
+                refuse(connection, bad->status, nullptr, now);
                 return;
             }
             auto& request = std::get<HttpRequest>(parsed);
             if (request.contentLength > limits_.largestBody) {
-                refuse(connection, 413, now);
+                refuse(connection, 413, &request, now);
                 return;
             }
             if (request.expectsContinue && request.contentLength > received.size()) {
@@ -320,22 +371,32 @@ void HttpServer::Loop::readRequests(Connection& connection, Clock::time_point no
         if (received.size() < length) {
             return;
         }
-        HttpRequest request = std::move(*connection.request);
-        connection.request.reset();
-        request.body = received.substr(0, length);
+        connection.request->body = received.substr(0, length);
         received.erase(0, length);
-        answer(connection, request, now);
+        connection.phase = Connection::Phase::answering;
+        connection.deadline = Clock::time_point::max();
+        workers_->ask(connection.id, *connection.request);
     }
 }
 
-void HttpServer::Loop::answer(Connection& connection, const HttpRequest& request, Clock::time_point now) {
-    ServiceAnswer reply = [&] {
-        try {
-            return handler_(request);
-        } catch (const std::exception&) {
-            return ServiceAnswer{500, "text/plain", "The request could not be answered."};
+void HttpServer::Loop::collectAnswers(Clock::time_point now) {
+    std::uint64_t signalled = 0;
+    while (::read(answersReady_.get(), &signalled, sizeof signalled) < 0 && errno == EINTR) {
+    }
+    for (auto& [id, reply] : workers_->takeAnswers()) {
+        const auto asker = std::ranges::find_if(connections_, [id](const auto& connection) {
+            return connection->id == id && connection->phase == Connection::Phase::answering;
+        });
+        // One that went meanwhile (the service stopping) is not answered.
+        if (asker != connections_.end()) {
+            answer(**asker, std::move(reply), now);
         }
-    }();
+    }
+}
+
+void HttpServer::Loop::answer(Connection& connection, ServiceAnswer reply, Clock::time_point now) {
+    const HttpRequest request = std::move(*connection.request);
+    connection.request.reset();
     const std::uint64_t size = reply.size();
     std::uint64_t first = 0;
     std::uint64_t length = size;
@@ -370,20 +431,32 @@ void HttpServer::Loop::answer(Connection& connection, const HttpRequest& request
     }
     head += "\r\n";
     connection.closeAfterAnswer = !request.keepAlive;
-    if (request.method != "HEAD" && length > 0) {
+    const bool sendsBody = request.method != "HEAD" && length > 0;
+    if (sendsBody) {
         if (reply.file.isOpen()) {
             connection.file = std::move(reply.file);
             connection.fileOffset = first;
             connection.fileRemaining = length;
         } else {
-            connection.text = std::move(reply.body);
-            connection.textDue = std::string_view(connection.text).substr(first, length);
+            connection.text = std::move(reply.text);
+            connection.textDue = std::string_view(*connection.text).substr(first, length);
         }
     }
+    log(&request, reply.status, sendsBody ? length : 0);
     startSending(connection, now);
 }
 
-void HttpServer::Loop::refuse(Connection& connection, int status, Clock::time_point now) {
+void HttpServer::Loop::log(const HttpRequest* request, int status, std::uint64_t bytes) const {
+    if (!accessLog_) {
+        return;
+    }
+    accessLog_((request != nullptr ? request->method + " " + printable(request->path) : std::string("- -")) +
+               " " + std::to_string(status) + " " + std::to_string(bytes));
+}
+
+void HttpServer::Loop::refuse(Connection& connection, int status, const HttpRequest* request,
+                              Clock::time_point now) {
+    log(request, status, reasonPhrase(status).size());
     const std::string_view reason = reasonPhrase(status);
     connection.head = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) +
                       "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(reason.size()) +
@@ -402,7 +475,7 @@ void HttpServer::Loop::startSending(Connection& connection, Clock::time_point no
 }
 
 void HttpServer::Loop::send(Connection& connection, Clock::time_point now) {
-    switch (connection.sendAnswer()) {
+    switch (connection.sendAnswer(filePieceBuffer_)) {
     case Connection::Progress::allSent:
         answerSent(connection, now);
         return;
@@ -454,10 +527,11 @@ platform::Result<std::unique_ptr<HttpServer>> HttpServer::bind(int port, ServerL
         return systemFailure("getsockname");
     }
     FileDescriptor wake(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-    if (!wake.isOpen()) {
+    FileDescriptor answersReady(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!wake.isOpen() || !answersReady.isOpen()) {
         return systemFailure("eventfd");
     }
-    auto loop = std::make_unique<Loop>(std::move(listener), wake.get(), limits);
+    auto loop = std::make_unique<Loop>(std::move(listener), wake.get(), std::move(answersReady), limits);
     return std::unique_ptr<HttpServer>(
         new HttpServer(std::move(loop), std::move(wake), ntohs(address.sin_port)));
 }
@@ -465,17 +539,17 @@ platform::Result<std::unique_ptr<HttpServer>> HttpServer::bind(int port, ServerL
 HttpServer::HttpServer(std::unique_ptr<Loop> loop, FileDescriptor wake, int port)
     : loop_(std::move(loop)), wake_(std::move(wake)), port_(port) {}
 
-void HttpServer::serve(RequestHandler handler) {
-    thread_ = std::thread([this, handler = std::move(handler)]() mutable { loop_->run(std::move(handler)); });
+void HttpServer::serve(RequestHandler handler, AccessLog accessLog) {
+    thread_ = std::thread([this, handler = std::move(handler), accessLog = std::move(accessLog)]() mutable {
+        loop_->run(std::move(handler), std::move(accessLog));
+    });
 }
 
 HttpServer::~HttpServer() {
     if (!thread_.joinable()) {
         return;
     }
-    const std::uint64_t one = 1;
-    while (::write(wake_.get(), &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    signal(wake_.get());
     thread_.join();
 }
 

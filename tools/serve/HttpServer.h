@@ -1,14 +1,14 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "tools/serve/AnswerWorkers.h"
 #include "tools/serve/FileDescriptor.h"
-#include "tools/serve/HttpRequest.h"
-#include "tools/serve/ServiceAnswer.h"
 
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 namespace harrowmere::serve {
@@ -29,12 +29,15 @@ struct ServerLimits {
     std::size_t connections = 1000;
 };
 
-using RequestHandler = std::function<ServiceAnswer(const HttpRequest&)>;
+// Given one line for each request answered or refused: its method, its path without the query
+// (bytes that are not printable ASCII percent-encoded), the status and the bytes of the body.
+using AccessLog = std::function<void(std::string_view line)>;
 
 // A small HTTP/1.1 server on 127.0.0.1: one thread waits on every connection at once and reads
 // and writes only what a socket is ready for, so an idle or slow client costs a few kilobytes
-// and never a thread. Files are sent in pieces as the client takes them; a single byte range is
-// honoured; HEAD answers the head of GET. The handler runs on the server's thread.
+// and never a thread. Answers are made by a few worker threads, so that a slow one keeps no
+// other connection waiting. Files are sent in pieces as the client takes them; a client that
+// goes away never raises SIGPIPE; a single byte range is honoured; HEAD answers the head of GET.
 class HttpServer {
 public:
     // Binds without sharing the port: a port that another server listens on fails. Port 0
@@ -46,8 +49,9 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     int port() const { return port_; }
-    // Answers requests with `handler` from now until destroyed; once only.
-    void serve(RequestHandler handler);
+    // Answers requests with `handler` from now until destroyed, logging each to `accessLog`
+    // when given; once only.
+    void serve(RequestHandler handler, AccessLog accessLog = {});
 
 private:
     class Loop;

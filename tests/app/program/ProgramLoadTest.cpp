@@ -1,5 +1,6 @@
 #include "tests/app/program/ProgramProcess.h"
 #include "tests/support/RawHttpConnection.h"
+#include "tests/support/Sanitizers.h"
 #include "tools/serve/ConfigurationService.h"
 
 #include <algorithm>
@@ -17,13 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-constexpr bool sanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool sanitized = false;
-#endif
+using testsupport::sanitized;
 // The sanitizers make each run several times heavier to start, which many parallel runs would
 // measure instead of the service.
 constexpr int parallelRuns = sanitized ? 10 : 50;

@@ -18,7 +18,7 @@ std::string shown(const RequestedBytes& bytes) {
     return std::to_string(range.first) + "+" + std::to_string(range.length);
 }
 
-TEST(ByteRangeTest, OneRangeIsServedAndAnythingElseIsTheWholeAnswer) {
+TEST(ByteRangeTest, OneRangeIsServedClampedToTheAnswerAndAnythingElseIsTheWholeAnswer) {
     std::string thousandRanges = "bytes=0-0";
     for (int range = 1; range < 1000; ++range) {
         thousandRanges += ",0-" + std::to_string(range);
@@ -43,7 +43,10 @@ TEST(ByteRangeTest, OneRangeIsServedAndAnythingElseIsTheWholeAnswer) {
         {"items=0-4", 11, "whole"},
         {"bytes=a-4", 11, "whole"},
         {"bytes=-", 11, "whole"},
-        {"bytes=99999999999999999999-", 11, "whole"},
+        // Numbers past 64 bits lie past the end of any answer.
+        {"bytes=99999999999999999999-", 11, "none"},
+        {"bytes=0-99999999999999999999", 11, "0+11"},
+        {"bytes=-99999999999999999999", 11, "0+11"},
         {"", 11, "whole"},
     };
     for (const auto& example : cases) {

@@ -1,11 +1,15 @@
 #include "tools/serve/ConfigurationService.h"
 
 #include "platform/net/HttpClient.h"
-#include "tools/serve/ServiceAnswer.h"
+#include "tests/support/RawHttpConnection.h"
+#include "tools/serve/ServedFolder.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace harrowmere::serve {
@@ -31,22 +35,34 @@ protected:
         writeFile(folder() / "search" / "plain", "as it is");
         fs::create_directory_symlink(base, folder() / "escape");
         fs::create_symlink(base / "secret.txt", folder() / "apps" / "EVIL.json");
+        ::mkfifo((folder() / "pipe").c_str(), 0600);
+        listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const auto socketPath = (folder() / "socket").string();
+        socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     }
-    void TearDown() override { fs::remove_all(base); }
+    void TearDown() override {
+        ::close(listening);
+        fs::remove_all(base);
+    }
 
     fs::path folder() const { return base / "site"; }
     ServiceAnswer ask(std::string_view method, std::string_view path, std::string_view body = {}) const {
-        return answerServiceRequest(folder(), method, path, body, "http://127.0.0.1:8");
+        const auto served = ServedFolder::open(folder(), "http://127.0.0.1:8");
+        return served->answer(method, path, body);
     }
 
     fs::path base;
+    int listening = -1;
 };
 
 TEST_F(ConfigurationServiceTest, TheConfigurationPostAnswersTheAppsFileWithTheServiceAddress) {
     const auto answer = ask("POST", configurationEndpointPath, "command=getAppData&appid=DEMO1");
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.contentType, "application/json; charset=utf-8");
-    EXPECT_EQ(answer.body, R"({"image": "http://127.0.0.1:8/images/a.png"})");
+    EXPECT_EQ(answer.body(), R"({"image": "http://127.0.0.1:8/images/a.png"})");
 }
 
 TEST_F(ConfigurationServiceTest, ConfigurationPostsThatNameNoAppOrAreNoFormAreRefused) {
@@ -68,13 +84,13 @@ TEST_F(ConfigurationServiceTest, ConfigurationPostsThatNameNoAppOrAreNoFormAreRe
     for (const auto& example : cases) {
         const auto answer = ask("POST", configurationEndpointPath, example.body);
         EXPECT_EQ(answer.status, example.status) << example.body;
-        EXPECT_EQ(answer.body.find("outside"), std::string::npos) << example.body;
+        EXPECT_EQ(answer.body().find("outside"), std::string::npos) << example.body;
     }
 }
 
 TEST_F(ConfigurationServiceTest, OtherPathsAreFilesOfTheFolderAndNeverOutsideIt) {
     const struct {
-        std::string_view path;
+        std::string path;
         int status;
         std::string_view contentType;
     } cases[] = {
@@ -89,14 +105,53 @@ TEST_F(ConfigurationServiceTest, OtherPathsAreFilesOfTheFolderAndNeverOutsideIt)
         {"/../secret.txt", 403, "text/plain"},
         {"/images/../../secret.txt", 403, "text/plain"},
         {"/escape/secret.txt", 403, "text/plain"},
+        // A pipe would hang the service; a socket is no file either.
+        {"/pipe", 403, "text/plain"},
+        {"/socket", 403, "text/plain"},
+        // Names too long for the file system name no file.
+        {"/images/" + std::string(300, 'n'), 404, "text/plain"},
+        {"/" + std::string(300, 'n') + "/a.png", 404, "text/plain"},
     };
     for (const auto& example : cases) {
         const auto answer = ask("GET", example.path);
         EXPECT_EQ(answer.status, example.status) << example.path;
         EXPECT_EQ(answer.contentType, example.contentType) << example.path;
-        EXPECT_EQ(answer.body.find("outside"), std::string::npos) << example.path;
+        EXPECT_EQ(answer.body().find("outside"), std::string::npos) << example.path;
     }
-    EXPECT_EQ(ask("GET", "/search/sss").body, R"([["http://127.0.0.1:8"]])");
+    EXPECT_EQ(ask("GET", "/search/sss").body(), R"([["http://127.0.0.1:8"]])");
+}
+
+TEST_F(ConfigurationServiceTest, AFilledInFileIsMadeOncePerVersionAndShared) {
+    const auto served = ServedFolder::open(folder(), "http://127.0.0.1:8");
+    const auto first = served->answer("POST", configurationEndpointPath, "command=getAppData&appid=DEMO1");
+    const auto again = served->answer("GET", "/apps/DEMO1.json", {});
+    EXPECT_EQ(first.text, again.text);
+    writeFile(folder() / "apps" / "DEMO1.json", R"({"image": "{{service}}/images/b.png"})");
+    const auto changed = served->answer("GET", "/apps/DEMO1.json", {});
+    EXPECT_NE(changed.text, first.text);
+    EXPECT_EQ(changed.body(), R"({"image": "http://127.0.0.1:8/images/b.png"})");
+    EXPECT_EQ(first.body(), R"({"image": "http://127.0.0.1:8/images/a.png"})");
+}
+
+// The service may run inside the program, which stops reading an answer past its size limit.
+TEST_F(ConfigurationServiceTest, AClientThatStopsMidFileLeavesTheServiceServing) {
+    { std::ofstream(folder() / "big.mp4"); }
+    fs::resize_file(folder() / "big.mp4", platform::net::HttpClient::maximumBodyBytes + 10'000'000);
+    const auto service = ConfigurationService::start(folder());
+    ASSERT_NE(service, nullptr);
+    platform::net::HttpClient client;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto big =
+            client.fetchBlocking(platform::net::HttpRequest::get(service->address() + "/big.mp4"));
+        EXPECT_FALSE(big.value());
+        testsupport::RawHttpConnection raw(service->port());
+        raw.send("GET /big.mp4 HTTP/1.1\r\n\r\n");
+        raw.readAnswer(false);
+    }
+    const auto small =
+        client.fetchBlocking(platform::net::HttpRequest::get(service->address() + "/images/a.png"));
+    ASSERT_TRUE(small.value());
+    EXPECT_EQ(*small.value(), "png bytes");
 }
 
 TEST_F(ConfigurationServiceTest, ServesOnLoopbackAndNamesTheDataUrlOfEachApp) {

@@ -1,4 +1,5 @@
 #include "tests/support/RawHttpConnection.h"
+#include "tests/support/Sanitizers.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,10 +21,12 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::RawHttpConnection;
 
+using testsupport::sanitized;
+
 // The built harrowmere-serve, run as a person runs it.
 class ServeProcess {
 public:
-    ServeProcess(const fs::path& folder, std::optional<int> port) {
+    ServeProcess(const fs::path& folder, std::optional<int> port, std::vector<std::string> options = {}) {
         int output[2];
         int errors[2];
         EXPECT_EQ(::pipe2(output, O_CLOEXEC), 0);
@@ -36,6 +39,9 @@ public:
             std::vector<const char*> arguments{HARROWMERE_SERVE, folder.c_str()};
             if (port) {
                 arguments.insert(arguments.end(), {"--port", portText.c_str()});
+            }
+            for (const auto& option : options) {
+                arguments.push_back(option.c_str());
             }
             arguments.push_back(nullptr);
             ::execv(HARROWMERE_SERVE, const_cast<char* const*>(arguments.data()));
@@ -149,6 +155,78 @@ TEST_F(ServeProgramTest, AGigabyteFileIsServedInLittleMemory) {
     client.send("GET /big.mp4 HTTP/1.1\r\nConnection: close\r\n\r\n");
     EXPECT_GT(client.bytesUntilClosed(), gigabyte);
     EXPECT_LT(service.peakResidentBytes(), 100U * 1024 * 1024);
+}
+
+TEST_F(ServeProgramTest, EachRequestIsALineOnStandardErrorUnlessQuiet) {
+    std::ofstream(folder / "notes.txt") << "some notes";
+    for (const bool quiet : {false, true}) {
+        ServeProcess service(folder, std::nullopt,
+                             quiet ? std::vector<std::string>{"--quiet"} : std::vector<std::string>{});
+        const int port = service.port();
+        ASSERT_GT(port, 0);
+        RawHttpConnection client(port);
+        client.send("GET /notes.txt?version=2 HTTP/1.1\r\n\r\n"
+                    "HEAD /notes.txt HTTP/1.1\r\n\r\n"
+                    "GET /notes.txt HTTP/1.1\r\nRange: bytes=5-\r\n\r\n"
+                    "POST /Desktop/Scripts/v2/api2/ HTTP/1.1\r\nContent-Length: "
+                    "28\r\n\r\ncommand=getAppData&appid=ONE"
+                    "GET /no%20such%1B HTTP/1.1\r\nConnection: close\r\n\r\n");
+        EXPECT_GT(client.bytesUntilClosed(), 0U);
+        RawHttpConnection bad(port);
+        bad.send("nonsense\r\n\r\n");
+        EXPECT_GT(bad.bytesUntilClosed(), 0U);
+        service.interrupt();
+        EXPECT_EQ(service.wait(), 0);
+        const std::string expected = quiet ? ""
+                                           : "harrowmere-serve: GET /notes.txt 200 10\n"
+                                             "harrowmere-serve: HEAD /notes.txt 200 0\n"
+                                             "harrowmere-serve: GET /notes.txt 206 5\n"
+                                             "harrowmere-serve: POST /Desktop/Scripts/v2/api2/ 200 2\n"
+                                             "harrowmere-serve: GET /no%20such%1B 404 9\n"
+                                             "harrowmere-serve: - - 400 11\n";
+        EXPECT_EQ(service.standardError(), expected);
+    }
+}
+
+// Twenty clients that ask for a large configuration and read none of it share one filled-in
+// copy, and the service answers others meanwhile.
+TEST_F(ServeProgramTest, ALargeJsonThatManyClientsHoldIsMadeOnceAndOthersAreAnswered) {
+    if (sanitized) {
+        GTEST_SKIP() << "the sanitizers' own memory is not the service's";
+    }
+    {
+        std::ofstream large(folder / "apps" / "LARGE.json", std::ios::binary);
+        const std::string entry = R"("{{service}}/images/picture-of-the-harbour.png",)";
+        std::string block;
+        for (int repeat = 0; repeat < 10'000; ++repeat) {
+            block += entry;
+        }
+        large << "[";
+        for (std::size_t written = 0; written < 60'000'000; written += block.size()) {
+            large << block;
+        }
+        large << "0]";
+    }
+    ServeProcess service(folder, std::nullopt, {"--quiet"});
+    const int port = service.port();
+    ASSERT_GT(port, 0);
+    std::vector<std::unique_ptr<RawHttpConnection>> holding;
+    for (int client = 0; client < 20; ++client) {
+        holding.push_back(std::make_unique<RawHttpConnection>(port));
+        holding.back()->send("GET /apps/LARGE.json HTTP/1.1\r\n\r\n");
+    }
+    for (const auto& client : holding) {
+        const auto head = client->readAnswer(false, 20s);
+        ASSERT_TRUE(head);
+        EXPECT_EQ(head->status, 200);
+        EXPECT_GT(std::stoull(head->header("content-length")), 60'000'000U);
+    }
+    RawHttpConnection small(port);
+    small.send("GET /apps/ONE.json HTTP/1.1\r\n\r\n");
+    const auto answer = small.readAnswer(true, 2s);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->body, "{}");
+    EXPECT_LT(service.peakResidentBytes(), 150U * 1024 * 1024);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// harrowmere-serve FOLDER [--port PORT]: the configuration service for a folder, on 127.0.0.1,
-// until interrupted.
+// harrowmere-serve FOLDER [--port PORT] [--quiet]: the configuration service for a folder, on
+// 127.0.0.1, until interrupted; a line on standard error for each request unless --quiet.
 #include "tools/serve/ConfigurationService.h"
 
 #include <charconv>
@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* usage = "usage: harrowmere-serve FOLDER [--port PORT]";
+constexpr const char* usage = "usage: harrowmere-serve FOLDER [--port PORT] [--quiet]";
 
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -24,6 +24,7 @@ void interrupt(int /*signal*/) {
 int main(int argc, char** argv) {
     std::string_view folder;
     int port = 0;
+    auto logging = harrowmere::serve::AccessLogging::console;
     for (int index = 1; index < argc; ++index) {
         const std::string_view argument = argv[index];
         if (argument == "--help" || argument == "-h") {
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
                 std::cerr << "harrowmere-serve: --port needs a number from 1 to 65535\n";
                 return 2;
             }
+        } else if (argument == "--quiet") {
+            logging = harrowmere::serve::AccessLogging::off;
         } else if (folder.empty() && !argument.starts_with("-")) {
             folder = argument;
         } else {
@@ -48,7 +51,7 @@ int main(int argc, char** argv) {
         std::cerr << usage << "\n";
         return 2;
     }
-    const auto service = harrowmere::serve::ConfigurationService::start(std::string(folder), port);
+    const auto service = harrowmere::serve::ConfigurationService::start(std::string(folder), port, logging);
     if (service == nullptr) {
         std::cerr << "harrowmere-serve: cannot serve " << folder << " on 127.0.0.1"
                   << (port != 0 ? ":" + std::to_string(port) : std::string()) << "\n";
