@@ -45,10 +45,15 @@ std::vector<std::string> UserTruthsOrDares::texts(bool truth) {
 }
 
 void UserTruthsOrDares::append(const UserTruthOrDare& entry) {
-    auto& defaults = platform::UserDefaults::standard();
-    auto list = defaults.array(defaultsKey).value_or(platform::PropertyList::Array{});
-    list.emplace_back(platform::PropertyList::Dictionary{{textKey, entry.text}, {kindKey, entry.truth}});
-    defaults.set(defaultsKey, std::move(list));
+    // Extends the list as stored, so that entries added in two windows are both kept.
+    platform::UserDefaults::standard().update(
+        defaultsKey, [&entry](std::optional<platform::PropertyList> stored) {
+            const auto* list = stored ? stored->as<platform::PropertyList::Array>() : nullptr;
+            auto extended = list != nullptr ? *list : platform::PropertyList::Array{};
+            extended.emplace_back(
+                platform::PropertyList::Dictionary{{textKey, entry.text}, {kindKey, entry.truth}});
+            return std::optional<platform::PropertyList>(std::move(extended));
+        });
 }
 
 } // namespace harrowmere

@@ -91,15 +91,19 @@ void Brix_addTofavorites::commitEditingStyle(ui::TableView& table, ui::TableView
     if (style != ui::TableViewCellEditingStyle::Delete) {
         return;
     }
-    auto favorites = loadFavoriteScreens();
-    if (entryAt(favorites, indexPath) == nullptr) {
+    bool deleted = false;
+    changeFavoriteScreens([&](FavoriteScreens& favorites) {
+        if (entryAt(favorites, indexPath) != nullptr) {
+            favorites.erase(favorites.begin() + indexPath.row);
+            deleted = true;
+        }
+    });
+    if (!deleted) {
         // The store changed under the table: show what it holds now rather than delete a row
         // that has no entry.
         table.reloadData();
         return;
     }
-    favorites.erase(favorites.begin() + indexPath.row);
-    storeFavoriteScreens(favorites);
     table.deleteRows({indexPath}, ui::TableViewRowAnimation::Right);
 }
 

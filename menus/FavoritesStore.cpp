@@ -34,15 +34,13 @@ bool sameValue(const ScreenInfo& left, const ScreenInfo& right, std::string_view
     return a->second == b->second;
 }
 
-} // namespace
-
-FavoriteScreens loadFavoriteScreens() {
-    const auto stored = platform::UserDefaults::standard().array(favoritesScreensKey);
-    if (!stored) {
+FavoriteScreens favoritesFrom(const std::optional<platform::PropertyList>& stored) {
+    const auto* entries = stored ? stored->as<platform::PropertyList::Array>() : nullptr;
+    if (entries == nullptr) {
         return {};
     }
     FavoriteScreens favorites;
-    for (const auto& entry : *stored) {
+    for (const auto& entry : *entries) {
         auto info = screenInfoFrom(entry);
         if (!info) {
             return {};
@@ -52,7 +50,7 @@ FavoriteScreens loadFavoriteScreens() {
     return favorites;
 }
 
-void storeFavoriteScreens(const FavoriteScreens& favorites) {
+platform::PropertyList storedFavorites(const FavoriteScreens& favorites) {
     platform::PropertyList::Array array;
     for (const auto& info : favorites) {
         platform::PropertyList::Dictionary dictionary;
@@ -61,7 +59,26 @@ void storeFavoriteScreens(const FavoriteScreens& favorites) {
         }
         array.emplace_back(std::move(dictionary));
     }
-    platform::UserDefaults::standard().set(favoritesScreensKey, std::move(array));
+    return array;
+}
+
+} // namespace
+
+FavoriteScreens loadFavoriteScreens() {
+    return favoritesFrom(platform::UserDefaults::standard().object(favoritesScreensKey));
+}
+
+void storeFavoriteScreens(const FavoriteScreens& favorites) {
+    platform::UserDefaults::standard().set(favoritesScreensKey, storedFavorites(favorites));
+}
+
+void changeFavoriteScreens(const std::function<void(FavoriteScreens&)>& change) {
+    platform::UserDefaults::standard().update(favoritesScreensKey,
+                                              [&change](std::optional<platform::PropertyList> stored) {
+                                                  FavoriteScreens favorites = favoritesFrom(stored);
+                                                  change(favorites);
+                                                  return std::optional(storedFavorites(favorites));
+                                              });
 }
 
 std::optional<std::size_t> favoriteIndex(const ScreenInfo& screenInfo, const FavoriteScreens& favorites) {
@@ -88,13 +105,13 @@ void toggleFavorite(VelkFavoritesBarButtonItem& button) {
     if (!button.screenInfo) {
         return;
     }
-    auto favorites = loadFavoriteScreens();
-    if (const auto index = favoriteIndex(*button.screenInfo, favorites)) {
-        favorites.erase(favorites.begin() + static_cast<std::ptrdiff_t>(*index));
-    } else {
-        favorites.push_back(*button.screenInfo);
-    }
-    storeFavoriteScreens(favorites);
+    changeFavoriteScreens([&screenInfo = *button.screenInfo](FavoriteScreens& favorites) {
+        if (const auto index = favoriteIndex(screenInfo, favorites)) {
+            favorites.erase(favorites.begin() + static_cast<std::ptrdiff_t>(*index));
+        } else {
+            favorites.push_back(screenInfo);
+        }
+    });
     platform::NotificationCenter::defaultCenter().post(favoriteScreensDidChangeNotification);
     updateFavoriteTint(button);
     if (const auto screen = button.viewCon.lock()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ inline constexpr const char* favoriteScreensDidChangeNotification = "favoriteScr
 // an array of text-to-text dictionaries.
 FavoriteScreens loadFavoriteScreens();
 void storeFavoriteScreens(const FavoriteScreens& favorites);
+// Changes the favourites as stored at this moment, with no other run's change in between, so
+// that favourites added in two windows at once are both kept.
+void changeFavoriteScreens(const std::function<void(FavoriteScreens&)>& change);
 
 // Both "itemId" and "itemNickname" must match; a key missing on both sides matches.
 bool isFavorite(const ScreenInfo& screenInfo, const FavoriteScreens& favorites);

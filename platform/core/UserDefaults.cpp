@@ -1,10 +1,8 @@
 #include "platform/core/UserDefaults.h"
 
 #include "platform/core/AppHome.h"
-#include "platform/core/ConsoleLog.h"
-#include "platform/core/FileContents.h"
-#include "platform/core/PreferencesFile.h"
 #include "platform/core/Utf8.h"
+#include "platform/core/internal/StoredDomain.h"
 
 #include <map>
 #include <set>
@@ -51,7 +49,7 @@ std::shared_ptr<UserDefaults> UserDefaults::suite(std::string_view name) {
     }
     auto file = fileOfSuite(name);
     if (const auto found = suites.open.find(name); found != suites.open.end()) {
-        if (found->second->file_ == file) {
+        if (found->second->file() == file) {
             return found->second;
         }
         suites.open.erase(found);
@@ -74,78 +72,27 @@ void UserDefaults::setSuiteAvailable(std::string_view name, bool available) {
 }
 
 UserDefaults::UserDefaults(std::filesystem::path file, FileWriter writer)
-    : file_(std::move(file)), writer_(std::move(writer)) {
-    load();
+    : writer_(std::move(writer)), domain_(std::make_unique<StoredDomain>(std::move(file), writer_)) {}
+
+UserDefaults::~UserDefaults() = default;
+
+std::filesystem::path UserDefaults::file() const {
+    std::lock_guard lock(mutex_);
+    return domain_->file();
 }
 
 void UserDefaults::follow(std::filesystem::path file) {
     std::lock_guard lock(mutex_);
-    if (file == file_) {
-        return;
+    if (file != domain_->file()) {
+        domain_ = std::make_unique<StoredDomain>(std::move(file), writer_);
     }
-    file_ = std::move(file);
-    values_.clear();
-    persistent_ = true;
-    unsaved_ = false;
-    load();
-}
-
-void UserDefaults::load() {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file_, error);
-    if (status.type() == std::filesystem::file_type::not_found) {
-        return;
-    }
-    const std::optional<std::string> text = readFileContents(file_);
-    if (!text) {
-        moveAside("it could not be read");
-        return;
-    }
-    Result<PropertyList::Dictionary> values = decodePreferences(*text);
-    if (!values) {
-        moveAside(values.error());
-        return;
-    }
-    values_ = std::move(values).value();
-}
-
-void UserDefaults::moveAside(const std::string& reason) {
-    std::filesystem::path aside = file_;
-    aside += ".corrupt";
-    std::error_code error;
-    for (int number = 2;
-         std::filesystem::symlink_status(aside, error).type() != std::filesystem::file_type::not_found;
-         ++number) {
-        aside = file_;
-        aside += ".corrupt-" + std::to_string(number);
-    }
-    std::filesystem::rename(file_, aside, error);
-    if (error) {
-        persistent_ = false;
-        consoleLine("UserDefaults: " + file_.string() + " could not be read (" + reason +
-                    ") nor moved aside (" + error.message() + "); changes will not be saved.");
-        return;
-    }
-    consoleLine("UserDefaults: " + file_.string() + " could not be read (" + reason + "); it was moved to " +
-                aside.string() + " and the defaults start empty.");
-}
-
-void UserDefaults::write() {
-    if (!persistent_) {
-        return;
-    }
-    if (const std::optional<Failure> failure = writer_(file_, encodePreferences(values_))) {
-        unsaved_ = true;
-        consoleLine("UserDefaults: could not save " + file_.string() + ": " + failure->message);
-        return;
-    }
-    unsaved_ = false;
 }
 
 template <class T> std::optional<T> UserDefaults::typed(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
+    const PropertyList::Dictionary& values = domain_->values();
+    const auto found = values.find(key);
+    if (found == values.end()) {
         return std::nullopt;
     }
     if (const T* value = found->second.as<T>()) {
@@ -156,8 +103,9 @@ template <class T> std::optional<T> UserDefaults::typed(std::string_view key) co
 
 std::optional<PropertyList> UserDefaults::object(std::string_view key) const {
     std::lock_guard lock(mutex_);
-    const auto found = values_.find(key);
-    if (found == values_.end()) {
+    const PropertyList::Dictionary& values = domain_->values();
+    const auto found = values.find(key);
+    if (found == values.end()) {
         return std::nullopt;
     }
     return found->second;
@@ -198,36 +146,55 @@ std::optional<PropertyList::Dictionary> UserDefaults::dictionary(std::string_vie
     return typed<PropertyList::Dictionary>(key);
 }
 
+namespace {
+
+bool isStorable(const PropertyList& value) {
+    return value.hasValidText() && value.nestingDepth() <= UserDefaults::maximumNesting;
+}
+
+} // namespace
+
 bool UserDefaults::set(std::string_view key, PropertyList value) {
-    if (!isValidUtf8(key) || !value.hasValidText() || value.nestingDepth() > maximumNesting) {
+    if (!isValidUtf8(key) || !isStorable(value)) {
         return false;
     }
     std::lock_guard lock(mutex_);
-    values_.insert_or_assign(std::string(key), std::move(value));
-    write();
+    domain_->change(std::string(key), [&value](const PropertyList*) { return std::move(value); });
     return true;
+}
+
+bool UserDefaults::update(std::string_view key, const Change& change) {
+    if (!isValidUtf8(key)) {
+        return false;
+    }
+    bool refused = false;
+    std::lock_guard lock(mutex_);
+    domain_->change(std::string(key), [&](const PropertyList* stored) -> std::optional<PropertyList> {
+        std::optional<PropertyList> changed = change(stored ? std::optional(*stored) : std::nullopt);
+        if (changed && !isStorable(*changed)) {
+            refused = true;
+            return stored ? std::optional(*stored) : std::nullopt;
+        }
+        return changed;
+    });
+    return !refused;
 }
 
 void UserDefaults::remove(std::string_view key) {
     std::lock_guard lock(mutex_);
-    if (const auto found = values_.find(key); found != values_.end()) {
-        values_.erase(found);
-        write();
+    if (domain_->values().contains(key)) {
+        domain_->change(std::string(key), [](const PropertyList*) { return std::nullopt; });
     }
 }
 
 void UserDefaults::removePersistentDomain() {
     std::lock_guard lock(mutex_);
-    values_.clear();
-    write();
+    domain_->removeAll();
 }
 
 bool UserDefaults::synchronize() {
     std::lock_guard lock(mutex_);
-    if (unsaved_) {
-        write();
-    }
-    return persistent_ && !unsaved_;
+    return domain_->save();
 }
 
 } // namespace platform

@@ -3,16 +3,17 @@
 #include "platform/core/AppHome.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/FileContents.h"
-#include "platform/core/JsonParser.h"
+#include "platform/core/PreferencesFile.h"
 #include "tests/support/FreshHomeTest.h"
+#include "tests/support/StartingLine.h"
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <limits>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <set>
 #include <vector>
 
 namespace {
@@ -25,6 +26,16 @@ namespace fs = std::filesystem;
 
 void writeFile(const fs::path& file, std::string_view contents) {
     std::ofstream(file, std::ios::binary) << contents;
+}
+
+// A disk that is full while `diskFull` holds.
+UserDefaults::FileWriter writerFailingWhile(const bool& diskFull) {
+    return [&diskFull](const fs::path& path, std::string_view contents) {
+        if (diskFull) {
+            return std::optional<platform::Failure>(platform::Failure{"No space left on device"});
+        }
+        return platform::writeFileAtomically(path, contents);
+    };
 }
 
 class UserDefaultsTest : public testsupport::FreshHomeTest {
@@ -143,20 +154,15 @@ TEST_F(UserDefaultsTest, ACrashBeforeTheRenameLeavesThePreviousFile) {
     // The next write goes through despite the leftover temporary file.
     restarted.set("score", 3);
     EXPECT_EQ(UserDefaults(file()).integer("score"), 3);
-    // Only the crash's own leftover stays beside the file.
+    // Only the crash's own leftover and the lock's file stay beside the file.
     const auto leftovers =
         std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator());
-    EXPECT_EQ(leftovers, 2);
+    EXPECT_EQ(leftovers, 3);
 }
 
 TEST_F(UserDefaultsTest, AFailedWriteIsReportedAndRetriedBySynchronize) {
     bool diskFull = true;
-    const auto writer = [&diskFull](const fs::path& path, std::string_view contents) {
-        if (diskFull) {
-            return std::optional<platform::Failure>(platform::Failure{"No space left on device"});
-        }
-        return platform::writeFileAtomically(path, contents);
-    };
+    const auto writer = writerFailingWhile(diskFull);
     UserDefaults defaults(file(), writer);
     platform::ConsoleCapture console;
     defaults.set("name", "Ann");
@@ -226,40 +232,108 @@ TEST_F(UserDefaultsTest, SuitesAreSharedSeparateFilesAndCanBeMadeUnavailable) {
     EXPECT_EQ(UserDefaults::suite("vurov.avu.zoruvar.ivid"), group);
 }
 
-// Thirty program instances on one home save at once: none reports a failure, and a reader
-// only ever finds a whole file.
-TEST_F(UserDefaultsTest, ConcurrentProcessesSavingOneFileEachWriteItWhole) {
-    constexpr int instances = 30;
-    constexpr int savesEach = 20;
-    UserDefaults(file()).set("instance", -1);
-    std::vector<pid_t> children;
-    for (int instance = 0; instance < instances; ++instance) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            UserDefaults defaults(file());
-            int failures = 0;
-            for (int save = 0; save < savesEach; ++save) {
-                failures += !defaults.set("instance", instance) || !defaults.synchronize();
-            }
-            ::_exit(failures);
-        }
-        children.push_back(child);
+// Two runs on one home, as two windows are: each sees what the other saved, and neither's save
+// drops a key that the other changed.
+TEST_F(UserDefaultsTest, TwoRunsOnOneFileKeepEachOthersChanges) {
+    UserDefaults first(file());
+    UserDefaults second(file());
+    first.set("tutorialDisplayed", true);
+    second.set("city", "Oslo");
+    EXPECT_EQ(first.string("city"), "Oslo");
+    EXPECT_EQ(second.boolean("tutorialDisplayed"), true);
+
+    first.remove("city");
+    second.set("canvas", Data{1, 2});
+    EXPECT_EQ(first.data("canvas"), (Data{1, 2}));
+
+    // A list that both extend a moment apart holds both entries.
+    const auto append = [](std::string entry) {
+        return [entry](std::optional<PropertyList> stored) {
+            const auto* list = stored ? stored->as<PropertyList::Array>() : nullptr;
+            auto extended = list != nullptr ? *list : PropertyList::Array{};
+            extended.emplace_back(entry);
+            return std::optional<PropertyList>(std::move(extended));
+        };
+    };
+    EXPECT_TRUE(first.update("favoritesScreens", append("Home")));
+    EXPECT_TRUE(second.update("favoritesScreens", append("Map")));
+    // A value set() would refuse changes nothing.
+    EXPECT_FALSE(first.update("favoritesScreens", [](auto) { return std::optional<PropertyList>("\xFF"); }));
+
+    const UserDefaults restarted(file());
+    EXPECT_EQ(restarted.boolean("tutorialDisplayed"), true);
+    EXPECT_EQ(restarted.object("city"), std::nullopt);
+    EXPECT_EQ(restarted.data("canvas"), (Data{1, 2}));
+    EXPECT_EQ(restarted.array("favoritesScreens"), (PropertyList::Array{"Home", "Map"}));
+
+    second.removePersistentDomain();
+    EXPECT_EQ(first.object("canvas"), std::nullopt);
+    EXPECT_EQ(first.object("favoritesScreens"), std::nullopt);
+}
+
+// A change that could not be saved stays in effect for its run over what others save, and a
+// later save puts it beside theirs.
+TEST_F(UserDefaultsTest, AnUnsavedChangeOutlivesOtherRunsSaves) {
+    bool diskFull = true;
+    const auto writer = writerFailingWhile(diskFull);
+    UserDefaults failing(file(), writer);
+    UserDefaults other(file());
+    failing.set("mine", 1);
+    other.set("theirs", 2);
+    other.set("mine", 0);
+
+    EXPECT_EQ(failing.integer("theirs"), 2);
+    EXPECT_EQ(failing.integer("mine"), 1);
+    diskFull = false;
+    EXPECT_TRUE(failing.synchronize());
+    const UserDefaults restarted(file());
+    EXPECT_EQ(restarted.integer("mine"), 1);
+    EXPECT_EQ(restarted.integer("theirs"), 2);
+}
+
+// Thirty runs of a small program save keys of their own and extend one list, all at once:
+// every key and every entry survives, and a reader only ever finds a whole file.
+TEST_F(UserDefaultsTest, ThirtyRunsSavingAtOnceLoseNothing) {
+    constexpr int runs = 30;
+    fs::create_directories(file().parent_path());
+    testsupport::StartingLine line;
+    for (int run = 0; run < runs; ++run) {
+        line.start(HARROWMERE_DEFAULTS_SAVER, {file().string(), "run" + std::to_string(run)});
     }
+    line.go();
+    int reads = 0;
     int torn = 0;
-    for (int read = 0; read < 300; ++read) {
-        const auto contents = platform::readFileContents(file());
-        torn += !contents || !platform::parseJson(*contents);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        const bool finished = UserDefaults(file()).array("everyone").value_or(PropertyList::Array{}).size() ==
+                              static_cast<std::size_t>(runs);
+        if (const auto contents = platform::readFileContents(file())) {
+            ++reads;
+            torn += !platform::decodePreferences(*contents);
+        }
+        if (finished || std::chrono::steady_clock::now() > deadline) {
+            break;
+        }
     }
-    for (const pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    for (const int status : line.waitForAll()) {
+        EXPECT_EQ(status, 0);
     }
+    EXPECT_GT(reads, 0);
     EXPECT_EQ(torn, 0);
-    const auto last = UserDefaults(file()).integer("instance");
-    ASSERT_TRUE(last);
-    EXPECT_GE(*last, 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 1);
+
+    const UserDefaults stored(file());
+    std::set<std::string> names;
+    for (const PropertyList& entry : stored.array("everyone").value_or(PropertyList::Array{})) {
+        names.insert(*entry.as<std::string>());
+    }
+    EXPECT_EQ(names.size(), static_cast<std::size_t>(runs));
+    for (int run = 0; run < runs; ++run) {
+        const std::string name = "run" + std::to_string(run);
+        EXPECT_EQ(stored.string(name + ".first"), name);
+        EXPECT_EQ(stored.boolean(name + ".last"), true);
+    }
+    // Nothing but the file and its lock's file is left beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(file().parent_path()), fs::directory_iterator()), 2);
 }
 
 } // namespace
