@@ -3,16 +3,20 @@
 #include "platform/av/MediaModule.h"
 #include "platform/core/Ascii.h"
 #include "platform/core/BackgroundQueue.h"
+#include "platform/core/ExclusiveRename.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/controllers/ImagePickerController.h"
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <set>
 #include <system_error>
+#include <unistd.h>
 
 namespace platform::av {
 namespace {
@@ -40,16 +44,10 @@ PhotoAuthorizationStatus statusFromText(std::string_view text) {
     return PhotoAuthorizationStatus::notDetermined;
 }
 
-// Picking a name and moving the finished file to it are one step, so that two saves never
-// take the same name.
-std::mutex& namingMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-
+// Every run on the home saves into the same camera roll: a name is taken by an exclusive move,
+// so that two saves at once, in one process or two, never take the same name.
 Result<fs::path> moveIntoCameraRoll(const fs::path& finished, const fs::path& roll,
                                     std::string_view extension) {
-    const std::lock_guard lock(namingMutex());
     std::error_code error;
     // Pictures and movies share one numbering, as on a camera roll.
     std::set<std::string> taken;
@@ -63,17 +61,38 @@ Result<fs::path> moveIntoCameraRoll(const fs::path& finished, const fs::path& ro
             continue;
         }
         fs::path target = roll / (std::string(name.data()) + std::string(extension));
-        fs::rename(finished, target, error);
-        if (error) {
-            return Failure{error.message()};
+        Result<bool> placed = renameUnlessTaken(finished, target);
+        if (!placed) {
+            return Failure{placed.error()};
         }
-        return target;
+        if (*placed) {
+            return target;
+        }
     }
     return Failure{"The camera roll is full."};
 }
 
-// The bytes go to a hidden file of the camera roll first; only a complete file is renamed
-// into the roll, and a partial one is removed.
+// A hidden file of the camera roll that no other save uses, created empty, with no picture's
+// extension so that the picker never lists it.
+std::optional<fs::path> createPartialFile(const fs::path& roll, std::string_view extension) {
+    static std::atomic<unsigned> partialNumber{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path partial = roll / (".saving-" + std::to_string(::getpid()) + "-" +
+                                   std::to_string(++partialNumber) + std::string(extension) + ".partial");
+        const int descriptor = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            return partial;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+// The bytes go to a hidden file of the camera roll first; only a complete file is moved into
+// the roll, and a partial one is removed.
 Result<fs::path> store(const fs::path& roll, std::string_view extension,
                        const std::function<bool(const fs::path&)>& write) {
     std::error_code error;
@@ -81,15 +100,16 @@ Result<fs::path> store(const fs::path& roll, std::string_view extension,
     if (error) {
         return Failure{error.message()};
     }
-    static std::atomic<unsigned> partialNumber{0};
-    const fs::path partial = roll / (".saving-" + std::to_string(++partialNumber) + std::string(extension));
-    if (!write(partial)) {
-        fs::remove(partial, error);
+    const std::optional<fs::path> partial = createPartialFile(roll, extension);
+    if (!partial || !write(*partial)) {
+        if (partial) {
+            fs::remove(*partial, error);
+        }
         return Failure{"The file couldn\u2019t be written to the camera roll."};
     }
-    auto saved = moveIntoCameraRoll(partial, roll, extension);
+    auto saved = moveIntoCameraRoll(*partial, roll, extension);
     if (!saved) {
-        fs::remove(partial, error);
+        fs::remove(*partial, error);
     }
     return saved;
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <string>
+#include <unistd.h>
 
 namespace platform::av {
 
@@ -14,7 +15,9 @@ bool isRemoteMedia(const Url& url) {
 
 std::filesystem::path temporaryMediaDownloadPath(std::string_view prefix) {
     static std::atomic<unsigned> count = 0;
-    return AppHome::shared().temporary() / (std::string(prefix) + "-" + std::to_string(++count));
+    // The process's number keeps two runs on one home from downloading into one file.
+    return AppHome::shared().temporary() /
+           (std::string(prefix) + "-" + std::to_string(::getpid()) + "-" + std::to_string(++count));
 }
 
 } // namespace platform::av

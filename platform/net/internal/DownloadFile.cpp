@@ -1,5 +1,7 @@
 #include "platform/net/internal/DownloadFile.h"
 
+#include "platform/core/ExclusiveRename.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -99,11 +101,18 @@ std::optional<HttpError> DownloadFile::placeDownload() {
         discard();
         return fileErrorAt(destination_.file, "written", failure);
     }
-    if (!destination_.removePreviousFile &&
-        std::filesystem::exists(std::filesystem::symlink_status(destination_.file))) {
-        discard();
-        return HttpError::fileError("The file \"" + destination_.file.filename().string() +
-                                    "\" already exists.");
+    if (!destination_.removePreviousFile) {
+        // Checked and moved in one step, so that a file another process puts there meanwhile
+        // is never replaced.
+        const Result<bool> placed = renameUnlessTaken(temporary_, destination_.file);
+        if (!placed || !*placed) {
+            discard();
+            return placed ? HttpError::fileError("The file \"" + destination_.file.filename().string() +
+                                                 "\" already exists.")
+                          : HttpError::fileError(placed.error());
+        }
+        temporary_.clear();
+        return std::nullopt;
     }
     // rename() replaces a previous file in one step: it is never missing half-way.
     if (::rename(temporary_.c_str(), destination_.file.c_str()) != 0) {

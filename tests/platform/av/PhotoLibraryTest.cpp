@@ -4,10 +4,12 @@
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
 #include "tests/support/FreshHomeTest.h"
+#include "tests/support/StartingLine.h"
 
 #include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <thread>
 
 namespace {
@@ -104,6 +106,32 @@ TEST_F(PhotoLibraryTest, SavedImagesAreNumberedPngFilesOfTheCameraRollThatThePic
         std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
     ASSERT_TRUE(decoded.ok());
     EXPECT_EQ(decoded->pixelColor(1, 1), redSquare().pixelColor(1, 1));
+}
+
+// Two runs on one home save pictures into its camera roll at once: every picture gets a name
+// of its own and is whole under it, and nothing half-written stays.
+TEST_F(PhotoLibraryTest, TwoRunsSavingAtOnceKeepEveryPicture) {
+    constexpr int each = 4;
+    {
+        testsupport::StartingLine line;
+        line.start(HARROWMERE_PICTURE_SAVER, {home().string(), "40", std::to_string(each)});
+        line.start(HARROWMERE_PICTURE_SAVER, {home().string(), "200", std::to_string(each)});
+        line.go();
+        EXPECT_EQ(line.waitForAll(), (std::vector<int>{0, 0}));
+    }
+    const auto names = filesIn(library.cameraRoll());
+    ASSERT_EQ(names.size(), 2u * each) << ::testing::PrintToString(names);
+    std::map<std::uint8_t, int> greys;
+    for (const auto& name : names) {
+        EXPECT_TRUE(name.starts_with("IMG_") && name.ends_with(".png")) << name;
+        const auto bytes = platform::readFileContents(library.cameraRoll() / name);
+        ASSERT_TRUE(bytes.has_value());
+        const auto decoded = platform::graphics::decodePng(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        ASSERT_TRUE(decoded.ok()) << name;
+        ++greys[static_cast<std::uint8_t>(decoded->premultipliedPixels().front() & 0xFF)];
+    }
+    EXPECT_EQ(greys, (std::map<std::uint8_t, int>{{40, each}, {200, each}}));
 }
 
 TEST_F(PhotoLibraryTest, OnlyAMovieWithAPictureThatDecodesIsCompatible) {
