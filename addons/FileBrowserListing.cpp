@@ -6,6 +6,7 @@
 #include "addons/FileExplorerCell.h"
 #include "addons/ManifestManager.h"
 #include "addons/Quor_velkaddOnCreator.h"
+#include "addons/SavedFileAlert.h"
 #include "addons/VelkFileManager.h"
 #include "addons/VelkImageSwapper.h"
 #include "addons/VelkJSONExplorer.h"
@@ -328,7 +329,9 @@ void Quor_velkaddOnCreator::addButtonTapped() {
         return;
     }
     if (const auto archive = exportArchive()) {
-        VelkFileManager::shared().presentOpenInMenu(view(), *archive);
+        if (VelkFileManager::shared().presentOpenInMenu(view(), *archive)) {
+            showSavedFileAlert("Exported", pathOf(*archive));
+        }
         return;
     }
     showAlert("Export Failed", "The add-on's folders could not be packed into an archive.");

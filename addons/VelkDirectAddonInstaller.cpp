@@ -1,6 +1,7 @@
 #include "addons/VelkDirectAddonInstaller.h"
 
 #include "addons/AddOnURL.h"
+#include "addons/SavedFileAlert.h"
 #include "addons/VelkFileManager.h"
 #include "foundation/UI.h"
 #include "foundation/VelkAlertView.h"
@@ -97,7 +98,11 @@ void VelkDirectAddonInstaller::offerAddOnFile(const platform::Url& file) {
         return;
     }
     screen->documentController = std::make_shared<platform::ui::DocumentInteractionController>(file);
-    screen->documentController->presentOptionsMenu({}, screen->view(), true);
+    if (screen->documentController->presentOptionsMenu({}, screen->view(), true)) {
+        if (const auto path = file.filePath()) {
+            showSavedFileAlert("Installed", *path);
+        }
+    }
 }
 
 } // namespace harrowmere

@@ -171,18 +171,18 @@ std::optional<platform::Url> VelkFileManager::zipFolder(const platform::Url& fol
         });
 }
 
-void VelkFileManager::presentOpenInMenu(const std::shared_ptr<platform::ui::View>& view,
+bool VelkFileManager::presentOpenInMenu(const std::shared_ptr<platform::ui::View>& view,
                                         const platform::Url& file) {
     documentInteractionController = std::make_shared<platform::ui::DocumentInteractionController>(file);
     if (view == nullptr) {
-        return;
+        return false;
     }
     const auto frame = view->frame();
     const platform::graphics::Rect rect =
         VelkHelper::isIpad()
             ? platform::graphics::Rect{{frame.size.width / 2 - 50, frame.size.height / 2 - 50}, {100, 100}}
             : frame;
-    documentInteractionController->presentOpenInMenu(rect, view, true);
+    return documentInteractionController->presentOpenInMenu(rect, view, true);
 }
 
 std::optional<EditableJson> VelkFileManager::jsonObject(const std::string& data) {

@@ -57,7 +57,8 @@ public:
     // Whether the archive was unpacked (and removed).
     bool unzipItem(const platform::Url& archive, bool intoOwnFolder) const;
     std::optional<platform::Url> zipFolder(const platform::Url& folder, const std::string& extension) const;
-    void presentOpenInMenu(const std::shared_ptr<platform::ui::View>& view, const platform::Url& file);
+    // Whether the file was offered.
+    bool presentOpenInMenu(const std::shared_ptr<platform::ui::View>& view, const platform::Url& file);
     // Parses a file being edited, fragments allowed, with the parser's depth limit.
     static std::optional<EditableJson> jsonObject(const std::string& data);
 

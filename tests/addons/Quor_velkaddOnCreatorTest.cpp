@@ -227,6 +227,11 @@ TEST_F(Quor_velkaddOnCreatorTest, ExportPacksTheWholeAddOnWithANewIdentityAndOff
     const auto& offers = platform::ui::DocumentInteractionController::offers();
     ASSERT_EQ(offers.size(), 1U);
     EXPECT_EQ(offers.back().file, documents() / "Harbour.mcpack");
+    const auto alert = platform::ui::AlertView::current();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Exported");
+    EXPECT_EQ(alert->message(), (documents() / "Harbour.mcpack").string());
+    EXPECT_EQ(alert->buttonTitle(0), "OK");
 
     ASSERT_FALSE(platform::zip::extractAll(offers.back().outboxCopy, home() / "exported"));
     const auto exported = fixtures::filesUnder(home() / "exported");

@@ -49,6 +49,13 @@ TEST_F(VelkDirectAddonInstallerTest, TheFetchedArchiveIsOfferedAndItsEscapesAreK
     EXPECT_EQ(offer->menu, platform::ui::DocumentInteractionController::Menu::Options);
     EXPECT_EQ(platform::readFileContents(offer->file), archive);
     EXPECT_EQ(server.requests().front().path, "/addons/My Pack.mcpack");
+    // The user is told where the archive lies.
+    const auto alert = platform::ui::AlertView::current();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "Installed");
+    EXPECT_EQ(alert->message(), (documents() / "My Pack.mcpack").string());
+    EXPECT_EQ(alert->buttonTitle(0), "OK");
+    EXPECT_EQ(alert->numberOfButtons(), 1U);
 }
 
 TEST_F(VelkDirectAddonInstallerTest, FailuresAlertAndOfferNothing) {
