@@ -24,10 +24,11 @@ JSONManager& JSONManager::defaultManager() {
 void JSONManager::loadDataFromDataURL() {
     current_.generation.supersede();
     current_ = Load{LoadGeneration{}, std::exchange(nextLoadRemovesLoadingScreen_, false)};
+    loadFailure_.reset();
 
     auto request = configurationRequest(VelkResourceHandler::configurationDataURL());
     if (!request) {
-        showLoadError("The configuration address is not valid.");
+        showLoadError(ConfigurationLoadFailure::fromSentence("The configuration address is not valid."));
         return;
     }
     platform::net::HttpClient::shared().requestJson(
@@ -43,7 +44,7 @@ void JSONManager::handleConfigurationResponse(platform::net::HttpResult<platform
     }
     platform::Json* answer = result.value();
     if (answer == nullptr) {
-        showLoadError(result.error()->localizedDescription);
+        showLoadError(ConfigurationLoadFailure::fromResult(result));
         return;
     }
     // The items share this one document; nothing of it is copied.
@@ -51,7 +52,7 @@ void JSONManager::handleConfigurationResponse(platform::net::HttpResult<platform
     const auto model = VelkApplication::shared();
     auto parsed = parseConfiguration(document, *model);
     if (!parsed) {
-        showLoadError(parsed.error());
+        showLoadError(ConfigurationLoadFailure::fromSentence(parsed.error()));
         return;
     }
     themes = parsed->themes;
@@ -62,7 +63,9 @@ void JSONManager::handleConfigurationResponse(platform::net::HttpResult<platform
         platform::net::HttpClient::shared());
 }
 
-void JSONManager::showLoadError(const std::string& message) {
+void JSONManager::showLoadError(ConfigurationLoadFailure failure) {
+    const std::string message = failure.alertMessage;
+    loadFailure_ = std::move(failure);
     VelkAlertView::make("Error", message,
                         VelkAlertView::Actions{{[this] { refreshAfterLoadError(); }, "Refresh"}})
         ->show();

@@ -2,11 +2,13 @@
 
 #include "platform/core/JsonAccess.h"
 #include "platform/core/Object.h"
+#include "runtime/ConfigurationLoadFailure.h"
 #include "runtime/JSONManagerDelegate.h"
 #include "runtime/LoadGeneration.h"
 #include "runtime/VelkItem.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::net {
@@ -42,6 +44,8 @@ public:
 
     // Loads that got as far as building the root interface, whether or not it showed anything.
     int finishedLoads() const { return finishedLoads_; }
+    // Why the last load failed; nothing while one is under way or once one has finished.
+    const std::optional<ConfigurationLoadFailure>& loadFailure() const { return loadFailure_; }
 
 private:
     JSONManager();
@@ -54,7 +58,7 @@ private:
     };
 
     void handleConfigurationResponse(platform::net::HttpResult<platform::Json>& result, const Load& load);
-    void showLoadError(const std::string& message);
+    void showLoadError(ConfigurationLoadFailure failure);
     void refreshAfterLoadError();
     void finishLoading(const Load& load);
 
@@ -62,6 +66,7 @@ private:
     Load current_;
     bool nextLoadRemovesLoadingScreen_ = false;
     int finishedLoads_ = 0;
+    std::optional<ConfigurationLoadFailure> loadFailure_;
 };
 
 } // namespace harrowmere

@@ -33,6 +33,7 @@
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/controllers/ImagePickerCamera.h"
+#include "runtime/JSONManager.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkResourceHandler.h"
 #include "tools/serve/ConfigurationService.h"
@@ -274,7 +275,13 @@ int runProgram(const ProgramOptions& options) {
     if (IdleMonitor::configurationLoaded() && !IdleMonitor::rootInterfaceInstalled()) {
         report(emptyStartMessage());
     }
-    return IdleMonitor::configurationLoaded() ? exitDone : exitNotLoaded;
+    if (!IdleMonitor::configurationLoaded()) {
+        const auto& failure = JSONManager::defaultManager().loadFailure();
+        report("the configuration did not load: " +
+               (failure ? failure->reason : std::string("it was still loading when the run ended")));
+        return exitNotLoaded;
+    }
+    return exitDone;
 }
 
 } // namespace harrowmere::program

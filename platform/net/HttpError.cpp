@@ -23,7 +23,7 @@ std::string describe(HttpErrorKind kind) {
     case HttpErrorKind::tooManyRedirects:
         return "There were too many redirects.";
     case HttpErrorKind::badServerResponse:
-        return "The server returned a response that could not be read.";
+        return "The server's answer could not be read.";
     case HttpErrorKind::unacceptableStatusCode:
         return "Response status code was unacceptable.";
     case HttpErrorKind::responseTooLarge:
@@ -32,6 +32,8 @@ std::string describe(HttpErrorKind kind) {
         return "The request was cancelled.";
     case HttpErrorKind::cannotDecodeResponse:
         return "The response could not be decoded.";
+    case HttpErrorKind::zeroByteResource:
+        return "The response is empty.";
     case HttpErrorKind::fileError:
         return "The file could not be written.";
     case HttpErrorKind::transferFailed:

@@ -19,6 +19,8 @@ enum class HttpErrorKind {
     responseTooLarge,
     cancelled,
     cannotDecodeResponse,
+    // An answer of no bytes where a value was expected.
+    zeroByteResource,
     fileError,
     transferFailed,
 };

@@ -101,6 +101,10 @@ HttpResult<Json> jsonResult(TransferOutcome outcome) {
     if (outcome.error) {
         return HttpResult<Json>(std::move(outcome.response), std::move(*outcome.error));
     }
+    if (outcome.body.empty()) {
+        return HttpResult<Json>(std::move(outcome.response),
+                                HttpError::make(HttpErrorKind::zeroByteResource));
+    }
     auto parsed = parseJson(outcome.body, JsonTopLevel::fragmentsAllowed);
     if (!parsed) {
         return HttpResult<Json>(std::move(outcome.response),

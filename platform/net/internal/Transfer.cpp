@@ -242,6 +242,14 @@ TransferOutcome Transfer::collect(CURLcode code) {
             return TransferOutcome::failure(std::move(*error), std::move(response));
         }
     }
+    curl_off_t connectTime = 0;
+    curl_easy_getinfo(handle_, CURLINFO_CONNECT_TIME_T, &connectTime);
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && connectTime > 0) {
+        // Past the connection, curl calls an answer that is not HTTP (it would be HTTP/0.9) a
+        // protocol it does not support; the address was a good one.
+        return TransferOutcome::failure(HttpError::make(HttpErrorKind::badServerResponse),
+                                        std::move(response));
+    }
     if (code != CURLE_OK) {
         return TransferOutcome::failure(errorForCode(code), std::move(response));
     }

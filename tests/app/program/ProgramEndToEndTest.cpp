@@ -140,8 +140,7 @@ TEST_F(ProgramEndToEndTest, AnOutputThatWasNotWrittenExitsFour) {
     for (const auto& output : {"--snapshot", "--dump"}) {
         const auto outcome = run({output, "/nonexistent/out"});
         EXPECT_EQ(outcome.exitCode, 4) << output;
-        EXPECT_NE(outcome.standardError.find("cannot write /nonexistent/out"), std::string::npos)
-            << outcome.standardError;
+        EXPECT_EQ(outcome.standardError, "harrowmere: cannot write /nonexistent/out\n");
     }
 }
 
@@ -183,6 +182,8 @@ TEST_F(ProgramEndToEndTest, ADeadServiceShowsTheErrorAlertAndExitsThree) {
     service.reset();
     const auto outcome = runHarrowmere({"--headless", "--data-url", deadURL, "--dump", "-"}, work);
     EXPECT_EQ(outcome.exitCode, 3) << outcome.standardError;
+    EXPECT_EQ(outcome.standardError,
+              "harrowmere: the configuration did not load: could not connect to the server\n");
     EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"Label (", R"() "Error")"})) << outcome.standardOutput;
     EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"Button (", R"() "Refresh")"}))
         << outcome.standardOutput;

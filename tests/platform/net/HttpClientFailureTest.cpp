@@ -1,6 +1,7 @@
 #include "AnswerCatcher.h"
 #include "LoopbackTest.h"
 #include "platform/core/RunLoop.h"
+#include "tests/support/RawAnswerServer.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST_F(HttpClientFailureTest, EachFailureComesBackAsAnErrorOnTheMainQueue) {
         {"refused", std::nullopt, HttpErrorKind::cannotConnectToHost, "Could not connect to the server."},
         {"not-json", ScriptedAnswer{.body = "<html>Service unavailable</html>", .contentType = "text/html"},
          HttpErrorKind::cannotDecodeResponse, ""},
-        {"empty", ScriptedAnswer{.body = ""}, HttpErrorKind::cannotDecodeResponse, ""},
+        {"empty", ScriptedAnswer{.body = ""}, HttpErrorKind::zeroByteResource, "The response is empty."},
         {"dropped", ScriptedAnswer{.body = std::string(1000, '1'), .dropConnectionAfterBytes = 100},
          HttpErrorKind::networkConnectionLost, "The network connection was lost."},
         // curl itself stops reading header fields after a few hundred kilobytes.
@@ -62,6 +63,20 @@ TEST_F(HttpClientFailureTest, EachFailureComesBackAsAnErrorOnTheMainQueue) {
             EXPECT_EQ(answer.result().error()->localizedDescription, entry.description) << entry.label;
         }
         EXPECT_FALSE(answer.result().error()->localizedDescription.empty()) << entry.label;
+    }
+}
+
+// curl calls such an answer an unsupported protocol, which is no fault of the address.
+TEST_F(HttpClientFailureTest, AnAnswerThatIsNotHttpCouldNotBeRead) {
+    for (const std::string& answer :
+         std::vector<std::string>{"hello\n", "SSH-2.0-OpenSSH_9.2\r\n", std::string(100, '\x01')}) {
+        testsupport::RawAnswerServer raw({.answer = answer});
+        AnswerCatcher<Json> caught;
+        client.requestJson(HttpRequest::get(raw.url("/")), caught.completion());
+        ASSERT_TRUE(caught.wait(5));
+        ASSERT_TRUE(caught.result().error());
+        EXPECT_EQ(caught.result().error()->kind, HttpErrorKind::badServerResponse) << answer;
+        EXPECT_EQ(caught.result().error()->localizedDescription, "The server's answer could not be read.");
     }
 }
 
