@@ -69,6 +69,11 @@ void drawFailure(cairo_t* context, const std::string& failure, double x, double 
 
 } // namespace
 
+ThumbnailFrame thumbnailFrame(std::size_t index) {
+    return {gap + static_cast<double>(index % columns) * cellWidth,
+            gap + static_cast<double>(index / columns) * cellHeight, thumbnailWidth, thumbnailHeight};
+}
+
 bool writeContactSheet(const Manifest& manifest, const std::filesystem::path& output, std::string& problem) {
     const int count = std::max<int>(1, static_cast<int>(manifest.shots.size()));
     const int rows = (count + columns - 1) / columns;
@@ -80,8 +85,9 @@ bool writeContactSheet(const Manifest& manifest, const std::filesystem::path& ou
     cairo_paint(context.get());
     for (std::size_t index = 0; index < manifest.shots.size(); ++index) {
         const Shot& shot = manifest.shots[index];
-        const double x = gap + static_cast<double>(index % columns) * cellWidth;
-        const double y = gap + static_cast<double>(index / columns) * cellHeight;
+        const ThumbnailFrame frame = thumbnailFrame(index);
+        const double x = frame.x;
+        const double y = frame.y;
         std::string failure = shot.failure;
         if (failure.empty()) {
             Surface picture(cairo_image_surface_create_from_png((manifest.folder / shot.picture).c_str()));
