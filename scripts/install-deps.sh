@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config ccache googletest libgtest-dev libgmock-dev libbenchmark-dev clang
-  nlohmann-json3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libminizip-dev
+  libglib2.0-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libminizip-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-liberation2 libpng-dev libjpeg62-turbo-dev libgif-dev
   libavformat-dev libavcodec-dev libswscale-dev duktape-dev libcpp-httplib-dev libsdl2-dev libicu-dev libgeographiclib-dev libgumbo-dev
   xvfb xdotool x11-apps

@@ -1,14 +1,21 @@
 #include "platform/core/RunLoop.h"
 
+#include "platform/core/FatalError.h"
+
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <future>
 #include <map>
 #include <mutex>
+#include <string>
+#include <sys/eventfd.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -60,14 +67,31 @@ struct RunLoop::State {
     std::uint64_t nextSequence = 0;
     bool stopRequested = false;
 
+    // Main thread only.
+    std::vector<std::unique_ptr<ExternalEventSource>> externalSources;
+    // With external sources the loop waits in poll(): an eventfd that wakes it, written while
+    // `polling` says it waits there (or is about to).
+    int wakeDescriptor = -1;
+    std::atomic<bool> polling = false;
+
     bool onManualClock() const { return clock.load() == &manualClock; }
+
+    // Called after the change that should wake the loop, outside the lock.
+    void wakeWaiter() {
+        wake.notify_all();
+        if (polling.load()) {
+            const std::uint64_t one = 1;
+            // A full counter already wakes the loop; nothing else can fail here.
+            [[maybe_unused]] const auto written = ::write(wakeDescriptor, &one, sizeof one);
+        }
+    }
 
     void schedule(double due, Scheduled work) {
         {
             std::lock_guard lock(mutex);
             scheduled.emplace(Key{due, nextSequence++}, std::move(work));
         }
-        wake.notify_all();
+        wakeWaiter();
     }
 
     std::deque<Task> takeReady() {
@@ -130,6 +154,64 @@ struct RunLoop::State {
             wake.wait(lock, hasWork);
         }
     }
+
+    // The same wait in poll(), over the external sources' descriptors too; then every source
+    // dispatches what became ready.
+    void pollExternalSources(std::optional<WallTime> deadline) {
+        std::vector<pollfd> descriptors{pollfd{wakeDescriptor, POLLIN, 0}};
+        // Sources added by a dispatch below join the next turn.
+        std::vector<std::size_t> counts;
+        std::optional<WallTime> until = deadline;
+        const auto limitTo = [&until](WallTime time) { until = until ? std::min(*until, time) : time; };
+        for (const auto& source : externalSources) {
+            const std::size_t before = descriptors.size();
+            if (const auto timeout = source->prepare(descriptors)) {
+                limitTo(std::chrono::steady_clock::now() +
+                        std::chrono::duration_cast<std::chrono::steady_clock::duration>(*timeout));
+            }
+            counts.push_back(descriptors.size() - before);
+        }
+        {
+            std::lock_guard lock(mutex);
+            if (!ready.empty() || stopRequested) {
+                limitTo(std::chrono::steady_clock::now());
+            } else if (!onManualClock() && !scheduled.empty()) {
+                limitTo(wallTimeAtSteadySeconds(scheduled.begin()->first.due));
+            }
+            polling = true;
+        }
+        timespec timeout{};
+        if (until) {
+            const auto left = std::max(std::chrono::steady_clock::duration::zero(),
+                                       *until - std::chrono::steady_clock::now());
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(left);
+            timeout.tv_sec = seconds.count();
+            timeout.tv_nsec = std::chrono::duration_cast<std::chrono::nanoseconds>(left - seconds).count();
+        }
+        while (::ppoll(descriptors.data(), descriptors.size(), until ? &timeout : nullptr, nullptr) < 0 &&
+               errno == EINTR) {
+        }
+        polling = false;
+        if ((descriptors.front().revents & POLLIN) != 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const auto read = ::read(wakeDescriptor, &count, sizeof count);
+        }
+        std::size_t offset = 1;
+        for (std::size_t index = 0; index < counts.size(); ++index) {
+            externalSources[index]->dispatch(std::span(descriptors).subspan(offset, counts[index]));
+            offset += counts[index];
+        }
+    }
+
+    // Waits for work until `deadline` (nothing: no limit); external sources are polled and
+    // dispatched even when `ranWork` says the turn had work of its own, without waiting then.
+    void endTurn(bool ranWork, std::optional<WallTime> deadline) {
+        if (!externalSources.empty()) {
+            pollExternalSources(ranWork ? std::optional(std::chrono::steady_clock::now()) : deadline);
+        } else if (!ranWork) {
+            waitForWork(deadline);
+        }
+    }
 };
 
 RunLoop::RunLoop() : state_(std::make_unique<State>()) {}
@@ -148,7 +230,7 @@ void RunLoop::post(Task task) {
         std::lock_guard lock(state_->mutex);
         state_->ready.push_back(std::move(task));
     }
-    state_->wake.notify_all();
+    state_->wakeWaiter();
 }
 
 void RunLoop::postAfter(double seconds, Task task) {
@@ -232,9 +314,7 @@ void RunLoop::run() {
                 return;
             }
         }
-        if (!runPending()) {
-            state_->waitForWork(std::nullopt);
-        }
+        state_->endTurn(runPending(), std::nullopt);
     }
 }
 
@@ -243,7 +323,7 @@ void RunLoop::stop() {
         std::lock_guard lock(state_->mutex);
         state_->stopRequested = true;
     }
-    state_->wake.notify_all();
+    state_->wakeWaiter();
 }
 
 void RunLoop::runFor(double seconds) {
@@ -263,9 +343,7 @@ void RunLoop::runFor(double seconds) {
                 return;
             }
         }
-        if (!runPending()) {
-            state_->waitForWork(wallTimeAtSteadySeconds(end));
-        }
+        state_->endTurn(runPending(), wallTimeAtSteadySeconds(end));
     }
 }
 
@@ -275,16 +353,25 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double wallClockT
         if (predicate()) {
             return true;
         }
-        if (runPending()) {
-            continue;
-        }
+        const bool ran = runPending();
         const WallTime wallNow = std::chrono::steady_clock::now();
-        if (wallNow >= deadline) {
+        if (!ran && wallNow >= deadline) {
             return predicate();
         }
         // The predicate may turn true on another thread without anything being posted.
-        state_->waitForWork(std::min(deadline, wallNow + predicatePollInterval));
+        state_->endTurn(ran, std::min(deadline, wallNow + predicatePollInterval));
     }
+}
+
+void RunLoop::addExternalEventSource(std::unique_ptr<ExternalEventSource> source) {
+    if (state_->wakeDescriptor < 0) {
+        state_->wakeDescriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (state_->wakeDescriptor < 0) {
+            fatalError(std::string("the run loop could not make its wake descriptor: ") +
+                       std::strerror(errno));
+        }
+    }
+    state_->externalSources.push_back(std::move(source));
 }
 
 bool RunLoop::isMainThread() const {
@@ -315,7 +402,7 @@ ManualClock& RunLoop::useManualClock() {
             work.timer->valid_ = false;
         }
     }
-    state_->wake.notify_all();
+    state_->wakeWaiter();
     return state_->manualClock;
 }
 

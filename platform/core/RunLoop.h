@@ -3,10 +3,14 @@
 #include "platform/core/Clock.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <poll.h>
+#include <span>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -18,6 +22,20 @@ class ScheduledTimer;
 class RunLoop {
 public:
     using Task = std::function<void()>;
+
+    // Another library's event loop run inside this one on the main thread: its descriptors and
+    // its earliest time-out join the loop's wait, and it dispatches what became ready. Each
+    // prepare() is followed by one dispatch() with the same descriptors.
+    class ExternalEventSource {
+    public:
+        virtual ~ExternalEventSource() = default;
+        // Before a wait: appends the descriptors to watch and gives the longest the wait may last
+        // for this source (zero when it has work ready now; nothing when it sets no limit).
+        virtual std::optional<std::chrono::nanoseconds> prepare(std::vector<pollfd>& descriptors) = 0;
+        // After the wait, with the events the poll found on those descriptors; runs what is
+        // ready and says whether anything ran.
+        virtual bool dispatch(std::span<const pollfd> descriptors) = 0;
+    };
 
     static RunLoop& main();
 
@@ -40,6 +58,12 @@ public:
     bool runUntil(const std::function<bool()>& predicate, double wallClockTimeout);
     // Runs the work that is due now; returns whether anything ran.
     bool runPending();
+
+    // From now on every wait of the loop also waits for `source`, and every turn dispatches it,
+    // even a turn that had work of its own (so that busy work cannot starve it). Main thread
+    // only; the loop keeps the source for the process's life. A loop without such sources
+    // waits on a condition variable alone. The manual clock's advance() runs no source.
+    void addExternalEventSource(std::unique_ptr<ExternalEventSource> source);
 
     bool isMainThread() const;
     double now() const;
