@@ -38,15 +38,18 @@ std::optional<std::string> searchAddress(std::string_view category, std::string_
     return address;
 }
 
-std::vector<Post> parsePostings(std::string_view body) {
+std::optional<std::vector<Post>> parsePostings(std::string_view body) {
     const auto answer = platform::parseJson(body);
+    if (!answer || !answer->is_array()) {
+        return std::nullopt;
+    }
     std::vector<Post> posts;
-    if (!answer || !answer->is_array() || answer->empty()) {
+    if (answer->empty()) {
         return posts;
     }
     const auto& first = answer->front();
     if (!first.is_array() || !platform::isArrayOfObjects(first)) {
-        return posts;
+        return std::nullopt;
     }
     posts.reserve(first.size());
     for (const auto& object : first) {
@@ -55,18 +58,47 @@ std::vector<Post> parsePostings(std::string_view body) {
     return posts;
 }
 
+namespace {
+
+platform::Result<std::vector<Post>> searchFailure(std::string why) {
+    platform::consoleLine(why);
+    return platform::Failure{std::move(why)};
+}
+
+platform::Result<std::vector<Post>> postsOfAnswer(const std::string& host,
+                                                  const platform::net::HttpResult<std::string>& result) {
+    const auto& response = result.response();
+    if (response && !response->hasSuccessStatus()) {
+        return searchFailure("classifieds: " + host + " answered " + std::to_string(response->statusCode));
+    }
+    const auto* body = result.value();
+    if (body == nullptr) {
+        return searchFailure("classifieds: " + host + " could not be reached (" +
+                             result.error()->localizedDescription + ")");
+    }
+    if (auto posts = parsePostings(*body)) {
+        return std::move(*posts);
+    }
+    return searchFailure("classifieds: the answer of " + host + " could not be read");
+}
+
+} // namespace
+
 void searchPostings(const std::string& category, const std::string& city, PostsCompletion completion) {
     const auto address = searchAddress(category, city);
     if (!address) {
-        platform::RunLoop::main().post([completion = std::move(completion)] { completion({}); });
+        platform::RunLoop::main().post([completion = std::move(completion), city] {
+            completion(
+                platform::Failure{"classifieds: no search is sent for the city label \"" + city + "\""});
+        });
         return;
     }
     platform::consoleLine(*address);
+    const auto host = platform::Url::fromString(*address)->host().value_or(*address);
     platform::net::HttpClient::shared().requestData(
         platform::net::HttpRequest::get(*address),
-        [completion = std::move(completion)](platform::net::HttpResult<std::string> result) {
-            const auto* body = result.value();
-            completion(body != nullptr ? parsePostings(*body) : std::vector<Post>{});
+        [completion = std::move(completion), host](platform::net::HttpResult<std::string> result) {
+            completion(postsOfAnswer(host, result));
         });
 }
 

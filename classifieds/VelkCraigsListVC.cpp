@@ -3,6 +3,7 @@
 #include "classifieds/BusyOverlay.h"
 #include "classifieds/CityChoice.h"
 #include "classifieds/CraigsListTableViewCell.h"
+#include "classifieds/ListingAnswer.h"
 #include "classifieds/PostOrdering.h"
 #include "classifieds/PostPage.h"
 #include "classifieds/PostingSearch.h"
@@ -86,7 +87,7 @@ void VelkCraigsListVC::viewDidLayoutSubviews() {
     startLocationUpdates();
     if (const auto saved = platform::UserDefaults::standard().string("city")) {
         city = *saved;
-        searchCity([](VelkCraigsListVC& screen) { screen.tableViewForDisplayingPost->reloadData(); });
+        searchCity([](VelkCraigsListVC& screen) { screen.reloadPosts(); });
     }
     didLayoutSubviews = true;
 }
@@ -146,28 +147,38 @@ void VelkCraigsListVC::cityMatched(std::optional<std::string> name,
     }
     city = std::move(*name);
     searchCity([overlay](VelkCraigsListVC& screen) {
-        screen.tableViewForDisplayingPost->reloadData();
+        screen.reloadPosts();
         takeDownBusyOverlay(*overlay, *screen.view());
     });
 }
 
 void VelkCraigsListVC::searchCity(std::function<void(VelkCraigsListVC&)> next) {
-    GetCraigData::searchPostings(
-        category, city,
-        [weak = std::weak_ptr<VelkCraigsListVC>(self()), next = std::move(next)](std::vector<Post> posts) {
-            if (const auto screen = weak.lock()) {
-                screen->receivePostings(std::move(posts));
-                next(*screen);
-            }
-        });
+    GetCraigData::searchPostings(category, city,
+                                 [weak = std::weak_ptr<VelkCraigsListVC>(self()), next = std::move(next),
+                                  searched = city](platform::Result<std::vector<Post>> answer) {
+                                     if (const auto screen = weak.lock()) {
+                                         screen->receivePostings(searched, std::move(answer));
+                                         next(*screen);
+                                     }
+                                 });
 }
 
-void VelkCraigsListVC::receivePostings(std::vector<Post> posts) {
-    if (!posts.empty()) {
-        arrayOfItems = posts;
-        filteredArray = std::move(posts);
+void VelkCraigsListVC::receivePostings(const std::string& searched,
+                                       platform::Result<std::vector<Post>> answer) {
+    if (listedCity_.takeAnswer(searched, arrayOfCities, std::move(answer), arrayOfItems)) {
+        filteredArray = arrayOfItems;
     }
     view()->setUserInteractionEnabled(true);
+}
+
+void VelkCraigsListVC::reloadPosts() {
+    tableViewForDisplayingPost->reloadData();
+    auto area = tableViewForDisplayingPost->frame();
+    const double header = searchCon->searchBar()->frame().height();
+    area.origin.y += header;
+    area.size.height = std::max(0.0, area.size.height - header - shownBannerHeight());
+    showListMessage(emptyLabel_, tableViewForDisplayingPost, *view(), area, filteredArray.empty(),
+                    listedCity_.emptyMessage());
 }
 
 void VelkCraigsListVC::applyFilters(const std::string& chosenCity, std::int64_t /*categoryId*/, bool images,
@@ -198,7 +209,7 @@ void VelkCraigsListVC::filterAndSortPostings(const std::string& subCategory, con
         std::erase_if(filteredArray, [](const Post& post) { return !hasPicture(post); });
     }
     sortPosts(filteredArray, postOrderFromCode(sortCode));
-    tableViewForDisplayingPost->reloadData();
+    reloadPosts();
 }
 
 void VelkCraigsListVC::displaySettingsPage() {
@@ -244,7 +255,7 @@ void VelkCraigsListVC::filterContentForSearchText(const std::string& searchText,
         }
         filteredArray = postsMatchingTitle(arrayOfItems, searchText);
     }
-    tableViewForDisplayingPost->reloadData();
+    reloadPosts();
 }
 
 void VelkCraigsListVC::updateSearchResults(ui::SearchController& controller) {
@@ -255,7 +266,7 @@ void VelkCraigsListVC::resignKeyboardHidden() {
     if (searchCon->searchBar()->text().empty()) {
         searchCon->setActive(false);
     }
-    tableViewForDisplayingPost->reloadData();
+    reloadPosts();
 }
 
 int VelkCraigsListVC::numberOfRowsInSection(ui::TableView&, int /*section*/) {

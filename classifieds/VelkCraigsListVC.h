@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classifieds/ApplyCraigsListView.h"
+#include "classifieds/ListingAnswer.h"
 #include "classifieds/ListingLists.h"
 #include "classifieds/Post.h"
 #include "foundation/VelkViewController.h"
@@ -8,6 +9,7 @@
 #include "platform/kits/LocationManager.h"
 #include "platform/ui/controllers/SearchController.h"
 #include "platform/ui/views/BarButtonItem.h"
+#include "platform/ui/views/Label.h"
 #include "platform/ui/views/SearchBar.h"
 #include "platform/ui/views/TableView.h"
 
@@ -79,10 +81,14 @@ private:
     void locateCurrentCity();
     // Searches the current city; the answer goes to receivePostings, then to `next`.
     void searchCity(std::function<void(VelkCraigsListVC&)> next);
-    void receivePostings(std::vector<Post> posts);
+    void receivePostings(const std::string& searched, platform::Result<std::vector<Post>> answer);
+    // Reloads the rows and shows the list's message while there are none.
+    void reloadPosts();
     void filterAndSortPostings(const std::string& subCategory, const std::string& sortCode);
 
     platform::ObserverSubscription keyboardObserver_;
+    ListedCity listedCity_;
+    std::shared_ptr<platform::ui::Label> emptyLabel_ = std::make_shared<platform::ui::Label>();
 };
 
 } // namespace harrowmere

@@ -4,6 +4,7 @@
 #include "classifieds/CityChoice.h"
 #include "classifieds/CraigMap.h"
 #include "classifieds/CraigsListTableViewCell.h"
+#include "classifieds/ListingAnswer.h"
 #include "classifieds/PostOrdering.h"
 #include "classifieds/PostPage.h"
 #include "classifieds/PostingSearch.h"
@@ -208,20 +209,23 @@ void VelkCraigsListViewController::locationFlowEnded(std::optional<std::string> 
 
 void VelkCraigsListViewController::loadPostings(std::function<void()> then) {
     const auto overlay = putUpBusyOverlay(*view());
-    GetCraigData::searchPostings(category, city,
-                                 [weak = std::weak_ptr<VelkCraigsListViewController>(self()), overlay,
-                                  then = std::move(then)](std::vector<Post> posts) {
-                                     const auto screen = weak.lock();
-                                     if (screen == nullptr) {
-                                         return;
-                                     }
-                                     if (!posts.empty()) {
-                                         screen->arrayOfItems = posts;
-                                         screen->filteredArray = std::move(posts);
-                                     }
-                                     takeDownBusyOverlay(*overlay, *screen->view());
-                                     then();
-                                 });
+    GetCraigData::searchPostings(
+        category, city,
+        [weak = std::weak_ptr<VelkCraigsListViewController>(self()), overlay, then = std::move(then),
+         searched = city](platform::Result<std::vector<Post>> answer) {
+            const auto screen = weak.lock();
+            if (screen == nullptr) {
+                return;
+            }
+            if (screen->listedCity_.takeAnswer(searched, screen->arrayOfCities, std::move(answer),
+                                               screen->arrayOfItems)) {
+                screen->filteredArray = screen->arrayOfItems;
+            }
+            screen->contentView()->changeCityBttn->setTitle(screen->listedCity_.name(),
+                                                            ui::controlState::Normal);
+            takeDownBusyOverlay(*overlay, *screen->view());
+            then();
+        });
 }
 
 void VelkCraigsListViewController::categoryChanged() {
@@ -416,21 +420,8 @@ void VelkCraigsListViewController::reloadPosts() {
 
 void VelkCraigsListViewController::showEmptyMessage() {
     const auto& table = contentView()->tableViewOfPostings;
-    if (!filteredArray.empty()) {
-        emptyLabel->setHidden(true);
-        emptyLabel->removeFromSuperview();
-        table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::SingleLine);
-        return;
-    }
-    emptyLabel->setFrame(table->frame());
-    emptyLabel->setHidden(false);
-    emptyLabel->setText(emptyMessage);
-    emptyLabel->setNumberOfLines(0);
-    emptyLabel->setTextAlignment(platform::graphics::TextAlignment::center);
-    emptyLabel->setFont(platform::graphics::Font::named("TrebuchetMS", 15));
-    emptyLabel->setUserInteractionEnabled(false);
-    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
-    contentView()->insertSubviewAbove(emptyLabel, table);
+    showListMessage(emptyLabel, table, *contentView(), table->frame(), filteredArray.empty(),
+                    listedCity_.emptyMessage());
 }
 
 int VelkCraigsListViewController::numberOfRowsInSection(ui::TableView&, int /*section*/) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classifieds/CraigsListView.h"
+#include "classifieds/ListingAnswer.h"
 #include "classifieds/ListingLists.h"
 #include "classifieds/Post.h"
 #include "foundation/VelkViewController.h"
@@ -37,8 +38,6 @@ public:
     static constexpr double pickerRowHeight = 50;
     static constexpr const char* askLocationKey = "AskCraigsLocation";
     static constexpr const char* cityKey = "city";
-    static constexpr const char* emptyMessage =
-        "There are no current results try a different city or category";
 
     VelkCraigsListViewController();
 
@@ -127,6 +126,7 @@ private:
     void showEmptyMessage();
 
     std::shared_ptr<CraigsListView> contentView_;
+    ListedCity listedCity_;
 };
 
 } // namespace harrowmere

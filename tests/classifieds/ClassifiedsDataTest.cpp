@@ -29,12 +29,14 @@ protected:
         SystemFixture::TearDown();
     }
 
-    std::optional<std::vector<Post>> search(const std::string& category, const std::string& city) {
-        std::optional<std::vector<Post>> posts;
-        GetCraigData::searchPostings(category, city,
-                                     [&posts](std::vector<Post> found) { posts = std::move(found); });
-        platform::RunLoop::main().runUntil([&posts] { return posts.has_value(); }, 5);
-        return posts;
+    std::optional<platform::Result<std::vector<Post>>> search(const std::string& category,
+                                                              const std::string& city) {
+        std::optional<platform::Result<std::vector<Post>>> answer;
+        GetCraigData::searchPostings(category, city, [&answer](platform::Result<std::vector<Post>> found) {
+            answer = std::move(found);
+        });
+        platform::RunLoop::main().runUntil([&answer] { return answer.has_value(); }, 5);
+        return answer;
     }
 
     // Each candidate's geocoding reply after that many seconds, or its failure.
@@ -67,13 +69,15 @@ protected:
 };
 
 TEST_F(ClassifiedsDataTest, AnswerParsingKeepsWellTypedFieldsAndTheSiteOrder) {
-    const auto posts = GetCraigData::parsePostings(R"([[
+    const auto parsed = GetCraigData::parsePostings(R"([[
         {"ImageThumb": "https://images.example/abc,def", "Ask": 1500, "CategoryID": 68,
          "PostedDate": 1700000000, "PostingTitle": "Red bike", "PostingURL": "//x/y",
          "Longitude": -89.6, "Latitude": 39.8},
         {"ImageThumb": null, "Ask": "1500", "CategoryID": 6.5, "PostingTitle": 7, "Latitude": "39"},
         {}
     ], [{"PostingTitle": "ignored"}]])");
+    ASSERT_TRUE(parsed);
+    const auto& posts = *parsed;
     ASSERT_EQ(posts.size(), 3u);
     const auto& full = posts[0];
     EXPECT_EQ(full.imageThumbnailURL, "https://images.example/abc_600x450.jpg");
@@ -92,10 +96,16 @@ TEST_F(ClassifiedsDataTest, AnswerParsingKeepsWellTypedFieldsAndTheSiteOrder) {
     EXPECT_TRUE(posts[2].noURL);
     EXPECT_EQ(posts[2].imageThumbnailURL, "");
 
+    // The site's answers without posts, and bodies that are no answer of the site at all.
+    for (const auto& body : {"[]", "[[]]"}) {
+        const auto none = GetCraigData::parsePostings(body);
+        ASSERT_TRUE(none) << body;
+        EXPECT_TRUE(none->empty()) << body;
+    }
     for (const auto& body :
-         std::vector<std::string>{"", "not json", "{}", "[]", "[[]]", "[{}]", "[[{}, 3]]", "[7, [{}]]",
-                                  "\"text\"", std::string(300, '[') + std::string(300, ']')}) {
-        EXPECT_TRUE(GetCraigData::parsePostings(body).empty()) << body.substr(0, 20);
+         std::vector<std::string>{"", "not json", "<html>Error</html>", "{}", "[{}]", "[[{}, 3]]",
+                                  "[7, [{}]]", "\"text\"", std::string(300, '[') + std::string(300, ']')}) {
+        EXPECT_FALSE(GetCraigData::parsePostings(body)) << body.substr(0, 20);
     }
 }
 
@@ -139,16 +149,46 @@ TEST_F(ClassifiedsDataTest, SearchAsksTheCitysSiteAndReadsJsonWhateverItsType) {
     server.answer("/site/springfield/jsonsearch/sss",
                   {.body = R"([[{"PostingTitle": "Red bike"}, {"PostingTitle": "Blue bike"}]])",
                    .contentType = "text/html"});
-    const auto posts = search("sss", "springfield");
-    ASSERT_TRUE(posts);
-    ASSERT_EQ(posts->size(), 2u);
-    EXPECT_EQ(posts->at(1).postingtitle, "Blue bike");
+    const auto answer = search("sss", "springfield");
+    ASSERT_TRUE(answer && answer->ok());
+    const auto& posts = answer->value();
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts.at(1).postingtitle, "Blue bike");
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests().front().query, "map=0&sort=date");
+}
 
+TEST_F(ClassifiedsDataTest, AFailedSearchSaysWhyNamingTheSitesHost) {
     server.answer("/site/broken/jsonsearch/sss", {.status = 500, .body = "[[{}]]"});
-    EXPECT_EQ(search("sss", "broken")->size(), 1u) << "the status plays no part";
-    EXPECT_TRUE(search("sss", "nobody")->empty()) << "a 404 page is no JSON";
+    server.answer("/site/portland/jsonsearch/sss", {.body = "<html>Oops</html>", .contentType = "text/html"});
+    server.answer("/site/empty/jsonsearch/sss", {.body = "[[]]"});
+    const struct {
+        std::string city;
+        std::string why;
+    } failures[] = {
+        {"broken", "classifieds: 127.0.0.1 answered 500"},
+        {"nobody", "classifieds: 127.0.0.1 answered 404"},
+        {"portland", "classifieds: the answer of 127.0.0.1 could not be read"},
+    };
+    for (const auto& [city, why] : failures) {
+        const platform::ConsoleCapture console;
+        const auto answer = search("sss", city);
+        ASSERT_TRUE(answer) << city;
+        ASSERT_FALSE(answer->ok()) << city;
+        EXPECT_EQ(answer->error(), why);
+        EXPECT_TRUE(console.contains(why)) << city;
+    }
+    const auto none = search("sss", "empty");
+    ASSERT_TRUE(none && none->ok()) << "an answer without posts is no failure";
+    EXPECT_TRUE(none->value().empty());
+
+    // Nothing listens on port 1.
+    platform::Settings::shared().override(classifiedsSiteSetting, "http://127.0.0.1:1/{city}");
+    const platform::ConsoleCapture console;
+    const auto unreachable = search("sss", "springfield");
+    ASSERT_TRUE(unreachable);
+    EXPECT_FALSE(unreachable->ok());
+    EXPECT_TRUE(console.contains("classifieds: 127.0.0.1 could not be reached"));
 }
 
 TEST_F(ClassifiedsDataTest, ACityLabelThatCannotNameAHostSendsNothing) {
@@ -156,9 +196,9 @@ TEST_F(ClassifiedsDataTest, ACityLabelThatCannotNameAHostSendsNothing) {
     const platform::ConsoleCapture console;
     for (const auto& label : std::vector<std::string>{"", "evil.example/x?", "a b", "-lead", "trail-",
                                                       std::string(64, 'a'), "user@host", "http://abc"}) {
-        const auto posts = search("sss", label);
-        ASSERT_TRUE(posts) << "the completion still runs: " << label;
-        EXPECT_TRUE(posts->empty());
+        const auto answer = search("sss", label);
+        ASSERT_TRUE(answer) << "the completion still runs: " << label;
+        EXPECT_FALSE(answer->ok());
         EXPECT_FALSE(GetCraigData::searchAddress("sss", label)) << label;
     }
     EXPECT_TRUE(console.contains("cannot name a host"));

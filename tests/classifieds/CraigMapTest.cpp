@@ -20,7 +20,7 @@ protected:
         // Made while a listing is the current screen, as the listing's map button makes it.
         showStack(std::make_shared<VelkViewController>());
         auto map = std::make_shared<CraigMap>();
-        map->craigsLocations = GetCraigData::parsePostings(answer);
+        map->craigsLocations = GetCraigData::parsePostings(answer).value();
         navigation->pushViewController(map, false);
         settle(kits::MapView::animationDuration + 0.5);
         return map;

@@ -65,6 +65,15 @@ protected:
         }
         ADD_FAILURE() << text;
     }
+    // A label of the screen, not hidden, shows exactly the text.
+    static bool isShown(const std::string& text, const ui::View& view) {
+        if (const auto* label = dynamic_cast<const ui::Label*>(&view);
+            label != nullptr && !label->isHidden() && label->text() == text) {
+            return true;
+        }
+        return std::ranges::any_of(view.subviews(),
+                                   [&text](const auto& child) { return isShown(text, *child); });
+    }
     // Applies the page and gives the rows once they are the expected ones, or after a few
     // seconds whatever they are.
     std::vector<std::string> apply(const Screen& screen, ApplyCraigsListView& page,
@@ -169,6 +178,29 @@ TEST_F(FilteredListingTest, TheFilterPagesChoicesAreApplied) {
     EXPECT_EQ(page->superview(), nullptr);
     const auto next = openFilterPage(*screen);
     EXPECT_TRUE(next->currentCity.empty()) << "a new page starts afresh";
+}
+
+TEST_F(FilteredListingTest, AFailedAnswerForANewCityEmptiesTheListSayingSo) {
+    const auto screen = openListing();
+    ASSERT_TRUE(answerAlert("OK"));
+    server.answer("/site/springfieldil/jsonsearch/sss",
+                  {.body = "<html>Oops</html>", .contentType = "text/html"});
+    const auto page = openFilterPage(*screen);
+    pickRow(*page, *page->citiesPicker, "Springfield, Illinois");
+    const platform::ConsoleCapture console;
+    EXPECT_EQ(apply(*screen, *page, {}), std::vector<std::string>{}) << "not the posts of Chicago";
+    EXPECT_TRUE(console.contains("classifieds: the answer of 127.0.0.1 could not be read"));
+    touches().tap(*page->exitButton);
+    settle();
+    EXPECT_TRUE(isShown("Could not load posts for Springfield.", *screen->view()));
+
+    answerPosts("springfieldil", "[[]]");
+    screen->applyFilters("springfieldil", 1, false, "MR", "Category");
+    ASSERT_TRUE(waitFor([&] { return isShown(noResultsMessage, *screen->view()); }));
+    answerPosts("springfieldil", R"([[{"PostingTitle": "Springfield sofa"}]])");
+    screen->applyFilters("springfieldil", 1, false, "MR", "Category");
+    ASSERT_TRUE(waitFor([&] { return titles(*screen) == std::vector<std::string>{"Springfield sofa"}; }));
+    EXPECT_FALSE(isShown(noResultsMessage, *screen->view()));
 }
 
 TEST_F(FilteredListingTest, SearchAlwaysStartsFromTheWholeList) {

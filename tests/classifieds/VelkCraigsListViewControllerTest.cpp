@@ -107,7 +107,7 @@ TEST_F(BrowserTest, TheLocationQuestionOnceAndDeclinedWithoutACityOpensTheCityPi
     closePicker(screen);
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_FALSE(platform::UserDefaults::standard().string(Screen::cityKey));
-    EXPECT_EQ(screen->emptyLabel->text(), Screen::emptyMessage);
+    EXPECT_EQ(screen->emptyLabel->text(), noResultsMessage);
     EXPECT_FALSE(screen->emptyLabel->isHidden());
 
     touches().tap(*screen->contentView()->changeCityBttn);
@@ -262,20 +262,59 @@ TEST_F(BrowserTest, ARowOpensItsPostAndAPostWithoutAddressNothing) {
     }
 }
 
-TEST_F(BrowserTest, AnswersThatAreNoListKeepWhatIsShownAndEndTheWait) {
+TEST_F(BrowserTest, AnAnswerWithoutPostsKeepsTheCitysPostsAndAFailedOneEmptiesTheListSayingSo) {
     const auto screen = openBrowser();
-    for (const std::string body : {"not json", "{}", "[]", "[[]]", "[[1, 2]]", "[{\"PostingTitle\": 1}]"}) {
+    const auto& header = screen->contentView();
+    EXPECT_EQ(header->changeCityBttn->currentTitle(), "Springfield") << "the city shown";
+    for (const std::string body : {"[]", "[[]]"}) {
         answerPosts("springfieldil", body);
         screen->changeCityRegular();
         waitForRequests(screen);
         EXPECT_EQ(titles(*screen).size(), 4u) << body;
     }
+    const std::string onePost = R"([[{"PostingTitle": "Green bike"}]])";
+    for (const std::string body :
+         {"not json", "<html>Server busy</html>", "{}", "[[1, 2]]", "[{\"PostingTitle\": 1}]"}) {
+        answerPosts("springfieldil", onePost);
+        screen->changeCityRegular();
+        waitForRequests(screen);
+        ASSERT_EQ(titles(*screen), std::vector<std::string>{"Green bike"});
+        answerPosts("springfieldil", body);
+        const platform::ConsoleCapture console;
+        screen->changeCityRegular();
+        waitForRequests(screen);
+        EXPECT_TRUE(screen->filteredArray.empty()) << body;
+        EXPECT_TRUE(screen->arrayOfItems.empty()) << body;
+        EXPECT_EQ(screen->emptyLabel->text(), "Could not load posts for Springfield.") << body;
+        EXPECT_FALSE(screen->emptyLabel->isHidden()) << body;
+        EXPECT_TRUE(console.contains("classifieds: the answer of 127.0.0.1 could not be read")) << body;
+    }
+
+    // A city chosen anew shows its own failure, not the posts of the city before.
+    answerPosts("springfieldil", onePost);
+    screen->changeCityRegular();
+    waitForRequests(screen);
+    server.answer("/site/chicago/jsonsearch/sss", {.status = 503, .body = "<html>Unavailable</html>"});
+    const platform::ConsoleCapture console;
+    pick(screen, header->changeCityBttn, "Chicago, Illinois");
+    EXPECT_TRUE(screen->filteredArray.empty());
+    EXPECT_EQ(screen->emptyLabel->text(), "Could not load posts for Chicago.");
+    EXPECT_EQ(header->changeCityBttn->currentTitle(), "Chicago");
+    EXPECT_TRUE(console.contains("classifieds: 127.0.0.1 answered 503"));
+    // Nor the posts of the city before when the new one's site has none.
+    pick(screen, header->changeCityBttn, "Springfield, Illinois");
+    ASSERT_EQ(titles(*screen), std::vector<std::string>{"Green bike"});
+    answerPosts("chicago", "[[]]");
+    pick(screen, header->changeCityBttn, "Chicago, Illinois");
+    EXPECT_TRUE(screen->filteredArray.empty());
+    EXPECT_EQ(screen->emptyLabel->text(), noResultsMessage);
+
     std::string many = "[[";
     for (int index = 0; index < 20000; ++index) {
         many += std::string(index == 0 ? "" : ",") +
                 R"({"PostingTitle": "post", "Ask": "cheap", "Latitude": []})";
     }
-    answerPosts("springfieldil", many + "]]");
+    answerPosts("chicago", many + "]]");
     screen->changeCityRegular();
     waitForRequests(screen);
     EXPECT_EQ(titles(*screen).size(), 20000u);

@@ -1,0 +1,69 @@
+#include "tests/app/program/ProgramProcess.h"
+#include "tools/serve/ConfigurationService.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace harrowmere::program {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The classified listings as a person meets them, on a site of a few cities served by the
+// configuration service: Seattle has posts, Portland, Oregon has no site (404) and Portland,
+// Maine answers a page that is no answer of the site.
+class ListingsEndToEndTest : public fixtures::WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        service = serve::ConfigurationService::start(fs::path(HARROWMERE_SOURCE_DIR) /
+                                                     "tests/app/program/listings");
+        ASSERT_NE(service, nullptr);
+    }
+
+    fixtures::ProgramOutcome run(const std::string& script) {
+        return fixtures::runHarrowmere(
+            {"--headless", "--data-url", service->dataURL("LISTINGS"), "--script", "-"}, work, script,
+            "HARROWMERE_CLASSIFIEDS_SITE='" + service->address() + "/site/{city}'");
+    }
+
+    std::unique_ptr<serve::ConfigurationService> service;
+};
+
+// Each picker is closed with a tap on the dimmed list above it.
+TEST_F(ListingsEndToEndTest, AFailedAnswerForANewCityEmptiesTheListAndNamesTheCity) {
+    const auto outcome = run("wait-for Use Current Location\n"
+                             "tap Don't Use Location\n"
+                             "pick Seattle, Washington\n"
+                             "tap 180 200\n"
+                             "wait-for Seattle kayak\n"
+                             "expect Seattle\n"
+                             "tap Seattle\n"
+                             "pick Portland, Oregon\n"
+                             "tap 180 200\n"
+                             "wait-for Could not load posts for Portland.\n"
+                             "expect-not Seattle kayak\n"
+                             "expect Portland\n"
+                             "tap Portland\n"
+                             "pick Seattle, Washington\n"
+                             "tap 180 200\n"
+                             "wait-for Seattle kayak\n"
+                             "tap Seattle\n"
+                             "pick Portland, Maine\n"
+                             "tap 180 200\n"
+                             "wait-for Could not load posts for Portland.\n"
+                             "expect-not Seattle kayak\n"
+                             // The filtered listing's first search, for the city the browser stored.
+                             "tab Filtered\n"
+                             "tap OK\n"
+                             "wait-for Could not load posts for Portland.\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("classifieds: 127.0.0.1 answered 404"), std::string::npos)
+        << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("classifieds: the answer of 127.0.0.1 could not be read"),
+              std::string::npos)
+        << outcome.standardError;
+}
+
+} // namespace
+} // namespace harrowmere::program
