@@ -23,8 +23,10 @@
 #include "platform/core/FileContents.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/PersonalFolders.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
+#include "platform/desktop/DesktopUrlOpener.h"
 #include "platform/graphics/FontPreparation.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/net/Reachability.h"
@@ -133,6 +135,19 @@ void pointServicesAtDemo(const serve::ConfigurationService& demo) {
     }
 }
 
+// A window run hands addresses to the desktop, and when it is the person's own (the default
+// home) keeps their pictures and downloads where their desktop does.
+void installDesktopFacilities() {
+    auto& settings = platform::Settings::shared();
+    if (settings.value(platform::ui::openUrlsSetting) != "record") {
+        platform::ui::Application::shared().installOpener(
+            std::make_shared<platform::desktop::DesktopUrlOpener>());
+    }
+    if (!settings.explicitValue(platform::homeSetting)) {
+        platform::PersonalFolders::shared().useDesktopFolders(true);
+    }
+}
+
 // Without tabs, a first screen that makes no controller leaves the window empty.
 std::string emptyStartMessage() {
     const auto model = VelkApplication::shared();
@@ -230,11 +245,14 @@ int runProgram(const ProgramOptions& options) {
     registerProgramKinds(platform::ClassRegistry::shared());
     platform::ui::ImagePickerCamera::install(std::make_shared<platform::av::PickerCamera>());
     platform::av::installShareSheetCameraRoll();
+    const bool windowed = wantsWindow(options.display);
+    if (windowed) {
+        installDesktopFacilities();
+    }
     const auto delegate = std::make_shared<AppDelegate>();
     platform::ui::Application::shared().launch(delegate);
     ProgramSession session(delegate->window());
 
-    const bool windowed = wantsWindow(options.display);
     std::unique_ptr<DesktopWindow> desktop;
     if (windowed) {
         auto opened = DesktopWindow::open(session);

@@ -11,7 +11,7 @@ import zipfile
 
 home = pathlib.Path(sys.argv[1])
 folder = home / "Documents" / "Harbour"
-archive = zipfile.ZipFile(home / "tmp" / "outbox" / "Harbour.mcpack")
+archive = zipfile.ZipFile(home / "Downloads" / "Harbour.mcpack")
 files = sorted(str(p.relative_to(folder)) for p in folder.rglob("*") if p.is_file())
 entries = sorted(name for name in archive.namelist() if not name.endswith("/"))
 assert entries == files, (entries, files)

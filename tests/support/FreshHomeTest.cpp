@@ -4,6 +4,7 @@
 #include "platform/av/PhotoLibrary.h"
 #include "platform/av/ScreenRecorder.h"
 #include "platform/core/AppHome.h"
+#include "platform/core/PersonalFolders.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/kits/AdsKit.h"
@@ -34,6 +35,8 @@ void clearProcessState() {
     auto& application = platform::ui::Application::shared();
     application.setKeyWindow(nullptr);
     application.forgetOpenRequests();
+    application.installOpener(nullptr);
+    platform::PersonalFolders::shared().useDesktopFolders(false);
     platform::kits::AdsKit::shared().reset();
     platform::av::PhotoLibrary::shared().reset();
     platform::av::ScreenRecorder::shared().reset();

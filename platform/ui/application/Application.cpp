@@ -1,6 +1,7 @@
 #include "platform/ui/application/Application.h"
 
 #include "platform/core/Ascii.h"
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
@@ -47,8 +48,17 @@ Url Application::openSettingsURL() {
 
 bool Application::canOpenURL(const Url& url) const {
     if (url == openSettingsURL()) {
+        consoleLine("This program has no settings page to open: its settings are its options and environment "
+                    "variables (harrowmere --help, README)");
+        return false;
+    }
+    if (opener_ && opener_->isAvailable() && desktopAddressOf(url, openableFiles_)) {
         return true;
     }
+    return isOpenableScheme(url);
+}
+
+bool Application::isOpenableScheme(const Url& url) const {
     const auto scheme = url.scheme();
     if (!scheme) {
         return false;
@@ -66,11 +76,40 @@ bool Application::canOpenURL(const Url& url) const {
 }
 
 void Application::open(const Url& url, std::function<void(bool)> completion) {
-    const bool opened = canOpenURL(url);
+    const bool opened = deliver(url);
     openRequests_.push_back({url, opened});
     if (completion) {
         RunLoop::main().post([completion = std::move(completion), opened] { completion(opened); });
     }
+}
+
+bool Application::deliver(const Url& url) {
+    const std::string summary = "'" + addressSummary(url) + "'";
+    if (url == openSettingsURL()) {
+        consoleLine("Not opened " + summary + ": this program has no settings page");
+        return false;
+    }
+    if (!opener_) {
+        const bool opened = isOpenableScheme(url);
+        consoleLine("Recorded the address " + summary + (opened ? ", as opened" : ", not opened") +
+                    ": a run without a window hands no address to the desktop");
+        return opened;
+    }
+    if (const auto address = desktopAddressOf(url, openableFiles_)) {
+        if (auto started = opener_->open(*address); !started) {
+            consoleLine("Could not open " + summary + ": " + started.error());
+            return false;
+        }
+        consoleLine("Opened " + summary + " with the desktop's opener");
+        return true;
+    }
+    if (isOpenableScheme(url)) {
+        consoleLine("Recorded the address " + summary + ", as opened: its scheme is among the openable ones");
+        return true;
+    }
+    consoleLine("Not opened " + summary +
+                ": the desktop is given only web and mail addresses and the files this run saved");
+    return false;
 }
 
 bool Application::isStatusBarHidden() const {

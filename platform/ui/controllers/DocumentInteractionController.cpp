@@ -1,7 +1,8 @@
 #include "platform/ui/controllers/DocumentInteractionController.h"
 
-#include "platform/core/AppHome.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/PersonalFolders.h"
+#include "platform/ui/application/Application.h"
 
 #include <system_error>
 
@@ -21,7 +22,7 @@ const std::vector<DocumentInteractionController::Offer>& DocumentInteractionCont
 }
 
 std::filesystem::path DocumentInteractionController::outboxFolder() {
-    return AppHome::shared().temporary() / "outbox";
+    return PersonalFolders::shared().downloads();
 }
 
 bool DocumentInteractionController::presentOpenInMenu(const graphics::Rect& rect,
@@ -50,6 +51,7 @@ bool DocumentInteractionController::offer(Menu menu, const graphics::Rect& rect)
                     error.message());
         return false;
     }
+    Application::shared().allowOpeningFile(copy);
     consoleLine("Open in: offered " + file->filename().string() + " at " + copy.string());
     lastOffer_ = Offer{*file, copy, menu, rect};
     offerLog().push_back(*lastOffer_);

@@ -14,8 +14,9 @@ namespace platform::ui {
 class View;
 
 // Offers a local file to other applications through the open-in menu. No other application
-// runs here: offering copies the file into the outbox folder (tmp/outbox in the application's
-// home), prints where it went, and records the offer for tests to read.
+// runs here: offering copies the file into the person's downloads folder (PersonalFolders),
+// prints where it went, lets the application open the copy, and records the offer for tests
+// to read.
 class DocumentInteractionController : public platform::Object {
 public:
     enum class Menu { OpenIn, Options };

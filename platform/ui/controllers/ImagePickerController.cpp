@@ -1,8 +1,8 @@
 #include "platform/ui/controllers/ImagePickerController.h"
 
-#include "platform/core/AppHome.h"
 #include "platform/core/Ascii.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/PersonalFolders.h"
 #include "platform/core/Settings.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/graphics/ImageCodec.h"
@@ -31,7 +31,7 @@ void ImagePickerControllerDelegate::didCancel(ImagePickerController& picker) {
 
 std::filesystem::path ImagePickerController::pictureFolder() {
     const std::string configured = Settings::shared().value(imagePickerFolderSetting);
-    return configured.empty() ? AppHome::shared().root() / "Pictures" : std::filesystem::path(configured);
+    return configured.empty() ? PersonalFolders::shared().pictures() : std::filesystem::path(configured);
 }
 
 bool ImagePickerController::isSourceTypeAvailable(ImagePickerSourceType source) {

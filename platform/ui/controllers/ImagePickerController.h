@@ -20,7 +20,7 @@ enum class ImagePickerSourceType { PhotoLibrary, Camera, SavedPhotosAlbum };
 
 inline constexpr std::string_view imageMediaType = "public.image";
 
-// The folder the picker offers; empty means Pictures/ in the application's home.
+// The folder the picker offers; empty means the person's pictures folder (PersonalFolders).
 inline constexpr Setting imagePickerFolderSetting{"image_picker.folder", ""};
 
 struct PickedMedia {
@@ -40,7 +40,7 @@ protected:
 };
 
 // Picks a picture for the program. The photo library is a folder, the setting
-// "image_picker.folder" (by default Pictures/ in the application's home), and the picker
+// "image_picker.folder" (by default the person's pictures folder, PersonalFolders), and the picker
 // offers its PNG, JPEG and GIF files by name. A picture that does not decode is refused with a
 // console line and the picker stays. The camera is the installed ImagePickerCamera: the picker
 // fills the screen with what it sees while it is shown, and its shutter ("Take Picture")

@@ -22,18 +22,18 @@ std::string contentsOf(const std::filesystem::path& file) {
     return platform::readFileContents(file).value_or("");
 }
 
-} // namespace
-
-ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
-                             const std::filesystem::path& workFolder, const std::string& standardInput,
-                             const std::string& environment, const std::filesystem::path& program) {
+ProgramOutcome run(const std::vector<std::string>& arguments, const std::filesystem::path& workFolder,
+                   const std::string& standardInput, const std::string& environment,
+                   const std::filesystem::path& program, bool freshHome) {
     const auto input = workFolder / "stdin.txt";
     const auto output = workFolder / "stdout.txt";
     const auto errors = workFolder / "stderr.txt";
     std::ofstream(input, std::ios::binary) << standardInput;
-    std::string command = "cd " + shellQuoted(workFolder.string()) + " && " + environment + " " +
-                          shellQuoted(program.string()) + " --home " +
-                          shellQuoted((workFolder / "home").string());
+    std::string command =
+        "cd " + shellQuoted(workFolder.string()) + " && " + environment + " " + shellQuoted(program.string());
+    if (freshHome) {
+        command += " --home " + shellQuoted((workFolder / "home").string());
+    }
     for (const auto& argument : arguments) {
         command += " " + shellQuoted(argument);
     }
@@ -45,6 +45,20 @@ ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
     outcome.standardOutput = contentsOf(output);
     outcome.standardError = contentsOf(errors);
     return outcome;
+}
+
+} // namespace
+
+ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
+                             const std::filesystem::path& workFolder, const std::string& standardInput,
+                             const std::string& environment, const std::filesystem::path& program) {
+    return run(arguments, workFolder, standardInput, environment, program, true);
+}
+
+ProgramOutcome runHarrowmereInDefaultHome(const std::vector<std::string>& arguments,
+                                          const std::filesystem::path& workFolder,
+                                          const std::string& standardInput, const std::string& environment) {
+    return run(arguments, workFolder, standardInput, environment, HARROWMERE_PROGRAM, false);
 }
 
 void WorkFolderTest::SetUp() {

@@ -20,6 +20,12 @@ ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
                              const std::string& environment = {},
                              const std::filesystem::path& program = HARROWMERE_PROGRAM);
 
+// The same without --home: the run takes the machine's default home, which the environment
+// must point at a folder of the test's own (XDG_DATA_HOME).
+ProgramOutcome runHarrowmereInDefaultHome(const std::vector<std::string>& arguments,
+                                          const std::filesystem::path& workFolder,
+                                          const std::string& standardInput, const std::string& environment);
+
 // A test that runs the program in a new work folder of its own, removed when the test ends.
 class WorkFolderTest : public ::testing::Test {
 protected:

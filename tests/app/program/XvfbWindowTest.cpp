@@ -1,4 +1,5 @@
 #include "tests/app/program/ProgramProcess.h"
+#include "tests/app/program/VirtualDisplay.h"
 #include "tools/serve/ConfigurationService.h"
 
 #include <chrono>
@@ -25,94 +26,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using fixtures::eventually;
+using fixtures::onPath;
+using fixtures::output;
+using fixtures::VirtualDisplay;
 
-constexpr int displayWidth = 1280;
-constexpr int displayHeight = 1024;
+using fixtures::displayHeight;
+using fixtures::displayWidth;
 // The fixture app's screen in points, its theme background ("#2E8B57") and its tab bar's top.
 constexpr double screenWidth = 375, screenHeight = 667, tabBarTop = 618, tabBarHeight = 49;
 constexpr std::uint32_t themeColour = 0x2E8B57;
-
-std::optional<fs::path> onPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path != nullptr ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const auto candidate = fs::path(folder) / name;
-        if (::access(candidate.c_str(), X_OK) == 0) {
-            return candidate;
-        }
-    }
-    return std::nullopt;
-}
-
-// What a command prints on standard output; it runs with the display set.
-std::string output(const std::string& display, const std::string& command) {
-    std::string text;
-    if (FILE* pipe = ::popen(("DISPLAY=" + display + " " + command + " 2>/dev/null").c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-            text.append(buffer, read);
-        }
-        ::pclose(pipe);
-    }
-    return text;
-}
-
-// Polls until the check holds or the time is up.
-bool eventually(const std::function<bool()>& check, std::chrono::seconds limit = 30s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!check()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
-}
-
-// An X server of its own at 1280x1024, on the display number it picks; ended with the test.
-class VirtualDisplay {
-public:
-    explicit VirtualDisplay(const fs::path& server) {
-        int numberPipe[2];
-        if (::pipe(numberPipe) != 0) {
-            return;
-        }
-        const std::string screen = std::to_string(displayWidth) + "x" + std::to_string(displayHeight) + "x24";
-        const std::string descriptor = std::to_string(numberPipe[1]);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(numberPipe[0]);
-            ::execl(server.c_str(), "Xvfb", "-displayfd", descriptor.c_str(), "-screen", "0", screen.c_str(),
-                    "-nolisten", "tcp", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(numberPipe[1]);
-        std::string number;
-        char c = 0;
-        while (pid_ > 0 && ::read(numberPipe[0], &c, 1) == 1 && c != '\n') {
-            number += c;
-        }
-        ::close(numberPipe[0]);
-        if (!number.empty()) {
-            name_ = ":" + number;
-        }
-    }
-    ~VirtualDisplay() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-
-    // Empty when the server did not start.
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 // The whole display as the X server holds it, read from xwd's dump of the root window.
 class Screenshot {

@@ -155,12 +155,13 @@ TEST_F(LiveElements, aDeniedCameraShowsTheHintWhoseTapLeadsToTheSettings) {
     EXPECT_EQ(alert->alertTitle(), "Enable Camera");
     EXPECT_EQ(alert->message(), "Go to Settings?");
     EXPECT_EQ(alert->answerTitles(), (std::vector<std::string>{"Settings", "Cancel"}));
+    const platform::ConsoleCapture console;
     ASSERT_TRUE(alert->answer("Settings"));
     settle();
-    const auto& opened = platform::ui::Application::shared().openRequests();
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened.front().url, platform::ui::Application::openSettingsURL());
-    EXPECT_TRUE(opened.front().opened);
+    EXPECT_TRUE(platform::ui::Application::shared().openRequests().empty())
+        << "the program has no settings page: the alert only closes";
+    EXPECT_TRUE(console.contains("its settings are its options and environment variables"));
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
 TEST_F(LiveElements, aSceneElementShowsItsModelAndTurnsWhenDragged) {

@@ -297,7 +297,7 @@ TEST_F(PresentedAnswersTest, TheOpenInMenuCopiesTheFileToTheOutbox) {
 
     EXPECT_TRUE(controller.presentOpenInMenu({0, 0, 10, 10}, screen->view(), true));
 
-    const auto copy = home() / "tmp" / "outbox" / "pack.mcaddon";
+    const auto copy = home() / "Downloads" / "pack.mcaddon";
     EXPECT_TRUE(std::filesystem::exists(copy));
     ASSERT_TRUE(controller.lastOffer());
     EXPECT_EQ(controller.lastOffer()->outboxCopy, copy);

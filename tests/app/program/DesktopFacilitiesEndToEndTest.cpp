@@ -1,0 +1,161 @@
+#include "platform/core/FileContents.h"
+#include "tests/app/program/ProgramProcess.h"
+#include "tests/app/program/VirtualDisplay.h"
+#include "tools/serve/ConfigurationService.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace harrowmere::program {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::runHarrowmere;
+
+// An app whose screens ask the system to open addresses: driving directions from a near-me
+// place, a post's page and a mail address through the native-app launcher, a phone number,
+// and a house banner that leads to the store.
+constexpr const char* openerApp = R"({"Ostra_appConfig": {"Ostra_items": [{
+  "Ostra_themes": [{"itemId": "theme", "backgroundColor": "#2E8B57", "navBarBackgroundColor": "#1E3A5F"}],
+  "Ostra_tabs": [{"itemId": "tab1", "textLabel": "Harbour", "homeScreenItemId": "harbour"}],
+  "Ostra_screens": [
+    {"itemId": "harbour", "itemType": "VelkA_design_menu", "itemNickname": "Harbour", "navBarTitleText": "Harbour",
+     "listRowHeightSmallDevice": "70", "listTitleLeftSmallDevice": "20", "listTitleWidthSmallDevice": "280",
+     "childItems": [{"titleText": "Near the harbour", "loadScreenWithItemId": "near"},
+                    {"titleText": "Harbour post", "loadScreenWithItemId": "post"},
+                    {"titleText": "Write to us", "loadScreenWithItemId": "mail"},
+                    {"titleText": "Call us", "loadScreenWithItemId": "call"}]},
+    {"itemId": "near", "itemType": "VelkNearMeLocation", "itemNickname": "Near the harbour",
+     "jsonDataURL": "{{service}}/places.json", "searchRadius": "25"},
+    {"itemId": "post", "itemType": "Ostra_launchNativeApp", "itemNickname": "Post", "appToLaunch": "browser",
+     "dataURL": "https://posts.example/harbour post?title=\"boat\"&-x"},
+    {"itemId": "mail", "itemType": "Ostra_launchNativeApp", "itemNickname": "Mail", "appToLaunch": "mail",
+     "dataURL": "harbour@example.com"},
+    {"itemId": "call", "itemType": "Ostra_launchNativeApp", "itemNickname": "Call", "appToLaunch": "dialer",
+     "dataURL": "5550100"},
+    {"itemId": "ads", "itemType": "Quor_TeskAds", "itemNickname": "Ads", "adsOn": "true", "TeskadsOn": "true",
+     "interstialShowRate": "0", "backIntRate": "0",
+     "childItems": [{"itemId": "house-1", "imageURL": "{{service}}/images/house-banner.png",
+                     "appStoreURL": "https://store.example/app?id=7"}]}
+  ]}]}})";
+
+constexpr const char* places =
+    R"([{"name": "Lighthouse cafe", "category": "Cafe", "latitude": 50.3641, "longitude": -4.1418,
+         "loadDrivingDirections": "yes"}])";
+
+// Directions, then each launcher row, then the house banner above the tab bar. Headless the
+// launcher's rows cannot open and each says so in an alert, which `ok` answers.
+std::string openingScript(const std::string& ok) {
+    return "wait-for Harbour\n"
+           "tap Near the harbour\n"
+           "wait 2\n"
+           "tap Lighthouse cafe\n"
+           "wait 1\n"
+           "tap Load Directions\n"
+           "wait 1\n"
+           "back\n"
+           "wait 1\n"
+           "tap Harbour post\n"
+           "wait 1\n" +
+           ok +
+           "tap Write to us\n"
+           "wait 1\n" +
+           ok +
+           "tap Call us\n"
+           "wait 1\n"
+           "expect Couldn't start call\n"
+           "tap OK\n"
+           "wait 1\n"
+           "tap 187 590\n"
+           "wait 1\n";
+}
+
+class DesktopOpenerEndToEndTest : public fixtures::WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        const fs::path site = work / "site";
+        fs::create_directories(site / "apps");
+        fs::create_directories(site / "images");
+        std::ofstream(site / "apps" / "OPENER.json") << openerApp;
+        std::ofstream(site / "places.json") << places;
+        fs::copy_file(fs::path(HARROWMERE_SOURCE_DIR) / "resources/demo/images/house-banner.png",
+                      site / "images" / "house-banner.png");
+        service = serve::ConfigurationService::start(site);
+        ASSERT_NE(service, nullptr);
+    }
+
+    fixtures::ProgramOutcome run(std::vector<std::string> arguments, const std::string& script,
+                                 const std::string& environment) {
+        arguments.insert(arguments.end(), {"--location", "50.3755,-4.1427", "--data-url",
+                                           service->dataURL("OPENER"), "--script", "-"});
+        return runHarrowmere(arguments, work, script,
+                             "HARROWMERE_LOCATION_AUTHORIZATION=when-in-use " + environment);
+    }
+
+    // A stand-in for the desktop's opener, first on PATH: it writes how many arguments it was
+    // given and the first, one line a start.
+    std::string standInOpenerPath() {
+        const fs::path bin = work / "bin";
+        fs::create_directories(bin);
+        std::ofstream(bin / "xdg-open")
+            << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << (work / "opened").string() << "'\n";
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        return "PATH=" + bin.string() + ":\"$PATH\"";
+    }
+
+    std::unique_ptr<serve::ConfigurationService> service;
+};
+
+TEST_F(DesktopOpenerEndToEndTest,
+       InAWindowDirectionsAPostsPageMailAndAHouseAdReachTheOpenerAsOneArgumentEach) {
+    const auto server = fixtures::onPath("Xvfb");
+    if (!server) {
+        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+    }
+    const fixtures::VirtualDisplay display(*server);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+
+    const auto outcome = run({"--window"}, openingScript(""),
+                             standInOpenerPath() + " DISPLAY=" + display.name() + " SDL_VIDEODRIVER=x11");
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_EQ(platform::readFileContents(work / "opened"),
+              "1|https://maps.google.com/?saddr=50.3755,-4.1427&daddr=50.3641,-4.1418\n"
+              "1|https://posts.example/harbour%20post?title=%22boat%22&-x\n"
+              "1|mailto:harbour@example.com\n"
+              "1|https://store.example/app?id=7\n")
+        << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("Opened 'https://maps.google.com' with the desktop's opener"),
+              std::string::npos)
+        << outcome.standardError;
+}
+
+TEST_F(DesktopOpenerEndToEndTest,
+       WithoutAnOpenerOrHeadlessNothingIsStartedAndEachLineNamesSchemeAndHostOnly) {
+    for (const auto& arguments :
+         {std::vector<std::string>{"--window"}, std::vector<std::string>{"--headless"}}) {
+        SCOPED_TRACE(arguments.front());
+        const bool windowed = arguments.front() == "--window";
+        // The window run's PATH has no opener at all: every launcher row fails as headless.
+        const auto outcome = run(arguments, openingScript("expect OK\ntap OK\nwait 1\n"),
+                                 windowed ? "SDL_VIDEODRIVER=dummy PATH=/nowhere" : "");
+
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+        EXPECT_FALSE(fs::exists(work / "opened"));
+        const std::string expected = windowed
+                                         ? "Could not open 'https://maps.google.com': the desktop's opener"
+                                         : "Recorded the address 'https://maps.google.com', not opened";
+        EXPECT_NE(outcome.standardError.find(expected), std::string::npos) << outcome.standardError;
+        for (const char* hidden : {"saddr", "50.36", "harbour@", "5550100", "id=7"}) {
+            EXPECT_EQ(outcome.standardError.find(hidden), std::string::npos) << hidden << "\n"
+                                                                             << outcome.standardError;
+        }
+    }
+}
+
+} // namespace
+} // namespace harrowmere::program
