@@ -18,6 +18,7 @@
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/controllers/AlertController.h"
+#include "platform/ui/controllers/DocumentInteractionController.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/events/Animation.h"
@@ -329,8 +330,9 @@ void Quor_velkaddOnCreator::addButtonTapped() {
         return;
     }
     if (const auto archive = exportArchive()) {
-        if (VelkFileManager::shared().presentOpenInMenu(view(), *archive)) {
-            showSavedFileAlert("Exported", pathOf(*archive));
+        auto& files = VelkFileManager::shared();
+        if (files.presentOpenInMenu(view(), *archive)) {
+            showSavedFileAlert("Exported", files.documentInteractionController->lastOffer()->outboxCopy);
         }
         return;
     }

@@ -99,9 +99,7 @@ void VelkDirectAddonInstaller::offerAddOnFile(const platform::Url& file) {
     }
     screen->documentController = std::make_shared<platform::ui::DocumentInteractionController>(file);
     if (screen->documentController->presentOptionsMenu({}, screen->view(), true)) {
-        if (const auto path = file.filePath()) {
-            showSavedFileAlert("Installed", *path);
-        }
+        showSavedFileAlert("Installed", screen->documentController->lastOffer()->outboxCopy);
     }
 }
 

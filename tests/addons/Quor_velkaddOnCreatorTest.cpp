@@ -2,6 +2,7 @@
 #include "addons/ManifestManager.h"
 #include "foundation/AssetImage.h"
 #include "platform/core/FileContents.h"
+#include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/AlertView.h"
 #include "platform/ui/controllers/Answerable.h"
 #include "platform/ui/controllers/DocumentInteractionController.h"
@@ -220,18 +221,47 @@ TEST_F(Quor_velkaddOnCreatorTest, DeletingAsksFirstAndAFailedDeletionKeepsItsRow
     EXPECT_EQ(browser->filesAtDir, std::vector<std::string>{});
 }
 
+// The desktop's opener as a test sees it: the addresses it was given.
+class RecordingOpener : public platform::ui::UrlOpener {
+public:
+    bool isAvailable() const override { return true; }
+    platform::Result<bool> open(const platform::Url& address) override {
+        given.push_back(address);
+        return true;
+    }
+    std::vector<platform::Url> given;
+};
+
+TEST_F(Quor_velkaddOnCreatorTest, WhereTheDesktopOpensFilesTheExportedAlertOpensTheSavedArchive) {
+    const auto opener = std::make_shared<RecordingOpener>();
+    platform::ui::Application::shared().installOpener(opener);
+    auto browser = openDownloaded();
+    browser->addButtonTapped();
+    const auto alert = platform::ui::AlertView::current();
+    ASSERT_NE(alert, nullptr);
+    ASSERT_EQ(alert->numberOfButtons(), 2U);
+    EXPECT_EQ(alert->buttonTitle(1), "Open");
+
+    alert->tapButton(1);
+    settle();
+    EXPECT_EQ(opener->given,
+              std::vector<platform::Url>{platform::Url::fileUrl(home() / "Downloads" / "Harbour.mcpack")});
+}
+
 TEST_F(Quor_velkaddOnCreatorTest, ExportPacksTheWholeAddOnWithANewIdentityAndOffersIt) {
     auto browser = openDownloaded();
     const auto before = fixtures::filesUnder(documents() / "Harbour");
-    browser->addButtonTapped();
     const auto& offers = platform::ui::DocumentInteractionController::offers();
-    ASSERT_EQ(offers.size(), 1U);
+    const auto offeredBefore = offers.size();
+    browser->addButtonTapped();
+    ASSERT_EQ(offers.size(), offeredBefore + 1);
     EXPECT_EQ(offers.back().file, documents() / "Harbour.mcpack");
     const auto alert = platform::ui::AlertView::current();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "Exported");
-    EXPECT_EQ(alert->message(), (documents() / "Harbour.mcpack").string());
+    EXPECT_EQ(alert->message(), (home() / "Downloads" / "Harbour.mcpack").string());
     EXPECT_EQ(alert->buttonTitle(0), "OK");
+    EXPECT_EQ(alert->numberOfButtons(), 1U) << "no opener, nothing to open with";
 
     ASSERT_FALSE(platform::zip::extractAll(offers.back().outboxCopy, home() / "exported"));
     const auto exported = fixtures::filesUnder(home() / "exported");

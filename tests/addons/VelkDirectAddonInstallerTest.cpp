@@ -53,7 +53,8 @@ TEST_F(VelkDirectAddonInstallerTest, TheFetchedArchiveIsOfferedAndItsEscapesAreK
     const auto alert = platform::ui::AlertView::current();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->title(), "Installed");
-    EXPECT_EQ(alert->message(), (documents() / "My Pack.mcpack").string());
+    EXPECT_EQ(alert->message(), offer->outboxCopy.string());
+    EXPECT_EQ(offer->outboxCopy, home() / "Downloads" / "My Pack.mcpack");
     EXPECT_EQ(alert->buttonTitle(0), "OK");
     EXPECT_EQ(alert->numberOfButtons(), 1U);
 }

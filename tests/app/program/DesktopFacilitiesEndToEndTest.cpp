@@ -157,5 +157,56 @@ TEST_F(DesktopOpenerEndToEndTest,
     }
 }
 
+using DemoConsoleEndToEndTest = fixtures::WorkFolderTest;
+
+// Headless, the demo's directions and its add-on export each say on the console what became
+// of them: the address recorded by scheme and host, the archive copied into the home's
+// Downloads/ and named by the alert.
+TEST_F(DemoConsoleEndToEndTest, TheDemosDirectionsAndExportEachGiveTheirLine) {
+    const auto outcome = runHarrowmere({"--demo", "--headless", "--script", "-"}, work,
+                                       "wait-for Welcome\n"
+                                       "tab Menus\n"
+                                       "wait-for Favourites\n"
+                                       "swipe up\n"
+                                       "wait 1\n"
+                                       "tap Places\n"
+                                       "wait 1\n"
+                                       "tap Near the harbour\n"
+                                       "wait 2\n"
+                                       "tap OK\n"
+                                       "wait 2\n"
+                                       "tap Harbour office\n"
+                                       "wait 1\n"
+                                       "tap Load Directions\n"
+                                       "wait 1\n"
+                                       "back\n"
+                                       "wait 1\n"
+                                       "back\n"
+                                       "wait 1\n"
+                                       "swipe up\n"
+                                       "wait 1\n"
+                                       "tap Workshop\n"
+                                       "wait 1\n"
+                                       "tap Add-on browser\n"
+                                       "wait-for stone.png 20\n"
+                                       "tap Share\n"
+                                       "wait 1\n"
+                                       "expect Exported\n"
+                                       "expect " +
+                                           (work / "home" / "Downloads" / "Harbour.mcpack").string() +
+                                           "\n"
+                                           "expect-not Open\n"
+                                           "tap OK\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("Recorded the address 'https://maps.google.com', not opened"),
+              std::string::npos)
+        << outcome.standardError;
+    EXPECT_EQ(outcome.standardError.find("saddr"), std::string::npos) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("Open in: offered Harbour.mcpack at " +
+                                         (work / "home" / "Downloads" / "Harbour.mcpack").string()),
+              std::string::npos)
+        << outcome.standardError;
+}
+
 } // namespace
 } // namespace harrowmere::program
