@@ -212,6 +212,7 @@ std::optional<CachedResponse> UrlCache::cachedResponse(std::string_view url) {
         return found->second->second;
     }
     const auto& folder = state_->currentFolder();
+    state_->disk.refresh(folder);
     const std::string name = fileNameFor(url);
     const std::filesystem::path path = folder / name;
     const auto contents = readFileContents(path);
@@ -238,6 +239,7 @@ void UrlCache::storeCachedResponse(std::string_view url, const CachedResponse& e
     std::lock_guard lock(state_->mutex);
     state_->keepInMemory(url, entry);
     const auto& folder = state_->currentFolder();
+    state_->disk.refresh(folder);
     const std::string name = fileNameFor(url);
     std::error_code error;
     if (!fitsIn(costOf(url, entry), state_->diskCapacity)) {

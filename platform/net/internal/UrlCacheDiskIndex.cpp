@@ -6,10 +6,23 @@
 
 namespace platform::net {
 
-void UrlCacheDiskIndex::readIfNeeded(const std::filesystem::path& folder) {
-    if (read_ && folder == folder_) {
-        return;
+void UrlCacheDiskIndex::refresh(const std::filesystem::path& folder) {
+    if (!read_ || folder != folder_ || fileIdentity(folder) != folderIdentity_) {
+        read(folder);
     }
+}
+
+void UrlCacheDiskIndex::readIfNeeded(const std::filesystem::path& folder) {
+    if (!read_ || folder != folder_) {
+        read(folder);
+    }
+}
+
+void UrlCacheDiskIndex::noteFolder(const std::filesystem::path& folder) {
+    folderIdentity_ = fileIdentity(folder);
+}
+
+void UrlCacheDiskIndex::read(const std::filesystem::path& folder) {
     clear(folder);
     struct Found {
         std::string name;
@@ -35,10 +48,11 @@ void UrlCacheDiskIndex::readIfNeeded(const std::filesystem::path& folder) {
         byName_.emplace(files_.back().name, std::prev(files_.end()));
         usage_ += file.size;
     }
+    noteFolder(folder);
 }
 
 std::uintmax_t UrlCacheDiskIndex::usage(const std::filesystem::path& folder) {
-    readIfNeeded(folder);
+    refresh(folder);
     return usage_;
 }
 
@@ -49,6 +63,7 @@ void UrlCacheDiskIndex::stored(const std::filesystem::path& folder, const std::s
     files_.push_back({fileName, size});
     byName_.emplace(files_.back().name, std::prev(files_.end()));
     usage_ += size;
+    noteFolder(folder);
 }
 
 void UrlCacheDiskIndex::used(const std::filesystem::path& folder, const std::string& fileName) {
@@ -65,10 +80,11 @@ void UrlCacheDiskIndex::removed(const std::filesystem::path& folder, const std::
         files_.erase(found->second);
         byName_.erase(found);
     }
+    noteFolder(folder);
 }
 
 void UrlCacheDiskIndex::trim(const std::filesystem::path& folder, std::uintmax_t capacity) {
-    readIfNeeded(folder);
+    refresh(folder);
     while (usage_ > capacity && !files_.empty()) {
         const File oldest = files_.front();
         std::error_code error;
@@ -84,6 +100,7 @@ void UrlCacheDiskIndex::clear(const std::filesystem::path& folder) {
     files_.clear();
     byName_.clear();
     usage_ = 0;
+    noteFolder(folder);
 }
 
 } // namespace platform::net

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace platform::net {
 namespace {
@@ -51,6 +52,25 @@ TEST_F(UrlCacheDiskIndexTest, AnotherFolderIsReadAfresh) {
     fs::create_directories(home() / "elsewhere");
     EXPECT_EQ(index.usage(home() / "elsewhere"), 0U);
     EXPECT_EQ(index.usage(home()), 40U);
+}
+
+// Another run on the home stores and drops answers in the same folder: what it did counts here
+// from the next look at the folder on.
+TEST_F(UrlCacheDiskIndexTest, AnotherRunsChangesToTheFolderCount) {
+    storedBefore("mine.response", 40, 10);
+    storedBefore("shared.response", 30, 20);
+    UrlCacheDiskIndex index;
+    EXPECT_EQ(index.usage(home()), 70U);
+
+    // The folder's time has a coarse tick; the other run's change comes after it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    storedBefore("theirs.response", 60, 5);
+    fs::remove(home() / "shared.response");
+    EXPECT_EQ(index.usage(home()), 100U);
+    index.trim(home(), 60);
+    EXPECT_FALSE(fs::exists(home() / "mine.response"));
+    EXPECT_TRUE(fs::exists(home() / "theirs.response"));
+    EXPECT_EQ(index.usage(home()), 60U);
 }
 
 } // namespace
