@@ -7,6 +7,7 @@
 #include "foundation/VelkViewController.h"
 #include "platform/av/RecordingPreviewController.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/PropertyList.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/controllers/ImagePickerController.h"
 #include "platform/ui/controllers/PopoverPresentation.h"
@@ -138,7 +139,8 @@ public:
     std::string archiveKeyForView() const;
     // Moves the canvas into its archive in the standard user defaults, and back. The two
     // alternate: a canvas already archived is not archived again (a covered screen would store
-    // its empty canvas), nor restored twice.
+    // its empty canvas), nor restored twice. A canvas left as it was restored is not written
+    // back: another window may have stored a newer one meanwhile.
     void archiveView();
     void unarchiveAndSetUp() override;
     // Stores the canvas shown, which stays: a refresh drops screens that never disappear (the
@@ -206,6 +208,8 @@ private:
     std::map<const UltimateButton*, platform::ScheduledTimer> delayedLoads_;
     std::vector<platform::ObserverSubscription> observers_;
     bool canvasOnScreen_ = false;
+    // The canvas's archive as it was restored.
+    platform::Data restoredArchive_;
 };
 
 } // namespace harrowmere

@@ -60,8 +60,9 @@ void VelkUltimateScreenCreator::archiveView() {
     for (const auto& editing : allEditingSubviews()) {
         container->addSubview(editing);
     }
-    platform::UserDefaults::standard().set(archiveKeyForView(),
-                                           platform::KeyedArchiver::archivedData(*container));
+    if (auto archive = platform::KeyedArchiver::archivedData(*container); archive != restoredArchive_) {
+        platform::UserDefaults::standard().set(archiveKeyForView(), std::move(archive));
+    }
     canvasOnScreen_ = false;
 }
 
@@ -70,12 +71,13 @@ void VelkUltimateScreenCreator::unarchiveAndSetUp() {
         return;
     }
     canvasOnScreen_ = true;
-    const auto container = VelkArchiver::unarchiveView(archiveKeyForView());
-    if (container == nullptr) {
-        return;
-    }
     const auto content = scrollView->contentSize();
+    auto container = VelkArchiver::unarchiveView(archiveKeyForView());
+    if (container == nullptr) {
+        container = std::make_shared<platform::ui::View>(platform::graphics::Rect{});
+    }
     container->setFrame({0, 0, content.width, content.height});
+    restoredArchive_ = platform::KeyedArchiver::archivedData(*container);
     const auto delegate = std::static_pointer_cast<platform::ui::TextViewDelegate>(sharedScreen());
     for (const auto& editing : std::vector(container->subviews())) {
         if (auto* box = dynamic_cast<platform::ui::TextView*>(editing.get())) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace harrowmere::program {
@@ -213,6 +214,54 @@ TEST_F(ProgramEndToEndTest, TheDemoRunsThroughEveryTabWithoutAConsoleError) {
     EXPECT_EQ(outcome.standardOutput.find("REQUEST JSON SNIPPET"), std::string::npos)
         << outcome.standardOutput;
     EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"TabBar (", R"("Home")"})) << outcome.standardOutput;
+}
+
+// The canvas's bar button offers the sheet; the first tap adds the screen to the favourites,
+// the second decorates its canvas with a text box, and going to another tab archives it.
+std::string decorate(const std::string& tab, const std::string& screen, double pause) {
+    const std::string sheet = "tap 352 42\nwait 0.5\n";
+    return "wait-for Quay Wall\n"
+           "tab " +
+           tab + "\nwait-for " + screen + "\n" + sheet + "tap Add To Favorites\nwait " +
+           std::to_string(pause) + "\n" + sheet +
+           "tap Edit Screen\nwait 0.5\ntap Add Text Box\nwait 0.5\ntab Kept\nwait " + std::to_string(pause) +
+           "\nexpect " + screen + "\n";
+}
+
+// Two windows of one user: two runs on one home at once, each adding a favourite and
+// decorating a canvas of its own, their saves interleaved. A run afterwards finds both
+// favourites and both canvases.
+TEST_F(ProgramEndToEndTest, TwoRunsOnOneHomeKeepEveryFavouriteAndBothCanvases) {
+    const std::vector<std::string> sharedArguments{"--headless", "--data-url", service->dataURL("SHARED"),
+                                                   "--script", "-"};
+    const fs::path first = work / "first";
+    const fs::path second = work / "second";
+    fs::create_directories(first / "home");
+    fs::create_directories(second);
+    fs::create_directory_symlink(first / "home", second / "home");
+
+    // The second run starts its saves a moment after the first, and they alternate.
+    auto quay = std::async(std::launch::async, [&] {
+        return fixtures::runHarrowmere(sharedArguments, first, decorate("Quay", "Quay Wall", 1.0));
+    });
+    auto dunes = std::async(std::launch::async, [&] {
+        return fixtures::runHarrowmere(sharedArguments, second,
+                                       "wait 0.5\n" + decorate("Dunes", "Dune Path", 1.0));
+    });
+    for (auto* run : {&quay, &dunes}) {
+        const auto outcome = run->get();
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    }
+
+    const auto after = fixtures::runHarrowmere(sharedArguments, first,
+                                               "wait-for Quay Wall\nwait 0.5\n"
+                                               "expect Enter Text Here\n"
+                                               "tab Dunes\nwait-for Dune Path\nwait 0.5\n"
+                                               "expect Enter Text Here\n"
+                                               "tab Kept\nwait 0.5\n"
+                                               "expect Quay Wall\n"
+                                               "expect Dune Path\n");
+    EXPECT_EQ(after.exitCode, 0) << after.standardError;
 }
 
 } // namespace
