@@ -208,5 +208,69 @@ TEST_F(DemoConsoleEndToEndTest, TheDemosDirectionsAndExportEachGiveTheirLine) {
         << outcome.standardError;
 }
 
+using PicturesFolderEndToEndTest = fixtures::WorkFolderTest;
+
+// A saved picture and a recording, and the photo booth's picker that lists the camera roll.
+constexpr const char* cameraRollScript = "wait-for Welcome\n"
+                                         "tab Menus\n"
+                                         "wait-for Favourites\n"
+                                         "swipe up\n"
+                                         "wait 1\n"
+                                         "tap Media\n"
+                                         "wait 1\n"
+                                         "tap Harbour gallery\n"
+                                         "wait 2\n"
+                                         "tap Save image\n"
+                                         "wait 2\n"
+                                         "expect Saved Image\n"
+                                         "tap OK\n"
+                                         "wait 1\n"
+                                         "back\n"
+                                         "wait 1\n"
+                                         "tap Recording browser\n"
+                                         "wait 2\n"
+                                         "tap Record\n"
+                                         "wait 1\n"
+                                         "tap Record\n"
+                                         "wait 2\n"
+                                         "tap Yes\n"
+                                         "wait 2\n"
+                                         "expect Saved To Camera Roll\n"
+                                         "tap OK\n"
+                                         "wait 1\n"
+                                         "back\n"
+                                         "wait 1\n"
+                                         "tap Photo booth\n"
+                                         "wait 2\n"
+                                         "tap Import Photo\n"
+                                         "wait 1\n"
+                                         "expect IMG_0001.png\n";
+
+// The person's own window run (no --home; its data and configuration folders are the test's
+// own) keeps the camera roll in the desktop's Pictures folder that the user-folders file names;
+// with --home the roll stays in the home.
+TEST_F(PicturesFolderEndToEndTest, TheDesktopsOwnRunSavesIntoItsPicturesFolderAndAHomeRunIntoTheHome) {
+    fs::create_directories(work / "config");
+    std::ofstream(work / "config" / "user-dirs.dirs")
+        << "XDG_PICTURES_DIR=\"" << (work / "photos").string() << "\"\n";
+    const std::string environment =
+        "SDL_VIDEODRIVER=dummy HARROWMERE_PHOTOS_AUTHORIZATION=authorized XDG_DATA_HOME=" +
+        (work / "data").string() + " XDG_CONFIG_HOME=" + (work / "config").string();
+    const auto own = fixtures::runHarrowmereInDefaultHome({"--demo", "--window", "--script", "-"}, work,
+                                                          cameraRollScript, environment);
+    EXPECT_EQ(own.exitCode, 0) << own.standardError;
+    const fs::path roll = work / "photos" / "Harrowmere";
+    EXPECT_TRUE(fs::is_regular_file(roll / "IMG_0001.png")) << own.standardError;
+    EXPECT_TRUE(fs::is_regular_file(roll / "IMG_0002.mp4")) << own.standardError;
+    EXPECT_FALSE(fs::exists(work / "data" / "harrowmere" / "Pictures"));
+
+    const auto homed =
+        runHarrowmere({"--demo", "--window", "--script", "-"}, work, cameraRollScript, environment);
+    EXPECT_EQ(homed.exitCode, 0) << homed.standardError;
+    EXPECT_TRUE(fs::is_regular_file(work / "home" / "Pictures" / "IMG_0001.png"));
+    EXPECT_TRUE(fs::is_regular_file(work / "home" / "Pictures" / "IMG_0002.mp4"));
+    EXPECT_FALSE(fs::exists(roll / "IMG_0003.png")) << "the home run left the person's folder alone";
+}
+
 } // namespace
 } // namespace harrowmere::program
