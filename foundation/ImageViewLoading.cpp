@@ -2,6 +2,7 @@
 
 #include "foundation/GIFAnimatable.h"
 #include "foundation/GIFImageView.h"
+#include "foundation/LoadDeadlines.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ConsoleLog.h"
@@ -71,6 +72,7 @@ std::optional<std::string> readGifBytes(const platform::Url& url) {
     }
     auto request = platform::net::HttpRequest::get(url);
     request.validateStatus = true;
+    applyDeadline(request, pictureDeadlineSetting);
     auto result = platform::net::HttpClient::shared().fetchBlocking(std::move(request));
     if (!result.succeeded()) {
         return std::nullopt;

@@ -1,5 +1,6 @@
 #include "foundation/RemoteImageLoader.h"
 
+#include "foundation/LoadDeadlines.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
@@ -45,6 +46,7 @@ void RemoteImageLoader::setImage(const std::shared_ptr<platform::ui::ImageView>&
     }
     auto request = platform::net::HttpRequest::get(key);
     request.validateStatus = true;
+    applyDeadline(request, pictureDeadlineSetting);
     auto pending = std::make_shared<const Load>(
         Load{view.get(), view, load, key, transition, std::move(completion), request});
     platform::net::HttpClient::shared().requestData(

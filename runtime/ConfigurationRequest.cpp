@@ -1,5 +1,6 @@
 #include "runtime/ConfigurationRequest.h"
 
+#include "foundation/LoadDeadlines.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/Url.h"
 #include "platform/net/FormEncoding.h"
@@ -42,6 +43,7 @@ std::optional<platform::net::HttpRequest> configurationRequest(std::string_view 
     request.headers.set("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
     request.body = formBody(dataURL);
     request.validateStatus = true;
+    applyDeadline(request, configurationDeadlineSetting);
     return request;
 }
 

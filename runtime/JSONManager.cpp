@@ -3,6 +3,7 @@
 #include "foundation/UI.h"
 #include "foundation/VelkAlertView.h"
 #include "foundation/VelkNavigationController.h"
+#include "platform/core/RunLoop.h"
 #include "platform/net/HttpClient.h"
 #include "runtime/ConfigurationParse.h"
 #include "runtime/ConfigurationRequest.h"
@@ -84,6 +85,7 @@ void JSONManager::finishLoading(const Load& load) {
     // Installing the new root drops the old one, and with it the navigation controller that
     // started a reload and waits, as the delegate, to take the loading screen away.
     const auto listener = delegate();
+    lastLoadFinishedAt_ = platform::RunLoop::main().now();
     buildRootInterface();
     ++finishedLoads_;
     if (listener) {

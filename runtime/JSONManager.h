@@ -44,6 +44,9 @@ public:
 
     // Loads that got as far as building the root interface, whether or not it showed anything.
     int finishedLoads() const { return finishedLoads_; }
+    // When the last load that finished did so (the main run loop's time), just before its root
+    // interface was built and began to load its pictures.
+    std::optional<double> lastLoadFinishedAt() const { return lastLoadFinishedAt_; }
     // Why the last load failed; nothing while one is under way or once one has finished.
     const std::optional<ConfigurationLoadFailure>& loadFailure() const { return loadFailure_; }
 
@@ -67,6 +70,7 @@ private:
     bool nextLoadRemovesLoadingScreen_ = false;
     int finishedLoads_ = 0;
     std::optional<ConfigurationLoadFailure> loadFailure_;
+    std::optional<double> lastLoadFinishedAt_;
 };
 
 } // namespace harrowmere

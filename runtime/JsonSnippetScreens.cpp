@@ -1,5 +1,6 @@
 #include "runtime/JsonSnippetScreens.h"
 
+#include "foundation/LoadDeadlines.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/DispatchGroup.h"
 #include "platform/core/PercentEncoding.h"
@@ -71,6 +72,7 @@ void checkJSON(const std::vector<std::shared_ptr<VelkScreen>>& screens,
             platform::addingPercentEncoding(*textFileURL, platform::AllowedCharacters::urlQueryAllowed())
                 .value_or(*textFileURL));
         request.validateStatus = true;
+        applyDeadline(request, pictureDeadlineSetting);
         client.requestJson(std::move(request),
                            [fetch, textFileURL = *textFileURL](platform::net::HttpResult<Json> result) {
                                if (fetch->generation.isCurrent()) {

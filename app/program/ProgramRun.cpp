@@ -9,6 +9,7 @@
 #include "app/program/Script.h"
 #include "app/program/ScriptDriver.h"
 #include "classifieds/PostingSearch.h"
+#include "foundation/LoadDeadlines.h"
 #include "media/VelkScreenCaptureStringInterporlation.h"
 #include "media/links/YouTubeDownloader.h"
 #include "menus/VelkAllAppsList.h"
@@ -29,6 +30,7 @@
 #include "platform/desktop/DesktopUrlOpener.h"
 #include "platform/graphics/FontPreparation.h"
 #include "platform/kits/LocationManager.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Device.h"
@@ -174,6 +176,23 @@ void report(const std::string& message) {
     std::cerr << "harrowmere: " << message << std::endl;
 }
 
+// Until the configuration is in (or refused, at the latest at its deadline) and the program is
+// idle; once the configuration is in, no longer than a picture it shows may take. What is
+// still loading then is named, and the run ends without it.
+void runUntilSettled(ProgramSession& session) {
+    const auto settled = [] { return IdleMonitor::configurationSettled(); };
+    session.runUntil(settled, forever);
+    auto& loop = platform::RunLoop::main();
+    const double loadedAt = JSONManager::defaultManager().lastLoadFinishedAt().value_or(loop.now());
+    const double waited = loadedAt + deadlineSeconds(pictureDeadlineSetting) - loop.now();
+    if (session.runUntilIdleFor(settledRunIdleSeconds, settled, std::max(0.0, waited))) {
+        return;
+    }
+    for (const auto& address : platform::net::HttpClient::shared().addressesUnderWay()) {
+        report("still loading " + address);
+    }
+}
+
 // Runs what the options ask once the application has launched; answers a script's failure.
 std::optional<std::string> runSession(const ProgramOptions& options, ProgramSession& session,
                                       const std::vector<ScriptCommand>& script, bool windowed) {
@@ -196,8 +215,7 @@ std::optional<std::string> runSession(const ProgramOptions& options, ProgramSess
         if (windowed) {
             session.runUntil([] { return false; }, forever);
         } else {
-            session.runUntilIdleFor(
-                settledRunIdleSeconds, [] { return IdleMonitor::configurationSettled(); }, forever);
+            runUntilSettled(session);
         }
     }
     return std::nullopt;

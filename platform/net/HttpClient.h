@@ -5,17 +5,18 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResult.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::net {
 
 class TransferEngine;
+class RequestsUnderWay;
 
 // Cancels the request it was returned for. Its completion then comes with a "cancelled"
 // error, unless the answer was already on its way to the main queue.
@@ -44,6 +45,10 @@ public:
 
     // An in-memory answer longer than this fails rather than exhausting memory.
     static constexpr std::size_t maximumBodyBytes = 64 * 1024 * 1024;
+    // A download (a movie, a sound, a pack) that asks for no limit of its own fails as timed
+    // out once it has moved under a kilobyte a second for half a minute: it may take as long
+    // as it needs, but no trickle holds it for ever.
+    static constexpr HttpRequest::LowSpeedLimit downloadLowSpeedLimit{1024, 30};
 
     static HttpClient& shared();
 
@@ -66,10 +71,12 @@ public:
     // Requests whose completion has not run yet (blocking reads aside): what the program's
     // driver waits for before it acts.
     int requestsUnderWay() const;
+    // Their addresses, without query or user, so that no key in them is shown; one for each.
+    std::vector<std::string> addressesUnderWay() const;
 
 private:
     std::shared_ptr<TransferEngine> engine_;
-    std::shared_ptr<std::atomic<int>> underWay_;
+    std::shared_ptr<RequestsUnderWay> underWay_;
 };
 
 } // namespace platform::net

@@ -36,6 +36,16 @@ struct HttpRequest {
     std::optional<std::string> body;
     // Seconds without any data moving before the request fails, as the platform counts it.
     double timeoutSeconds = 60;
+    // Seconds from the start before the request fails as timed out, however its data moves: a
+    // trickle of a byte a second never lets `timeoutSeconds` pass. None by default.
+    std::optional<double> deadlineSeconds;
+    // Fails the request as timed out once it has moved fewer than `bytesPerSecond` for
+    // `seconds` on end (curl's low-speed limit). None by default.
+    struct LowSpeedLimit {
+        long bytesPerSecond = 0;
+        long seconds = 0;
+    };
+    std::optional<LowSpeedLimit> lowSpeedLimit;
     CachePolicy cachePolicy = CachePolicy::useProtocolCachePolicy;
     // Fails the answer unless its status is 200 to 299.
     bool validateStatus = false;

@@ -65,12 +65,26 @@ bool isSendableField(const HttpHeaders::Field& field) {
            field.second.find_first_of(std::string_view("\r\n\0", 3)) == std::string::npos;
 }
 
-std::chrono::steady_clock::duration timeoutOf(const HttpRequest& request) {
-    const double seconds = std::isfinite(request.timeoutSeconds) && request.timeoutSeconds > 0
-                               ? request.timeoutSeconds
-                               : defaultTimeoutSeconds;
+std::chrono::steady_clock::duration durationOf(double seconds) {
     return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(seconds));
+}
+
+bool isUsableSeconds(double seconds) {
+    // A year and more is as good as never, and would overflow the clock.
+    return std::isfinite(seconds) && seconds > 0 && seconds < 365.0 * 24 * 3600;
+}
+
+std::chrono::steady_clock::duration timeoutOf(const HttpRequest& request) {
+    return durationOf(isUsableSeconds(request.timeoutSeconds) ? request.timeoutSeconds
+                                                              : defaultTimeoutSeconds);
+}
+
+Transfer::SteadyTime wholeDeadlineOf(const HttpRequest& request) {
+    if (!request.deadlineSeconds || !isUsableSeconds(*request.deadlineSeconds)) {
+        return Transfer::SteadyTime::max();
+    }
+    return std::chrono::steady_clock::now() + durationOf(*request.deadlineSeconds);
 }
 
 } // namespace
@@ -90,17 +104,19 @@ Transfer::make(const HttpRequest& request, const std::string& url,
     if (handle == nullptr) {
         return HttpError::make(HttpErrorKind::transferFailed);
     }
-    std::unique_ptr<Transfer> transfer(new Transfer(handle, timeoutOf(request), bodyLimit, std::move(file)));
+    std::unique_ptr<Transfer> transfer(
+        new Transfer(handle, timeoutOf(request), wholeDeadlineOf(request), bodyLimit, std::move(file)));
     if (auto error = transfer->configure(request, url)) {
         return std::move(*error);
     }
     return transfer;
 }
 
-Transfer::Transfer(CURL* handle, std::chrono::steady_clock::duration timeout, std::size_t bodyLimit,
-                   std::unique_ptr<DownloadFile> download)
-    : handle_(handle), timeout_(timeout), lastActivity_(std::chrono::steady_clock::now()),
-      bodyLimit_(bodyLimit), download_(std::move(download)) {}
+Transfer::Transfer(CURL* handle, std::chrono::steady_clock::duration timeout, SteadyTime wholeDeadline,
+                   std::size_t bodyLimit, std::unique_ptr<DownloadFile> download)
+    : handle_(handle), timeout_(timeout), wholeDeadline_(wholeDeadline),
+      lastActivity_(std::chrono::steady_clock::now()), bodyLimit_(bodyLimit), download_(std::move(download)) {
+}
 
 Transfer::~Transfer() {
     curl_easy_cleanup(handle_);
@@ -159,6 +175,11 @@ std::optional<HttpError> Transfer::configure(const HttpRequest& request, const s
     curl_easy_setopt(handle_, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &Transfer::bodyCallback);
     curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
+    if (request.lowSpeedLimit && request.lowSpeedLimit->bytesPerSecond > 0 &&
+        request.lowSpeedLimit->seconds > 0) {
+        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_LIMIT, request.lowSpeedLimit->bytesPerSecond);
+        curl_easy_setopt(handle_, CURLOPT_LOW_SPEED_TIME, request.lowSpeedLimit->seconds);
+    }
     curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, &Transfer::progressCallback);
     curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this);

@@ -5,6 +5,7 @@
 #include "platform/net/HttpResponse.h"
 #include "platform/net/internal/DownloadFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <curl/curl.h>
 #include <filesystem>
@@ -44,7 +45,9 @@ public:
     Transfer& operator=(const Transfer&) = delete;
 
     CURL* handle() const { return handle_; }
-    SteadyTime idleDeadline() const { return lastActivity_ + timeout_; }
+    // When it times out: its idle time from the last data moved, or its whole-request
+    // deadline, whichever comes first.
+    SteadyTime deadline() const { return std::min(lastActivity_ + timeout_, wholeDeadline_); }
     bool isDownload() const { return download_ != nullptr; }
 
     // The answer after curl has ended the transfer with `code`. A download stays in its
@@ -53,8 +56,8 @@ public:
     std::optional<HttpError> placeDownload();
 
 private:
-    Transfer(CURL* handle, std::chrono::steady_clock::duration timeout, std::size_t bodyLimit,
-             std::unique_ptr<DownloadFile> download);
+    Transfer(CURL* handle, std::chrono::steady_clock::duration timeout, SteadyTime wholeDeadline,
+             std::size_t bodyLimit, std::unique_ptr<DownloadFile> download);
     std::optional<HttpError> configure(const HttpRequest& request, const std::string& url);
     void noteActivity() { lastActivity_ = std::chrono::steady_clock::now(); }
     std::size_t receiveHeaderLine(std::string_view line);
@@ -70,6 +73,7 @@ private:
     curl_slist* requestHeaders_ = nullptr;
     std::string requestBody_;
     std::chrono::steady_clock::duration timeout_;
+    SteadyTime wholeDeadline_;
     SteadyTime lastActivity_;
     curl_off_t downloadedSoFar_ = 0;
     curl_off_t uploadedSoFar_ = 0;

@@ -76,7 +76,7 @@ void TransferEngine::run() {
         int running = 0;
         curl_multi_perform(multi_, &running);
         completeFinishedTransfers();
-        expireIdleTransfers();
+        expireTimedOutTransfers();
         curl_multi_poll(multi_, nullptr, 0, millisecondsToWait(), nullptr);
     }
 }
@@ -168,11 +168,11 @@ void TransferEngine::completeFinishedTransfers() {
     }
 }
 
-void TransferEngine::expireIdleTransfers() {
+void TransferEngine::expireTimedOutTransfers() {
     const auto now = std::chrono::steady_clock::now();
     std::vector<std::uint64_t> expired;
     for (const auto& [id, active] : active_) {
-        if (active.transfer->idleDeadline() <= now) {
+        if (active.transfer->deadline() <= now) {
             expired.push_back(id);
         }
     }
@@ -184,7 +184,7 @@ void TransferEngine::expireIdleTransfers() {
 int TransferEngine::millisecondsToWait() const {
     auto soonest = std::chrono::steady_clock::now() + std::chrono::milliseconds(longestWaitMilliseconds);
     for (const auto& [id, active] : active_) {
-        soonest = std::min(soonest, active.transfer->idleDeadline());
+        soonest = std::min(soonest, active.transfer->deadline());
     }
     const auto wait =
         std::chrono::ceil<std::chrono::milliseconds>(soonest - std::chrono::steady_clock::now());

@@ -56,7 +56,7 @@ private:
     void start(std::uint64_t id, Job job);
     void stopTransfer(std::uint64_t id, HttpError error);
     void completeFinishedTransfers();
-    void expireIdleTransfers();
+    void expireTimedOutTransfers();
     int millisecondsToWait() const;
     void finish(Job& job, std::unique_ptr<Transfer> transfer, TransferOutcome outcome);
 

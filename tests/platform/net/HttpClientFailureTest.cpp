@@ -80,6 +80,28 @@ TEST_F(HttpClientFailureTest, AnAnswerThatIsNotHttpCouldNotBeRead) {
     }
 }
 
+// A byte every tenth of a second keeps the time-out without data from ever passing; the
+// whole-request deadline and the low-speed limit each end it.
+TEST_F(HttpClientFailureTest, ATrickleEndsAtTheDeadlineOrBelowTheLowSpeedLimit) {
+    testsupport::RawAnswerServer trickle(
+        {.answer = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(1000, 't'),
+         .bytesPerTurn = 1,
+         .interval = std::chrono::milliseconds(100)});
+    HttpRequest limited = HttpRequest::get(trickle.url("/deadline"));
+    limited.deadlineSeconds = 1;
+    HttpRequest slow = HttpRequest::get(trickle.url("/slow"));
+    slow.lowSpeedLimit = HttpRequest::LowSpeedLimit{1024, 1};
+    for (const auto& request : {limited, slow}) {
+        const auto started = std::chrono::steady_clock::now();
+        AnswerCatcher<std::string> caught;
+        client.requestData(request, caught.completion());
+        ASSERT_TRUE(caught.wait(10));
+        ASSERT_TRUE(caught.result().error());
+        EXPECT_EQ(caught.result().error()->kind, HttpErrorKind::timedOut);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+    }
+}
+
 TEST_F(HttpClientFailureTest, StatusFailuresKeepTheServersResponse) {
     server.answer("/missing", {.status = 404, .body = "nope"});
     HttpRequest request = HttpRequest::get(server.url("/missing"));
