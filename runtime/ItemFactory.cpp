@@ -5,6 +5,7 @@
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "runtime/ActionManager.h"
+#include "runtime/SpecialScreenTypes.h"
 #include "runtime/TextReplacement.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkHelper.h"
@@ -15,7 +16,6 @@
 namespace harrowmere {
 namespace {
 
-constexpr std::string_view nativeAppLauncherType = "Ostra_launchNativeApp";
 constexpr std::string_view addOnBrowserClass = "Quor_velkaddOnCreator";
 constexpr const char* addOnBrowserStoryboard = "FileBrowser";
 

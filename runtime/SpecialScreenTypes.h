@@ -8,5 +8,7 @@ namespace harrowmere {
 inline constexpr std::string_view adsScreenType = "Quor_TeskAds";
 inline constexpr std::string_view snippetScreenType = "Quor_JSONSnippet";
 inline constexpr std::string_view widgetScreenType = "VelkUltimateHomeScreenWidget";
+// The item type that the item factory runs itself, with no class behind it.
+inline constexpr std::string_view nativeAppLauncherType = "Ostra_launchNativeApp";
 
 } // namespace harrowmere
