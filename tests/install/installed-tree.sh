@@ -50,6 +50,12 @@ data_url="$(grep -m1 '^http' "$work/serve.out")"
 RUN
 chmod +x "$work/run.sh"
 
+# A sanitizer build's leak suppressions live in the source tree, which the run cannot see.
+if [[ "${LSAN_OPTIONS:-}" =~ suppressions=([^:]*) ]]; then
+  cp "${BASH_REMATCH[1]}" "$work/lsan.supp"
+  export LSAN_OPTIONS="${LSAN_OPTIONS/${BASH_REMATCH[1]}/$work/lsan.supp}"
+fi
+
 if bwrap --ro-bind / / true 2>/dev/null; then
   # Both trees hidden behind empty folders: whatever the run needs must come from the tree.
   bwrap --bind / / --dev /dev --proc /proc --tmpfs "$source_dir" --tmpfs "$build_dir" \
