@@ -4,6 +4,8 @@
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/views/Label.h"
 
+#include <algorithm>
+
 namespace harrowmere {
 
 namespace ui = platform::ui;
@@ -24,7 +26,17 @@ void ApplyCraigsListView::setup() {
     }
 }
 
+void ApplyCraigsListView::showCity(const std::string& urlInputName) {
+    const auto listed = std::ranges::find(citiesDataSource, urlInputName, &City::urlInputName);
+    if (listed != citiesDataSource.end()) {
+        citiesPicker->selectRow(static_cast<int>(listed - citiesDataSource.begin()), 1, false);
+    }
+}
+
 void ApplyCraigsListView::applyFilters(ui::Control&) {
+    // Applying takes the rows the wheels show as selected, whether they were turned or not.
+    didSelectRow(*citiesPicker, citiesPicker->selectedRowInComponent(1), 1);
+    didSelectRow(*subCatagories, subCatagories->selectedRowInComponent(1), 1);
     const int segment = filterSegment->selectedSegmentIndex();
     const std::string code = segment == 0 ? "MR" : segment == 1 ? "LP" : "HP";
     if (const auto listener = delegate.lock()) {
@@ -63,6 +75,9 @@ std::shared_ptr<ui::View> ApplyCraigsListView::viewForRow(ui::PickerView& picker
 }
 
 void ApplyCraigsListView::didSelectRow(ui::PickerView& picker, int row, int /*component*/) {
+    if (row < 0) {
+        return;
+    }
     const auto index = static_cast<std::size_t>(row);
     if (isCityPicker(picker) && index < citiesDataSource.size()) {
         currentCity = citiesDataSource[index].urlInputName;

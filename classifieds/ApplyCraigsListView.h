@@ -58,6 +58,8 @@ public:
 
     // Once the data sources are filled: the page becomes both pickers' source and delegate.
     void setup();
+    // Turns the city wheel to that city's row, when the list holds it.
+    void showCity(const std::string& urlInputName);
     void applyFilters(platform::ui::Control&);
     void exitSettings(platform::ui::Control&);
     // The controls are read when the user applies.

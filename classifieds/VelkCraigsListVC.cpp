@@ -238,6 +238,8 @@ void VelkCraigsListVC::displaySettingsPage() {
     }
     page->parentCategory = category;
     page->setup();
+    // The page starts at the city listed, so that applying it untouched keeps that city.
+    page->showCity(city);
     page->delegate = self();
     view()->addSubview(page);
 }

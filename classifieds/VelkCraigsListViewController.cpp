@@ -239,10 +239,12 @@ void VelkCraigsListViewController::categoryChanged() {
 
 void VelkCraigsListViewController::changeCity() {
     std::vector<std::string> rows;
-    const auto stored = platform::UserDefaults::standard().string(cityKey);
+    // The wheel starts at the city listed (a located one is not stored), else the stored one:
+    // closing the picker untouched then keeps the city.
+    const auto shown = city.empty() ? platform::UserDefaults::standard().string(cityKey) : city;
     for (std::size_t index = 0; index < arrayOfCities.size(); ++index) {
         const auto& listed = arrayOfCities[index];
-        if (listed.urlInputName == stored) {
+        if (listed.urlInputName == shown) {
             citySelectedRow = static_cast<int>(index);
         }
         auto text = cityRowText(listed);
@@ -342,6 +344,13 @@ void VelkCraigsListViewController::recordChoice(int row) {
 }
 
 void VelkCraigsListViewController::dismissPicker() {
+    // Closing takes the row the wheel shows as selected, whether it was turned or not.
+    if (const auto& picker = contentView()->picker) {
+        const int shown = picker->selectedRowInComponent(0);
+        if (shown >= 0 && shown < static_cast<int>(dataSource.size())) {
+            recordChoice(shown);
+        }
+    }
     const auto separator = sourceTitleCity.find(", ");
     if (separator != std::string::npos) {
         const auto name = lowercased(sourceTitleCity.substr(0, separator));

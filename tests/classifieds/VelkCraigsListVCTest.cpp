@@ -150,7 +150,7 @@ TEST_F(FilteredListingTest, TheFilterPagesChoicesAreApplied) {
         "Catagory:");
     EXPECT_EQ(page->categoriesDataSource.front(), "Category");
 
-    // Untouched, the page sends no city: the current one stays.
+    // Untouched, the page sends the city it starts at, the one listed.
     page->filterSegment->setSelectedSegmentIndex(1);
     const std::vector<std::string> cheapestFirst{"Road bike", "Old lamp", "Blue bike", "Red bike"};
     EXPECT_EQ(apply(*screen, *page, cheapestFirst), cheapestFirst) << "posts without a price before the rest";
@@ -178,6 +178,35 @@ TEST_F(FilteredListingTest, TheFilterPagesChoicesAreApplied) {
     EXPECT_EQ(page->superview(), nullptr);
     const auto next = openFilterPage(*screen);
     EXPECT_TRUE(next->currentCity.empty()) << "a new page starts afresh";
+}
+
+// Wheels turned and let go, without a tap on a row, show their rows as selected.
+TEST_F(FilteredListingTest, ApplyingTakesTheRowsTheWheelsShow) {
+    const auto screen = openListing();
+    ASSERT_TRUE(answerAlert("OK"));
+    const auto page = openFilterPage(*screen);
+    const auto shownText = [&](ui::PickerView& picker) {
+        const auto row = picker.selectedRowInComponent(1);
+        return std::dynamic_pointer_cast<ui::Label>(page->viewForRow(picker, row, 1, nullptr))->text();
+    };
+    EXPECT_EQ(shownText(*page->citiesPicker), "Chicago, Illinois") << "the city listed";
+    EXPECT_EQ(shownText(*page->subCatagories), "Category");
+    const auto turn = [&](ui::PickerView& picker, const std::string& text) {
+        for (int row = 0; row < page->numberOfRowsInComponent(picker, 1); ++row) {
+            picker.selectRow(row, 1, false);
+            if (shownText(picker) == text) {
+                return;
+            }
+        }
+        ADD_FAILURE() << text;
+    };
+    turn(*page->subCatagories, "bicycles");
+    EXPECT_EQ(apply(*screen, *page, {"Road bike", "Red bike", "Blue bike"}),
+              (std::vector<std::string>{"Road bike", "Red bike", "Blue bike"}));
+    turn(*page->citiesPicker, "Springfield, Illinois");
+    turn(*page->subCatagories, "Category");
+    EXPECT_EQ(apply(*screen, *page, {"Springfield sofa"}), std::vector<std::string>{"Springfield sofa"});
+    EXPECT_EQ(screen->city, "springfieldil");
 }
 
 TEST_F(FilteredListingTest, AFailedAnswerForANewCityEmptiesTheListSayingSo) {

@@ -103,11 +103,11 @@ TEST_F(BrowserTest, TheLocationQuestionOnceAndDeclinedWithoutACityOpensTheCityPi
     EXPECT_EQ(screen->dataSource.front(), "Anchorage, Alaska") << "cities in state order";
     EXPECT_EQ(server.requestCount(), 0u);
 
-    // Closing it without a choice sends nothing to an empty host and keeps no city.
+    // Closing it untouched takes the city its wheel shows as selected.
     closePicker(screen);
-    EXPECT_EQ(server.requestCount(), 0u);
-    EXPECT_FALSE(platform::UserDefaults::standard().string(Screen::cityKey));
-    EXPECT_EQ(screen->emptyLabel->text(), noResultsMessage);
+    EXPECT_EQ(searchesOf("anchorage"), 1u);
+    EXPECT_EQ(platform::UserDefaults::standard().string(Screen::cityKey), "anchorage");
+    EXPECT_EQ(screen->emptyLabel->text(), "Could not load posts for Anchorage.");
     EXPECT_FALSE(screen->emptyLabel->isHidden());
 
     touches().tap(*screen->contentView()->changeCityBttn);
@@ -227,6 +227,33 @@ TEST_F(BrowserTest, PickingCategoryFilterSortAndCity) {
     EXPECT_EQ(screen->dataSource.at(static_cast<std::size_t>(screen->citySelectedRow)), "Chicago, Illinois");
     closePicker(screen);
     EXPECT_EQ(searchesOf("chicago"), 1u) << "the stored city is not asked again";
+}
+
+// A wheel turned and let go, without a tap on a row, shows its row as selected.
+TEST_F(BrowserTest, ClosingAPickerTakesTheRowItsWheelShows) {
+    const auto screen = openBrowser();
+    const auto& header = screen->contentView();
+    const auto turn = [&](const std::string& row) {
+        const auto found = std::ranges::find(screen->dataSource, row);
+        ASSERT_NE(found, screen->dataSource.end()) << row;
+        header->picker->selectRow(static_cast<int>(found - screen->dataSource.begin()), 0, false);
+    };
+    touches().tap(*header->changeCityBttn);
+    settle();
+    EXPECT_EQ(screen->dataSource.at(static_cast<std::size_t>(header->picker->selectedRowInComponent(0))),
+              "Springfield, Illinois")
+        << "the city listed";
+    turn("Chicago, Illinois");
+    closePicker(screen);
+    EXPECT_EQ(searchesOf("chicago"), 1u);
+    EXPECT_EQ(platform::UserDefaults::standard().string(Screen::cityKey), "chicago");
+    EXPECT_EQ(titles(*screen), std::vector<std::string>{"Chicago lamp"});
+
+    touches().tap(*header->sortResultsBttn);
+    settle();
+    turn("High Price");
+    closePicker(screen);
+    EXPECT_EQ(header->sortResultsBttn->currentTitle(), "High Price");
 }
 
 TEST_F(BrowserTest, SearchNarrowsAndDeletingALetterWidensAgain) {

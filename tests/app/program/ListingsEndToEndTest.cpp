@@ -10,7 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The classified listings as a person meets them, on a site of a few cities served by the
-// configuration service: Seattle has posts, Portland, Oregon has no site (404) and Portland,
+// configuration service: Anchorage and Seattle have posts, Portland, Oregon has no site (404) and Portland,
 // Maine answers a page that is no answer of the site.
 class ListingsEndToEndTest : public fixtures::WorkFolderTest {
 protected:
@@ -63,6 +63,28 @@ TEST_F(ListingsEndToEndTest, AFailedAnswerForANewCityEmptiesTheListAndNamesTheCi
     EXPECT_NE(outcome.standardError.find("classifieds: the answer of 127.0.0.1 could not be read"),
               std::string::npos)
         << outcome.standardError;
+}
+
+// A wheel let go shows its row as selected: closing the city picker, or applying the filter
+// page, takes that row, turned or not.
+TEST_F(ListingsEndToEndTest, PickersTakeTheRowTheirWheelShows) {
+    const auto outcome = run("wait-for Use Current Location\n"
+                             "tap Don't Use Location\n"
+                             "expect Anchorage, Alaska\n"
+                             "tap 180 200\n"
+                             "wait-for Anchorage canoe\n"
+                             "tab Filtered\n"
+                             "tap OK\n"
+                             "wait-for Anchorage canoe\n"
+                             "tap 352 42\n"
+                             "tap Apply Filters\n"
+                             "wait 1\n"
+                             "swipe up Anchorage, Alaska\n"
+                             "expect San Diego, California\n"
+                             "tap Apply Filters\n"
+                             "tap Close\n"
+                             "wait-for Could not load posts for San Diego.\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
 }
 
 } // namespace
