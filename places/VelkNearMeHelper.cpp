@@ -26,7 +26,10 @@ std::optional<double> posixNumber(std::string_view text) {
     return plain ? platform::decimalNumber(text) : std::nullopt;
 }
 
-std::optional<platform::kits::Location> nearMeCoordinates(const Place& place) {
+namespace {
+
+// Both texts that hold one number each, or both JSON numbers.
+std::optional<platform::kits::Location> writtenCoordinates(const Place& place) {
     const auto latitudeText = platform::jsonText(place, "latitude");
     if (latitudeText) {
         const auto longitudeText = platform::jsonText(place, "longitude");
@@ -45,13 +48,29 @@ std::optional<platform::kits::Location> nearMeCoordinates(const Place& place) {
     return platform::kits::Location{*latitude, *longitude, 0};
 }
 
+} // namespace
+
+std::optional<platform::kits::Location> nearMeCoordinates(const Place& place) {
+    auto coordinates = writtenCoordinates(place);
+    // A point off the globe has no distance and no way there.
+    if (coordinates && !platform::kits::isValidCoordinate(*coordinates)) {
+        return std::nullopt;
+    }
+    return coordinates;
+}
+
 std::optional<double> milesToPlace(const Place& place, const platform::kits::LocationManager& manager) {
     const auto coordinates = nearMeCoordinates(place);
     const auto device = manager.location();
     if (!coordinates || !device) {
         return std::nullopt;
     }
-    return platform::kits::geodesicDistance(*device, *coordinates) / metresPerMile;
+    const double metres = platform::kits::geodesicDistance(*device, *coordinates);
+    // A device fix off the globe measures nothing either.
+    if (std::isnan(metres)) {
+        return std::nullopt;
+    }
+    return metres / metresPerMile;
 }
 
 std::optional<std::string> VelkNearMeHelper::getJSONTextData(const platform::Url& jsonDataTextURL) {
@@ -92,8 +111,7 @@ NearMePage VelkNearMeHelper::getPlacesNearMe(const PlaceList& allPlaces, NearMeP
             }
             const Place& place = allPlaces[static_cast<std::size_t>(index)];
             const auto miles = milesToPlace(place, *locationManager);
-            // A distance that cannot be compared (NaN) counts as beyond the radius.
-            if (!miles || !searchRadius || !(*miles <= *searchRadius)) {
+            if (!miles || !searchRadius || *miles > *searchRadius) {
                 continue;
             }
             if (category && platform::jsonText(place, "category") != category) {
@@ -125,10 +143,10 @@ bool VelkNearMeHelper::isCloser(const Place& first, const Place& second,
     // Places without a distance go last, so that the order stays strict.
     const auto firstMiles = milesToPlace(first, manager);
     const auto secondMiles = milesToPlace(second, manager);
-    if (!firstMiles || std::isnan(*firstMiles)) {
+    if (!firstMiles) {
         return false;
     }
-    return !secondMiles || std::isnan(*secondMiles) || *firstMiles < *secondMiles;
+    return !secondMiles || *firstMiles < *secondMiles;
 }
 
 } // namespace harrowmere

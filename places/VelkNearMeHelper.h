@@ -20,7 +20,8 @@ inline constexpr double metresPerMile = 1609.344;
 std::optional<double> posixNumber(std::string_view text);
 
 // A place's coordinates as the near-me list reads them: both texts that hold one number each
-// (POSIX notation, nothing else in the text), or both JSON numbers; nothing otherwise.
+// (POSIX notation, nothing else in the text), or both JSON numbers, within the ranges of
+// latitude and longitude; nothing otherwise.
 std::optional<platform::kits::Location> nearMeCoordinates(const Place& place);
 
 // Miles from the manager's last known location to the place; nothing without either.

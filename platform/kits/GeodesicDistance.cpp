@@ -7,14 +7,11 @@
 #include <limits>
 
 namespace platform::kits {
-namespace {
 
 bool isValidCoordinate(const Location& location) {
     return std::isfinite(location.latitude) && std::isfinite(location.longitude) &&
            std::abs(location.latitude) <= 90 && std::abs(location.longitude) <= 180;
 }
-
-} // namespace
 
 double geodesicDistance(const Location& from, const Location& to) {
     if (!isValidCoordinate(from) || !isValidCoordinate(to)) {

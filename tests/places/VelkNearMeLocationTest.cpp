@@ -211,6 +211,26 @@ TEST_F(NearMeTest, SearchCoversEveryPlaceAndClearingBringsThePagesBack) {
     EXPECT_EQ(rowNames(*screen), paged);
 }
 
+// Search lists every place, those whose coordinates lie off the globe too: they show no
+// distance, as a place without coordinates does.
+TEST_F(NearMeTest, APlaceOffTheGlobeShowsNoDistance) {
+    const auto screen = open(R"("searchRadius":"5","childItems":[
+        {"name":"Pier","category":"Food","latitude":40.01,"longitude":-74},
+        {"name":"Pole","category":"Food","latitude":"95","longitude":"-74"},
+        {"name":"Pier beyond","category":"Food","latitude":"40","longitude":"181"},
+        {"name":"Pier huge","category":"Food","latitude":1e308,"longitude":1e308},
+        {"name":"Pier nowhere","category":"Food"}])");
+    ASSERT_TRUE(loaded(*screen));
+    EXPECT_EQ(rowNames(*screen), std::vector<std::string>{"Pier"});
+    screen->filterContentForSearchText("p", "All");
+    ASSERT_EQ(rowNames(*screen).size(), 5U);
+    EXPECT_EQ(row(*screen, 0).milesAmtLabel->text(), "0.69");
+    for (int index = 1; index < 5; ++index) {
+        EXPECT_EQ(row(*screen, index).milesAmtLabel->text(), "")
+            << rowNames(*screen)[static_cast<std::size_t>(index)];
+    }
+}
+
 TEST_F(NearMeTest, APageThatArrivesDuringASearchLeavesTheResultsShown) {
     server.answer("/places.json", {.body = placesNorth(200, 0.0001)});
     const auto screen = open(R"("searchRadius":"100","jsonDataURL":"{{server}}/places.json")");

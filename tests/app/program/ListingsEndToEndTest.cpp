@@ -9,9 +9,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The classified listings as a person meets them, on a site of a few cities served by the
-// configuration service: Anchorage and Seattle have posts, Portland, Oregon has no site (404) and Portland,
-// Maine answers a page that is no answer of the site.
+// The classified listings and the places near the device as a person meets them, served by the
+// configuration service. Of the classified-ads site's cities, Anchorage and Seattle have posts,
+// Portland, Oregon has no site (404) and Portland, Maine answers a page that is no answer of
+// the site. The first tab asks about the location first.
 class ListingsEndToEndTest : public fixtures::WorkFolderTest {
 protected:
     void SetUp() override {
@@ -21,10 +22,11 @@ protected:
         ASSERT_NE(service, nullptr);
     }
 
-    fixtures::ProgramOutcome run(const std::string& script) {
+    fixtures::ProgramOutcome run(const std::string& script, std::vector<std::string> arguments = {}) {
+        arguments.insert(arguments.end(),
+                         {"--headless", "--data-url", service->dataURL("LISTINGS"), "--script", "-"});
         return fixtures::runHarrowmere(
-            {"--headless", "--data-url", service->dataURL("LISTINGS"), "--script", "-"}, work, script,
-            "HARROWMERE_CLASSIFIEDS_SITE='" + service->address() + "/site/{city}'");
+            arguments, work, script, "HARROWMERE_CLASSIFIEDS_SITE='" + service->address() + "/site/{city}'");
     }
 
     std::unique_ptr<serve::ConfigurationService> service;
@@ -84,6 +86,23 @@ TEST_F(ListingsEndToEndTest, PickersTakeTheRowTheirWheelShows) {
                              "tap Apply Filters\n"
                              "tap Close\n"
                              "wait-for Could not load posts for San Diego.\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+}
+
+// The search lists every place, also those whose coordinates lie off the globe.
+TEST_F(ListingsEndToEndTest, APlaceOffTheGlobeShowsNoDistance) {
+    const auto outcome = run("wait-for Use Current Location\n"
+                             "tap Don't Use Location\n"
+                             "tab Near me\n"
+                             "tap OK\n"
+                             "wait-for Pier cafe\n"
+                             "expect 0.69\n"
+                             "tap 187 86\n"
+                             "type Pier\n"
+                             "expect Pier pole\n"
+                             "expect Pier giant\n"
+                             "expect-not nan\n",
+                             {"--location", "47.6,-122.33"});
     EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
 }
 
