@@ -2,11 +2,13 @@
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json REQUIRED)
-find_package(GTest REQUIRED)
 # giflib has no pkg-config file.
 find_package(GIF REQUIRED)
-# The TLS test runs its own HTTPS server with a certificate it makes.
-find_package(OpenSSL REQUIRED)
+if(HARROWMERE_TESTS)
+  find_package(GTest REQUIRED)
+  # The TLS test runs its own HTTPS server with a certificate it makes.
+  find_package(OpenSSL REQUIRED)
+endif()
 if(HARROWMERE_BENCH)
   find_package(benchmark REQUIRED)
 endif()

@@ -11,10 +11,9 @@
 #include "runtime/AdSettings.h"
 #include "tests/foundation/ScreenAdsFixture.h"
 #include "tests/platform/graphics/ImageTestSupport.h"
+#include "tests/support/WindowPicture.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -192,10 +191,7 @@ TEST_F(TeskInterstitialViewControllerTest, RenderedItShowsThePictureBetweenWhite
 
     const auto image = platform::ui::Renderer::render(*window, 1);
     ASSERT_TRUE(image.has_value());
-    if (const auto png = platform::graphics::encodePng(*image)) {
-        std::ofstream(std::filesystem::current_path() / "house-interstitial.png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
-    }
+    testsupport::writeTestPicture(*image, "house-interstitial.png");
     const auto bounds = window->bounds();
     const int middleX = static_cast<int>(bounds.width() / 2);
     const int middleY = static_cast<int>(bounds.height() / 2);
