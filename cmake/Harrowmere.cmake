@@ -18,8 +18,12 @@ endfunction()
 # One test program per folder; every test runs in its own process so that once-per-process
 # state starts fresh for each.
 include(GoogleTest)
+#
+# Web views show pages as text in test programs, so that only the programs that test the web
+# engine start it: those name WEB_ENGINE and a resource lock, and each engine's processes take
+# some 450 MB, so the tests holding one lock run one at a time (two locks: two engines at most).
 function(harrowmere_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS;EXTRA_FOLDERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WEB_ENGINE" "LIBS;EXTRA_FOLDERS" ${ARGN})
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder ${ARG_EXTRA_FOLDERS})
     list(APPEND globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
@@ -29,12 +33,17 @@ function(harrowmere_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} test_support GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE HARROWMERE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   harrowmere_modules_beside(${name})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  if(ARG_WEB_ENGINE)
+    set(web_properties RESOURCE_LOCK ${ARG_WEB_ENGINE})
+  else()
+    set(web_properties ENVIRONMENT HARROWMERE_WEB_ENGINE=text)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${web_properties})
   # The program run whole as well, as a developer runs it: it must give the answers that one
   # process per test gives. The device idiom is read once per process, so suites named
   # Tablet... run only in processes of their own.
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_brief=1 --gtest_filter=-Tablet*)
-  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE)
+  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE ${web_properties})
 endfunction()
 
 # A module of ours: a shared library that the program loads with dlopen the first time a run

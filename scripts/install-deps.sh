@@ -8,6 +8,7 @@ packages=(
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-liberation2 libpng-dev libjpeg62-turbo-dev libgif-dev
   libavformat-dev libavcodec-dev libswscale-dev duktape-dev libcpp-httplib-dev libsdl2-dev libicu-dev libgeographiclib-dev libgumbo-dev
   xvfb xdotool x11-apps
+  libwebkit2gtk-4.1-dev libegl1 libegl-mesa0 libgl1-mesa-dri xauth bubblewrap
 )
 
 missing=()

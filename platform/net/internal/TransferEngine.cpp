@@ -1,7 +1,7 @@
 #include "platform/net/internal/TransferEngine.h"
 
 #include "platform/net/internal/CurlGlobal.h"
-#include "platform/net/internal/RequestUrl.h"
+#include "platform/net/RequestUrl.h"
 
 #include <algorithm>
 #include <chrono>

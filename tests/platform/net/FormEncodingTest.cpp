@@ -1,6 +1,6 @@
 #include "platform/net/FormEncoding.h"
 
-#include "platform/net/internal/RequestUrl.h"
+#include "platform/net/RequestUrl.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/rendering/Renderer.h"
+#include "tests/platform/web/RecordingDelegate.h"
 #include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
 
@@ -18,31 +19,7 @@ using graphics::Rect;
 using net::HttpRequest;
 using testsupport::ScriptedAnswer;
 
-// Every call of the delegate, with the address shown at commit and finish.
-class RecordingDelegate : public NavigationDelegate {
-public:
-    virtual ~RecordingDelegate() = default;
-
-    void didStartProvisionalNavigation(WebView&) override { events.push_back("start"); }
-    void didFailProvisionalNavigation(WebView&, const net::HttpError& error) override {
-        events.push_back("failProvisional");
-        errors.push_back(error);
-    }
-    void didCommit(WebView& webView) override { events.push_back("commit " + address(webView)); }
-    void didFinish(WebView& webView) override { events.push_back("finish " + address(webView)); }
-    void didFail(WebView&, const net::HttpError& error) override {
-        events.push_back("fail");
-        errors.push_back(error);
-    }
-
-    std::vector<std::string> events;
-    std::vector<net::HttpError> errors;
-
-private:
-    static std::string address(const WebView& webView) {
-        return webView.url() ? webView.url()->absoluteString() : "none";
-    }
-};
+using testing::RecordingDelegate;
 
 class WebViewTest : public testsupport::FreshHomeTest {
 protected:

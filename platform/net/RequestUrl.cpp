@@ -1,4 +1,4 @@
-#include "platform/net/internal/RequestUrl.h"
+#include "platform/net/RequestUrl.h"
 
 #include "platform/core/Ascii.h"
 #include "platform/net/FormEncoding.h"
