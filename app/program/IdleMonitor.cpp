@@ -9,6 +9,7 @@
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/events/Animation.h"
 #include "platform/ui/views/ImageView.h"
+#include "platform/web/WebView.h"
 #include "runtime/JSONManager.h"
 #include "runtime/VelkApplication.h"
 
@@ -54,7 +55,8 @@ bool IdleMonitor::configurationSettled() {
 bool IdleMonitor::isIdle() const {
     return configurationSettled() && !backgroundWorkPending() && !layoutPending() &&
            !platform::ui::AnimationTracker::shared().hasFiniteAnimationsPending() && !dispatchDueSoon() &&
-           platform::net::HttpClient::shared().requestsUnderWay() == 0;
+           platform::net::HttpClient::shared().requestsUnderWay() == 0 &&
+           platform::web::WebView::pagesLoading() == 0;
 }
 
 bool IdleMonitor::backgroundWorkPending() {

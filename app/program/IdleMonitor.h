@@ -8,8 +8,9 @@ namespace harrowmere::program {
 
 // Whether the program has settled: no work on the background queue nor posted back from it,
 // no pending layout, no finite animation running, no delayed dispatch due within a second, no
-// HTTP request under way, and the configuration either in or refused. Repeating animations,
-// spinners and endless GIFs do not count.
+// HTTP request under way, no web page under way (started, neither finished nor failed), and the
+// configuration either in or refused. Repeating animations, spinners and endless GIFs do not
+// count.
 class IdleMonitor {
 public:
     static constexpr double dispatchHorizon = 1;

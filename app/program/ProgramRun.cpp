@@ -37,6 +37,7 @@
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/controllers/ImagePickerCamera.h"
+#include "platform/web/WebEngine.h"
 #include "runtime/JSONManager.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkResourceHandler.h"
@@ -273,6 +274,10 @@ int runProgram(const ProgramOptions& options) {
 
     std::unique_ptr<DesktopWindow> desktop;
     if (windowed) {
+        // Web pages draw with the window's own display.
+        if (const char* display = std::getenv("DISPLAY"); display != nullptr && *display != '\0') {
+            platform::web::setWebEngineDisplay(display);
+        }
         auto opened = DesktopWindow::open(session);
         if (!opened) {
             report(opened.error());

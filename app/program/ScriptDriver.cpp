@@ -145,6 +145,8 @@ std::optional<std::string> ScriptDriver::expectShown(const std::string& text) {
 
 platform::Result<ViewInReach> ScriptDriver::target(const std::string& text) {
     auto& window = session_.window();
+    // Pages answer later than views: what they show now, before it is looked for.
+    session_.runUntil([&] { return pageTextSearchesCurrent(window, text); }, pageSearchTimeout);
     const auto views = visibleViewsShowing(window, text);
     if (views.empty()) {
         return platform::Failure{"nothing shown shows " + quoted(text)};

@@ -23,6 +23,8 @@ class ScriptDriver {
 public:
     // How long a command waits for the program to settle before it gives up.
     static constexpr double settleTimeout = 10;
+    // How long a shown page may take to say where it shows a text.
+    static constexpr double pageSearchTimeout = 3;
     // Held this long, a press is a long press.
     static constexpr double longPressSeconds = 0.6;
     // A drag of a picker's wheel moves at most this share of the picker's height.

@@ -8,6 +8,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/TabBar.h"
 #include "platform/ui/views/TabBarItem.h"
+#include "platform/web/WebView.h"
 
 #include <cmath>
 #include <cstdio>
@@ -81,6 +82,11 @@ std::string describeView(const platform::ui::View& view) {
         if (const auto selected = tabBar->selectedIndex()) {
             line += " selected " + std::to_string(*selected);
         }
+    }
+    if (const auto* web = dynamic_cast<const platform::web::WebView*>(&view)) {
+        const auto url = web->url();
+        line += " page " + quoted(url ? url->absoluteString() : "") + " title " + quoted(web->title()) +
+                (web->isLoading() ? " loading" : " loaded");
     }
     if (view.isHidden()) {
         line += " hidden";

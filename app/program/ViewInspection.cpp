@@ -10,6 +10,7 @@
 #include "platform/ui/views/TabBarItem.h"
 #include "platform/ui/views/TextField.h"
 #include "platform/ui/views/TextView.h"
+#include "platform/web/WebView.h"
 
 #include <algorithm>
 #include <iterator>
@@ -78,25 +79,30 @@ bool isVisible(const View& view, const platform::ui::Window& window) {
     return false;
 }
 
-std::optional<ViewInReach> findInReach(View& view, platform::ui::Window& window) {
-    if (!isVisible(view, window)) {
-        return std::nullopt;
-    }
+namespace {
+
+// The part of the view drawn in the window (inside the window and every ancestor that clips),
+// in window coordinates.
+std::optional<platform::graphics::Rect> drawnPart(const View& view, platform::ui::Window& window) {
     auto drawn = view.convertRectTo(view.bounds(), &window).intersection(window.bounds());
-    std::vector<const View*> lineage{&view};
-    for (auto ancestor = view.superview(); ancestor != nullptr; ancestor = ancestor->superview()) {
-        lineage.push_back(ancestor.get());
-        if (drawn && ancestor->clipsToBounds()) {
+    for (auto ancestor = view.superview(); ancestor != nullptr && drawn; ancestor = ancestor->superview()) {
+        if (ancestor->clipsToBounds()) {
             drawn = drawn->intersection(ancestor->convertRectTo(ancestor->bounds(), &window));
         }
     }
-    if (!drawn) {
-        return std::nullopt;
-    }
-    ViewInReach found{view.shared_from_this(), drawn->center(), nullptr};
-    const auto hit = window.hitTest(found.touchPoint);
+    return drawn;
+}
+
+// The view as a finger at `point` (window coordinates) finds it.
+ViewInReach reachAt(View& view, platform::graphics::Point point, platform::ui::Window& window) {
+    ViewInReach found{view.shared_from_this(), point, nullptr};
+    const auto hit = window.hitTest(point);
     if (hit == nullptr || hit->isDescendantOf(view) || view.isDescendantOf(*hit)) {
         return found;
+    }
+    std::vector<const View*> lineage{&view};
+    for (auto ancestor = view.superview(); ancestor != nullptr; ancestor = ancestor->superview()) {
+        lineage.push_back(ancestor.get());
     }
     // Up from the view that takes the touch to where its branch meets the view's lineage: the
     // touch fell through the view when that branch is drawn below the view's own.
@@ -113,6 +119,45 @@ std::optional<ViewInReach> findInReach(View& view, platform::ui::Window& window)
     return found;
 }
 
+// Where a visible web view's page shows the text, each place as a finger finds it.
+void addPageTexts(platform::web::WebView& web, platform::ui::Window& window, std::string_view text,
+                  std::vector<ViewInReach>& found) {
+    const auto drawn = drawnPart(web, window);
+    if (!drawn) {
+        return;
+    }
+    const auto search = web.findShownText(std::string(text));
+    for (const auto& rectangle : search.rectangles.value_or(std::vector<platform::graphics::Rect>{})) {
+        if (const auto shown = web.convertRectTo(rectangle, &window).intersection(*drawn)) {
+            found.push_back(reachAt(web, shown->center(), window));
+        }
+    }
+}
+
+} // namespace
+
+std::optional<ViewInReach> findInReach(View& view, platform::ui::Window& window) {
+    if (!isVisible(view, window)) {
+        return std::nullopt;
+    }
+    const auto drawn = drawnPart(view, window);
+    if (!drawn) {
+        return std::nullopt;
+    }
+    return reachAt(view, drawn->center(), window);
+}
+
+bool pageTextSearchesCurrent(platform::ui::Window& window, std::string_view text) {
+    bool current = true;
+    for (const auto& entry : viewsInDrawingOrder(window)) {
+        if (auto* web = dynamic_cast<platform::web::WebView*>(entry.view.get());
+            web != nullptr && web->showsEngine() && isVisible(*web, window)) {
+            current = web->findShownText(std::string(text)).current && current;
+        }
+    }
+    return current;
+}
+
 std::vector<ViewInReach> visibleViewsShowing(platform::ui::Window& window, std::string_view text) {
     std::vector<ViewInReach> found;
     const auto entries = viewsInDrawingOrder(window);
@@ -124,6 +169,10 @@ std::vector<ViewInReach> visibleViewsShowing(platform::ui::Window& window, std::
             if (auto inReach = findInReach(*entry->view, window)) {
                 found.push_back(std::move(*inReach));
             }
+        }
+        if (auto* web = dynamic_cast<platform::web::WebView*>(entry->view.get());
+            web != nullptr && web->showsEngine() && isVisible(*web, window)) {
+            addPageTexts(*web, window, text, found);
         }
     }
     return found;

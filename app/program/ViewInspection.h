@@ -38,8 +38,13 @@ struct ViewInReach {
 std::optional<ViewInReach> findInReach(platform::ui::View& view, platform::ui::Window& window);
 
 // The visible views showing exactly `text`, or named so (their accessibility identifier or
-// element name), topmost first, covered or not.
+// element name), topmost first, covered or not; and where a visible web view's page shows the
+// text in the view's visible part (as the page last answered: see pageTextSearchesCurrent).
 std::vector<ViewInReach> visibleViewsShowing(platform::ui::Window& window, std::string_view text);
+
+// Whether every visible web view has answered where its page, as it is now, shows `text`; asks
+// those that have not. The answers come on the main loop.
+bool pageTextSearchesCurrent(platform::ui::Window& window, std::string_view text);
 
 // The views of the window's tree in drawing order (bottom first), each with its depth.
 struct TreeEntry {
