@@ -29,8 +29,10 @@ protected:
     // Runs the program with the loader's report on, and gives the report.
     std::string runRecordingLoads(const std::vector<std::string>& arguments,
                                   const fs::path& program = HARROWMERE_PROGRAM) {
+        // The web engine as a person's run has it, not as test programs turn it off.
         outcome = runHarrowmere(arguments, work, {},
-                                "LD_DEBUG=files LD_DEBUG_OUTPUT=" + (work / "loader" / "objects").string(),
+                                "HARROWMERE_WEB_ENGINE=webkit LD_DEBUG=files LD_DEBUG_OUTPUT=" +
+                                    (work / "loader" / "objects").string(),
                                 program);
         std::string report;
         for (const auto& file : fs::directory_iterator(work / "loader")) {
@@ -66,13 +68,14 @@ protected:
     fixtures::ProgramOutcome outcome;
 };
 
-TEST_F(ModuleLoadingTest, ARunWithoutSoundsLoadsNeitherModuleNorTheLibrariesBehindThem) {
+TEST_F(ModuleLoadingTest, ARunWithoutSoundsOrPagesLoadsNeitherModuleNorTheLibrariesBehindThem) {
     const auto report =
         runRecordingLoads({"--headless", "--data-url", service->dataURL("FIXTURE"), "--run-for", "1"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
     ASSERT_GT(loads(report, "libcurl"), 0) << report;
     for (const char* name :
-         {"harrowmere_media", "harrowmere_desktop", "libavformat", "libavcodec", "libswscale", "libSDL2"}) {
+         {"harrowmere_media", "harrowmere_desktop", "libavformat", "libavcodec", "libswscale", "libSDL2",
+          "harrowmere_web", "libwebkit2gtk", "libjavascriptcoregtk", "libgtk-3", "libgdk-3"}) {
         EXPECT_EQ(loads(report, name), 0) << name;
     }
 }

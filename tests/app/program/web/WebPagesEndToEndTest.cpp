@@ -1,0 +1,146 @@
+#include "platform/core/FileContents.h"
+#include "platform/graphics/ImageCodec.h"
+#include "tests/app/program/ProgramProcess.h"
+#include "tools/serve/ConfigurationService.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace harrowmere::program {
+namespace {
+
+namespace fs = std::filesystem;
+using fixtures::runHarrowmere;
+
+// Headless runs with no display at all, the engine on.
+constexpr const char* engineEnvironment = "env -u DISPLAY -u WAYLAND_DISPLAY HARROWMERE_WEB_ENGINE=webkit";
+
+void write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// An app of an HTML screen with a link and a web screen of a served page.
+class WebPagesEndToEndTest : public fixtures::WorkFolderTest {
+protected:
+    void SetUp() override {
+        WorkFolderTest::SetUp();
+        const fs::path site = work / "site";
+        write(site / "apps/WEBPAGES.json", R"({"Ostra_appConfig": {"Ostra_items": [{
+            "Ostra_themes": [{"itemId": "theme", "backgroundColor": "#FFFFFF", "navBarBackgroundColor": "#1E3A5F"}],
+            "Ostra_tabs": [{"itemId": "t1", "textLabel": "Notes", "homeScreenItemId": "notes"},
+                           {"itemId": "t2", "textLabel": "Pier", "homeScreenItemId": "pier"}],
+            "Ostra_screens": [
+              {"itemId": "notes", "itemType": "Velk_screen_customHTML", "itemNickname": "Notes",
+               "navBarTitleText": "Notes",
+               "htmlString": "<h1>Tide tables</h1><p>Low water at noon.</p><p><a href='{{service}}/pier.html'>Go to the pier</a></p>"},
+              {"itemId": "pier", "itemType": "Velk_screen_customURL", "itemNickname": "Pier",
+               "navBarTitleText": "Pier", "dataURL": "{{service}}/pier.html"}]}]}})");
+        write(site / "pier.html",
+              "<html><head><title>The pier</title></head><body><h1>Pier</h1><p>Fishing boats tie up here.</p>"
+              "</body></html>");
+        service = serve::ConfigurationService::start(site);
+        ASSERT_NE(service, nullptr);
+    }
+
+    fixtures::ProgramOutcome run(const std::string& script) {
+        return runHarrowmere({"--headless", "--data-url", service->dataURL("WEBPAGES"), "--script", "-"},
+                             work, script, engineEnvironment);
+    }
+
+    std::unique_ptr<serve::ConfigurationService> service;
+};
+
+// The rows of a picture's band of rows that hold dark ink, as [first, last] runs, top first.
+std::vector<std::pair<int, int>> inkRows(const platform::graphics::Image& picture, int top, int bottom) {
+    std::vector<std::pair<int, int>> runs;
+    for (int y = top; y < bottom; ++y) {
+        int dark = 0;
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            const auto colour = picture.pixelColor(x, y);
+            dark += colour.red + colour.green + colour.blue < 1.0 ? 1 : 0;
+        }
+        if (dark == 0) {
+            continue;
+        }
+        if (!runs.empty() && runs.back().second == y - 1) {
+            runs.back().second = y;
+        } else {
+            runs.emplace_back(y, y);
+        }
+    }
+    return runs;
+}
+
+int darkPixels(const platform::graphics::Image& picture, std::pair<int, int> rows) {
+    int dark = 0;
+    for (int y = rows.first; y <= rows.second; ++y) {
+        for (int x = 0; x < picture.pixelWidth(); ++x) {
+            const auto colour = picture.pixelColor(x, y);
+            dark += colour.red + colour.green + colour.blue < 1.0 ? 1 : 0;
+        }
+    }
+    return dark;
+}
+
+TEST_F(WebPagesEndToEndTest, PagesShowAsABrowserDrawsThemAndScriptsReadAndTapTheirText) {
+    const auto outcome = run("wait-for Low water at noon.\n"
+                             "expect Tide tables\n"
+                             "snapshot notes.png\n"
+                             "tap Go to the pier\n"
+                             "wait-for Fishing boats tie up here.\n"
+                             // The title may come after the page has finished.
+                             "wait 1\n"
+                             "dump -\n"
+                             "tab Pier\n"
+                             "wait-for Fishing boats tie up here.\n"
+                             "expect-not Low water at noon.\n");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_NE(outcome.standardOutput.find("title \"The pier\" loaded"), std::string::npos)
+        << outcome.standardOutput;
+    EXPECT_NE(outcome.standardOutput.find("page \"" + service->address() + "/pier.html\""),
+              std::string::npos);
+
+    const auto picture = platform::graphics::readImageFile(work / "notes.png");
+    ASSERT_TRUE(picture) << picture.error();
+    // Below the navigation bar (64 points) and above the tab bar, at scale 2.
+    const auto runs = inkRows(*picture, 64 * 2, 400 * 2);
+    ASSERT_GE(runs.size(), 2U) << "a heading and a paragraph";
+    const auto heading = runs[0];
+    const auto paragraph = runs[1];
+    EXPECT_GT(heading.second - heading.first, 1.5 * (paragraph.second - paragraph.first))
+        << "the heading is larger than the paragraph";
+    EXPECT_GT(darkPixels(*picture, heading), 2 * darkPixels(*picture, paragraph))
+        << "and bolder, though it holds fewer letters";
+}
+
+TEST_F(WebPagesEndToEndTest, ARunWithoutAWebEngineModuleShowsPagesAsTextAfterOneLine) {
+    // The program beside its own module and the media module only, as if the web module had
+    // not been installed.
+    const fs::path bare = work / "bare";
+    fs::create_directories(bare);
+    fs::copy_file(HARROWMERE_PROGRAM, bare / "harrowmere");
+    fs::permissions(bare / "harrowmere", fs::perms::owner_all);
+    for (const char* module : {"harrowmere_program.so", "harrowmere_media.so"}) {
+        fs::create_symlink(fs::canonical(fs::path(HARROWMERE_PROGRAM).parent_path() / module), bare / module);
+    }
+    const auto outcome = runHarrowmere({"--headless", "--data-url", service->dataURL("WEBPAGES"), "--bundle",
+                                        (fs::path(HARROWMERE_SOURCE_DIR) / "resources").string(), "--script",
+                                        "-", "--dump", "-"},
+                                       work, "wait 1\n", engineEnvironment, bare / "harrowmere");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    std::size_t lines = 0;
+    for (std::size_t at = outcome.standardError.find("harrowmere_web.so Error"); at != std::string::npos;
+         at = outcome.standardError.find("harrowmere_web.so Error", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1U) << outcome.standardError;
+    EXPECT_NE(outcome.standardOutput.find("PageView"), std::string::npos) << outcome.standardOutput;
+    EXPECT_NE(outcome.standardOutput.find("title \"\" loaded"), std::string::npos) << outcome.standardOutput;
+}
+
+} // namespace
+} // namespace harrowmere::program
