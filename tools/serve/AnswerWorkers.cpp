@@ -42,7 +42,9 @@ void AnswerWorkers::work() {
         if (stopping_) {
             return;
         }
-        auto [connection, request] = std::move(requests_.front());
+        // Not a structured binding: a lambda cannot name one in clang 14.
+        const std::uint64_t connection = requests_.front().first;
+        const HttpRequest request = std::move(requests_.front().second);
         requests_.pop_front();
         lock.unlock();
         ServiceAnswer answer = [&] {

@@ -383,7 +383,8 @@ void HttpServer::Loop::collectAnswers(Clock::time_point now) {
     std::uint64_t signalled = 0;
     while (::read(answersReady_.get(), &signalled, sizeof signalled) < 0 && errno == EINTR) {
     }
-    for (auto& [id, reply] : workers_->takeAnswers()) {
+    for (auto& [asked, reply] : workers_->takeAnswers()) {
+        const std::uint64_t id = asked;
         const auto asker = std::ranges::find_if(connections_, [id](const auto& connection) {
             return connection->id == id && connection->phase == Connection::Phase::answering;
         });
