@@ -35,7 +35,7 @@ TEST_P(StarterConfigurationTest, EveryTabShowsAndTheCanvasRuleFires) {
         "wait-for Welcome\n"
         "back\n"
         "tab About\n"
-        "expect About\n"
+        "wait-for Starter app\n"
         "tab Quiz\n"
         "wait-for 0 pts\n"
         "tab Canvas\n"
