@@ -218,9 +218,11 @@ void VelkCraigsListVC::displaySettingsPage() {
     if (page == nullptr) {
         platform::fatalError("The layout \"CraigsListFilterView\" does not make a filter page.");
     }
-    const auto size = view()->frame().size;
-    page->setFrame({size.width * 0.5 - size.width * 0.9 * 0.5, size.height * 0.5 - size.height * 0.9 * 0.5,
-                    size.width * 0.9, size.height * 0.9});
+    // Nine tenths of the list's part in sight: below the search bar, above the tab bar and banner.
+    const double top = searchCon->searchBar()->frame().height();
+    const platform::graphics::Rect list{0, top, view()->bounds().width(), std::max(0.0, screenHeight - top)};
+    page->setFrame({list.midX() - list.width() * 0.45, list.midY() - list.height() * 0.45, list.width() * 0.9,
+                    list.height() * 0.9});
     const auto accent = navigationBarColor();
     if (accent) {
         page->layer().setBorderColor(*accent);

@@ -308,7 +308,8 @@ void VelkMapViewController::rightBarButtonItemTapped() {
     if (picker != nullptr) {
         picker->removeFromSuperview();
     }
-    picker = VelkPickerView::make(view()->bounds(), categories);
+    // Over the map only, not under the tab bar or the banner.
+    picker = VelkPickerView::make({0, 0, view()->bounds().width(), screenHeight}, categories);
     picker->delegate = self();
     view()->addSubview(picker);
 }

@@ -43,6 +43,9 @@ std::optional<double> searchRadius(const VelkItem& item) {
     return text ? posixNumber(*text) : std::nullopt;
 }
 
+constexpr const char* noLocationMessage = "Your location is not available.";
+constexpr const char* nothingNearbyMessage = "Nothing nearby.";
+
 std::string milesText(double miles) {
     char text[64];
     std::snprintf(text, sizeof text, "%.2f", miles);
@@ -98,6 +101,7 @@ void VelkNearMeLocation::viewDidLayoutSubviews() {
     auto inset = locationTableView->contentInset();
     inset.bottom = shownBannerHeight();
     locationTableView->setContentInset(inset);
+    placeEmptyListLabel();
     if (!ran) {
         rightButton =
             std::make_shared<ui::BarButtonItem>("Category", ui::BarButtonItemStyle::Plain,
@@ -119,6 +123,8 @@ void VelkNearMeLocation::checkLocationAccess() {
         locationManager->requestWhenInUseAuthorization();
         haveLocationAccess = false;
         showLocationServicesAlert();
+        emptyListMessage_ = noLocationMessage;
+        reloadRows();
         return;
     }
     haveLocationAccess = true;
@@ -207,6 +213,7 @@ void VelkNearMeLocation::storePage(NearMePage page, bool measuredWithLocation) {
     lowerBound = page.lowerBound;
     upperBound = page.upperBound;
     filteredTempArray = std::move(page.places);
+    emptyListMessage_ = measuredWithLocation ? nothingNearbyMessage : noLocationMessage;
     // Results the user is searching stay on screen; the pages come back when the text clears.
     if (!isSearching()) {
         filteredArray = filteredTempArray;
@@ -230,8 +237,33 @@ void VelkNearMeLocation::loadFailed() {
 
 void VelkNearMeLocation::finishLoading() {
     loadCategories();
-    locationTableView->reloadData();
+    reloadRows();
     removeLoadImage();
+}
+
+void VelkNearMeLocation::reloadRows() {
+    locationTableView->reloadData();
+    // The paged list says why it is empty; search results that find nothing say nothing.
+    const bool blank = filteredArray.empty() && !isSearching() && emptyListMessage_;
+    if (!blank) {
+        emptyListLabel_->removeFromSuperview();
+        return;
+    }
+    emptyListLabel_->setText(*emptyListMessage_);
+    emptyListLabel_->setTextAlignment(platform::graphics::TextAlignment::center);
+    emptyListLabel_->setNumberOfLines(0);
+    emptyListLabel_->setUserInteractionEnabled(false);
+    view()->insertSubviewAbove(emptyListLabel_, locationTableView);
+    placeEmptyListLabel();
+}
+
+void VelkNearMeLocation::placeEmptyListLabel() {
+    const double header = searchCon->searchBar()->frame().height();
+    emptyListLabel_->setFrame({0, header, view()->bounds().width(), std::max(0.0, usableHeight() - header)});
+}
+
+double VelkNearMeLocation::usableHeight() {
+    return screenHeight > 0 ? screenHeight : view()->bounds().height();
 }
 
 void VelkNearMeLocation::removeLoadImage() {
@@ -284,7 +316,7 @@ void VelkNearMeLocation::filterContentForSearchText(const std::string& searchTex
         std::ranges::copy_if(locationsArray, std::back_inserter(filteredArray),
                              [&searchText](const Place& place) { return isSearchMatch(place, searchText); });
     }
-    locationTableView->reloadData();
+    reloadRows();
 }
 
 void VelkNearMeLocation::updateSearchResults(ui::SearchController& controller) {
@@ -295,11 +327,12 @@ void VelkNearMeLocation::resignKeyboardHidden() {
     if (searchCon->searchBar()->text().empty()) {
         searchCon->setActive(false);
     }
-    locationTableView->reloadData();
+    reloadRows();
 }
 
 void VelkNearMeLocation::filterCategory() {
-    view()->addSubview(VelkPickerView::make(view()->bounds(), categories));
+    // Over the list only, not under the tab bar or the banner.
+    view()->addSubview(VelkPickerView::make({0, 0, view()->bounds().width(), usableHeight()}, categories));
 }
 
 int VelkNearMeLocation::numberOfRowsInSection(ui::TableView&, int /*section*/) {

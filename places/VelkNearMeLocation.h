@@ -6,6 +6,7 @@
 #include "platform/kits/LocationManager.h"
 #include "platform/ui/controllers/SearchController.h"
 #include "platform/ui/views/BarButtonItem.h"
+#include "platform/ui/views/Label.h"
 #include "platform/ui/views/SearchBar.h"
 #include "platform/ui/views/TableView.h"
 
@@ -89,6 +90,12 @@ private:
     void loadFailed();
     void removeLoadImage();
     bool isSearching() const;
+    // Reloads the rows and says why the paged list is empty, when it is.
+    void reloadRows();
+    // Below the search bar, over the rest of the list's usable part.
+    void placeEmptyListLabel();
+    // The view's height less what the tab bar and the banner cover.
+    double usableHeight();
 
     platform::ObserverSubscription keyboardObserver_;
     // Only one load runs at a time.
@@ -96,6 +103,9 @@ private:
     // The last load found no device location; the first fix loads the list again.
     bool loadedWithoutLocation_ = false;
     std::optional<PlaceList> cachedPlaces_;
+    // Why the last load listed no place; nothing before a load or a refusal of access.
+    std::optional<std::string> emptyListMessage_;
+    std::shared_ptr<platform::ui::Label> emptyListLabel_ = std::make_shared<platform::ui::Label>();
 };
 
 } // namespace harrowmere

@@ -9,6 +9,7 @@
 #include "platform/ui/views/NavigationItem.h"
 #include "runtime/AdSettings.h"
 #include "tests/classifieds/ClassifiedsFixture.h"
+#include "tests/support/ShownLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -65,15 +66,6 @@ protected:
         }
         ADD_FAILURE() << text;
     }
-    // A label of the screen, not hidden, shows exactly the text.
-    static bool isShown(const std::string& text, const ui::View& view) {
-        if (const auto* label = dynamic_cast<const ui::Label*>(&view);
-            label != nullptr && !label->isHidden() && label->text() == text) {
-            return true;
-        }
-        return std::ranges::any_of(view.subviews(),
-                                   [&text](const auto& child) { return isShown(text, *child); });
-    }
     // Applies the page and gives the rows once they are the expected ones, or after a few
     // seconds whatever they are.
     std::vector<std::string> apply(const Screen& screen, ApplyCraigsListView& page,
@@ -111,6 +103,21 @@ TEST_F(FilteredListingTest, TheLastPostCanBeScrolledAboveTheBanner) {
     const auto last = table->convertRectTo(table->rectForRow({0, 3}), nullptr);
     const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
     EXPECT_NEAR(last.maxY(), banner.minY(), 1);
+}
+
+// Between the search bar and the banner, as the tab bar too lies over the screen's view.
+TEST_F(FilteredListingTest, TheFilterPageLiesOverTheListInSight) {
+    AdSettings::shared().adsOn = true;
+    const auto screen = openListing();
+    ASSERT_TRUE(answerAlert("OK"));
+    const auto page = openFilterPage(*screen);
+    ASSERT_NE(page, nullptr);
+    const auto placed = page->convertRectTo(page->bounds(), nullptr);
+    const auto bar = screen->searchCon->searchBar();
+    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    EXPECT_GT(placed.minY(), bar->convertRectTo(bar->bounds(), nullptr).maxY());
+    EXPECT_LT(placed.maxY(), banner.minY());
+    EXPECT_NEAR(placed.midX(), screen->view()->bounds().midX(), 0.01);
 }
 
 TEST_F(FilteredListingTest, TheLocationLookupRunsOnceAndEndsItsWaitWithOrWithoutACity) {
@@ -221,15 +228,15 @@ TEST_F(FilteredListingTest, AFailedAnswerForANewCityEmptiesTheListSayingSo) {
     EXPECT_TRUE(console.contains("classifieds: the answer of 127.0.0.1 could not be read"));
     touches().tap(*page->exitButton);
     settle();
-    EXPECT_TRUE(isShown("Could not load posts for Springfield.", *screen->view()));
+    EXPECT_TRUE(testsupport::showsLabel(*screen->view(), "Could not load posts for Springfield."));
 
     answerPosts("springfieldil", "[[]]");
     screen->applyFilters("springfieldil", 1, false, "MR", "Category");
-    ASSERT_TRUE(waitFor([&] { return isShown(noResultsMessage, *screen->view()); }));
+    ASSERT_TRUE(waitFor([&] { return testsupport::showsLabel(*screen->view(), noResultsMessage); }));
     answerPosts("springfieldil", R"([[{"PostingTitle": "Springfield sofa"}]])");
     screen->applyFilters("springfieldil", 1, false, "MR", "Category");
     ASSERT_TRUE(waitFor([&] { return titles(*screen) == std::vector<std::string>{"Springfield sofa"}; }));
-    EXPECT_FALSE(isShown(noResultsMessage, *screen->view()));
+    EXPECT_FALSE(testsupport::showsLabel(*screen->view(), noResultsMessage));
 }
 
 TEST_F(FilteredListingTest, SearchAlwaysStartsFromTheWholeList) {

@@ -2,10 +2,12 @@
 
 #include "places/VelkMapJSONSerialization.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/kits/BannerView.h"
 #include "platform/kits/MapMarker.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/views/NavigationItem.h"
+#include "runtime/AdSettings.h"
 #include "runtime/VelkApplication.h"
 #include "tests/places/PlacesFixture.h"
 
@@ -89,6 +91,19 @@ TEST_F(MapScreenTest, ThePlacesWithinTheRadiusAndTheChosenCategory) {
     screen->selectedItem("Select An Option");
     settleMarkers();
     EXPECT_EQ(screen->visibleMarkers.size(), 4U);
+}
+
+// The category wheel, not under the banner (nor, in a tab, under the tab bar).
+TEST_F(MapScreenTest, TheCategoryPickerLiesAboveTheBanner) {
+    AdSettings::shared().adsOn = true;
+    const auto screen =
+        open(R"("childItems":[{"name":"Cafe","category":"Food","latitude":40.01,"longitude":-74}])");
+    settleMarkers();
+    screen->rightBarButtonItemTapped();
+    settle();
+    ASSERT_NE(screen->picker, nullptr);
+    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    EXPECT_LE(screen->picker->convertRectTo(screen->picker->bounds(), nullptr).maxY(), banner.minY());
 }
 
 TEST_F(MapScreenTest, MarkersComeFromTheFileOrTheChildItemsAndUnreadablePlacesAreLeftOut) {

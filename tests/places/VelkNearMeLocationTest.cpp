@@ -1,5 +1,6 @@
 #include "places/VelkNearMeLocation.h"
 
+#include "foundation/VelkPickerView.h"
 #include "places/MilesAwayCell.h"
 #include "platform/core/JsonAccess.h"
 #include "platform/kits/BannerView.h"
@@ -8,6 +9,7 @@
 #include "runtime/AdSettings.h"
 #include "runtime/VelkApplication.h"
 #include "tests/places/PlacesFixture.h"
+#include "tests/support/ShownLabels.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +196,62 @@ TEST_F(NearMeTest, BadPlacesGiveAnEmptyListOrAnAlertNeverASpinnerForever) {
         EXPECT_TRUE(screen->filteredArray.empty());
         answerAlert("Cancel");
     }
+}
+
+TEST_F(NearMeTest, AnEmptyListSaysWhy) {
+    const std::string beyondTheRadius =
+        R"("searchRadius":"5","childItems":[{"name":"Far","category":"Cafe","latitude":45,"longitude":-74}])";
+    struct Case {
+        std::optional<platform::kits::Location> fix;
+        AuthorizationStatus status;
+        std::string message;
+    };
+    for (const auto& [fix, status, message] : {
+             Case{std::nullopt, AuthorizationStatus::authorizedWhenInUse, "Your location is not available."},
+             Case{device, AuthorizationStatus::denied, "Your location is not available."},
+             Case{device, AuthorizationStatus::authorizedWhenInUse, "Nothing nearby."},
+         }) {
+        VelkApplication::setShared(std::make_shared<VelkApplication>());
+        location().setFix(fix);
+        location().setAuthorizationStatus(status);
+        location().setPermissionAnswer(std::nullopt);
+        const auto screen = open(beyondTheRadius);
+        ASSERT_TRUE(loaded(*screen));
+        answerAlert("OK");
+        settle();
+        EXPECT_TRUE(testsupport::showsLabel(*screen->view(), message)) << message;
+    }
+    // A search that finds nothing says nothing; the list says why again once the text clears.
+    const auto screen = open(beyondTheRadius);
+    ASSERT_TRUE(loaded(*screen));
+    screen->searchCon->setActive(true);
+    screen->searchCon->searchBar()->setText("zzz");
+    screen->filterContentForSearchText("zzz", "All");
+    EXPECT_FALSE(testsupport::showsLabel(*screen->view(), "Nothing nearby."));
+    screen->searchCon->searchBar()->setText("");
+    screen->filterContentForSearchText("", "All");
+    EXPECT_TRUE(testsupport::showsLabel(*screen->view(), "Nothing nearby."));
+    // A place in range takes the message away.
+    VelkApplication::setShared(std::make_shared<VelkApplication>());
+    const auto listed =
+        open(R"("searchRadius":"5","childItems":[{"name":"Near","latitude":40.01,"longitude":-74}])");
+    ASSERT_TRUE(loaded(*listed));
+    EXPECT_EQ(rowNames(*listed), std::vector<std::string>{"Near"});
+    EXPECT_FALSE(testsupport::showsLabel(*listed->view(), "Nothing nearby."));
+}
+
+// The category wheel, not under the banner (nor, in a tab, under the tab bar).
+TEST_F(NearMeTest, TheCategoryPickerLiesAboveTheBanner) {
+    AdSettings::shared().adsOn = true;
+    const auto screen = open(
+        R"("searchRadius":"5","childItems":[{"name":"A","category":"Cafe","latitude":40.01,"longitude":-74}])");
+    ASSERT_TRUE(loaded(*screen));
+    screen->rightButton->sendAction();
+    settle();
+    const auto picker = std::dynamic_pointer_cast<VelkPickerView>(screen->view()->subviews().back());
+    ASSERT_NE(picker, nullptr);
+    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    EXPECT_LE(picker->convertRectTo(picker->bounds(), nullptr).maxY(), banner.minY());
 }
 
 TEST_F(NearMeTest, SearchCoversEveryPlaceAndClearingBringsThePagesBack) {

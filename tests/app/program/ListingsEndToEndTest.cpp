@@ -106,5 +106,17 @@ TEST_F(ListingsEndToEndTest, APlaceOffTheGlobeShowsNoDistance) {
     EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
 }
 
+TEST_F(ListingsEndToEndTest, AnEmptyNearMeListSaysWhy) {
+    const std::string script = "wait-for Use Current Location\n"
+                               "tap Don't Use Location\n"
+                               "tab Near me\n"
+                               "tap OK\n";
+    const auto noFix = run(script + "wait-for Your location is not available.\n");
+    EXPECT_EQ(noFix.exitCode, 0) << noFix.standardError;
+    fs::remove_all(work / "home");
+    const auto farAway = run(script + "wait-for Nothing nearby.\n", {"--location", "0,0"});
+    EXPECT_EQ(farAway.exitCode, 0) << farAway.standardError;
+}
+
 } // namespace
 } // namespace harrowmere::program
