@@ -2,6 +2,8 @@
 
 #include "app/program/ViewInspection.h"
 #include "builder/elements/ElementViewProperties.h"
+#include "platform/av/SoundMix.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/AlertView.h"
@@ -139,6 +141,11 @@ std::string dumpTree(platform::ui::Window& window) {
     }
     for (const auto& controller : window.presentedChain()) {
         text += describeController(*controller) + "\n";
+    }
+    for (const auto& sound : platform::av::SoundMix::shared().playingAt(platform::RunLoop::main().now())) {
+        if (sound.kind == platform::av::SoundKind::movie) {
+            text += "movie sound playing " + quoted(sound.source) + "\n";
+        }
     }
     if (const auto alert = platform::ui::AlertView::current()) {
         text += "alert " + quoted(alert->title());

@@ -103,14 +103,14 @@ void AudioStreamPlayer::load(const Url& url, std::uint64_t generation) {
 
 void AudioStreamPlayer::decode(const Url& item, const std::string& file, std::uint64_t generation) {
     const std::weak_ptr<AudioStreamPlayer> weakSelf = weak_from_this();
-    const bool keepSamples = outputNeedsSamples(options_.output);
     const bool temporary = isRemoteMedia(item);
-    BackgroundQueue::global().async([weakSelf, file, generation, keepSamples, temporary] {
+    BackgroundQueue::global().async([weakSelf, file, generation, temporary] {
         // Loaded here rather than on the main thread: the codec libraries take a while.
         const MediaModule* media = MediaModule::shared();
         std::shared_ptr<const DecodedAudio> audio;
         if (media != nullptr) {
-            if (auto decoded = media->decodeAudioFile(file, keepSamples)) {
+            // Samples whatever the output: a screen recording mixes the program's own sound.
+            if (auto decoded = media->decodeAudioFile(file, true)) {
                 audio = std::make_shared<const DecodedAudio>(std::move(decoded).value());
             }
         }
@@ -139,7 +139,7 @@ void AudioStreamPlayer::loaded(std::uint64_t generation, std::shared_ptr<const D
     if (generation != generation_ || state_ == AudioPlayerState::disposed) {
         return;
     }
-    auto output = makeAudioOutput(options_.output, *audio);
+    auto output = makeAudioOutput(options_.output, *audio, SoundKind::sound, item_->absoluteString());
     if (!output) {
         failed(generation, AudioPlayerErrorCode::audioSystem);
         return;
@@ -249,7 +249,7 @@ double AudioStreamPlayer::duration() const {
 
 void AudioStreamPlayer::startClock() {
     startedAt_ = RunLoop::main().now();
-    output_->start(*audio_, position_);
+    output_->start(audio_, position_);
     const std::weak_ptr<AudioStreamPlayer> weakSelf = weak_from_this();
     const std::uint64_t generation = generation_;
     endTimer_ =

@@ -13,6 +13,9 @@ struct DecodedAudio {
     std::vector<float> samples;
 };
 
+// The failure of decoding a file without any sound track, which for a movie is no fault.
+inline constexpr const char* kNoSoundTrackMessage = "The file has no sound track.";
+
 // Samples beyond this many bytes are not held; such a sound is refused rather than exhausting
 // memory.
 inline constexpr std::size_t kMaxDecodedSampleBytes = 256 * 1024 * 1024;

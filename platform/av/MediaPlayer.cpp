@@ -1,6 +1,7 @@
 #include "platform/av/MediaPlayer.h"
 
 #include "platform/av/MediaModule.h"
+#include "platform/av/MovieSound.h"
 #include "platform/av/PlayerLayer.h"
 #include "platform/av/RemoteMedia.h"
 #include "platform/av/VideoFileReader.h"
@@ -27,6 +28,13 @@ void removeFile(const std::filesystem::path& file) {
 
 MediaPlayer::MediaPlayer(Url url) : url_(std::move(url)) {}
 
+// Out of line: the sound is an incomplete type in the header.
+MediaPlayer::~MediaPlayer() = default;
+
+bool MediaPlayer::isSoundPlaying() const {
+    return sound_ && sound_->isPlaying();
+}
+
 void MediaPlayer::play() {
     if (wantsToPlay_ || status_ == MediaPlayerStatus::failed || playedToEnd_) {
         return;
@@ -49,6 +57,9 @@ void MediaPlayer::pause() {
         pausedAt_ = RunLoop::main().now() - startedAt_;
     }
     timer_.reset();
+    if (sound_) {
+        sound_->stop();
+    }
 }
 
 double MediaPlayer::currentTime() const {
@@ -107,11 +118,12 @@ void MediaPlayer::load() {
 
 void MediaPlayer::open(const std::filesystem::path& file, bool temporary) {
     const std::weak_ptr<MediaPlayer> weakSelf = weak_from_this();
-    BackgroundQueue::global().async([weakSelf, file, temporary] {
+    BackgroundQueue::global().async([weakSelf, file, temporary, source = url_.absoluteString()] {
         // Opened here: loading the codec module and reading the first picture take a while.
         const MediaModule* media = MediaModule::shared();
         std::shared_ptr<VideoFileReader> reader;
         std::optional<VideoFrame> first;
+        std::shared_ptr<MovieSound> sound;
         std::string failure;
         if (media == nullptr) {
             failure = "The media module is missing.";
@@ -121,6 +133,8 @@ void MediaPlayer::open(const std::filesystem::path& file, bool temporary) {
             if (!first) {
                 reader.reset();
                 failure = "It has no picture that can be decoded.";
+            } else {
+                sound = MovieSound::decode(file, source);
             }
         } else {
             failure = opened.error();
@@ -129,13 +143,13 @@ void MediaPlayer::open(const std::filesystem::path& file, bool temporary) {
             // The reader holds the file open; its name is no longer needed.
             removeFile(file);
         }
-        RunLoop::main().post([weakSelf, reader, first = std::move(first), failure] {
+        RunLoop::main().post([weakSelf, reader, first = std::move(first), sound, failure] {
             const auto self = weakSelf.lock();
             if (!self) {
                 return;
             }
             if (reader) {
-                self->opened(reader, first);
+                self->opened(reader, first, sound);
             } else {
                 self->fail(failure);
             }
@@ -143,8 +157,10 @@ void MediaPlayer::open(const std::filesystem::path& file, bool temporary) {
     });
 }
 
-void MediaPlayer::opened(std::shared_ptr<VideoFileReader> reader, std::optional<VideoFrame> first) {
+void MediaPlayer::opened(std::shared_ptr<VideoFileReader> reader, std::optional<VideoFrame> first,
+                         std::shared_ptr<MovieSound> sound) {
     reader_ = std::move(reader);
+    sound_ = std::move(sound);
     nextFrame_ = std::move(first);
     status_ = MediaPlayerStatus::readyToPlay;
     if (wantsToPlay_) {
@@ -162,6 +178,9 @@ void MediaPlayer::fail(const std::string& reason) {
 
 void MediaPlayer::startClock() {
     startedAt_ = RunLoop::main().now() - pausedAt_;
+    if (sound_) {
+        sound_->playFrom(pausedAt_);
+    }
 }
 
 void MediaPlayer::showDuePicture() {
@@ -179,6 +198,7 @@ void MediaPlayer::showDuePicture() {
         }
     }
     if (!nextFrame_) {
+        // The sound plays out: the last picture stays up for as long as it lasts.
         playedToEnd_ = true;
         wantsToPlay_ = false;
         reader_.reset();

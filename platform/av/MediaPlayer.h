@@ -14,19 +14,23 @@
 
 namespace platform::av {
 
+class MovieSound;
 class PlayerLayer;
 class VideoFileReader;
 
 enum class MediaPlayerStatus { unknown, readyToPlay, failed };
 
-// Plays the pictures of one movie, a file or an http(s) address (downloaded first), once from
-// the start and without sound, each picture at its time on the run loop's clock. Playback
+// Plays one movie, a file or an http(s) address (downloaded first), once from the start, each
+// picture at its time on the run loop's clock and its sound (MovieSound) in step with them. Playback
 // time starts when the movie is ready, so a test sees the picture of second 1 one second after
 // the player became ready. A movie that cannot be played ends as failed after one console line
 // naming it; the layers keep what they showed. Made with std::make_shared; main thread only.
 class MediaPlayer : public platform::Object, public std::enable_shared_from_this<MediaPlayer> {
 public:
     explicit MediaPlayer(Url url);
+    ~MediaPlayer() override;
+    MediaPlayer(const MediaPlayer&) = delete;
+    MediaPlayer& operator=(const MediaPlayer&) = delete;
 
     const Url& url() const { return url_; }
     MediaPlayerStatus status() const { return status_; }
@@ -43,6 +47,8 @@ public:
     void setPlayedToEndHandler(std::function<void()> handler) { playedToEndHandler_ = std::move(handler); }
 
     const std::optional<graphics::Image>& currentPicture() const { return currentPicture_; }
+    // Whether the movie's sound is heard now: it has one that decodes and it is playing.
+    bool isSoundPlaying() const;
 
 private:
     friend class PlayerLayer;
@@ -51,7 +57,8 @@ private:
 
     void load();
     void open(const std::filesystem::path& file, bool temporary);
-    void opened(std::shared_ptr<VideoFileReader> reader, std::optional<VideoFrame> first);
+    void opened(std::shared_ptr<VideoFileReader> reader, std::optional<VideoFrame> first,
+                std::shared_ptr<MovieSound> sound);
     void fail(const std::string& reason);
     void startClock();
     // Shows the last picture that is due and waits for the next one.
@@ -63,6 +70,7 @@ private:
     bool wantsToPlay_ = false;
     bool playedToEnd_ = false;
     std::shared_ptr<VideoFileReader> reader_;
+    std::shared_ptr<MovieSound> sound_;
     std::optional<VideoFrame> nextFrame_;
     // Run-loop time at which the movie's second 0 was (or would have been) shown.
     double startedAt_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/kits/VRVideoView.h"
 
 #include "platform/av/MediaModule.h"
+#include "platform/av/MovieSound.h"
 #include "platform/av/RemoteMedia.h"
 #include "platform/av/VideoFrameImage.h"
 #include "platform/core/BackgroundQueue.h"
@@ -91,6 +92,7 @@ struct VRVideoView::Loaded {
     double time = 0;
     bool atEnd = true;
     double duration = 0;
+    std::shared_ptr<av::MovieSound> sound;
 };
 
 VRVideoView::VRVideoView(const graphics::Rect& frame)
@@ -179,6 +181,7 @@ void VRVideoView::load(const Url& url, VRVideoType type) {
     pendingSeek_.reset();
     duration_ = 0;
     position_ = 0;
+    sound_.reset();
     if (url.isFileUrl()) {
         if (const auto path = url.filePath()) {
             open(*path, generation);
@@ -213,7 +216,8 @@ void VRVideoView::load(const Url& url, VRVideoType type) {
 void VRVideoView::open(const std::filesystem::path& file, std::uint64_t generation) {
     file_ = file;
     busy_ = true;
-    BackgroundQueue::global().async([weak = std::weak_ptr(self()), file, generation, type = type_] {
+    BackgroundQueue::global().async([weak = std::weak_ptr(self()), file, generation, type = type_,
+                                     source = url_ ? url_->absoluteString() : file.string()] {
         const av::MediaModule* media = av::MediaModule::shared();
         auto measuring = media ? media->openVideoFile(file) : Failure{"the media module is missing"};
         auto playing = media ? media->openVideoFile(file) : Failure{"the media module is missing"};
@@ -225,6 +229,7 @@ void VRVideoView::open(const std::filesystem::path& file, std::uint64_t generati
         auto loaded = std::make_shared<Loaded>();
         loaded->duration = measureDuration(**measuring);
         loaded->reader = std::move(playing).value();
+        loaded->sound = av::MovieSound::decode(file, source);
         if (auto first = loaded->reader->nextFrame()) {
             loaded->time = first->time;
             loaded->picture = sphereOf(std::move(*first), type);
@@ -251,6 +256,10 @@ void VRVideoView::installed(std::shared_ptr<Loaded> loaded, std::uint64_t genera
     shownPicture_ = nextPicture_;
     showViewport();
     startedAt_ = RunLoop::main().now() - position_;
+    sound_ = std::move(loaded->sound);
+    if (playing_ && sound_) {
+        sound_->playFrom(position_);
+    }
     if (pendingSeek_) {
         runSeek(*std::exchange(pendingSeek_, std::nullopt));
     }
@@ -267,6 +276,9 @@ void VRVideoView::play() {
     }
     playing_ = true;
     startedAt_ = RunLoop::main().now() - position_;
+    if (sound_) {
+        sound_->playFrom(position_);
+    }
     if (!timer_) {
         timer_ = RunLoop::main().scheduleTimer(tickSeconds, true, [weak = std::weak_ptr(self())](Timer&) {
             if (const auto view = weak.lock()) {
@@ -278,6 +290,13 @@ void VRVideoView::play() {
 
 void VRVideoView::pause() {
     playing_ = false;
+    if (sound_) {
+        sound_->stop();
+    }
+}
+
+bool VRVideoView::isSoundPlaying() const {
+    return sound_ && sound_->isPlaying();
 }
 
 void VRVideoView::tick() {
@@ -367,6 +386,9 @@ void VRVideoView::runSeek(double seconds) {
                 view->atEnd_ = loaded->atEnd;
                 view->position_ = seconds;
                 view->startedAt_ = RunLoop::main().now() - seconds;
+                if (view->playing_ && view->sound_) {
+                    view->sound_->playFrom(seconds);
+                }
                 if (view->pendingSeek_) {
                     view->runSeek(*std::exchange(view->pendingSeek_, std::nullopt));
                 }

@@ -12,8 +12,9 @@
 #include <optional>
 
 namespace platform::av {
+class MovieSound;
 class VideoFileReader;
-}
+} // namespace platform::av
 
 namespace platform::kits {
 
@@ -39,8 +40,8 @@ protected:
 
 // Plays a 360-degree video (a file, or an http(s) address downloaded first) and shows the part
 // of its sphere that lies ahead of the viewer, 90 degrees wide; a pan turns the viewer. The
-// pictures advance on the run loop's clock; decoding runs on the background queue, one step at
-// a time. The viewer-mode and full-screen buttons only switch the display mode. A video that
+// pictures and the sound (MovieSound) advance on the run loop's clock; decoding runs on the background queue,
+// one step at a time. The viewer-mode and full-screen buttons only switch the display mode. A video that
 // cannot be played prints one console line and shows nothing. Made with std::make_shared.
 class VRVideoView : public ui::View {
 public:
@@ -68,6 +69,8 @@ public:
     // Seconds; 0 until a load has finished. Callable from any thread.
     double duration() const { return duration_.load(); }
     bool isPlaying() const { return playing_; }
+    // Whether the video's sound is heard now, in step with its pictures.
+    bool isSoundPlaying() const;
     VRVideoType videoType() const { return type_; }
     const std::optional<Url>& url() const { return url_; }
 
@@ -105,6 +108,7 @@ private:
     std::optional<std::filesystem::path> file_;
     std::optional<std::filesystem::path> downloaded_;
     std::shared_ptr<av::VideoFileReader> reader_;
+    std::shared_ptr<av::MovieSound> sound_;
     std::optional<graphics::Image> shownPicture_;
     std::optional<graphics::Image> nextPicture_;
     double nextTime_ = 0;

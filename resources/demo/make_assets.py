@@ -190,8 +190,9 @@ def panorama(x, y, t, width=256, height=128):
     return colour
 
 
-def write_movie(path, width, height, frames, pixel, rate=10):
-    """Frames computed here, encoded by ffmpeg (H.264 in MP4). Without ffmpeg the movie is kept."""
+def write_movie(path, width, height, frames, pixel, rate=10, tone=None):
+    """Frames computed here, encoded by ffmpeg (H.264 in MP4), with a sine of `tone` Hz as its sound
+    (AAC) when given. Without ffmpeg the movie is kept."""
     ffmpeg = shutil.which("ffmpeg")
     if ffmpeg is None:
         print(f"ffmpeg is missing: {path.name} is left as it is")
@@ -202,9 +203,14 @@ def write_movie(path, width, height, frames, pixel, rate=10):
             for x in range(width):
                 raw.extend(pixel(x, y, step / rate))
     path.parent.mkdir(exist_ok=True)
+    sound = []
+    if tone is not None:
+        sound = ["-f", "lavfi", "-i", f"sine=frequency={tone}:sample_rate=22050:duration={frames / rate}",
+                 "-c:a", "aac", "-b:a", "48k"]
     subprocess.run([ffmpeg, "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-s",
-                    f"{width}x{height}", "-r", str(rate), "-i", "-", "-c:v", "libx264", "-pix_fmt", "yuv420p",
-                    "-fflags", "+bitexact", str(path)], input=bytes(raw), check=True)
+                    f"{width}x{height}", "-r", str(rate), "-i", "-"] + sound +
+                   ["-c:v", "libx264", "-pix_fmt", "yuv420p", "-fflags", "+bitexact", str(path)],
+                   input=bytes(raw), check=True)
 
 
 def write_thumbnail(path, width, height, pixel):
@@ -247,10 +253,10 @@ def main():
 
 
 def media_assets():
-    write_movie(DEMO / "videos" / "harbour-panorama.mp4", 256, 128, 20, panorama)
+    write_movie(DEMO / "videos" / "harbour-panorama.mp4", 256, 128, 20, panorama, tone=220)
     write_thumbnail(DEMO / "vi" / "harbour" / "0.jpg", 240, 180, lambda x, y, t: panorama(x * 256 // 240, y * 128 // 180, t))
     # The call video is a movie of the bundle, named by the configuration.
-    write_movie(BUNDLE / "harbourCall.mp4", 160, 240, 20, camera_call)
+    write_movie(BUNDLE / "harbourCall.mp4", 160, 240, 20, camera_call, tone=330)
 
 
 if __name__ == "__main__":

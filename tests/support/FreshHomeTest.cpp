@@ -3,6 +3,7 @@
 #include "platform/av/CaptureDevice.h"
 #include "platform/av/PhotoLibrary.h"
 #include "platform/av/ScreenRecorder.h"
+#include "platform/av/SoundMix.h"
 #include "platform/core/AppHome.h"
 #include "platform/core/PersonalFolders.h"
 #include "platform/core/RunLoop.h"
@@ -40,6 +41,7 @@ void clearProcessState() {
     platform::kits::AdsKit::shared().reset();
     platform::av::PhotoLibrary::shared().reset();
     platform::av::ScreenRecorder::shared().reset();
+    platform::av::SoundMix::shared().reset();
     if (!application.isActive()) {
         application.becomeActive();
     }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/av/DecodedAudio.h"
+#include "platform/av/SoundMix.h"
 #include "platform/core/Result.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform::av {
@@ -14,14 +16,14 @@ class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
     // Plays from `offset` seconds, replacing whatever it played.
-    virtual void start(const DecodedAudio& audio, double offset) = 0;
+    virtual void start(std::shared_ptr<const DecodedAudio> audio, double offset) = 0;
     virtual void stop() = 0;
 };
 
 // The output the "audio.output" value names: "sdl" opens the desktop module's sound device for the
-// sound, anything else is silent. Fails only when the device cannot be opened.
-Result<std::unique_ptr<AudioOutput>> makeAudioOutput(std::string_view kind, const DecodedAudio& audio);
-// Whether that output needs the decoded samples, or only the sound's length.
-bool outputNeedsSamples(std::string_view kind);
+// sound, anything else is silent. Either way what it plays is reported to the program's
+// SoundMix as a sound of that kind from `source`. Fails only when the device cannot be opened.
+Result<std::unique_ptr<AudioOutput>> makeAudioOutput(std::string_view output, const DecodedAudio& audio,
+                                                     SoundKind kind, std::string source);
 
 } // namespace platform::av

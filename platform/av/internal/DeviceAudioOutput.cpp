@@ -17,11 +17,11 @@ Result<std::unique_ptr<AudioOutput>> DeviceAudioOutput::open(const DecodedAudio&
     return std::unique_ptr<AudioOutput>(new DeviceAudioOutput(std::move(device).value()));
 }
 
-void DeviceAudioOutput::start(const DecodedAudio& audio, double offset) {
-    const auto channels = static_cast<std::size_t>(audio.channels);
-    const auto firstFrame = static_cast<std::size_t>(std::max(0.0, std::floor(offset * audio.sampleRate)));
-    const std::size_t first = std::min(firstFrame * channels, audio.samples.size());
-    device_->play(std::span<const float>(audio.samples).subspan(first));
+void DeviceAudioOutput::start(std::shared_ptr<const DecodedAudio> audio, double offset) {
+    const auto channels = static_cast<std::size_t>(audio->channels);
+    const auto firstFrame = static_cast<std::size_t>(std::max(0.0, std::floor(offset * audio->sampleRate)));
+    const std::size_t first = std::min(firstFrame * channels, audio->samples.size());
+    device_->play(std::span<const float>(audio->samples).subspan(first));
 }
 
 void DeviceAudioOutput::stop() {

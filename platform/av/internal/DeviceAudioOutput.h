@@ -10,7 +10,7 @@ class DeviceAudioOutput final : public AudioOutput {
 public:
     static Result<std::unique_ptr<AudioOutput>> open(const DecodedAudio& audio);
 
-    void start(const DecodedAudio& audio, double offset) override;
+    void start(std::shared_ptr<const DecodedAudio> audio, double offset) override;
     void stop() override;
 
 private:

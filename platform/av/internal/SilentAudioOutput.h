@@ -7,7 +7,7 @@ namespace platform::av {
 // Tests and headless runs: nothing is heard and no device is opened.
 class SilentAudioOutput final : public AudioOutput {
 public:
-    void start(const DecodedAudio&, double) override {}
+    void start(std::shared_ptr<const DecodedAudio>, double) override {}
     void stop() override {}
 };
 

@@ -104,7 +104,7 @@ Result<DecodedAudio> decodeAudioWithLibav(const std::filesystem::path& file, boo
     int streamIndex = -1;
     const CodecContextOwner context = openBestDecoder(*format, AVMEDIA_TYPE_AUDIO, streamIndex);
     if (streamIndex < 0) {
-        return Failure{"The file has no sound track."};
+        return Failure{kNoSoundTrackMessage};
     }
     if (!context) {
         return unreadable;

@@ -1,6 +1,7 @@
 #include "platform/av/MediaPlayer.h"
 
 #include "platform/av/PlayerLayer.h"
+#include "platform/av/SoundMix.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/FileContents.h"
 #include "platform/core/RunLoop.h"
@@ -10,6 +11,7 @@
 #include "tests/support/FreshHomeTest.h"
 #include "tests/support/LoopbackServer.h"
 
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -131,18 +133,6 @@ TEST_F(MediaPlayerTest, PlaysOnceAndKeepsItsLastPictureAfterTheEnd) {
     EXPECT_EQ(seenAt(snapshot(), 60, 50), Seen::green);
 }
 
-TEST_F(MediaPlayerTest, PlaysADownloadedMovie) {
-    testsupport::LoopbackServer server(kFixtures);
-    auto player =
-        std::make_shared<MediaPlayer>(*Url::fromString(server.url("/yellowStripeRedThenGreen.mp4")));
-    showIn100PointSquare(player, VideoGravity::resize);
-    player->play();
-    waitUntilSettled(*player);
-    ASSERT_EQ(player->status(), MediaPlayerStatus::readyToPlay);
-    clock().advance(1);
-    EXPECT_EQ(seenAt(snapshot(), 60, 50), Seen::green);
-}
-
 TEST_F(MediaPlayerTest, AMovieThatCannotBePlayedFailsWithAConsoleLineAndShowsNothing) {
     testsupport::LoopbackServer server;
     const std::string movie = platform::readFileContents(kStripedMovie).value();
@@ -180,6 +170,86 @@ TEST_F(MediaPlayerTest, AMovieThatCannotBePlayedFailsWithAConsoleLineAndShowsNot
             EXPECT_TRUE(player->hasPlayedToEnd());
         }
     }
+}
+
+// Its pictures with a sound track: a 440 Hz tone during the first second, silence after.
+const std::filesystem::path kToneMovie = kFixtures / "toneThenSilence.mp4";
+
+// The loudest sample the program's output played between the two clock times.
+float loudestPlayed(double from, double to) {
+    float loudest = 0;
+    for (const float sample : platform::av::SoundMix::shared().mix(from, to, 8000, 1)) {
+        loudest = std::max(loudest, std::abs(sample));
+    }
+    return loudest;
+}
+
+TEST_F(MediaPlayerTest, TheSoundPlaysInStepWithThePicturesThroughPausesAndStopsWithThePlayer) {
+    auto player = std::make_shared<MediaPlayer>(Url::fileUrl(kToneMovie));
+    const auto layer = showIn100PointSquare(player, VideoGravity::resize);
+    player->play();
+    waitUntilSettled(*player);
+    ASSERT_EQ(player->status(), MediaPlayerStatus::readyToPlay);
+    const auto heard = [&] {
+        const auto playing = platform::av::SoundMix::shared().playingAt(RunLoop::main().now());
+        EXPECT_LE(playing.size(), 1U);
+        return playing.empty() ? std::nullopt
+                               : std::optional<double>(playing[0].offset +
+                                                       (RunLoop::main().now() - playing[0].startedAt));
+    };
+    const double start = RunLoop::main().now();
+    ASSERT_TRUE(heard());
+    EXPECT_TRUE(player->isSoundPlaying());
+
+    clock().advance(0.5);
+    ASSERT_TRUE(heard());
+    EXPECT_NEAR(*heard(), player->currentTime(), 0.04);
+    EXPECT_EQ(seenAt(snapshot(), 60, 50), Seen::red);
+    EXPECT_GT(loudestPlayed(start + 0.2, start + 0.5), 0.1F) << "the tone plays while the pictures are red";
+
+    player->pause();
+    const double pausedAt = RunLoop::main().now();
+    clock().advance(2);
+    EXPECT_FALSE(heard()) << "paused, nothing is heard";
+    EXPECT_FALSE(player->isSoundPlaying());
+    EXPECT_EQ(loudestPlayed(pausedAt, pausedAt + 2), 0);
+
+    player->play();
+    const double resumedAt = RunLoop::main().now();
+    clock().advance(0.7);
+    ASSERT_TRUE(heard());
+    EXPECT_NEAR(*heard(), player->currentTime(), 0.04);
+    EXPECT_NEAR(*heard(), 1.2, 0.04);
+    EXPECT_EQ(seenAt(snapshot(), 60, 50), Seen::green);
+    EXPECT_LT(loudestPlayed(resumedAt + 0.6, resumedAt + 0.7), 0.05F)
+        << "silence while the pictures are green";
+
+    layer->setPlayer(nullptr);
+    player.reset();
+    EXPECT_FALSE(heard()) << "a player that goes takes its sound with it";
+}
+
+// A downloaded movie without a sound track, and one whose sound does not decode.
+TEST_F(MediaPlayerTest, ADownloadedMovieAndOneWhoseSoundDoesNotDecodePlayTheirPicturesSilently) {
+    testsupport::LoopbackServer server(kFixtures);
+    const auto broken = Url::fileUrl(kFixtures / "brokenSound.mp4");
+    const platform::ConsoleCapture console;
+    for (const auto& url : {broken, *Url::fromString(server.url("/yellowStripeRedThenGreen.mp4"))}) {
+        SCOPED_TRACE(url.absoluteString());
+        auto player = std::make_shared<MediaPlayer>(url);
+        showIn100PointSquare(player, VideoGravity::resize);
+        player->play();
+        waitUntilSettled(*player);
+        ASSERT_EQ(player->status(), MediaPlayerStatus::readyToPlay);
+        clock().advance(1);
+        EXPECT_EQ(seenAt(snapshot(), 60, 50), Seen::green);
+        EXPECT_FALSE(player->isSoundPlaying());
+    }
+    EXPECT_TRUE(platform::av::SoundMix::shared().playingAt(RunLoop::main().now()).empty());
+    ASSERT_EQ(console.lines().size(), 1U) << "a movie without a sound track is no fault";
+    EXPECT_NE(console.lines()[0].find("The movie " + broken.absoluteString() + " plays without sound"),
+              std::string::npos)
+        << console.lines()[0];
 }
 
 } // namespace

@@ -157,6 +157,13 @@ TEST_F(DesktopOpenerEndToEndTest,
     }
 }
 
+// The demo's Menus tab, scrolled to its lower rows.
+constexpr const char* demoMenusScrolled = "wait-for Welcome\n"
+                                          "tab Menus\n"
+                                          "wait-for Favourites\n"
+                                          "swipe up\n"
+                                          "wait 1\n";
+
 using DemoConsoleEndToEndTest = fixtures::WorkFolderTest;
 
 // Headless, the demo's directions and its add-on export each say on the console what became
@@ -164,35 +171,31 @@ using DemoConsoleEndToEndTest = fixtures::WorkFolderTest;
 // Downloads/ and named by the alert.
 TEST_F(DemoConsoleEndToEndTest, TheDemosDirectionsAndExportEachGiveTheirLine) {
     const auto outcome = runHarrowmere({"--demo", "--headless", "--script", "-"}, work,
-                                       "wait-for Welcome\n"
-                                       "tab Menus\n"
-                                       "wait-for Favourites\n"
-                                       "swipe up\n"
-                                       "wait 1\n"
-                                       "tap Places\n"
-                                       "wait 1\n"
-                                       "tap Near the harbour\n"
-                                       "wait 2\n"
-                                       "tap OK\n"
-                                       "wait 2\n"
-                                       "tap Harbour office\n"
-                                       "wait 1\n"
-                                       "tap Load Directions\n"
-                                       "wait 1\n"
-                                       "back\n"
-                                       "wait 1\n"
-                                       "back\n"
-                                       "wait 1\n"
-                                       "swipe up\n"
-                                       "wait 1\n"
-                                       "tap Workshop\n"
-                                       "wait 1\n"
-                                       "tap Add-on browser\n"
-                                       "wait-for stone.png 20\n"
-                                       "tap Share\n"
-                                       "wait 1\n"
-                                       "expect Exported\n"
-                                       "expect " +
+                                       std::string(demoMenusScrolled) +
+                                           "tap Places\n"
+                                           "wait 1\n"
+                                           "tap Near the harbour\n"
+                                           "wait 2\n"
+                                           "tap OK\n"
+                                           "wait 2\n"
+                                           "tap Harbour office\n"
+                                           "wait 1\n"
+                                           "tap Load Directions\n"
+                                           "wait 1\n"
+                                           "back\n"
+                                           "wait 1\n"
+                                           "back\n"
+                                           "wait 1\n"
+                                           "swipe up\n"
+                                           "wait 1\n"
+                                           "tap Workshop\n"
+                                           "wait 1\n"
+                                           "tap Add-on browser\n"
+                                           "wait-for stone.png 20\n"
+                                           "tap Share\n"
+                                           "wait 1\n"
+                                           "expect Exported\n"
+                                           "expect " +
                                            (work / "home" / "Downloads" / "Harbour.mcpack").string() +
                                            "\n"
                                            "expect-not Open\n"
@@ -208,43 +211,70 @@ TEST_F(DemoConsoleEndToEndTest, TheDemosDirectionsAndExportEachGiveTheirLine) {
         << outcome.standardError;
 }
 
+using MovieSoundEndToEndTest = fixtures::WorkFolderTest;
+
+// Headless the sound is silent, yet decoded and timed: the dump says whose sound is heard, while
+// the movie plays and no longer once its player is closed.
+TEST_F(MovieSoundEndToEndTest, AMediaScreensDumpShowsItsMoviesSoundPlaying) {
+    const auto outcome = runHarrowmere({"--demo", "--headless", "--script", "-"}, work,
+                                       std::string(demoMenusScrolled) + "tap Media\n"
+                                                                        "wait 1\n"
+                                                                        "tap Video call\n"
+                                                                        "wait-for End\n"
+                                                                        "dump -\n"
+                                                                        "tap End\n"
+                                                                        "wait 1\n"
+                                                                        "back\n"
+                                                                        "wait 1\n"
+                                                                        "tap Harbour in 360\n"
+                                                                        "wait 1\n"
+                                                                        "dump -\n"
+                                                                        "tap Close video\n"
+                                                                        "wait 1\n"
+                                                                        "dump -\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const auto& dumps = outcome.standardOutput;
+    const auto call = dumps.find("movie sound playing \"file://");
+    ASSERT_NE(call, std::string::npos) << dumps;
+    EXPECT_NE(dumps.find("harbourCall.mp4\"", call), std::string::npos);
+    const auto round = dumps.find("/videos/harbour-panorama.mp4\"", call);
+    EXPECT_NE(round, std::string::npos) << dumps;
+    EXPECT_EQ(dumps.find("movie sound playing", round), std::string::npos)
+        << "closed, the 360 video is silent";
+}
+
 using PicturesFolderEndToEndTest = fixtures::WorkFolderTest;
 
 // A saved picture and a recording, and the photo booth's picker that lists the camera roll.
-constexpr const char* cameraRollScript = "wait-for Welcome\n"
-                                         "tab Menus\n"
-                                         "wait-for Favourites\n"
-                                         "swipe up\n"
-                                         "wait 1\n"
-                                         "tap Media\n"
-                                         "wait 1\n"
-                                         "tap Harbour gallery\n"
-                                         "wait 2\n"
-                                         "tap Save image\n"
-                                         "wait 2\n"
-                                         "expect Saved Image\n"
-                                         "tap OK\n"
-                                         "wait 1\n"
-                                         "back\n"
-                                         "wait 1\n"
-                                         "tap Recording browser\n"
-                                         "wait 2\n"
-                                         "tap Record\n"
-                                         "wait 1\n"
-                                         "tap Record\n"
-                                         "wait 2\n"
-                                         "tap Yes\n"
-                                         "wait 2\n"
-                                         "expect Saved To Camera Roll\n"
-                                         "tap OK\n"
-                                         "wait 1\n"
-                                         "back\n"
-                                         "wait 1\n"
-                                         "tap Photo booth\n"
-                                         "wait 2\n"
-                                         "tap Import Photo\n"
-                                         "wait 1\n"
-                                         "expect IMG_0001.png\n";
+const std::string cameraRollScript = std::string(demoMenusScrolled) + "tap Media\n"
+                                                                      "wait 1\n"
+                                                                      "tap Harbour gallery\n"
+                                                                      "wait 2\n"
+                                                                      "tap Save image\n"
+                                                                      "wait 2\n"
+                                                                      "expect Saved Image\n"
+                                                                      "tap OK\n"
+                                                                      "wait 1\n"
+                                                                      "back\n"
+                                                                      "wait 1\n"
+                                                                      "tap Recording browser\n"
+                                                                      "wait 2\n"
+                                                                      "tap Record\n"
+                                                                      "wait 1\n"
+                                                                      "tap Record\n"
+                                                                      "wait 2\n"
+                                                                      "tap Yes\n"
+                                                                      "wait 2\n"
+                                                                      "expect Saved To Camera Roll\n"
+                                                                      "tap OK\n"
+                                                                      "wait 1\n"
+                                                                      "back\n"
+                                                                      "wait 1\n"
+                                                                      "tap Photo booth\n"
+                                                                      "wait 2\n"
+                                                                      "tap Import Photo\n"
+                                                                      "wait 1\n"
+                                                                      "expect IMG_0001.png\n";
 
 // The person's own window run (no --home; its data and configuration folders are the test's
 // own) keeps the camera roll in the desktop's Pictures folder that the user-folders file names;
