@@ -35,6 +35,11 @@ function(harrowmere_test name)
   harrowmere_modules_beside(${name})
   if(ARG_WEB_ENGINE)
     set(web_properties RESOURCE_LOCK ${ARG_WEB_ENGINE})
+    # The leak checker's tracer crashes reading the local storage of the engine's threads.
+    if(HARROWMERE_SANITIZE)
+      list(APPEND web_properties ENVIRONMENT
+           "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0:use_tls=0")
+    endif()
   else()
     set(web_properties ENVIRONMENT HARROWMERE_WEB_ENGINE=text)
   endif()
