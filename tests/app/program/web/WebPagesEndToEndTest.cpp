@@ -3,11 +3,15 @@
 #include "tests/app/program/ProgramProcess.h"
 #include "tools/serve/ConfigurationService.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
 
 namespace harrowmere::program {
 namespace {
@@ -115,6 +119,52 @@ TEST_F(WebPagesEndToEndTest, PagesShowAsABrowserDrawsThemAndScriptsReadAndTapThe
         << "the heading is larger than the paragraph";
     EXPECT_GT(darkPixels(*picture, heading), 2 * darkPixels(*picture, paragraph))
         << "and bolder, though it holds fewer letters";
+}
+
+// How many lines of the text hold `fragment`.
+long linesWith(const std::string& text, const std::string& fragment) {
+    long count = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        count += line.find(fragment) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+TEST_F(WebPagesEndToEndTest, WhereTheSandboxCannotStartPagesStillShowAfterOneLine) {
+    // A bubblewrap that fails, as on a machine that does not allow its namespaces.
+    write(work / "bin" / "bwrap", "#!/bin/sh\nexit 1\n");
+    fs::permissions(work / "bin" / "bwrap", fs::perms::owner_all);
+    const auto outcome = runHarrowmere(
+        {"--headless", "--data-url", service->dataURL("WEBPAGES"), "--script", "-"}, work,
+        "wait-for Low water at noon.\n",
+        std::string(engineEnvironment) + " PATH=" + (work / "bin").string() + ":" + std::getenv("PATH"));
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_EQ(linesWith(outcome.standardError, "without the engine's sandbox"), 1) << outcome.standardError;
+}
+
+TEST_F(WebPagesEndToEndTest, ASecondRunOnTheSameHomeKeepsItsWebDataApartAfterOneLine) {
+    const fs::path home = work / "shared-home";
+    const fs::path firstFolder = work / "first";
+    fs::create_directories(firstFolder);
+    fixtures::ProgramOutcome first;
+    std::thread holder([&] {
+        first = runHarrowmere({"--headless", "--data-url", service->dataURL("WEBPAGES"), "--home",
+                               home.string(), "--script", "-"},
+                              firstFolder, "wait-for Low water at noon.\nwait 4\n", engineEnvironment);
+    });
+    // Once the first run has its web data folder.
+    for (int tries = 0; tries < 200 && !fs::exists(home / "Library/WebKit/lock"); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const auto second = runHarrowmere(
+        {"--headless", "--data-url", service->dataURL("WEBPAGES"), "--home", home.string(), "--script", "-"},
+        work, "wait-for Low water at noon.\n", engineEnvironment);
+    holder.join();
+    EXPECT_EQ(first.exitCode, 0) << first.standardError;
+    ASSERT_EQ(second.exitCode, 0) << second.standardError;
+    EXPECT_EQ(linesWith(first.standardError, "in use by another run"), 0) << first.standardError;
+    EXPECT_EQ(linesWith(second.standardError, "in use by another run"), 1) << second.standardError;
 }
 
 TEST_F(WebPagesEndToEndTest, ARunWithoutAWebEngineModuleShowsPagesAsTextAfterOneLine) {

@@ -305,6 +305,18 @@ TEST_F(WebEngineTest, DialogsAndWindowsAreRefusedWithOneLineEach) {
               1);
 }
 
+TEST_F(WebEngineTest, AnHttpPageCannotReadLocalFiles) {
+    server.answer("/reader.html",
+                  {200,
+                   {},
+                   "<script>fetch('file:///etc/hostname').then(r => r.text()).then("
+                   "() => document.title = 'read', () => document.title = 'refused')</script>",
+                   "text/html"});
+    webView->load(HttpRequest::get(server.url("/reader.html")));
+    settle();
+    EXPECT_TRUE(waitFor([&] { return webView->title() == "refused"; })) << webView->title();
+}
+
 TEST_F(WebEngineTest, AnotherSchemeOpensElsewhere) {
     webView->loadHTMLString("<a id=away href='mailto:harbour@example.com'>mail</a>", std::nullopt);
     settle();
