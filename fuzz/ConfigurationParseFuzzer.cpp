@@ -2,41 +2,17 @@
 // model and fresh ad settings; an unusable answer must leave the model empty. The widget screen's settings go
 // to the app-group suite, so the process gets a home of its own that it removes when it ends.
 
-#include "platform/core/AppHome.h"
+#include "fuzz/FuzzProcess.h"
 #include "platform/core/JsonParser.h"
 #include "runtime/ConfigurationParse.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <system_error>
-
-namespace {
-
-std::filesystem::path& temporaryHome() {
-    static std::filesystem::path home;
-    return home;
-}
-
-void removeTemporaryHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(temporaryHome(), ignored);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "harrowmere-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    temporaryHome() = pattern;
-    platform::AppHome::shared().setRoot(temporaryHome());
-    std::atexit(removeTemporaryHome);
+    fuzzing::prepareProcess();
     return 0;
 }
 

@@ -23,7 +23,8 @@ namespace {
 std::vector<std::filesystem::path> inputsAt(const std::filesystem::path& path) {
     std::error_code error;
     if (!std::filesystem::is_directory(path, error)) {
-        return std::filesystem::exists(path, error) ? std::vector{path} : std::vector<std::filesystem::path>{};
+        return std::filesystem::exists(path, error) ? std::vector{path}
+                                                    : std::vector<std::filesystem::path>{};
     }
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(path)) {

@@ -50,6 +50,11 @@ platform::KeyedClasses canvasClasses() {
 
 } // namespace
 
+std::shared_ptr<platform::ui::View> VelkArchiver::viewFromArchive(const platform::Data& archive) {
+    const auto object = platform::KeyedUnarchiver::unarchivedObject(archive, canvasClasses());
+    return object ? std::dynamic_pointer_cast<platform::ui::View>(*object) : nullptr;
+}
+
 std::shared_ptr<platform::ui::View> VelkArchiver::unarchiveView(std::string_view key) {
     const auto data = platform::UserDefaults::standard().data(key);
     if (!data) {
@@ -57,8 +62,7 @@ std::shared_ptr<platform::ui::View> VelkArchiver::unarchiveView(std::string_view
                                  " No data found with that key");
         return nullptr;
     }
-    const auto object = platform::KeyedUnarchiver::unarchivedObject(*data, canvasClasses());
-    auto view = object ? std::dynamic_pointer_cast<platform::ui::View>(*object) : nullptr;
+    auto view = viewFromArchive(*data);
     if (view == nullptr) {
         platform::logErrorAtLine("VelkArchiver", "unarchiveView(forKey:)", __LINE__,
                                  " Unable to unarchive view with data");

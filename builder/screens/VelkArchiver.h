@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/PropertyList.h"
 #include "platform/core/Url.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/views/View.h"
@@ -28,6 +29,9 @@ public:
     // classes a canvas holds are made; nothing, after a console line, when the key holds no
     // data or the data is no archive of a view (damaged, hostile, of another version).
     static std::shared_ptr<platform::ui::View> unarchiveView(std::string_view key);
+    // The same for an archive's bytes; nothing, without a console line, when they are no
+    // archive of a view.
+    static std::shared_ptr<platform::ui::View> viewFromArchive(const platform::Data& archive);
 };
 
 } // namespace harrowmere
