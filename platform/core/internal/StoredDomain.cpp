@@ -38,7 +38,9 @@ bool StoredDomain::change(const std::string& key, const Change& change) {
 bool StoredDomain::removeAll() {
     return commit([this] {
         while (!values_.empty()) {
-            set(values_.begin()->first, std::nullopt);
+            // A copy: set() erases the member that holds the key.
+            const std::string key = values_.begin()->first;
+            set(key, std::nullopt);
         }
     });
 }
