@@ -19,7 +19,7 @@ CraigMap::CraigMap()
     : mapView(std::make_shared<kits::MapView>(platform::graphics::Rect{
           ui::Screen::main().bounds().origin,
           {ui::Screen::main().bounds().size.width, VelkApplication::shared()->screenHeight()}})) {
-    mapView->myLocationEnabled = true;
+    mapView->setMyLocationEnabled(true);
     mapView->setCompassButtonEnabled(true);
     mapView->setMyLocationButtonEnabled(true);
     styleMapTypeButton(*terrainButton);

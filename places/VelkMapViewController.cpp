@@ -41,7 +41,7 @@ constexpr float defaultZoom = 12;
 VelkMapViewController::VelkMapViewController()
     : activityIndicator(
           std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge)) {
-    mapView->myLocationEnabled = true;
+    mapView->setMyLocationEnabled(true);
     mapView->setCompassButtonEnabled(true);
     mapView->setMyLocationButtonEnabled(true);
     styleMapTypeButton(*terrainButton);

@@ -21,6 +21,15 @@ enum class ImageFormat { png, jpeg, gif };
 // From the file's leading bytes, whatever its name says.
 std::optional<ImageFormat> detectImageFormat(std::span<const std::uint8_t> bytes);
 
+struct PixelDimensions {
+    int width = 0;
+    int height = 0;
+};
+
+// A PNG's, JPEG's or GIF's size in pixels, read from its header alone, so that a caller can
+// refuse a picture by its size before anything is decoded.
+Result<PixelDimensions> readImageDimensions(std::span<const std::uint8_t> bytes);
+
 // A PNG, JPEG or GIF (its first frame) at the given scale.
 Result<Image> decodeImage(std::span<const std::uint8_t> bytes, double scale = 1);
 Result<Image> readImageFile(const std::filesystem::path& path, double scale = 1);

@@ -16,6 +16,8 @@ struct Location {
     double latitude = 0;
     double longitude = 0;
     double altitude = 0;
+    // Metres around the position within which the device is; 0 when nothing says.
+    double horizontalAccuracy = 0;
 
     bool operator==(const Location&) const = default;
 };

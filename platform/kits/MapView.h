@@ -1,8 +1,11 @@
 #pragma once
 
 #include "platform/core/RunLoop.h"
+#include "platform/kits/LocationManager.h"
 #include "platform/kits/MapCamera.h"
+#include "platform/ui/events/GestureRecognizer.h"
 #include "platform/ui/views/Button.h"
+#include "platform/ui/views/Label.h"
 #include "platform/ui/views/View.h"
 
 #include <memory>
@@ -11,7 +14,9 @@
 namespace platform::kits {
 
 class MapMarker;
+class MapTileLayer;
 class MapView;
+class MapDeviceLocation;
 
 // What a map tells its delegate, on the main run loop. A tap on a marker that the delegate
 // answers with true is handled; otherwise the map centres on the marker.
@@ -44,10 +49,13 @@ public:
     const std::shared_ptr<MapRoundButtonInk> ink = std::make_shared<MapRoundButtonInk>();
 };
 
-// The map kit's view: its camera over a Web Mercator world, drawn as a neutral ground for the
-// map type with the grid of the world's tiles, and its markers at their projected points.
-// A drag moves the camera, a tap on a marker goes to the delegate. The my-location button
-// sits at the bottom right, the compass at the top right while the map is turned.
+// The map kit's view: its camera over a Web Mercator world, drawn as the raster tiles of the
+// map type's tile service (TileServices) over a neutral ground with the grid of the world's
+// tiles, which shows where there are no tiles; then the device's position when my-location is
+// on, and the markers at their projected points. A drag pans, a pinch zooms about the fingers,
+// a double tap zooms in, a tap on a marker goes to the delegate. The my-location button sits at
+// the bottom right and moves the camera to the device, the compass at the top right while the
+// map is turned, the tiles' credit in the bottom right corner.
 // Main thread only. Made with std::make_shared.
 class MapView : public ui::View {
 public:
@@ -71,15 +79,24 @@ public:
     bool isAnimating() const { return static_cast<bool>(animationTimer_); }
 
     MapType mapType() const { return mapType_; }
-    void setMapType(MapType type) { mapType_ = type; }
+    void setMapType(MapType type);
 
-    bool myLocationEnabled = false;
+    // With my-location on, the map follows the device's position and draws it as a dot with
+    // its accuracy circle.
+    bool myLocationEnabled() const { return myLocationEnabled_; }
+    void setMyLocationEnabled(bool enabled);
+    // The device's position, while my-location is on and the app may know it.
+    std::optional<Location> myLocation() const;
     bool compassButtonEnabled() const { return compassEnabled_; }
     void setCompassButtonEnabled(bool enabled);
     bool myLocationButtonEnabled() const { return myLocationButtonEnabled_; }
     void setMyLocationButtonEnabled(bool enabled);
     const std::shared_ptr<MapRoundButton>& myLocationButton() const { return myLocationButton_; }
     const std::shared_ptr<MapRoundButton>& compassButton() const { return compassButton_; }
+    // Tiles are being read, fetched or decoded.
+    bool isLoadingTiles() const;
+    // The tile service's credit; hidden while no tiles are drawn or no credit is set.
+    const std::shared_ptr<ui::Label>& attributionLabel() const { return attributionLabel_; }
     // The edges of the map that bars or banners lie over: the round buttons stay inside them.
     const graphics::EdgeInsets& padding() const { return padding_; }
     void setPadding(const graphics::EdgeInsets& padding);
@@ -102,11 +119,23 @@ private:
     void finishMove();
     void stopAnimation();
     void handleTap(graphics::Point point);
+    void handleDoubleTap(graphics::Point point);
     void handleDrag(graphics::Point translation, bool ended);
+    void handlePinch(double scale, graphics::Point centre, ui::GestureState state);
+    void showMyLocation();
+    // The camera at `zoom` that puts the coordinate at the point of the view.
+    CameraPosition cameraKeeping(const Coordinate& coordinate, graphics::Point point, float zoom) const;
+    void drawGround(graphics::Canvas& canvas) const;
+    void drawMyLocation(graphics::Canvas& canvas) const;
 
     std::weak_ptr<MapViewDelegate> delegate_;
     CameraPosition camera_;
     MapType mapType_ = MapType::normal;
+    bool myLocationEnabled_ = false;
+    std::shared_ptr<MapTileLayer> tiles_;
+    bool tilesNeedService_ = true;
+    std::shared_ptr<MapDeviceLocation> deviceLocation_;
+    std::shared_ptr<ui::Label> attributionLabel_ = std::make_shared<ui::Label>();
     bool compassEnabled_ = false;
     bool myLocationButtonEnabled_ = false;
     graphics::EdgeInsets padding_;
@@ -115,7 +144,13 @@ private:
     std::vector<std::shared_ptr<MapMarker>> markers_;
     ScheduledTimer animationTimer_;
     bool gesturesAttached_ = false;
+    std::shared_ptr<ui::GestureRecognizerDelegate> gesturesTogether_;
     std::optional<CameraPosition> dragStart_;
+    struct PinchStart {
+        CameraPosition camera;
+        Coordinate anchor; // what lay under the fingers' centre
+    };
+    std::optional<PinchStart> pinchStart_;
 };
 
 } // namespace platform::kits

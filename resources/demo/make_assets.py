@@ -127,6 +127,19 @@ def star(u, v):
     return radius < 0.42 + 0.4 * abs(math.cos(2.5 * (angle + math.pi / 2)))
 
 
+def harbour_marker(x, y, width=32, height=40):
+    """The harbour office's map marker: a navy pin with a white ring, its tip at the bottom."""
+    cx, cy, radius = width / 2, width / 2, width / 2 - 1
+    distance = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+    in_head = distance < radius
+    in_tip = cy <= y < height - 1 and abs(x + 0.5 - cx) < radius * (height - 1 - y) / (height - 1 - cy)
+    if not (in_head or in_tip):
+        return (0, 0, 0, 0)
+    if in_head and radius * 0.35 < distance < radius * 0.6:
+        return (255, 255, 255, 255)
+    return (30, 58, 95, 255)
+
+
 def banner(x, y, width=640, height=100):
     colour = mix((250, 196, 60), (230, 110, 40), x / width)
     if math.hypot(x - 54, y - 50) < 32:
@@ -243,6 +256,7 @@ def main():
     write_png(DEMO / "images" / "harbour.png", 750, 1334, harbour)
     write_png(DEMO / "images" / "house-banner.png", 640, 100, banner)
     write_png(DEMO / "images" / "house-poster.png", 600, 800, poster)
+    write_png(DEMO / "images" / "harbour-marker.png", 32, 40, harbour_marker)
     waves_gif(DEMO / "images" / "waves.gif")
     (DEMO / "sounds").mkdir(exist_ok=True)
     chime(DEMO / "sounds" / "chime.wav")

@@ -136,5 +136,73 @@ TEST_F(MapViewTest, TheMapDrawsItsGroundAndMarkersAtTheirPoints) {
     EXPECT_NE(testsupport::pictureOf(*window, "map-satellite.png").pixelColor(20, 200), ground);
 }
 
+TEST_F(MapViewTest, APinchZoomsAboutTheFingersWithinTheZoomRange) {
+    map->setCamera({{10, 20}, 3, 0, 0});
+    const Point fingers{100, 150};
+    const auto under = map->projection().coordinateForPoint(fingers);
+    delegate->changes.clear();
+    delegate->idles = 0;
+    ui::TouchInjector(window).pinch(fingers, 2);
+    EXPECT_NEAR(map->camera().zoom, 4, 0.05);
+    const auto stays = map->projection().pointForCoordinate(under);
+    EXPECT_NEAR(stays.x, fingers.x, 0.5);
+    EXPECT_NEAR(stays.y, fingers.y, 0.5);
+    EXPECT_FALSE(delegate->changes.empty());
+    EXPECT_EQ(delegate->idles, 1);
+
+    ui::TouchInjector(window).pinch(fingers, 0.01);
+    EXPECT_GE(map->camera().zoom, MapView::minimumZoom);
+    for (int pinch = 0; pinch < 10; ++pinch) {
+        ui::TouchInjector(window).pinch(fingers, 20);
+    }
+    EXPECT_EQ(map->camera().zoom, MapView::maximumZoom);
+}
+
+TEST_F(MapViewTest, ADoubleTapZoomsInOnThePointTapped) {
+    map->setCamera({{0, 0}, 5, 0, 0});
+    const Point tapped{200, 100};
+    const auto under = map->projection().coordinateForPoint(tapped);
+    ui::TouchInjector(window).tap(tapped);
+    ui::TouchInjector(window).tap(tapped);
+    clock().advance(MapView::animationDuration + 0.1);
+    EXPECT_FLOAT_EQ(map->camera().zoom, 6);
+    const auto stays = map->projection().pointForCoordinate(under);
+    EXPECT_NEAR(stays.x, tapped.x, 0.5);
+    EXPECT_NEAR(stays.y, tapped.y, 0.5);
+}
+
+TEST_F(MapViewTest, TheMyLocationButtonMovesToTheDeviceWhichIsDrawnWithItsAccuracy) {
+    auto& services = LocationServices::shared();
+    services.reset();
+    services.setAuthorizationStatus(AuthorizationStatus::authorizedWhenInUse);
+    map->setCamera({{0, 0}, 14, 0, 0});
+    map->setMyLocationButtonEnabled(true);
+    map->setMyLocationEnabled(true);
+    map->layoutIfNeeded();
+    ui::TouchInjector(window).tap(*map->myLocationButton());
+    clock().advance(1);
+    EXPECT_EQ(map->camera().target, (Coordinate{0, 0})) << "no position yet: the camera stays";
+    EXPECT_FALSE(map->myLocation().has_value());
+
+    services.setFix(Location{51.5, -0.12, 0, 300});
+    clock().advance(0.1);
+    ASSERT_TRUE(map->myLocation().has_value());
+    ui::TouchInjector(window).tap(*map->myLocationButton());
+    clock().advance(MapView::animationDuration + 0.1);
+    EXPECT_NEAR(map->camera().target.latitude, 51.5, 1e-9);
+    EXPECT_NEAR(map->camera().target.longitude, -0.12, 1e-9);
+    EXPECT_FLOAT_EQ(map->camera().zoom, 14);
+
+    // The dot at the centre, and around it the accuracy circle: 300 m is some 50 points at
+    // zoom 14 that far north.
+    const auto picture = testsupport::pictureOf(*window, "map-my-location.png");
+    const auto dot = picture.pixelColor(150, 150);
+    EXPECT_GT(dot.blue, dot.red + 0.4);
+    const auto circle = picture.pixelColor(150, 150 - 25);
+    const auto outside = picture.pixelColor(150, 150 - 70);
+    EXPECT_GT(circle.blue - circle.red, outside.blue - outside.red + 0.05);
+    services.reset();
+}
+
 } // namespace
 } // namespace platform::kits
