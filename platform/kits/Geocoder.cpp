@@ -1,8 +1,11 @@
 #include "platform/kits/Geocoder.h"
 
 #include "platform/core/Bundle.h"
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
+#include "platform/kits/GeodesicDistance.h"
+#include "platform/kits/WebGeocoder.h"
 
 #include <cmath>
 
@@ -30,6 +33,47 @@ void deliver(const GeocodingReply& reply, std::vector<Placemark> found, std::str
                               });
 }
 
+// Neither names what was looked up: the replies end up in console lines.
+constexpr std::string_view nothingNear = "No known place lies near that location.";
+constexpr std::string_view nothingNamed = "No known place has that name.";
+
+// The service's outcome as the geocoder's reply; not reached, the gazetteer's turn.
+bool deliverWebOutcome(WebGeocodingOutcome& outcome, std::string notFound, GeocodeCompletion& completion) {
+    if (!outcome.reached) {
+        return false;
+    }
+    if (outcome.unreadable) {
+        completion({}, GeocodingError{"The geocoding service's answer could not be read."});
+    } else if (outcome.placemarks.empty()) {
+        completion({}, GeocodingError{std::move(notFound)});
+    } else {
+        completion(std::move(outcome.placemarks), std::nullopt);
+    }
+    return true;
+}
+
+void reverseFromGazetteer(const Location& location, GeocodeCompletion completion) {
+    auto& service = GeocodingService::shared();
+    const auto reply = service.replyFor(std::nullopt);
+    std::vector<Placemark> found;
+    // The nearest listed town is the placemark only where it could be the device's own.
+    if (const auto entry = service.gazetteer().nearest(location);
+        entry && geodesicDistance(location, entry->location) <= GeocodingService::reverseReachMetres) {
+        found.push_back(placemarkFor(*entry));
+    }
+    deliver(reply, std::move(found), std::string(nothingNear), std::move(completion));
+}
+
+void geocodeFromGazetteer(const std::string& text, GeocodeCompletion completion) {
+    auto& service = GeocodingService::shared();
+    const auto reply = service.replyFor(text);
+    std::vector<Placemark> found;
+    for (const auto& entry : service.gazetteer().matching(text)) {
+        found.push_back(placemarkFor(entry));
+    }
+    deliver(reply, std::move(found), std::string(nothingNamed), std::move(completion));
+}
+
 } // namespace
 
 GeocodingService& GeocodingService::shared() {
@@ -44,6 +88,18 @@ const Gazetteer& GeocodingService::gazetteer() {
         gazetteer_ = read ? std::move(*read) : Gazetteer();
     }
     return *gazetteer_;
+}
+
+std::shared_ptr<WebGeocoder> GeocodingService::webService() {
+    if (!webService_) {
+        const std::string address = Settings::shared().value(serviceSetting);
+        webService_ = address.empty() ? nullptr : WebGeocoder::forService(address);
+        if (!address.empty() && *webService_ == nullptr) {
+            consoleLine("Geocoder: the geocoding service's address is not an http or https address; the "
+                        "gazetteer answers");
+        }
+    }
+    return *webService_;
 }
 
 void GeocodingService::scriptForwardReply(std::string text, GeocodingReply reply) {
@@ -72,26 +128,34 @@ void GeocodingService::reset() {
     forwardReplies_.clear();
     reverseReply_.reset();
     requestCount_ = 0;
+    webService_.reset();
 }
 
 void Geocoder::reverseGeocodeLocation(const Location& location, GeocodeCompletion completion) {
-    auto& service = GeocodingService::shared();
-    const auto reply = service.replyFor(std::nullopt);
-    std::vector<Placemark> found;
-    if (const auto entry = service.gazetteer().nearest(location)) {
-        found.push_back(placemarkFor(*entry));
+    const auto web = GeocodingService::shared().webService();
+    if (web == nullptr) {
+        reverseFromGazetteer(location, std::move(completion));
+        return;
     }
-    deliver(reply, std::move(found), "No known place lies near that location.", std::move(completion));
+    web->reverse(location,
+                 [location, completion = std::move(completion)](WebGeocodingOutcome outcome) mutable {
+                     if (!deliverWebOutcome(outcome, std::string(nothingNear), completion)) {
+                         reverseFromGazetteer(location, std::move(completion));
+                     }
+                 });
 }
 
 void Geocoder::geocodeAddressString(const std::string& text, GeocodeCompletion completion) {
-    auto& service = GeocodingService::shared();
-    const auto reply = service.replyFor(text);
-    std::vector<Placemark> found;
-    for (const auto& entry : service.gazetteer().matching(text)) {
-        found.push_back(placemarkFor(entry));
+    const auto web = GeocodingService::shared().webService();
+    if (web == nullptr) {
+        geocodeFromGazetteer(text, std::move(completion));
+        return;
     }
-    deliver(reply, std::move(found), "No known place is called \"" + text + "\".", std::move(completion));
+    web->search(text, [text, completion = std::move(completion)](WebGeocodingOutcome outcome) mutable {
+        if (!deliverWebOutcome(outcome, std::string(nothingNamed), completion)) {
+            geocodeFromGazetteer(text, std::move(completion));
+        }
+    });
 }
 
 } // namespace platform::kits

@@ -131,7 +131,9 @@ void LoopbackServer::handle(const httplib::Request& request, httplib::Response& 
     {
         std::lock_guard lock(mutex_);
         requests_.push_back(std::move(record));
-        if (const auto found = answers_.find(request.path); found != answers_.end()) {
+        if (const auto exact = answers_.find(request.target); exact != answers_.end()) {
+            scripted = exact->second;
+        } else if (const auto found = answers_.find(request.path); found != answers_.end()) {
             scripted = found->second;
         }
     }

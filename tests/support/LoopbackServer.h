@@ -73,6 +73,8 @@ public:
     // The base URL followed by `path`, which begins with "/".
     std::string url(std::string_view path) const;
 
+    // For every request of the path, or, given a path with its query as the request line has
+    // it, for that request alone (which comes first).
     void answer(std::string path, ScriptedAnswer answer);
 
     std::vector<RecordedRequest> requests() const;

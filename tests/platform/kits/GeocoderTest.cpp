@@ -62,9 +62,10 @@ TEST_F(GeocoderTest, ForwardGeocodingFindsTheEntriesOfANameAndItsArea) {
     }
 }
 
-TEST_F(GeocoderTest, ReverseGeocodingGivesTheNearestEntry) {
+TEST_F(GeocoderTest, ReverseGeocodingGivesTheNearestEntryWhenTheDeviceCouldBeInIt) {
     std::vector<std::pair<std::string, Reply>> replies;
-    std::make_shared<Geocoder>()->reverseGeocodeLocation({38.6, -90.2, 0}, recordInto(replies, "St. Louis"));
+    std::make_shared<Geocoder>()->reverseGeocodeLocation({39.80, -89.60, 0},
+                                                         recordInto(replies, "Springfield"));
     advance(1);
     ASSERT_EQ(replies.size(), 1u);
     const auto& placemarks = replies.front().second.placemarks;
@@ -73,11 +74,16 @@ TEST_F(GeocoderTest, ReverseGeocodingGivesTheNearestEntry) {
     EXPECT_EQ(placemarks.front().administrativeArea, "IL");
     EXPECT_EQ(placemarks.front().addressDictionary->at("State"), "IL");
 
+    // St. Louis lies some 140 km from the nearest listed town: that town is not where it is.
+    std::make_shared<Geocoder>()->reverseGeocodeLocation({38.6, -90.2, 0}, recordInto(replies, "St. Louis"));
     GeocodingService::shared().setGazetteer(Gazetteer());
-    std::make_shared<Geocoder>()->reverseGeocodeLocation({38.6, -90.2, 0}, recordInto(replies, "nowhere"));
+    std::make_shared<Geocoder>()->reverseGeocodeLocation({39.80, -89.60, 0}, recordInto(replies, "nowhere"));
     advance(1);
-    ASSERT_EQ(replies.size(), 2u);
-    EXPECT_TRUE(replies.back().second.error.has_value());
+    ASSERT_EQ(replies.size(), 3u);
+    for (const auto& [name, reply] : {replies[1], replies[2]}) {
+        EXPECT_TRUE(reply.error.has_value()) << name;
+        EXPECT_TRUE(reply.placemarks.empty()) << name;
+    }
 }
 
 TEST_F(GeocoderTest, ScriptedRepliesComeInTheirOwnOrderAndMayFail) {
