@@ -29,6 +29,7 @@
 #include "platform/core/Settings.h"
 #include "platform/desktop/DesktopUrlOpener.h"
 #include "platform/graphics/FontPreparation.h"
+#include "platform/kits/Geocoder.h"
 #include "platform/kits/LocationManager.h"
 #include "platform/kits/TileServices.h"
 #include "platform/net/HttpClient.h"
@@ -116,9 +117,9 @@ std::unique_ptr<serve::ConfigurationService> startDemoService() {
 }
 
 // The demo answers the app-list, flight-status, traffic, forecast, video-link, search and
-// classified-ads services, the video thumbnails and the map tiles itself and puts the device by
-// its harbour, so that the app list, every place screen, the weather labels, the videos and the
-// listings work offline; what the user set explicitly stays.
+// classified-ads services, the video thumbnails, the geocoding and the map tiles itself and puts the device
+// by its harbour, so that the app list, every place screen, the weather labels, the videos and the listings
+// work offline; what the user set explicitly stays.
 void pointServicesAtDemo(const serve::ConfigurationService& demo) {
     auto& settings = platform::Settings::shared();
     for (const auto& service :
@@ -136,6 +137,10 @@ void pointServicesAtDemo(const serve::ConfigurationService& demo) {
     }
     if (!settings.explicitValue(platform::kits::LocationServices::fixSetting)) {
         settings.override(platform::kits::LocationServices::fixSetting, "50.3755,-4.1427");
+    }
+    // The demo's own geocoding answers: its harbour's listings are those of its Portland.
+    if (!settings.explicitValue(platform::kits::GeocodingService::serviceSetting)) {
+        settings.override(platform::kits::GeocodingService::serviceSetting, demo.address() + "/geocoder");
     }
     // The demo's own map tiles (resources/demo/make_tiles.py), unless the user named a service.
     if (!settings.explicitValue(platform::kits::TileServices::normalSetting)) {

@@ -41,7 +41,13 @@ std::optional<Placemark> placemarkFrom(const Json& place) {
                 break;
             }
         }
-        placemark.administrativeArea = jsonText(*address, "state");
+        // As the platform reports it, and as the gazetteer does: the subdivision's own code where
+        // the answer has one ("US-ME" gives "ME"), else the state's name.
+        const auto subdivision = jsonText(*address, "ISO3166-2-lvl4");
+        const auto dash = subdivision ? subdivision->find('-') : std::string::npos;
+        placemark.administrativeArea = dash != std::string::npos && dash + 1 < subdivision->size()
+                                           ? std::optional(subdivision->substr(dash + 1))
+                                           : jsonText(*address, "state");
         placemark.country = jsonText(*address, "country");
         if (auto code = jsonText(*address, "country_code")) {
             for (char& letter : *code) {

@@ -22,7 +22,7 @@ using testsupport::ScriptedAnswer;
 constexpr std::string_view springfieldOregon = R"({"lat": "44.0462", "lon": "-123.0220",
     "display_name": "Springfield, Lane County, Oregon, United States",
     "address": {"city": "Springfield", "county": "Lane County", "state": "Oregon",
-                "country": "United States", "country_code": "us"}})";
+                "ISO3166-2-lvl4": "US-OR", "country": "United States", "country_code": "us"}})";
 
 // A Nominatim-compatible service on loopback, and the gazetteer's one town, Portland.
 class WebGeocoderTest : public testsupport::FreshHomeTest {
@@ -80,6 +80,10 @@ TEST(GeocodingAnswersTest, LocalityComesFromTheFirstPlaceNameTheAddressHas) {
         EXPECT_EQ(placemarks->front().locality, locality) << address;
         EXPECT_DOUBLE_EQ(placemarks->front().location->longitude, -1.55);
     }
+    // Without a subdivision code the state's name is the administrative area.
+    const auto named =
+        placemarksFromAnswer(Json::parse(R"({"lat": 1, "lon": 2, "address": {"state": "Oregon"}})"));
+    EXPECT_EQ(named->front().administrativeArea, "Oregon");
     // Nothing there is no placemark, not a failure; a position that is no number is.
     EXPECT_TRUE(placemarksFromAnswer(Json::parse(R"({"error": "Unable to geocode"})"))->empty());
     EXPECT_TRUE(placemarksFromAnswer(Json::array())->empty());
@@ -95,7 +99,8 @@ TEST_F(WebGeocoderTest, TheServiceGivesThePlacemarksOfALocationAndOfAName) {
     ASSERT_EQ(there->placemarks.size(), 1U);
     const auto& placemark = there->placemarks.front();
     EXPECT_EQ(placemark.locality, "Springfield") << "not the gazetteer's Portland";
-    EXPECT_EQ(placemark.administrativeArea, "Oregon");
+    EXPECT_EQ(placemark.administrativeArea, "OR")
+        << "the state's code, as the platform and the gazetteer give it";
     EXPECT_EQ(placemark.country, "United States");
     EXPECT_EQ(placemark.isoCountryCode, "US");
     EXPECT_EQ(placemark.addressDictionary->at("City"), "Springfield");
