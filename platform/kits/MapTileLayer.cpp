@@ -185,6 +185,7 @@ void MapTileLayer::readFromCache(const std::string& url, std::optional<Result<De
     auto request = net::HttpRequest::get(url);
     request.headers.set("User-Agent", std::string(net::programUserAgent));
     request.timeoutSeconds = requestTimeoutSeconds;
+    request.deadlineSeconds = requestDeadlineSeconds;
     handles_[url] = net::HttpClient::shared().requestData(
         std::move(request), [weak = weak_from_this(), url](net::HttpResult<std::string> result) {
             if (const auto layer = weak.lock()) {

@@ -31,6 +31,8 @@ public:
     static constexpr int maximumTilePixels = 1024;
     static constexpr int maximumTileZoom = 22;
     static constexpr double requestTimeoutSeconds = 15;
+    // However slowly the service trickles a tile, it is given up after this.
+    static constexpr double requestDeadlineSeconds = 30;
 
     // `tileArrived` runs whenever a tile comes that changes what the map shows.
     explicit MapTileLayer(std::function<void()> tileArrived);

@@ -92,6 +92,7 @@ void WebGeocoder::sendNext() {
     request.headers.set("User-Agent", std::string(net::programUserAgent));
     request.headers.set("Accept", "application/json");
     request.timeoutSeconds = timeoutSeconds;
+    request.deadlineSeconds = deadlineSeconds;
     net::HttpClient::shared().requestData(
         std::move(request),
         [weak = weak_from_this(), pending = std::move(pending)](net::HttpResult<std::string> result) mutable {

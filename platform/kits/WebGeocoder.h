@@ -31,6 +31,7 @@ class WebGeocoder : public std::enable_shared_from_this<WebGeocoder> {
 public:
     static constexpr double minimumInterval = 1;
     static constexpr double timeoutSeconds = 10;
+    static constexpr double deadlineSeconds = 20;
     using Completion = std::function<void(WebGeocodingOutcome)>;
 
     // Nothing when the address is no http(s) address.

@@ -63,20 +63,14 @@ TEST_F(MapEndToEndTest, ThePlacesMapShowsTilesUnderItsMarkersZoomsByPinchAndFind
                                 "tab Menus\n"
                                 "wait-for Favourites\n"
                                 "swipe up\n"
-                                "wait 1\n"
                                 "tap Places\n"
-                                "wait 1\n"
                                 "tap Harbour map\n"
-                                "wait 2\n"
                                 "snapshot map-opened.png\n"
                                 "pinch 2 187.5 365.5\n"
-                                "wait 1\n"
                                 "snapshot map-pinched.png\n"
                                 "swipe left\n"
-                                "wait 1\n"
                                 "snapshot map-panned.png\n"
                                 "tap My Location\n"
-                                "wait 1\n"
                                 "snapshot map-located.png\n");
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
     // The demo's tiles cover its harbour only: elsewhere a tile is missing, and drawn as ground.
