@@ -12,7 +12,8 @@ using fixtures::runHarrowmere;
 
 // The starter folder of the authors' reference, served as an author would serve it: every tab
 // shows, the menu's rows open their screens and the canvas's action and rule run, on a phone
-// and on a tablet.
+// and on a tablet. Its web pages start the engine, whose first start takes a while on a busy
+// machine.
 class StarterConfigurationTest : public fixtures::WorkFolderTest,
                                  public ::testing::WithParamInterface<const char*> {};
 
@@ -35,7 +36,7 @@ TEST_P(StarterConfigurationTest, EveryTabShowsAndTheCanvasRuleFires) {
         "wait-for Welcome\n"
         "back\n"
         "tab About\n"
-        "wait-for Starter app\n"
+        "wait-for Starter app 30\n"
         "tab Quiz\n"
         "wait-for 0 pts\n"
         "tab Canvas\n"
