@@ -4,7 +4,7 @@
 #include "addons/AddOnURL.h"
 #include "addons/FileBrowserLayout.h"
 #include "addons/FileExplorerCell.h"
-#include "addons/ManifestManager.h"
+#include "addons/PackRenewal.h"
 #include "addons/Quor_velkaddOnCreator.h"
 #include "addons/SavedFileAlert.h"
 #include "addons/VelkFileManager.h"
@@ -294,7 +294,7 @@ void Quor_velkaddOnCreator::scrollViewDidEndDecelerating(platform::ui::ScrollVie
 }
 
 // The archive of the whole add-on, whichever level the export starts from.
-std::optional<platform::Url> Quor_velkaddOnCreator::exportArchive() {
+std::optional<platform::Url> Quor_velkaddOnCreator::exportArchive(PackRenewal& renewal) {
     auto& files = VelkFileManager::shared();
     if (files.isMCAddOn) {
         const platform::Url root = *files.rootURL;
@@ -306,8 +306,7 @@ std::optional<platform::Url> Quor_velkaddOnCreator::exportArchive() {
         }
         for (const auto& name : *names) {
             const platform::Url pack = root.appendingPathComponent(name);
-            ManifestManager::renamePackInFolder(pack);
-            ManifestManager::refreshIdentifiersInFolder(pack);
+            renewal.renew(pack);
             if (name.find('.') == std::string::npos && !files.zipFolder(pack, "mcpack")) {
                 return std::nullopt;
             }
@@ -319,8 +318,7 @@ std::optional<platform::Url> Quor_velkaddOnCreator::exportArchive() {
         return std::nullopt;
     }
     const platform::Url folder = documentsDirectoryURL().appendingPathComponent(addOn->name);
-    ManifestManager::renamePackInFolder(folder);
-    ManifestManager::refreshIdentifiersInFolder(folder);
+    renewal.renew(folder);
     return files.zipFolder(folder, "mcpack");
 }
 
@@ -329,14 +327,21 @@ void Quor_velkaddOnCreator::addButtonTapped() {
         showAlert("No Add On!");
         return;
     }
-    if (const auto archive = exportArchive()) {
-        auto& files = VelkFileManager::shared();
-        if (files.presentOpenInMenu(view(), *archive)) {
-            showSavedFileAlert("Exported", files.documentInteractionController->lastOffer()->outboxCopy);
-        }
+    PackRenewal renewal;
+    const auto archive = exportArchive(renewal);
+    if (!archive) {
+        showAlert("Export Failed", "The add-on's folders could not be packed into an archive.");
         return;
     }
-    showAlert("Export Failed", "The add-on's folders could not be packed into an archive.");
+    // An archive that keeps the old identifiers clashes with the pack the game already has.
+    if (renewal.renewedNone()) {
+        platform::consoleLine("The pack could not be given new identifiers (" + renewal.reasons() + ")");
+        showAlert(std::string(exportedUnchangedText));
+    }
+    auto& files = VelkFileManager::shared();
+    if (files.presentOpenInMenu(view(), *archive)) {
+        showSavedFileAlert("Exported", files.documentInteractionController->lastOffer()->outboxCopy);
+    }
 }
 
 } // namespace harrowmere

@@ -40,6 +40,25 @@ EditableJson* editableHeader(EditableJson& manifest) {
     return header->empty() ? nullptr : &*header;
 }
 
+// Today's layout: a numeric "format_version" and the modules in a top-level list.
+bool hasTopLevelModules(const EditableJson& manifest) {
+    const auto version = manifest.find("format_version");
+    const auto modules = manifest.find("modules");
+    return version != manifest.end() && version->is_number() && modules != manifest.end() &&
+           modules->is_array();
+}
+
+bool isKnownLayout(const EditableJson& manifest) {
+    if (!manifest.is_object()) {
+        return false;
+    }
+    if (hasTopLevelModules(manifest)) {
+        const auto header = manifest.find("header");
+        return header != manifest.end() && header->is_object();
+    }
+    return std::ranges::all_of(manifest, [](const EditableJson& member) { return member.is_object(); });
+}
+
 } // namespace
 
 std::optional<std::string> ManifestManager::manifestData(const platform::Url& folder) {
@@ -56,22 +75,20 @@ std::optional<std::string> ManifestManager::manifestData(const platform::Url& fo
     return std::nullopt;
 }
 
-std::optional<EditableJson> ManifestManager::readManifest(const platform::Url& folder) {
+platform::Result<EditableJson> ManifestManager::readManifest(const platform::Url& folder) {
     auto data = manifestData(folder);
     if (!data) {
-        return std::nullopt;
+        return platform::Failure{"it has no manifest"};
     }
     std::erase(*data, '\n');
     std::erase(*data, '\r');
     auto parsed = parseEditableJson(*data);
     if (!parsed) {
         printError(parsed.error());
-        return std::nullopt;
+        return platform::Failure{"its manifest does not read: " + parsed.error()};
     }
-    const auto& manifest = *parsed;
-    if (!manifest.is_object() ||
-        !std::ranges::all_of(manifest, [](const EditableJson& member) { return member.is_object(); })) {
-        return std::nullopt;
+    if (!isKnownLayout(*parsed)) {
+        return platform::Failure{"its manifest is of no layout this workshop knows"};
     }
     return std::move(parsed).value();
 }
@@ -85,27 +102,35 @@ void ManifestManager::renamePack(EditableJson& manifest) {
 void ManifestManager::removeHeaderDependencies(EditableJson& manifest) {
     if (auto* header = editableHeader(manifest); header != nullptr) {
         header->erase("dependencies");
+        if (hasTopLevelModules(manifest)) {
+            manifest.erase("dependencies");
+        }
     }
 }
 
-void ManifestManager::regenerateUUIDs(EditableJson& manifest) {
+bool ManifestManager::regenerateUUIDs(EditableJson& manifest) {
     auto* header = editableHeader(manifest);
     if (header == nullptr) {
-        return;
+        return false;
     }
-    const auto renew = [](EditableJson& holder, const char* key) {
+    bool renewed = false;
+    const auto renew = [&renewed](EditableJson& holder, const char* key) {
         if (auto identifier = newPackUUID()) {
             holder[key] = *identifier;
+            renewed = true;
         }
     };
-    if (header->contains("pack_id")) {
-        renew(*header, "pack_id");
+    const bool today = hasTopLevelModules(manifest);
+    const char* packIdentifier = today ? "uuid" : "pack_id";
+    if (header->contains(packIdentifier)) {
+        renew(*header, packIdentifier);
     }
-    const auto modules = header->find("modules");
-    if (modules != header->end() && modules->is_array() && !modules->empty() &&
-        modules->front().is_object()) {
+    auto& holder = today ? manifest : *header;
+    const auto modules = holder.find("modules");
+    if (modules != holder.end() && modules->is_array() && !modules->empty() && modules->front().is_object()) {
         renew(modules->front(), "uuid");
     }
+    return renewed;
 }
 
 void ManifestManager::writeManifest(const EditableJson& manifest, const platform::Url& folder) {
@@ -123,12 +148,18 @@ void ManifestManager::renamePackInFolder(const platform::Url& folder) {
     }
 }
 
-void ManifestManager::refreshIdentifiersInFolder(const platform::Url& folder) {
-    if (auto manifest = readManifest(folder)) {
-        removeHeaderDependencies(*manifest);
-        regenerateUUIDs(*manifest);
-        writeManifest(*manifest, folder);
+std::optional<platform::Failure> ManifestManager::refreshIdentifiersInFolder(const platform::Url& folder) {
+    auto manifest = readManifest(folder);
+    if (!manifest) {
+        return platform::Failure{manifest.error()};
     }
+    removeHeaderDependencies(*manifest);
+    const bool renewed = regenerateUUIDs(*manifest);
+    writeManifest(*manifest, folder);
+    if (!renewed) {
+        return platform::Failure{"its manifest holds no identifier to renew"};
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> ManifestManager::newPackUUID() {

@@ -7,9 +7,12 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace harrowmere {
+
+class PackRenewal;
 
 // The add-on browser: its first level makes sure the add-on named by "addOnURL" lies unpacked
 // in the documents folder (fetching and unpacking it when it is not there yet) and lists it;
@@ -19,6 +22,10 @@ class Quor_velkaddOnCreator : public VelkViewController,
                               public platform::ui::TableViewDataSource,
                               public platform::ui::TableViewDelegate {
 public:
+    // Told when the export could give no pack new identifiers.
+    static constexpr std::string_view exportedUnchangedText =
+        "The pack could not be given new identifiers; it was exported unchanged.";
+
     std::shared_ptr<platform::ui::TableView> fileBrowserTable;
     std::shared_ptr<platform::ui::Label> fileBrowserEmptyLabel;
     std::shared_ptr<VelkDownloaderView> downloaderView;
@@ -72,7 +79,8 @@ private:
     void presentImageViewerAlertWithCellAtIndexPath(const platform::ui::IndexPath& indexPath);
     void deleteRow(const platform::ui::IndexPath& indexPath);
     void setRowIcon(const std::shared_ptr<platform::ui::ImageView>& view, const std::string& name);
-    std::optional<platform::Url> exportArchive();
+    // Renews the manifests of the add-on's packs into `renewal`, then packs the add-on.
+    std::optional<platform::Url> exportArchive(PackRenewal& renewal);
 };
 
 } // namespace harrowmere

@@ -64,6 +64,61 @@ TEST_F(ManifestManagerTest, ExportPassesGiveANewNameNewIdentifiersAndNoDependenc
     EXPECT_NE(written()["header"]["pack_id"], firstIdentifier);
 }
 
+// Every current pack: a numeric "format_version", the pack's identifier as the header's
+// "uuid", and the modules and dependencies in top-level lists.
+TEST_F(ManifestManagerTest, TodaysLayoutGetsNewIdentifiersToo) {
+    writeFile(pack() / "manifest.json", R"({
+  "format_version": 2,
+  "header": {"name": "Harbour", "description": "Blocks", "uuid": "11111111-1111-1111-1111-111111111111",
+             "version": [1, 0, 0], "min_engine_version": [1, 16, 0]},
+  "modules": [{"type": "resources", "uuid": "first", "version": [1, 0, 0]}, {"type": "data", "uuid": "second"}],
+  "dependencies": [{"uuid": "22222222-2222-2222-2222-222222222222", "version": [1, 0, 0]}],
+  "metadata": {"authors": ["us"]}
+})");
+    ManifestManager::renamePackInFolder(url(pack()));
+    EXPECT_EQ(ManifestManager::refreshIdentifiersInFolder(url(pack())), std::nullopt);
+
+    const auto manifest = written();
+    const auto& header = manifest["header"];
+    EXPECT_NE(header["name"], "Harbour");
+    EXPECT_TRUE(isVersion4Identifier(header["uuid"]));
+    EXPECT_TRUE(isVersion4Identifier(manifest["modules"][0]["uuid"]));
+    EXPECT_NE(header["uuid"], manifest["modules"][0]["uuid"]);
+    EXPECT_EQ(manifest["modules"][1]["uuid"], "second");
+    EXPECT_FALSE(manifest.contains("dependencies"));
+    EXPECT_EQ(manifest["format_version"], 2);
+    EXPECT_EQ(header["version"], EditableJson::parse("[1, 0, 0]"));
+    EXPECT_EQ(manifest["metadata"]["authors"][0], "us");
+    EXPECT_FALSE(header.contains("pack_id")) << "no identifier of the other layout is added";
+}
+
+TEST_F(ManifestManagerTest, AFolderWhoseManifestGetsNoNewIdentifiersSaysWhy) {
+    struct Case {
+        const char* manifest;
+        std::string why;
+    };
+    for (const auto& [manifest, why] : std::initializer_list<Case>{
+             {nullptr, "it has no manifest"},
+             {R"({"header": )", "its manifest does not read: "},
+             {R"({"header": {"name": "x"}, "format_version": 2})",
+              "its manifest is of no layout this workshop knows"},
+             {R"({"format_version": 2, "header": 3, "modules": []})",
+              "its manifest is of no layout this workshop knows"},
+             {R"({"header": {"name": "x"}})", "its manifest holds no identifier to renew"},
+             {R"({"format_version": 2, "header": {"name": "x"}, "modules": []})",
+              "its manifest holds no identifier to renew"}}) {
+        SCOPED_TRACE(why);
+        fs::remove_all(pack());
+        fs::create_directories(pack());
+        if (manifest != nullptr) {
+            writeFile(pack() / "manifest.json", manifest);
+        }
+        const auto failure = ManifestManager::refreshIdentifiersInFolder(url(pack()));
+        ASSERT_TRUE(failure);
+        EXPECT_TRUE(failure->message.starts_with(why)) << failure->message;
+    }
+}
+
 TEST_F(ManifestManagerTest, UnreadableManifestsAreLeftAsTheyAre) {
     struct Case {
         const char* what;
