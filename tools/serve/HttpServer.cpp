@@ -457,8 +457,8 @@ void HttpServer::Loop::log(const HttpRequest* request, int status, std::uint64_t
 
 void HttpServer::Loop::refuse(Connection& connection, int status, const HttpRequest* request,
                               Clock::time_point now) {
-    log(request, status, reasonPhrase(status).size());
     const std::string_view reason = reasonPhrase(status);
+    log(request, status, reason.size());
     connection.head = "HTTP/1.1 " + std::to_string(status) + " " + std::string(reason) +
                       "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(reason.size()) +
                       "\r\nConnection: close\r\n\r\n" + std::string(reason);
