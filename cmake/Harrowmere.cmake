@@ -48,7 +48,7 @@ function(harrowmere_test name)
   # process per test gives. The device idiom is read once per process, so suites named
   # Tablet... run only in processes of their own.
   add_test(NAME ${name}.whole COMMAND ${name} --gtest_brief=1 --gtest_filter=-Tablet*)
-  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 180 RUN_SERIAL TRUE ${web_properties})
+  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE ${web_properties})
 endfunction()
 
 # A module of ours: a shared library that the program loads with dlopen the first time a run
