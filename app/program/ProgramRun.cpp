@@ -27,6 +27,7 @@
 #include "platform/core/PersonalFolders.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
+#include "platform/desktop/DesktopShareDestinations.h"
 #include "platform/desktop/DesktopUrlOpener.h"
 #include "platform/graphics/FontPreparation.h"
 #include "platform/kits/Geocoder.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/application/Device.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/ImagePickerCamera.h"
 #include "platform/web/WebEngine.h"
 #include "runtime/JSONManager.h"
@@ -152,14 +154,17 @@ void pointServicesAtDemo(const serve::ConfigurationService& demo) {
     }
 }
 
-// A window run hands addresses to the desktop, and when it is the person's own (the default
-// home) keeps their pictures and downloads where their desktop does.
+// A window run hands addresses to the desktop and shares through its clipboard and mail
+// program, and when it is the person's own (the default home) keeps their pictures and
+// downloads where their desktop does.
 void installDesktopFacilities() {
     auto& settings = platform::Settings::shared();
     if (settings.value(platform::ui::openUrlsSetting) != "record") {
         platform::ui::Application::shared().installOpener(
             std::make_shared<platform::desktop::DesktopUrlOpener>());
     }
+    platform::ui::ActivityViewController::installShareDestinations(
+        std::make_shared<platform::desktop::DesktopShareDestinations>());
     if (!settings.explicitValue(platform::homeSetting)) {
         platform::PersonalFolders::shared().useDesktopFolders(true);
     }

@@ -5,6 +5,7 @@
 #include "platform/av/SoundMix.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/AlertView.h"
 #include "platform/ui/views/ImageView.h"
@@ -146,6 +147,11 @@ std::string dumpTree(platform::ui::Window& window) {
         if (sound.kind == platform::av::SoundKind::movie) {
             text += "movie sound playing " + quoted(sound.source) + "\n";
         }
+    }
+    for (const auto& shared : platform::ui::ActivityViewController::sharedThisRun()) {
+        text += "shared " + quoted(platform::ui::ActivityViewController::titleOf(shared.activity)) +
+                " text " + quoted(shared.content.text) + " pictures " +
+                std::to_string(shared.content.pictures.size()) + "\n";
     }
     if (const auto alert = platform::ui::AlertView::current()) {
         text += "alert " + quoted(alert->title());

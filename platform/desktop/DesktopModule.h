@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace platform::desktop {
 
@@ -74,8 +75,18 @@ public:
     virtual void stop() = 0;
 };
 
-// The desktop's window and sound, in a module of their own (SDL), loaded only by a run that
-// opens a window or plays to the sound device. Safe on the main thread only.
+// The desktop's clipboard, which other programs paste from.
+class DesktopClipboard {
+public:
+    virtual ~DesktopClipboard() = default;
+    // Holds these until something else is copied: text (UTF-8), and a picture as PNG bytes unless
+    // `png` is empty. Fails when the clipboard refuses; answers false when it took the text but
+    // left the picture out (a desktop whose clipboard takes text only).
+    virtual Result<bool> offer(std::string text, std::vector<std::uint8_t> png) = 0;
+};
+
+// The desktop's window, sound and clipboard, in a module of their own (SDL, X11), loaded only
+// by a run that opens a window, plays to the sound device or copies. Safe on the main thread only.
 class DesktopModule {
 public:
     virtual Result<std::unique_ptr<NativeWindow>> openWindow(const std::string& title, PixelSize size) = 0;
@@ -83,6 +94,8 @@ public:
     // when the desktop cannot say.
     virtual std::optional<PixelSize> usableDisplayArea() = 0;
     virtual Result<std::unique_ptr<AudioDevice>> openAudioDevice(int sampleRate, int channels) = 0;
+    // The module's clipboard, made on first use and kept while the program runs.
+    virtual Result<DesktopClipboard*> clipboard() = 0;
 
     // Loaded on the first call; nullptr, after one console line, when the module cannot be.
     static DesktopModule* shared();

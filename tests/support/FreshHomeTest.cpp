@@ -49,6 +49,8 @@ void clearProcessState() {
     platform::av::CameraServices::shared().reset();
     platform::ui::ImagePickerCamera::install(nullptr);
     platform::ui::ActivityViewController::installImageSaver(nullptr);
+    platform::ui::ActivityViewController::installShareDestinations(nullptr);
+    platform::ui::ActivityViewController::forgetShared();
     platform::Settings::shared().clearOverrides();
 }
 

@@ -1,9 +1,27 @@
 // The desktop module's entry: what the program's DesktopModule::shared() hands out.
 #include "platform/desktop/sdl/SdlAudioDevice.h"
 #include "platform/desktop/sdl/SdlWindow.h"
+#include "platform/desktop/sdl/X11Clipboard.h"
+
+#include <SDL.h>
+#include <cstdlib>
 
 namespace platform::desktop {
 namespace {
+
+// A desktop without an X display (Wayland): SDL's clipboard, which takes text only.
+class SdlTextClipboard final : public DesktopClipboard {
+public:
+    Result<bool> offer(std::string text, std::vector<std::uint8_t> png) override {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return Failure{SDL_GetError()};
+        }
+        if (SDL_SetClipboardText(text.c_str()) != 0) {
+            return Failure{SDL_GetError()};
+        }
+        return png.empty();
+    }
+};
 
 class SdlDesktopModule final : public DesktopModule {
 public:
@@ -14,6 +32,24 @@ public:
     Result<std::unique_ptr<AudioDevice>> openAudioDevice(int sampleRate, int channels) override {
         return SdlAudioDevice::open(sampleRate, channels);
     }
+    Result<DesktopClipboard*> clipboard() override {
+        if (!clipboard_) {
+            const char* display = std::getenv("DISPLAY");
+            if (display != nullptr && *display != '\0') {
+                auto opened = X11Clipboard::open();
+                if (!opened) {
+                    return Failure{opened.error()};
+                }
+                clipboard_ = std::move(opened).value();
+            } else {
+                clipboard_ = std::make_unique<SdlTextClipboard>();
+            }
+        }
+        return clipboard_.get();
+    }
+
+private:
+    std::unique_ptr<DesktopClipboard> clipboard_;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/ActivityViewController.h"
 
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/SharedFromThis.h"
 
 #include <algorithm>
@@ -20,13 +21,21 @@ ActivityViewController::ImageSaver& installedImageSaver() {
     return saver;
 }
 
-const std::array<Activity, 5>& allActivities() {
-    static const std::array<Activity, 5> activities{{
-        {activityType::message, "Message"},
+std::shared_ptr<ShareDestinations>& installedDestinations() {
+    static std::shared_ptr<ShareDestinations> destinations;
+    return destinations;
+}
+
+std::vector<ActivityViewController::Shared>& sharedLog() {
+    static std::vector<ActivityViewController::Shared> log;
+    return log;
+}
+
+const std::array<Activity, 3>& allActivities() {
+    static const std::array<Activity, 3> activities{{
         {activityType::mail, "Mail"},
         {activityType::copyToPasteboard, "Copy"},
         {activityType::saveToCameraRoll, "Save Image"},
-        {activityType::print, "Print"},
     }};
     return activities;
 }
@@ -35,6 +44,18 @@ const std::array<Activity, 5>& allActivities() {
 
 void ActivityViewController::installImageSaver(ImageSaver saver) {
     installedImageSaver() = std::move(saver);
+}
+
+void ActivityViewController::installShareDestinations(std::shared_ptr<ShareDestinations> destinations) {
+    installedDestinations() = std::move(destinations);
+}
+
+const std::vector<ActivityViewController::Shared>& ActivityViewController::sharedThisRun() {
+    return sharedLog();
+}
+
+void ActivityViewController::forgetShared() {
+    sharedLog().clear();
 }
 
 std::vector<ActivityType> ActivityViewController::activityTypes() const {
@@ -77,6 +98,8 @@ void ActivityViewController::finish(std::optional<ActivityType> activity) {
     dismiss(true, [self = platform::sharedFrom(*this), activity] {
         if (activity == activityType::saveToCameraRoll) {
             self->saveImages(0);
+        } else if (activity) {
+            self->share(*activity);
         } else {
             self->report(activity, activity.has_value());
         }
@@ -102,6 +125,37 @@ void ActivityViewController::saveImages(std::size_t next) {
         }
     }
     report(activityType::saveToCameraRoll, true);
+}
+
+SharedContent ActivityViewController::content() const {
+    SharedContent content;
+    for (const auto& item : items_) {
+        if (const auto* image = std::get_if<graphics::Image>(&item)) {
+            content.pictures.push_back(*image);
+            continue;
+        }
+        const auto* text = std::get_if<std::string>(&item);
+        const std::string line = text ? *text : std::get<Url>(item).absoluteString();
+        content.text += content.text.empty() ? line : "\n" + line;
+    }
+    return content;
+}
+
+void ActivityViewController::share(const ActivityType& activity) {
+    auto shared = content();
+    bool completed = true;
+    if (const auto& destinations = installedDestinations()) {
+        const auto handed =
+            activity == activityType::mail ? destinations->mail(shared) : destinations->copy(shared);
+        if (!handed) {
+            consoleLine("Share: " + titleOf(activity) + " could not hand the items on: " + handed.error());
+            completed = false;
+        }
+    }
+    if (completed) {
+        sharedLog().push_back({activity, std::move(shared)});
+    }
+    report(activity, completed);
 }
 
 void ActivityViewController::report(const std::optional<ActivityType>& activity, bool completed) {

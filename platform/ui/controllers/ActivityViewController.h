@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/core/Url.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/controllers/ChoiceSheetController.h"
@@ -23,13 +24,38 @@ inline const ActivityType message = "message";
 inline const ActivityType print = "print";
 } // namespace activityType
 
-// The share sheet: the items to share and one button per activity that is not excluded.
-// Choosing an activity takes the sheet away and reports it to the completion. "Save Image" puts
-// the pictures among the items into the installed camera roll and is completed when every one
-// is saved; the other activities send nothing anywhere and are reported completed. "Cancel"
-// reports no activity, not completed.
+// What Copy and Mail hand on: the texts and addresses among the items, one a line, and the
+// pictures.
+struct SharedContent {
+    std::string text;
+    std::vector<graphics::Image> pictures;
+};
+
+// Where Copy and Mail send what is shared: the desktop's clipboard and mail program, which a
+// window run installs. Main thread only.
+class ShareDestinations {
+public:
+    virtual ~ShareDestinations() = default;
+    // Each fails, with why, when nothing was handed on.
+    virtual Result<bool> copy(const SharedContent& content) = 0;
+    virtual Result<bool> mail(const SharedContent& content) = 0;
+};
+
+// The share sheet: the items to share and one button per activity that is not excluded: "Mail",
+// "Copy" and "Save Image" (no messages and no printer here, so those activities are never
+// offered). Choosing an activity takes the sheet away and reports it to the completion. "Save
+// Image" puts the pictures among the items into the installed camera roll and is completed when
+// every one is saved; "Copy" and "Mail" go to the installed destinations and are completed when
+// those took them (without destinations, as headless, they are only recorded, and completed);
+// every Copy and Mail is recorded for the dump. "Cancel" reports no activity, not completed.
 class ActivityViewController : public ChoiceSheetController {
 public:
+    // One Copy or Mail of the run.
+    struct Shared {
+        ActivityType activity;
+        SharedContent content;
+    };
+
     using Completion = std::function<void(const std::optional<ActivityType>& activity, bool completed)>;
     // Saves one picture and then says, on the main thread, whether it was saved.
     using ImageSaver = std::function<void(graphics::Image image, std::function<void(bool saved)> done)>;
@@ -38,6 +64,11 @@ public:
     // its saver at start-up; without one "Save Image" saves nothing and is not completed. Main
     // thread only; an empty saver takes it away (tests).
     static void installImageSaver(ImageSaver saver);
+    // Main thread only; nullptr goes back to recording only (tests).
+    static void installShareDestinations(std::shared_ptr<ShareDestinations> destinations);
+    // Every Copy and Mail of the run, oldest first; tests start with none.
+    static const std::vector<Shared>& sharedThisRun();
+    static void forgetShared();
 
     explicit ActivityViewController(std::vector<ActivityItem> items) : items_(std::move(items)) {}
 
@@ -62,6 +93,8 @@ private:
     void finish(std::optional<ActivityType> activity);
     // Saves the pictures from `next` on, then reports the activity.
     void saveImages(std::size_t next);
+    void share(const ActivityType& activity);
+    SharedContent content() const;
     void report(const std::optional<ActivityType>& activity, bool completed);
 
     std::vector<ActivityItem> items_;

@@ -222,14 +222,16 @@ TEST_F(PresentedAnswersTest, AClassicAlertStaysAboveLaterPresentations) {
 TEST_F(PresentedAnswersTest, TheShareSheetReportsTheChosenActivity) {
     const auto sheet =
         std::make_shared<ActivityViewController>(std::vector<platform::ui::ActivityItem>{"hello"});
-    sheet->setExcludedActivityTypes({platform::ui::activityType::print});
+    sheet->setExcludedActivityTypes({platform::ui::activityType::mail});
     std::vector<std::pair<std::optional<std::string>, bool>> reports;
     sheet->setCompletionWithItemsHandler([&](const std::optional<std::string>& activity, bool completed) {
         reports.emplace_back(activity, completed);
     });
     screen->present(sheet, true);
-    EXPECT_THAT(sheet->answerTitles(), ElementsAre("Message", "Mail", "Copy", "Save Image", "Cancel"));
+    EXPECT_THAT(sheet->answerTitles(), ElementsAre("Copy", "Save Image", "Cancel"))
+        << "no messages and no printer here";
 
+    EXPECT_FALSE(sheet->answer("Mail"));
     EXPECT_FALSE(sheet->answer("Print"));
     platform::ui::TouchInjector(window).tap(
         *std::dynamic_pointer_cast<platform::ui::AlertCardView>(sheet->view())->buttonTitled("Copy"));
@@ -246,6 +248,64 @@ TEST_F(PresentedAnswersTest, TheShareSheetReportsTheChosenActivity) {
     screen->present(again, false);
     EXPECT_TRUE(again->answer("Cancel"));
     EXPECT_EQ(reports[1], (std::pair<std::optional<std::string>, bool>{std::nullopt, false}));
+}
+
+// The desktop's clipboard and mail program as a test sees them: what each was handed, or a
+// refusal.
+class RecordingDestinations : public platform::ui::ShareDestinations {
+public:
+    platform::Result<bool> copy(const platform::ui::SharedContent& content) override {
+        return take("copy", content);
+    }
+    platform::Result<bool> mail(const platform::ui::SharedContent& content) override {
+        return take("mail", content);
+    }
+
+    bool refuses = false;
+    std::vector<std::string> handed;
+
+private:
+    platform::Result<bool> take(const std::string& what, const platform::ui::SharedContent& content) {
+        if (refuses) {
+            return platform::Failure{"the clipboard is held by another program"};
+        }
+        handed.push_back(what + ": " + content.text + " / " + std::to_string(content.pictures.size()));
+        return true;
+    }
+};
+
+TEST_F(PresentedAnswersTest, CopyAndMailHandTheTextsAddressesAndPicturesOnAndARefusalIsNotCompleted) {
+    const auto destinations = std::make_shared<RecordingDestinations>();
+    ActivityViewController::forgetShared();
+    const auto share = [&](const std::string& choice) {
+        const auto sheet = std::make_shared<ActivityViewController>(std::vector<platform::ui::ActivityItem>{
+            "Harbour at dusk", *platform::Url::fromString("https://harbour.example/post?id=7"),
+            *platform::graphics::Image::fromPremultipliedPixels(4, 4,
+                                                                std::vector<std::uint32_t>(16, 0xFF336699))});
+        std::optional<bool> completed;
+        sheet->setCompletionWithItemsHandler([&](const auto&, bool done) { completed = done; });
+        screen->present(sheet, false);
+        EXPECT_TRUE(sheet->answer(choice));
+        settle();
+        return completed;
+    };
+    EXPECT_EQ(share("Copy"), true) << "headless, the program's own stand-in takes it";
+    platform::ui::ActivityViewController::installShareDestinations(destinations);
+    EXPECT_EQ(share("Mail"), true);
+    EXPECT_EQ(share("Copy"), true);
+    EXPECT_EQ(destinations->handed,
+              (std::vector<std::string>{"mail: Harbour at dusk\nhttps://harbour.example/post?id=7 / 1",
+                                        "copy: Harbour at dusk\nhttps://harbour.example/post?id=7 / 1"}));
+
+    destinations->refuses = true;
+    const platform::ConsoleCapture console;
+    EXPECT_EQ(share("Copy"), false);
+    EXPECT_TRUE(console.contains(
+        "Share: Copy could not hand the items on: the clipboard is held by another program"));
+    const auto& shared = ActivityViewController::sharedThisRun();
+    ASSERT_EQ(shared.size(), 3u) << "what was not handed on is not recorded as shared";
+    EXPECT_EQ(shared[1].activity, platform::ui::activityType::mail);
+    EXPECT_EQ(shared[1].content.pictures.size(), 1u);
 }
 
 class Picked final : public platform::ui::ImagePickerControllerDelegate {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace harrowmere::program {
@@ -241,6 +242,53 @@ TEST_F(MovieSoundEndToEndTest, AMediaScreensDumpShowsItsMoviesSoundPlaying) {
     EXPECT_NE(round, std::string::npos) << dumps;
     EXPECT_EQ(dumps.find("movie sound playing", round), std::string::npos)
         << "closed, the 360 video is silent";
+}
+
+using ShareSheetEndToEndTest = fixtures::WorkFolderTest;
+
+// Under an X server of its own, the share sheet's Copy of a screen's picture is on the
+// clipboard for another program while the run goes on, and Mail hands the picture, written
+// whole, to the desktop's mail program (a stand-in first on PATH).
+TEST_F(ShareSheetEndToEndTest, CopyReachesTheClipboardAndMailTheMailProgramWithTheAttachment) {
+    const auto server = fixtures::onPath("Xvfb");
+    const auto xclip = fixtures::onPath("xclip");
+    if (!server || !xclip) {
+        GTEST_SKIP() << "Xvfb or xclip is not installed (scripts/install-deps.sh installs them)";
+    }
+    const fixtures::VirtualDisplay display(*server);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const fs::path bin = work / "bin";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-email") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (work / "mailed").string()
+                                     << "'\n";
+    fs::permissions(bin / "xdg-email", fs::perms::owner_all);
+    const std::string openSheet = "tap 352 42\nwait 1\ntap Share Screen\nwait 1\n";
+
+    fixtures::ProgramOutcome outcome;
+    std::jthread program([&] {
+        outcome = runHarrowmere(
+            {"--demo", "--window", "--script", "-"}, work,
+            "wait-for Welcome\ntab Menus\nwait-for Favourites\ntap About the harbour\nwait 2\n" + openSheet +
+                "tap Copy\nwait 10\n" + openSheet + "tap Mail\nwait 1\n",
+            "PATH=" + bin.string() + ":\"$PATH\" DISPLAY=" + display.name() + " SDL_VIDEODRIVER=x11");
+    });
+    const std::string read = xclip->string() + " -o -selection clipboard";
+    EXPECT_TRUE(fixtures::eventually([&] {
+        return fixtures::output(display.name(), read + " -t TARGETS").find("image/png") != std::string::npos;
+    })) << "no picture on the clipboard";
+    const std::string picture = fixtures::output(display.name(), read + " -t image/png");
+    EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_GT(picture.size(), 1000U);
+    EXPECT_EQ(fixtures::output(display.name(), read), "") << "the sheet shares a picture and no text";
+    program.join();
+
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const auto mailed = platform::readFileContents(work / "mailed").value_or("");
+    const auto attach = mailed.find("--attach\n");
+    ASSERT_NE(attach, std::string::npos) << mailed << outcome.standardError;
+    const fs::path attachment = mailed.substr(attach + 9, mailed.find('\n', attach + 9) - attach - 9);
+    EXPECT_EQ(attachment.parent_path(), work / "home" / "Outbox");
+    EXPECT_EQ(platform::readFileContents(attachment).value_or("").substr(0, 4), "\x89PNG");
 }
 
 using PicturesFolderEndToEndTest = fixtures::WorkFolderTest;

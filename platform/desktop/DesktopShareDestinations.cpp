@@ -1,0 +1,85 @@
+#include "platform/desktop/DesktopShareDestinations.h"
+
+#include "platform/core/AppHome.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/ChildProcess.h"
+#include "platform/core/ConsoleLog.h"
+#include "platform/desktop/DesktopModule.h"
+#include "platform/graphics/ImageCodec.h"
+
+#include <string>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace platform::desktop {
+
+DesktopShareDestinations::DesktopShareDestinations() {
+    std::error_code ignored;
+    std::filesystem::remove_all(outbox(), ignored);
+}
+
+std::filesystem::path DesktopShareDestinations::outbox() {
+    return AppHome::shared().root() / "Outbox";
+}
+
+Result<bool> DesktopShareDestinations::copy(const ui::SharedContent& content) {
+    DesktopModule* desktop = DesktopModule::shared();
+    if (desktop == nullptr) {
+        return Failure{"the desktop module is missing"};
+    }
+    auto clipboard = desktop->clipboard();
+    if (!clipboard) {
+        return Failure{clipboard.error()};
+    }
+    std::vector<std::uint8_t> png;
+    if (!content.pictures.empty()) {
+        auto encoded = graphics::encodePng(content.pictures.front());
+        if (!encoded) {
+            return Failure{"the picture could not be made a PNG"};
+        }
+        png = std::move(*encoded);
+    }
+    const bool withPicture = !png.empty();
+    auto offered = (*clipboard)->offer(content.text, std::move(png));
+    if (!offered) {
+        return Failure{offered.error()};
+    }
+    if (withPicture && !*offered) {
+        consoleLine("Share: Copy put the text on the clipboard without the picture: this desktop's clipboard "
+                    "takes text only");
+    }
+    return true;
+}
+
+Result<bool> DesktopShareDestinations::mail(const ui::SharedContent& content) {
+    std::vector<std::string> arguments{"--utf8", "--body", content.text};
+    for (const auto& picture : content.pictures) {
+        auto encoded = graphics::encodePng(picture);
+        if (!encoded) {
+            return Failure{"a picture could not be made a PNG"};
+        }
+        std::error_code error;
+        std::filesystem::create_directories(outbox(), error);
+        const auto file = outbox() / ("picture-" + std::to_string(::getpid()) + "-" +
+                                      std::to_string(++attachmentsWritten_) + ".png");
+        if (auto failed = writeFileAtomically(
+                file, std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size()))) {
+            return Failure{"the picture could not be written to " + file.string() + ": " + failed->message};
+        }
+        arguments.insert(arguments.end(), {"--attach", file.string()});
+    }
+    auto started = startProgram(mailProgram, arguments, [](const ChildExit& how) {
+        if (!how.succeeded()) {
+            consoleLine(std::string("Share: the desktop's mail program (") + mailProgram + ") ended with " +
+                        how.description());
+        }
+    });
+    if (!started) {
+        return Failure{std::string("the desktop's mail program (") + mailProgram +
+                       ") could not be started: " + started.error()};
+    }
+    return true;
+}
+
+} // namespace platform::desktop
