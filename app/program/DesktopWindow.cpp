@@ -124,7 +124,7 @@ void DesktopWindow::handleEvents() {
             }
             break;
         case Kind::returnKey:
-            platform::ui::TouchInjector::type("\n");
+            platform::ui::TouchInjector::pressReturn();
             break;
         }
     }

@@ -1,5 +1,6 @@
 #include "app/program/ProgramOutputs.h"
 
+#include "app/program/PlaybackDump.h"
 #include "app/program/TreeDump.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/application/Screen.h"
@@ -39,7 +40,7 @@ std::optional<std::string> writeSnapshot(const platform::ui::Window& window, con
 }
 
 std::optional<std::string> writeDump(platform::ui::Window& window, const std::string& file) {
-    const std::string text = dumpTree(window);
+    const std::string text = dumpTree(window) + dumpPlayback();
     if (file == "-") {
         std::cout << text << std::flush;
         return std::nullopt;

@@ -13,7 +13,7 @@ namespace harrowmere::program {
 
 // A PNG of the window at the screen's scale.
 std::optional<std::string> writeSnapshot(const platform::ui::Window& window, const std::string& file);
-// The tree dump; "-" is standard output.
+// The tree dump, then what plays; "-" is standard output.
 std::optional<std::string> writeDump(platform::ui::Window& window, const std::string& file);
 
 } // namespace harrowmere::program

@@ -13,6 +13,8 @@ namespace {
 
 constexpr double defaultWaitForTimeout = 10;
 constexpr const char* secondsWanted = "needs a number of seconds from 0 to a year";
+// A swipe longer than this many points is taken for a mistake: no screen is that large.
+constexpr double longestSwipe = 10'000;
 
 bool isSeconds(double number) {
     return std::isfinite(number) && number >= 0 && number <= longestSeconds;
@@ -27,17 +29,26 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-// The text before the last blank and the number after it, when the line ends in a number.
-std::optional<std::pair<std::string_view, double>> splitTrailingNumber(std::string_view text) {
+// The text before the last blank, and the word after it.
+std::pair<std::string_view, std::string_view> splitLastWord(std::string_view text) {
     const auto blank = text.find_last_of(" \t");
     if (blank == std::string_view::npos) {
+        return {std::string_view(), text};
+    }
+    return {trimmed(text.substr(0, blank)), text.substr(blank + 1)};
+}
+
+// The text before the last blank and the number after it, when the line ends in a number.
+std::optional<std::pair<std::string_view, double>> splitTrailingNumber(std::string_view text) {
+    const auto [before, last] = splitLastWord(text);
+    if (last.size() == text.size()) {
         return std::nullopt;
     }
-    const auto number = platform::decimalNumber(text.substr(blank + 1));
+    const auto number = platform::decimalNumber(last);
     if (!number) {
         return std::nullopt;
     }
-    return std::pair{trimmed(text.substr(0, blank)), *number};
+    return std::pair{before, *number};
 }
 
 struct VerbName {
@@ -52,6 +63,7 @@ constexpr std::array verbNames{
     VerbName{"long-press", ScriptVerb::longPress},
     VerbName{"swipe", ScriptVerb::swipe},
     VerbName{"type", ScriptVerb::type},
+    VerbName{"return", ScriptVerb::pressReturn},
     VerbName{"back", ScriptVerb::back},
     VerbName{"tab", ScriptVerb::tab},
     VerbName{"pick", ScriptVerb::pick},
@@ -79,7 +91,8 @@ constexpr std::array directionNames{
 };
 
 // `X Y` as the command's point, else a view's text; answers what is wrong with them.
-std::optional<std::string> parsePointOrText(ScriptCommand& command, std::string_view arguments) {
+std::optional<std::string> parsePointOrText(ScriptCommand& command, std::string_view arguments,
+                                            bool textMayBeEmpty = false) {
     if (const auto split = splitTrailingNumber(arguments)) {
         if (const auto x = platform::decimalNumber(split->first)) {
             if (!std::isfinite(*x) || !std::isfinite(split->second)) {
@@ -89,11 +102,33 @@ std::optional<std::string> parsePointOrText(ScriptCommand& command, std::string_
             return std::nullopt;
         }
     }
-    if (arguments.empty()) {
+    if (arguments.empty() && !textMayBeEmpty) {
         return "needs a text";
     }
     command.text = std::string(arguments);
     return std::nullopt;
+}
+
+// `swipe`'s arguments: a direction, then a view's text or a point (or nothing: the window's
+// centre), then `by POINTS` for a length other than the finger's usual one.
+std::optional<std::string> parseSwipe(ScriptCommand& command, std::string_view arguments) {
+    const auto blank = arguments.find_first_of(" \t");
+    const auto* found = std::ranges::find(directionNames, arguments.substr(0, blank), &DirectionName::name);
+    if (found == directionNames.end()) {
+        return "needs left, right, up or down";
+    }
+    command.direction = found->direction;
+    arguments = blank == std::string_view::npos ? std::string_view() : trimmed(arguments.substr(blank));
+    if (const auto length = splitTrailingNumber(arguments)) {
+        if (const auto [target, word] = splitLastWord(length->first); word == "by") {
+            if (!std::isfinite(length->second) || length->second <= 0 || length->second > longestSwipe) {
+                return "needs a length of more than 0 points, up to 10000";
+            }
+            command.amount = length->second;
+            arguments = target;
+        }
+    }
+    return parsePointOrText(command, arguments, true);
 }
 
 // Fills in the arguments of `command`; answers what is wrong with them.
@@ -136,19 +171,10 @@ std::optional<std::string> parseArguments(ScriptCommand& command, std::string_vi
         return parsePointOrText(command, blank == std::string_view::npos ? std::string_view()
                                                                          : trimmed(arguments.substr(blank)));
     }
-    case ScriptVerb::swipe: {
-        const auto blank = arguments.find_first_of(" \t");
-        const auto direction = arguments.substr(0, blank);
-        const auto* found = std::ranges::find(directionNames, direction, &DirectionName::name);
-        if (found == directionNames.end()) {
-            return "needs left, right, up or down";
-        }
-        command.direction = found->direction;
-        command.text =
-            blank == std::string_view::npos ? std::string() : std::string(trimmed(arguments.substr(blank)));
-        return std::nullopt;
-    }
+    case ScriptVerb::swipe:
+        return parseSwipe(command, arguments);
     case ScriptVerb::back:
+    case ScriptVerb::pressReturn:
     case ScriptVerb::resignActive:
     case ScriptVerb::becomeActive:
     case ScriptVerb::quit:

@@ -18,6 +18,7 @@ enum class ScriptVerb {
     longPress,
     swipe,
     type,
+    pressReturn,
     back,
     tab,
     pick,
@@ -40,9 +41,9 @@ struct ScriptCommand {
     std::string text;
     // `wait`'s seconds, `wait-for`'s timeout.
     std::optional<double> seconds;
-    // `tap X Y`, `pinch SCALE X Y`, `rotate DEGREES X Y`.
+    // `tap X Y`, `swipe DIRECTION X Y`, `pinch SCALE X Y`, `rotate DEGREES X Y`.
     std::optional<platform::graphics::Point> point;
-    // `pinch`'s scale, `rotate`'s degrees.
+    // `pinch`'s scale, `rotate`'s degrees, `swipe … by POINTS`' length.
     std::optional<double> amount;
     platform::ui::SwipeDirections direction = 0;
     int lineNumber = 0;

@@ -85,21 +85,28 @@ std::optional<std::string> ScriptDriver::perform(const ScriptCommand& command) {
         return std::nullopt;
     }
     case ScriptVerb::swipe: {
-        if (command.text.empty()) {
-            const auto bounds = window.bounds();
-            finger.swipe({bounds.midX(), bounds.midY()}, command.direction);
-            return std::nullopt;
+        platform::graphics::Point from;
+        if (command.point) {
+            from = *command.point;
+        } else if (command.text.empty()) {
+            from = window.bounds().center();
+        } else {
+            const auto found = target(command.text);
+            if (!found) {
+                return found.error();
+            }
+            from = found->touchPoint;
         }
-        const auto found = target(command.text);
-        if (!found) {
-            return found.error();
-        }
-        finger.swipe(found->touchPoint, command.direction);
-        return std::nullopt;
+        return finger.swipe(from, command.direction,
+                            command.amount.value_or(platform::ui::TouchInjector::swipeLength))
+                   ? std::nullopt
+                   : failure("no view took the swipe");
     }
     case ScriptVerb::type:
         return platform::ui::TouchInjector::type(command.text) ? std::nullopt
                                                                : failure("nothing is being edited");
+    case ScriptVerb::pressReturn:
+        return platform::ui::TouchInjector::pressReturn() ? std::nullopt : failure("nothing is being edited");
     case ScriptVerb::back: {
         const auto button = shownBackButton(window);
         return button ? tapInReach(*button, "the back button") : failure("no back button is shown");

@@ -44,7 +44,69 @@ std::string number(double value) {
     return result;
 }
 
-std::string quoted(const std::string& text) {
+std::string describeView(const platform::ui::View& view) {
+    const auto frame = view.convertRectTo(view.bounds(), nullptr);
+    std::string line = className(typeid(view)) + " (" + number(frame.origin.x) + "," +
+                       number(frame.origin.y) + " " + number(frame.size.width) + "x" +
+                       number(frame.size.height) + ")";
+    for (const auto& text : shownTexts(view)) {
+        line += " " + quotedForDump(text);
+    }
+    if (const auto name = ultimateName(view)) {
+        line += " name " + quotedForDump(*name);
+    }
+    if (const auto* imageView = dynamic_cast<const platform::ui::ImageView*>(&view)) {
+        if (imageView->gifFrameCount() > 0) {
+            line += " gif " + std::to_string(imageView->gifFrameCount()) + " frames";
+        } else if (const auto& image = imageView->image()) {
+            line += " image " + number(image->size().width) + "x" + number(image->size().height);
+        }
+    }
+    if (const auto* tabBar = dynamic_cast<const platform::ui::TabBar*>(&view)) {
+        line += " tabs";
+        for (const auto& item : tabBar->items()) {
+            line += " " + quotedForDump(item->title());
+        }
+        if (const auto selected = tabBar->selectedIndex()) {
+            line += " selected " + std::to_string(*selected);
+        }
+    }
+    if (const auto* web = dynamic_cast<const platform::web::WebView*>(&view)) {
+        const auto url = web->url();
+        line += " page " + quotedForDump(url ? url->absoluteString() : "") + " title " +
+                quotedForDump(web->title()) + (web->isLoading() ? " loading" : " loaded");
+    }
+    if (view.isHidden()) {
+        line += " hidden";
+    }
+    if (view.alpha() < 1) {
+        line += " alpha " + number(view.alpha());
+    }
+    return line;
+}
+
+std::string describeController(const platform::ui::ViewController& controller) {
+    if (const auto* alert = dynamic_cast<const platform::ui::AlertController*>(&controller)) {
+        std::string line = "alert " + quotedForDump(alert->alertTitle());
+        if (alert->message()) {
+            line += " message " + quotedForDump(*alert->message());
+        }
+        line += " actions";
+        for (const auto& action : alert->actions()) {
+            line += " " + quotedForDump(action->title());
+        }
+        return line;
+    }
+    std::string line = "presented " + className(typeid(controller));
+    if (!controller.title().empty()) {
+        line += " title " + quotedForDump(controller.title());
+    }
+    return line;
+}
+
+} // namespace
+
+std::string quotedForDump(const std::string& text) {
     std::string result = "\"";
     for (const char c : text) {
         if (c == '\n') {
@@ -59,68 +121,6 @@ std::string quoted(const std::string& text) {
     return result + "\"";
 }
 
-std::string describeView(const platform::ui::View& view) {
-    const auto frame = view.convertRectTo(view.bounds(), nullptr);
-    std::string line = className(typeid(view)) + " (" + number(frame.origin.x) + "," +
-                       number(frame.origin.y) + " " + number(frame.size.width) + "x" +
-                       number(frame.size.height) + ")";
-    for (const auto& text : shownTexts(view)) {
-        line += " " + quoted(text);
-    }
-    if (const auto name = ultimateName(view)) {
-        line += " name " + quoted(*name);
-    }
-    if (const auto* imageView = dynamic_cast<const platform::ui::ImageView*>(&view)) {
-        if (imageView->gifFrameCount() > 0) {
-            line += " gif " + std::to_string(imageView->gifFrameCount()) + " frames";
-        } else if (const auto& image = imageView->image()) {
-            line += " image " + number(image->size().width) + "x" + number(image->size().height);
-        }
-    }
-    if (const auto* tabBar = dynamic_cast<const platform::ui::TabBar*>(&view)) {
-        line += " tabs";
-        for (const auto& item : tabBar->items()) {
-            line += " " + quoted(item->title());
-        }
-        if (const auto selected = tabBar->selectedIndex()) {
-            line += " selected " + std::to_string(*selected);
-        }
-    }
-    if (const auto* web = dynamic_cast<const platform::web::WebView*>(&view)) {
-        const auto url = web->url();
-        line += " page " + quoted(url ? url->absoluteString() : "") + " title " + quoted(web->title()) +
-                (web->isLoading() ? " loading" : " loaded");
-    }
-    if (view.isHidden()) {
-        line += " hidden";
-    }
-    if (view.alpha() < 1) {
-        line += " alpha " + number(view.alpha());
-    }
-    return line;
-}
-
-std::string describeController(const platform::ui::ViewController& controller) {
-    if (const auto* alert = dynamic_cast<const platform::ui::AlertController*>(&controller)) {
-        std::string line = "alert " + quoted(alert->alertTitle());
-        if (alert->message()) {
-            line += " message " + quoted(*alert->message());
-        }
-        line += " actions";
-        for (const auto& action : alert->actions()) {
-            line += " " + quoted(action->title());
-        }
-        return line;
-    }
-    std::string line = "presented " + className(typeid(controller));
-    if (!controller.title().empty()) {
-        line += " title " + quoted(controller.title());
-    }
-    return line;
-}
-
-} // namespace
-
 std::string describeCover(const platform::ui::View& cover, const platform::ui::Window& window) {
     for (const auto& controller : window.presentedChain()) {
         if (const auto& view = controller->viewIfLoaded(); view != nullptr && cover.isDescendantOf(*view)) {
@@ -129,7 +129,7 @@ std::string describeCover(const platform::ui::View& cover, const platform::ui::W
     }
     if (const auto alert = platform::ui::AlertView::current();
         alert != nullptr && cover.isDescendantOf(*alert)) {
-        return "alert " + quoted(alert->title());
+        return "alert " + quotedForDump(alert->title());
     }
     return describeView(cover);
 }
@@ -145,7 +145,7 @@ std::string dumpTree(platform::ui::Window& window) {
     }
     for (const auto& sound : platform::av::SoundMix::shared().playingAt(platform::RunLoop::main().now())) {
         if (sound.kind == platform::av::SoundKind::movie) {
-            text += "movie sound playing " + quoted(sound.source) + "\n";
+            text += "movie sound playing " + quotedForDump(sound.source) + "\n";
         }
     }
     for (const auto& shared : platform::ui::ActivityViewController::sharedThisRun()) {
@@ -154,13 +154,13 @@ std::string dumpTree(platform::ui::Window& window) {
                 std::to_string(shared.content.pictures.size()) + "\n";
     }
     if (const auto alert = platform::ui::AlertView::current()) {
-        text += "alert " + quoted(alert->title());
+        text += "alert " + quotedForDump(alert->title());
         if (alert->message()) {
-            text += " message " + quoted(*alert->message());
+            text += " message " + quotedForDump(*alert->message());
         }
         text += " buttons";
         for (const auto& title : alert->answerTitles()) {
-            text += " " + quoted(title);
+            text += " " + quotedForDump(title);
         }
         text += "\n";
     }

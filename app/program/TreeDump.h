@@ -14,6 +14,10 @@ namespace harrowmere::program {
 // tree gives the same text from run to run.
 std::string dumpTree(platform::ui::Window& window);
 
+// A text as the dump shows it: in double quotes, with quotes, backslashes and line breaks
+// escaped.
+std::string quotedForDump(const std::string& text);
+
 // What covers a view, for messages: the presented controller or alert it belongs to, else its
 // line of the dump.
 std::string describeCover(const platform::ui::View& cover, const platform::ui::Window& window);

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <system_error>
 #include <utility>
 
@@ -236,6 +237,14 @@ void AudioStreamPlayer::dispose() {
     setState(AudioPlayerState::disposed);
 }
 
+std::vector<const AudioStreamPlayer*> AudioStreamPlayer::playersPlaying() {
+    std::vector<const AudioStreamPlayer*> playing;
+    std::ranges::copy_if(
+        LiveObjects<AudioStreamPlayer>::all(), std::back_inserter(playing),
+        [](const AudioStreamPlayer* player) { return player->state_ == AudioPlayerState::playing; });
+    return playing;
+}
+
 double AudioStreamPlayer::progress() const {
     if (!startedAt_ || !audio_) {
         return position_;
@@ -253,7 +262,7 @@ void AudioStreamPlayer::startClock() {
     const std::weak_ptr<AudioStreamPlayer> weakSelf = weak_from_this();
     const std::uint64_t generation = generation_;
     endTimer_ =
-        RunLoop::main().scheduleTimer(audio_->duration - position_, false, [weakSelf, generation](Timer&) {
+        RunLoop::main().schedulePacingTimer(audio_->duration - position_, [weakSelf, generation](Timer&) {
             // Held for the whole report: the delegate may drop its last reference to this player.
             if (const auto self = weakSelf.lock(); self && self->generation_ == generation) {
                 self->reachedEnd();

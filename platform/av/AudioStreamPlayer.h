@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/LiveObjects.h"
 #include "platform/core/Object.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
@@ -88,6 +89,9 @@ public:
     // Releases the audio device and the decoded samples; the player plays nothing afterwards.
     void dispose();
 
+    // Every player in the playing state now, oldest first.
+    static std::vector<const AudioStreamPlayer*> playersPlaying();
+
     AudioPlayerState state() const { return state_; }
     std::optional<Url> currentItem() const { return item_; }
     double progress() const;
@@ -125,6 +129,7 @@ private:
     bool pausedBeforeLoad_ = false;
     double volume_ = 1;
     ScheduledTimer endTimer_;
+    LiveObjects<AudioStreamPlayer> live_{this};
 };
 
 } // namespace platform::av

@@ -11,6 +11,8 @@
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpClient.h"
 
+#include <algorithm>
+#include <iterator>
 #include <system_error>
 
 namespace platform::av {
@@ -33,6 +35,15 @@ MediaPlayer::~MediaPlayer() = default;
 
 bool MediaPlayer::isSoundPlaying() const {
     return sound_ && sound_->isPlaying();
+}
+
+std::vector<const MediaPlayer*> MediaPlayer::playersPlaying() {
+    std::vector<const MediaPlayer*> playing;
+    std::ranges::copy_if(LiveObjects<MediaPlayer>::all(), std::back_inserter(playing),
+                         [](const MediaPlayer* player) {
+                             return player->wantsToPlay_ && player->status_ == MediaPlayerStatus::readyToPlay;
+                         });
+    return playing;
 }
 
 void MediaPlayer::play() {
@@ -209,7 +220,7 @@ void MediaPlayer::showDuePicture() {
         return;
     }
     const std::weak_ptr<MediaPlayer> weakSelf = weak_from_this();
-    timer_ = RunLoop::main().scheduleTimer(nextFrame_->time - elapsed, false, [weakSelf](Timer&) {
+    timer_ = RunLoop::main().schedulePacingTimer(nextFrame_->time - elapsed, [weakSelf](Timer&) {
         if (const auto self = weakSelf.lock()) {
             self->showDuePicture();
         }

@@ -2,6 +2,7 @@
 
 #include "platform/av/VideoDisplayLayer.h"
 #include "platform/av/VideoFrame.h"
+#include "platform/core/LiveObjects.h"
 #include "platform/core/Object.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Url.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::av {
 
@@ -31,6 +33,10 @@ public:
     ~MediaPlayer() override;
     MediaPlayer(const MediaPlayer&) = delete;
     MediaPlayer& operator=(const MediaPlayer&) = delete;
+
+    // Every player showing its movie's pictures now (ready, playing and not at its end), oldest
+    // first.
+    static std::vector<const MediaPlayer*> playersPlaying();
 
     const Url& url() const { return url_; }
     MediaPlayerStatus status() const { return status_; }
@@ -80,6 +86,7 @@ private:
     std::optional<graphics::Image> currentPicture_;
     std::function<void()> playedToEndHandler_;
     VideoLayerSet layers_;
+    LiveObjects<MediaPlayer> live_{this};
 };
 
 } // namespace platform::av

@@ -238,7 +238,14 @@ void RunLoop::postAfter(double seconds, Task task) {
 }
 
 ScheduledTimer RunLoop::scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> action) {
-    auto timer = std::make_shared<Timer>(interval, repeats, std::move(action));
+    return schedule(std::make_shared<Timer>(interval, repeats, std::move(action)));
+}
+
+ScheduledTimer RunLoop::schedulePacingTimer(double interval, std::function<void(Timer&)> action) {
+    return schedule(std::make_shared<Timer>(interval, false, std::move(action), true));
+}
+
+ScheduledTimer RunLoop::schedule(std::shared_ptr<Timer> timer) {
     state_->schedule(now() + std::max(timer->interval(), 0.0), State::Scheduled{{}, timer});
     return ScheduledTimer(std::move(timer));
 }
@@ -412,7 +419,7 @@ std::optional<double> RunLoop::nextOneShotDueTime() const {
         return now();
     }
     for (const auto& [key, work] : state_->scheduled) {
-        if (work.task || (work.timer->isValid() && !work.timer->repeats())) {
+        if (work.task || (work.timer->isValid() && !work.timer->repeats() && !work.timer->pacesPlayback())) {
             return key.due;
         }
     }
@@ -424,9 +431,9 @@ bool RunLoop::hasPostedWork() const {
     return !state_->ready.empty();
 }
 
-Timer::Timer(double interval, bool repeats, std::function<void(Timer&)> action)
+Timer::Timer(double interval, bool repeats, std::function<void(Timer&)> action, bool pacesPlayback)
     : interval_(repeats ? std::max(interval, minimumRepeatInterval) : interval), repeats_(repeats),
-      action_(std::move(action)) {}
+      pacesPlayback_(pacesPlayback), action_(std::move(action)) {}
 
 void Timer::invalidate() {
     if (valid_.exchange(false)) {

@@ -46,6 +46,9 @@ public:
     // returned handle holds it; it holds no reference to its owner, and an invalidated timer
     // never fires again.
     ScheduledTimer scheduleTimer(double interval, bool repeats, std::function<void(Timer&)> action);
+    // A one-shot timer that paces playback (a movie's next picture, the end of a sound): it is
+    // not pending work in nextOneShotDueTime's sense, as a person does not wait for a movie to end.
+    ScheduledTimer schedulePacingTimer(double interval, std::function<void(Timer&)> action);
 
     // Runs until stop(). Waits in real time for the steady clock; under a manual clock only
     // posted work runs and timers wait for ManualClock::advance().
@@ -71,8 +74,8 @@ public:
     // Puts the loop on its manual clock, at time 0 with no work pending: each test starts from
     // an empty loop whatever the tests before it left.
     ManualClock& useManualClock();
-    // The time of the earliest pending work that is not repeating, if any: the script
-    // driver's notion of "busy".
+    // The time of the earliest pending work that is neither repeating nor pacing playback, if
+    // any: the script driver's notion of "busy".
     std::optional<double> nextOneShotDueTime() const;
     // Work posted to run as soon as possible (not delayed, not a timer) that has not run yet.
     bool hasPostedWork() const;
@@ -81,6 +84,7 @@ private:
     RunLoop();
     ~RunLoop();
     void advanceManualClock(double seconds);
+    ScheduledTimer schedule(std::shared_ptr<Timer> timer);
     void unschedule(const Timer& timer);
     struct State;
     std::unique_ptr<State> state_;
@@ -94,16 +98,18 @@ public:
     bool isValid() const;
     double interval() const { return interval_; }
     bool repeats() const { return repeats_; }
+    bool pacesPlayback() const { return pacesPlayback_; }
     // Fires now, out of schedule, as the platform's fire() does.
     void fire();
 
-    // Made by RunLoop::scheduleTimer.
-    Timer(double interval, bool repeats, std::function<void(Timer&)> action);
+    // Made by RunLoop::scheduleTimer and schedulePacingTimer.
+    Timer(double interval, bool repeats, std::function<void(Timer&)> action, bool pacesPlayback = false);
 
 private:
     friend class RunLoop;
     double interval_;
     bool repeats_;
+    bool pacesPlayback_;
     std::atomic<bool> valid_ = true;
     std::function<void(Timer&)> action_;
 };

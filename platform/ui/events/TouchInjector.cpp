@@ -5,6 +5,7 @@
 #include "platform/ui/events/internal/GestureDistance.h"
 #include "platform/ui/views/View.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::ui {
@@ -106,7 +107,7 @@ std::shared_ptr<View> TouchInjector::pan(const std::vector<Point>& path, double 
     return touched;
 }
 
-std::shared_ptr<View> TouchInjector::swipe(Point from, SwipeDirections direction) {
+std::shared_ptr<View> TouchInjector::swipe(Point from, SwipeDirections direction, double length) {
     Point heading;
     if (direction & swipeDirection::Right) {
         heading.x += 1;
@@ -120,18 +121,18 @@ std::shared_ptr<View> TouchInjector::swipe(Point from, SwipeDirections direction
     if (direction & swipeDirection::Up) {
         heading.y -= 1;
     }
-    constexpr int moves = 5;
+    const int moves = std::max(swipeMoves, static_cast<int>(std::ceil(length / swipeStep)));
     std::vector<Point> path{from};
     for (int move = 1; move <= moves; ++move) {
-        const double travelled = swipeLength * move / moves;
+        const double travelled = length * move / moves;
         path.push_back({from.x + heading.x * travelled, from.y + heading.y * travelled});
     }
     return pan(path, swipeDuration);
 }
 
-std::shared_ptr<View> TouchInjector::swipe(const View& view, SwipeDirections direction) {
+std::shared_ptr<View> TouchInjector::swipe(const View& view, SwipeDirections direction, double length) {
     const auto centre = centreInRoot(view);
-    return centre ? swipe(*centre, direction) : nullptr;
+    return centre ? swipe(*centre, direction, length) : nullptr;
 }
 
 std::shared_ptr<View> TouchInjector::twoFingers(const std::vector<FingerPair>& path, double duration) {
@@ -207,6 +208,11 @@ bool TouchInjector::type(const std::string& text) {
     }
     responder->insertText(text);
     return true;
+}
+
+bool TouchInjector::pressReturn() {
+    // Text fields take a line break as Return, text views as a new line, as from a keyboard.
+    return type("\n");
 }
 
 } // namespace platform::ui

@@ -27,9 +27,12 @@ public:
     // Taps closer together than this, in time and place, count as one multiple tap.
     static constexpr double multipleTapInterval = 0.35;
     static constexpr double multipleTapDistance = 45;
-    // A swipe: so many points in so many seconds, in a few moves.
+    // A swipe: so many points (unless told otherwise) in so many seconds, a move for every
+    // swipeStep points or part of them, and never fewer than swipeMoves moves.
     static constexpr double swipeLength = 100;
     static constexpr double swipeDuration = 0.1;
+    static constexpr double swipeStep = 20;
+    static constexpr int swipeMoves = 5;
 
     explicit TouchInjector(std::shared_ptr<View> root);
 
@@ -40,8 +43,8 @@ public:
     std::shared_ptr<View> longPress(const View& view, double duration);
     // Down at the first point, through the others with the duration shared evenly, up at the last.
     std::shared_ptr<View> pan(const std::vector<graphics::Point>& path, double duration);
-    std::shared_ptr<View> swipe(graphics::Point from, SwipeDirections direction);
-    std::shared_ptr<View> swipe(const View& view, SwipeDirections direction);
+    std::shared_ptr<View> swipe(graphics::Point from, SwipeDirections direction, double length = swipeLength);
+    std::shared_ptr<View> swipe(const View& view, SwipeDirections direction, double length = swipeLength);
 
     // Two fingers: down at the first pair of points (the second finger joining the first's
     // sequence wherever it lands), through the other pairs with the duration shared evenly, the
@@ -65,6 +68,8 @@ public:
 
     // Types into the current first responder; false when there is none.
     static bool type(const std::string& text);
+    // The Return key, in the current first responder; false when there is none.
+    static bool pressReturn();
 
 private:
     // Nothing when the view is not in the root's tree.

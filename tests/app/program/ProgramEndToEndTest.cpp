@@ -1,4 +1,5 @@
 #include "platform/graphics/ImageCodec.h"
+#include "tests/app/program/FixtureService.h"
 #include "tests/app/program/ProgramProcess.h"
 #include "tools/serve/ConfigurationService.h"
 
@@ -12,49 +13,18 @@ namespace harrowmere::program {
 namespace {
 
 namespace fs = std::filesystem;
+using fixtures::hasLineWith;
 using fixtures::runHarrowmere;
 
 // The fixture app's theme background, "#2E8B57".
 constexpr std::uint8_t themeRed = 0x2E, themeGreen = 0x8B, themeBlue = 0x57;
 
-// Whether one line of the text holds every fragment, in order.
-bool hasLineWith(const std::string& text, std::initializer_list<std::string_view> fragments) {
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        const std::string_view line(text.data() + start, end - start);
-        std::size_t at = 0;
-        bool all = true;
-        for (const auto fragment : fragments) {
-            at = line.find(fragment, at);
-            if (at == std::string_view::npos) {
-                all = false;
-                break;
-            }
-            at += fragment.size();
-        }
-        if (all) {
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
-}
-
-class ProgramEndToEndTest : public fixtures::WorkFolderTest {
+class ProgramEndToEndTest : public fixtures::FixtureServiceTest {
 protected:
-    void SetUp() override {
-        WorkFolderTest::SetUp();
-        service =
-            serve::ConfigurationService::start(fs::path(HARROWMERE_SOURCE_DIR) / "tests/app/program/fixture");
-        ASSERT_NE(service, nullptr);
-    }
-
     fixtures::ProgramOutcome run(std::vector<std::string> arguments, const std::string& script = {}) {
         arguments.insert(arguments.begin(), {"--headless", "--data-url", service->dataURL("FIXTURE")});
         return runHarrowmere(arguments, work, script);
     }
-
-    std::unique_ptr<serve::ConfigurationService> service;
 };
 
 TEST_F(ProgramEndToEndTest, TheDumpShowsTheTabBarAndTheFirstScreen) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/FileContents.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
@@ -59,6 +60,28 @@ ProgramOutcome runHarrowmereInDefaultHome(const std::vector<std::string>& argume
                                           const std::filesystem::path& workFolder,
                                           const std::string& standardInput, const std::string& environment) {
     return run(arguments, workFolder, standardInput, environment, HARROWMERE_PROGRAM, false);
+}
+
+bool hasLineWith(const std::string& text, std::initializer_list<std::string_view> fragments) {
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        const std::string_view line(text.data() + start, end - start);
+        std::size_t at = 0;
+        bool all = true;
+        for (const auto fragment : fragments) {
+            at = line.find(fragment, at);
+            if (at == std::string_view::npos) {
+                all = false;
+                break;
+            }
+            at += fragment.size();
+        }
+        if (all) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
 }
 
 void WorkFolderTest::SetUp() {

@@ -2,7 +2,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace harrowmere::program::fixtures {
@@ -25,6 +27,9 @@ ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
 ProgramOutcome runHarrowmereInDefaultHome(const std::vector<std::string>& arguments,
                                           const std::filesystem::path& workFolder,
                                           const std::string& standardInput, const std::string& environment);
+
+// Whether one line of the text holds every fragment, in order.
+bool hasLineWith(const std::string& text, std::initializer_list<std::string_view> fragments);
 
 // A test that runs the program in a new work folder of its own, removed when the test ends.
 class WorkFolderTest : public ::testing::Test {

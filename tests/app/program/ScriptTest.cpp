@@ -75,6 +75,44 @@ TEST(ScriptTest, TwoFingerCommandsTakeTheirAmountThenAViewOrAPoint) {
     EXPECT_EQ(commands[3].verb, ScriptVerb::becomeActive);
 }
 
+TEST(ScriptTest, ASwipeStartsAtAViewAPointOrTheCentreAndMayBeGivenALength) {
+    const struct {
+        const char* line;
+        std::string text;
+        std::optional<platform::graphics::Point> point;
+        std::optional<double> length;
+    } cases[] = {
+        {"swipe right", "", std::nullopt, std::nullopt},
+        {"swipe right Card", "Card", std::nullopt, std::nullopt},
+        {"swipe right Route 66", "Route 66", std::nullopt, std::nullopt},
+        {"swipe right 120 300", "", platform::graphics::Point{120, 300}, std::nullopt},
+        {"swipe right Card by 250", "Card", std::nullopt, 250},
+        {"swipe right 120 300 by 40.5", "", platform::graphics::Point{120, 300}, 40.5},
+        {"swipe right by 200", "", std::nullopt, 200},
+        // "by" alone, or not before a number, is part of the text.
+        {"swipe right Stand by", "Stand by", std::nullopt, std::nullopt},
+        {"swipe right Standby 5", "Standby 5", std::nullopt, std::nullopt},
+    };
+    for (const auto& example : cases) {
+        const auto script = parseScript(example.line);
+        ASSERT_TRUE(script) << example.line << ": " << script.error();
+        const auto& command = script->front();
+        EXPECT_EQ(command.verb, ScriptVerb::swipe) << example.line;
+        EXPECT_EQ(command.direction, platform::ui::swipeDirection::Right) << example.line;
+        EXPECT_EQ(command.text, example.text) << example.line;
+        EXPECT_EQ(command.point, example.point) << example.line;
+        EXPECT_EQ(command.amount, example.length) << example.line;
+    }
+}
+
+TEST(ScriptTest, ReturnIsAKeyAndTypeStaysLiteral) {
+    const auto script = parseScript("type C:\\harbour\\n\nreturn\n");
+    ASSERT_TRUE(script) << script.error();
+    ASSERT_EQ(script->size(), 2U);
+    EXPECT_EQ((*script)[0].text, "C:\\harbour\\n");
+    EXPECT_EQ((*script)[1].verb, ScriptVerb::pressReturn);
+}
+
 TEST(ScriptTest, ALineThatDoesNotParseIsNamedByNumber) {
     const struct {
         const char* script;
@@ -95,6 +133,16 @@ TEST(ScriptTest, ALineThatDoesNotParseIsNamedByNumber) {
         {"tap 5 nan\n", "script line 1 'tap 5 nan': tap needs finite coordinates"},
         {"tap\n", "script line 1 'tap': tap needs a text"},
         {"swipe sideways\n", "script line 1 'swipe sideways': swipe needs left, right, up or down"},
+        {"swipe left Card by 0\n",
+         "script line 1 'swipe left Card by 0': swipe needs a length of more than 0 points, up to 10000"},
+        {"swipe up by -5\n",
+         "script line 1 'swipe up by -5': swipe needs a length of more than 0 points, up to 10000"},
+        {"swipe up by nan\n",
+         "script line 1 'swipe up by nan': swipe needs a length of more than 0 points, up to 10000"},
+        {"swipe up by 1e9\n",
+         "script line 1 'swipe up by 1e9': swipe needs a length of more than 0 points, up to 10000"},
+        {"swipe up 5 inf\n", "script line 1 'swipe up 5 inf': swipe needs finite coordinates"},
+        {"return now\n", "script line 1 'return now': return takes nothing after it"},
         {"back now\n", "script line 1 'back now': back takes nothing after it"},
         {"expect\n", "script line 1 'expect': expect needs a text"},
         {"pinch big Card\n", "script line 1 'pinch big Card': pinch needs a scale"},

@@ -109,15 +109,21 @@ TEST_F(RunLoopTest, FireRunsOutOfScheduleAndEndsAOneShotTimer) {
     EXPECT_FALSE(timer->isValid());
 }
 
-TEST_F(RunLoopTest, NextOneShotDueTimeIgnoresRepeatingTimers) {
+TEST_F(RunLoopTest, NextOneShotDueTimeIgnoresRepeatingAndPacingTimers) {
     auto repeating = loop.scheduleTimer(1, true, [](Timer&) {});
+    int paced = 0;
+    auto pacing = loop.schedulePacingTimer(0.5, [&paced](Timer&) { ++paced; });
     EXPECT_FALSE(loop.nextOneShotDueTime().has_value());
+    // Paced work still runs at its time, once.
+    clock().advance(1);
+    EXPECT_EQ(paced, 1);
+    EXPECT_FALSE(pacing->isValid());
 
     loop.postAfter(4, [] {});
-    EXPECT_EQ(loop.nextOneShotDueTime(), start + 4);
+    EXPECT_EQ(loop.nextOneShotDueTime(), start + 5);
 
     loop.post([] {});
-    EXPECT_EQ(loop.nextOneShotDueTime(), start);
+    EXPECT_EQ(loop.nextOneShotDueTime(), start + 1);
     repeating->invalidate();
 }
 
