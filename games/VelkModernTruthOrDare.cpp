@@ -208,6 +208,11 @@ void VelkModernTruthOrDare::takeScreenShot() {
 }
 
 void VelkModernTruthOrDare::addTruthOrDare() {
+    // One form at a time: a second would cover the first, whose Cancel and Save would then close
+    // only the newer one and leave the first on screen for good.
+    if (addView->superview() != nullptr) {
+        return;
+    }
     if (alphaDarkView) {
         auto tap = std::make_shared<ui::TapGestureRecognizer>();
         tap->addAction([weak = std::weak_ptr(self())](ui::GestureRecognizer&) {
