@@ -29,6 +29,8 @@ constexpr std::array incorrectAnswerKeys{"incorrectText1", "incorrectText2", "in
 
 std::shared_ptr<ui::Button> answerButton(const std::shared_ptr<QuizQusetionsView>& panel) {
     auto button = std::make_shared<ui::Button>();
+    // Hidden until a question gives it an answer: a quiz without questions has nothing to tap.
+    button->setAlpha(0);
     button->addTarget(panel, &QuizQusetionsView::answerClicked, ui::controlEvent::TouchUpInside);
     button->titleLabel()->setNumberOfLines(2);
     button->titleLabel()->setTextAlignment(platform::graphics::TextAlignment::center);
@@ -100,6 +102,10 @@ void QuizQusetionsView::registerLayout(ui::LayoutRegistry& layouts) {
     });
 }
 
+bool QuizQusetionsView::isPlayable(const VelkItem& question) {
+    return itemText(question, "correctAnswerText").has_value();
+}
+
 std::array<std::shared_ptr<ui::Button>, 4> QuizQusetionsView::answerButtons() const {
     return {connected(answerBttn1, "answerBttn1"), connected(answerBttn2, "answerBttn2"),
             connected(answerBttn3, "answerBttn3"), connected(answerBttn4, "answerBttn4")};
@@ -136,7 +142,7 @@ void QuizQusetionsView::answerClicked(ui::Button& sender) {
 
 void QuizQusetionsView::displayQuestion() {
     // A question without a right answer cannot be played; it must not take the last one's.
-    while (!childItems.empty() && !itemText(*childItems.front(), "correctAnswerText")) {
+    while (!childItems.empty() && !isPlayable(*childItems.front())) {
         platform::logError(*this, "displayQuestion()", " skipped a question without a \"correctAnswerText\"");
         childItems.erase(childItems.begin());
     }

@@ -40,6 +40,8 @@ public:
     static constexpr int correctAnswerTag = 1000;
 
     static void registerLayout(platform::ui::LayoutRegistry& layouts);
+    // A question can be played, and is shown, only when it has a right answer.
+    static bool isPlayable(const VelkItem& question);
 
     std::weak_ptr<QuizQuestionViewDelegate> delegate;
     // The questions still to show.

@@ -14,7 +14,9 @@
 #include "runtime/ScreenChildItemHelper.h"
 #include "runtime/VelkHelper.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace harrowmere {
@@ -40,6 +42,16 @@ std::optional<std::int64_t> wholeNumberSetting(const VelkItem& item, std::string
 std::optional<Color> colorSetting(const VelkItem& item, std::string_view key) {
     const auto text = itemText(item, key);
     return text ? std::optional(initWithHexString(*text)) : std::nullopt;
+}
+
+// The score stops at the ends of its range rather than wrapping round to the other sign.
+std::int64_t saturatingSum(std::int64_t score, std::int64_t points) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(score, points, &sum)) {
+        return points > 0 ? std::numeric_limits<std::int64_t>::max()
+                          : std::numeric_limits<std::int64_t>::min();
+    }
+    return sum;
 }
 
 std::shared_ptr<ui::Label> summaryLabel(double y, double width, double height, double x, std::string text) {
@@ -173,7 +185,7 @@ void VelkQuizViewController::answerSelectedWithCorrect(bool correct, ui::Button&
         selectedButton.setBackgroundColor(
             selectedButton.titleColor(ui::controlState::Normal).value_or(selectedButton.currentTitleColor()));
         selectedButton.setTitleColor(platform::graphics::colors::white, ui::controlState::Normal);
-        score += pointsPerQuestion;
+        score = saturatingSum(score, pointsPerQuestion);
         connected(quizView->scoreLbl, "scoreLbl")->setText(std::to_string(score) + " pts");
         ++answersCorrect;
     } else {
@@ -214,7 +226,7 @@ void VelkQuizViewController::endOfQuiz() {
     title->setTextAlignment(platform::graphics::TextAlignment::center);
     auto answers =
         summaryLabel(labelHeight, panelWidth, labelHeight, 0.1 * width,
-                     "Answers: " + std::to_string(answersCorrect) + "/" + std::to_string(childItems.size()));
+                     "Answers: " + std::to_string(answersCorrect) + "/" + std::to_string(questionsShown()));
     auto points = summaryLabel(2 * labelHeight, panelWidth, labelHeight, 0.1 * width,
                                "Points: " + std::to_string(score) + " pts");
     auto time = summaryLabel(3 * labelHeight, panelWidth, labelHeight, 0.1 * width,
@@ -230,6 +242,12 @@ void VelkQuizViewController::endOfQuiz() {
     ok->addTarget(self(), &VelkQuizViewController::removeEndView, ui::controlEvent::TouchUpInside);
     endView->addSubview(ok);
     view()->addSubview(endView);
+}
+
+std::size_t VelkQuizViewController::questionsShown() const {
+    // The panel leaves out the questions it cannot play; the quiz has shown all the others.
+    return static_cast<std::size_t>(std::ranges::count_if(
+        childItems, [](const auto& question) { return QuizQusetionsView::isPlayable(*question); }));
 }
 
 void VelkQuizViewController::removeEndView() {

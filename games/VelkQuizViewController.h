@@ -64,6 +64,8 @@ private:
     void resetAnswerButtons();
     void startClock();
     void showFirstQuestion();
+    // The summary's total: the questions the panel shows, every one that has a right answer.
+    std::size_t questionsShown() const;
 
     platform::ScheduledTimer nextQuestionTimer_;
 };

@@ -33,5 +33,33 @@ TEST_F(GamesEndToEndTest, ASecondTapOnAddOpensNoSecondFormAndCancelClosesTheOne)
     EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
 }
 
+TEST_F(GamesEndToEndTest, TheSummaryCountsTheQuestionsShownAndTheScoreStopsAtItsLargest) {
+    // Two of the three questions have a right answer, "Aye"; each is worth the largest score.
+    const auto outcome = run("tab Quiz\n"
+                             "tap Aye\n"
+                             "expect 9223372036854775807 pts\n"
+                             "wait 1.2\n"
+                             "tap Aye\n"
+                             "wait 1.2\n"
+                             "expect QUIZ COMPLETE\n"
+                             "expect Answers: 2/2\n"
+                             "expect Points: 9223372036854775807 pts\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+}
+
+TEST_F(GamesEndToEndTest, AQuizWithoutQuestionsHasNoAnswerToTap) {
+    // The answer boxes lie in the lower half, below the summary.
+    const auto outcome = run("tab No questions\n"
+                             "expect QUIZ COMPLETE\n"
+                             "tap OK\n"
+                             "expect-not QUIZ COMPLETE\n"
+                             "tap 187 420\n"
+                             "tap 187 540\n"
+                             "wait 1.2\n"
+                             "expect-not QUIZ COMPLETE\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_EQ(outcome.standardError.find("incorrect"), std::string::npos) << outcome.standardError;
+}
+
 } // namespace
 } // namespace harrowmere::program
