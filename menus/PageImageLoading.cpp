@@ -10,8 +10,20 @@ namespace {
 
 constexpr double overlaySide = 60;
 
+// The dimmed square and the spinner stay in the middle of the overlay, whatever size it is given.
+class LoadingOverlay : public platform::ui::View {
+public:
+    using View::View;
+
+    void layoutSubviews() override {
+        for (const auto& part : subviews()) {
+            part->setCenter(bounds().center());
+        }
+    }
+};
+
 std::shared_ptr<platform::ui::View> makeLoadingOverlay(const platform::graphics::Rect& bounds) {
-    auto overlay = std::make_shared<platform::ui::View>(bounds);
+    auto overlay = std::make_shared<LoadingOverlay>(bounds);
     const platform::graphics::Rect square(bounds.midX() - overlaySide / 2, bounds.midY() - overlaySide / 2,
                                           overlaySide, overlaySide);
     auto dimmer = std::make_shared<platform::ui::View>(square);

@@ -211,10 +211,13 @@ void Quor_tutorialScreen::goToNextScreen() {
     const auto navigation = navigationController();
     const auto next =
         model->handleTapToLoad(model->getScreenDataByItemId(unLockScreenNickname), nullptr, navigation);
+    showBars(*this);
     if (next == nullptr) {
+        // Nowhere to go on to: back where the user came from, rather than a dead end without
+        // bars or a back button.
+        leaveStack(*this);
         return;
     }
-    showBars(*this);
     replaceOnStack(*this, next);
 }
 

@@ -34,4 +34,15 @@ void replaceOnStack(platform::ui::ViewController& finished,
     navigation->setViewControllers(std::move(stack), false);
 }
 
+void leaveStack(platform::ui::ViewController& finished) {
+    const auto navigation = finished.navigationController();
+    if (navigation == nullptr) {
+        return;
+    }
+    const auto& stack = navigation->viewControllers();
+    if (stack.size() > 1 && stack.back().get() == &finished) {
+        navigation->popViewController(true);
+    }
+}
+
 } // namespace harrowmere

@@ -19,4 +19,8 @@ inline void showBars(platform::ui::ViewController& screen) {
 void replaceOnStack(platform::ui::ViewController& finished,
                     const std::shared_ptr<platform::ui::ViewController>& next);
 
+// Pops `finished`, animated, when it is the top of its navigation controller's stack above
+// another screen; the root of a stack stays.
+void leaveStack(platform::ui::ViewController& finished);
+
 } // namespace harrowmere

@@ -25,6 +25,16 @@ bool isActionItem(const VelkItem& item) {
 
 } // namespace
 
+void TutorialViewController::viewDidLayoutSubviews() {
+    if (picture == nullptr) {
+        return;
+    }
+    picture->setFrame(view()->bounds());
+    for (const auto& overlay : picture->subviews()) {
+        overlay->setFrame(picture->bounds());
+    }
+}
+
 std::shared_ptr<VelkTutorial> VelkTutorial::self() {
     return platform::sharedFrom(*this);
 }
@@ -94,11 +104,12 @@ std::shared_ptr<ui::ViewController> VelkTutorial::getViewControllerAtIndex(int i
     }
     auto page = std::make_shared<TutorialViewController>();
     const auto pageView = page->view();
-    auto image = std::make_shared<ui::ImageView>(pageView->bounds());
-    image->setContentMode(ui::ContentMode::scaleToFill);
-    pageView->addSubview(image);
-    loadTutorialPageImage(
-        image, itemText(*pageImages[static_cast<std::size_t>(index)], ipadIphone()).value_or(""), true);
+    page->picture = std::make_shared<ui::ImageView>(pageView->bounds());
+    page->picture->setContentMode(ui::ContentMode::scaleToFill);
+    pageView->addSubview(page->picture);
+    loadTutorialPageImage(page->picture,
+                          itemText(*pageImages[static_cast<std::size_t>(index)], ipadIphone()).value_or(""),
+                          true);
     page->pageIndex = index;
     currentIndex = index;
     return page;

@@ -2,6 +2,7 @@
 
 #include "foundation/VelkViewController.h"
 #include "platform/ui/controllers/PageViewController.h"
+#include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/ScrollView.h"
 
 #include <memory>
@@ -10,10 +11,14 @@
 
 namespace harrowmere {
 
-// One picture page of the paged tutorial.
+// One picture page of the paged tutorial. The picture, and its loading overlay while it loads,
+// fill the page at whatever size the page view gives it.
 class TutorialViewController : public platform::ui::ViewController {
 public:
     int pageIndex = 0;
+    std::shared_ptr<platform::ui::ImageView> picture;
+
+    void viewDidLayoutSubviews() override;
 };
 
 // A tutorial on the platform's page view controller: one picture page per child item, then a

@@ -56,6 +56,10 @@ void PageViewController::loadView() {
     container->setLayoutHandler([weakSelf] {
         if (const auto self = weakSelf.lock()) {
             self->scrollView_->setFrame(self->viewIfLoaded()->bounds());
+            // The pages take the size the view is given, also after they were placed at another.
+            if (self->scrollView_->bounds().size != self->placedSize_) {
+                self->centrePages();
+            }
         }
     });
     container->addSubview(scrollView_);
@@ -144,15 +148,15 @@ void PageViewController::placePage(const std::shared_ptr<ViewController>& page, 
 }
 
 void PageViewController::centrePages() {
-    placedLength_ = pageLength();
     const graphics::Size size = scrollView_->bounds().size;
+    placedSize_ = size;
     scrollView_->setContentSize(orientation_ == PageViewControllerNavigationOrientation::Horizontal
                                     ? graphics::Size{3 * size.width, size.height}
                                     : graphics::Size{size.width, 3 * size.height});
     if (!pages_.empty()) {
         placePage(pages_.front(), 1);
     }
-    setOffsetAlongPages(placedLength_);
+    setOffsetAlongPages(pageLength());
 }
 
 void PageViewController::scrolled() {
@@ -160,7 +164,7 @@ void PageViewController::scrolled() {
     if (length <= 0 || pages_.empty()) {
         return;
     }
-    if (length != placedLength_) {
+    if (scrollView_->bounds().size != placedSize_) {
         centrePages();
         return;
     }

@@ -103,8 +103,8 @@ private:
     bool askedBefore_ = false;
     bool askedAfter_ = false;
     bool turnAnnounced_ = false;
-    // The page length the pages were last placed for.
-    double placedLength_ = 0;
+    // The size the pages were last placed at.
+    graphics::Size placedSize_;
     std::shared_ptr<ScrollView> scrollView_;
 };
 

@@ -61,5 +61,31 @@ TEST_F(GamesEndToEndTest, AQuizWithoutQuestionsHasNoAnswerToTap) {
     EXPECT_EQ(outcome.standardError.find("incorrect"), std::string::npos) << outcome.standardError;
 }
 
+TEST_F(GamesEndToEndTest, ATutorialWithNowhereToGoGivesTheBarsBackAndLeaves) {
+    const auto outcome = run("tab Tours\n"
+                             "tap Open the tour\n"
+                             "expect-not Open the tour\n"
+                             "tap Done\n"
+                             "expect Open the tour\n"
+                             "tab Cards\n"
+                             "expect Deck of dares\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_NE(outcome.standardError.find("nextScreennowhere"), std::string::npos) << outcome.standardError;
+}
+
+TEST_F(GamesEndToEndTest, ThePagedTourPictureTakesThePageViewsSize) {
+    const auto outcome = run("tab Tours\n"
+                             "tap Open the paged tour\n"
+                             "dump -\n");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    // From below the navigation bar down to the tab bar, as the page view is, not the screen's
+    // height.
+    EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"PageScrollView (0,64 375x603)"}))
+        << outcome.standardOutput;
+    EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"      View (0,64 375x603)"})) << outcome.standardOutput;
+    EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"ImageView (0,64 375x603) image"}))
+        << outcome.standardOutput;
+}
+
 } // namespace
 } // namespace harrowmere::program
