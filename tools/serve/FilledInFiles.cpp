@@ -14,7 +14,12 @@ constexpr std::size_t readPiece = 1024 * 1024;
 std::optional<std::string> filledIn(int file, std::uint64_t size, std::string_view placeholder,
                                     std::string_view replacement) {
     std::string text;
-    text.reserve(static_cast<std::size_t>(size));
+    // As long as the text can grow, should every byte begin a placeholder: the pages never
+    // written are never taken, and growing would copy the whole text, holding it twice.
+    const std::uint64_t growth = replacement.size() > placeholder.size()
+                                     ? size / placeholder.size() * (replacement.size() - placeholder.size())
+                                     : 0;
+    text.reserve(static_cast<std::size_t>(size + growth));
     // What has been read and not yet copied: at most a piece and the start of a placeholder
     // that the next piece may finish.
     std::string window;
