@@ -149,8 +149,8 @@ std::string dumpTree(platform::ui::Window& window) {
         }
     }
     for (const auto& shared : platform::ui::ActivityViewController::sharedThisRun()) {
-        text += "shared " + quoted(platform::ui::ActivityViewController::titleOf(shared.activity)) +
-                " text " + quoted(shared.content.text) + " pictures " +
+        text += "shared " + quotedForDump(platform::ui::ActivityViewController::titleOf(shared.activity)) +
+                " text " + quotedForDump(shared.content.text) + " pictures " +
                 std::to_string(shared.content.pictures.size()) + "\n";
     }
     if (const auto alert = platform::ui::AlertView::current()) {
