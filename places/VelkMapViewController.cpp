@@ -123,7 +123,9 @@ void VelkMapViewController::viewDidLayoutSubviews() {
 
 void VelkMapViewController::setLocation() {
     kits::Coordinate target{50, 50};
-    if (const auto device = locationManager->location()) {
+    const auto device = locationManager->location();
+    placedWithoutDevice_ = !device;
+    if (device) {
         target = {device->latitude, device->longitude};
     } else {
         placesErrorLine(screenLine, "setLocation()",
@@ -137,6 +139,14 @@ void VelkMapViewController::setLocation() {
 void VelkMapViewController::didChangeAuthorization(kits::LocationManager&, kits::AuthorizationStatus status) {
     if (status == kits::AuthorizationStatus::authorizedAlways ||
         status == kits::AuthorizationStatus::authorizedWhenInUse) {
+        setLocation();
+    }
+}
+
+void VelkMapViewController::didUpdateLocations(kits::LocationManager&, const std::vector<kits::Location>&) {
+    // A position that comes later, from the desktop's location service, takes the camera there
+    // once, as the authorisation arriving later does.
+    if (placedWithoutDevice_ && locationManager->location()) {
         setLocation();
     }
 }

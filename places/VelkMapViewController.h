@@ -74,6 +74,8 @@ public:
     void didChangeCameraPosition(platform::kits::MapView&, const platform::kits::CameraPosition&) override;
     void didChangeAuthorization(platform::kits::LocationManager&,
                                 platform::kits::AuthorizationStatus status) override;
+    void didUpdateLocations(platform::kits::LocationManager&,
+                            const std::vector<platform::kits::Location>& locations) override;
     void selectedItem(const std::string& itemName) override;
 
 private:
@@ -85,6 +87,8 @@ private:
     void takeOffMarkers(std::vector<std::shared_ptr<platform::kits::MapMarker>>& markers);
 
     bool loaded_ = false;
+    // The camera went to the fallback place because the device's position was not known yet.
+    bool placedWithoutDevice_ = false;
     std::vector<std::shared_ptr<platform::kits::MapMarker>> allPlacedMarkers_;
     // This screen's refreshes still waiting on the main operation queue.
     std::vector<std::shared_ptr<platform::Operation>> queuedRefreshes_;

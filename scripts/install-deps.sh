@@ -7,6 +7,7 @@ packages=(
   libglib2.0-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libminizip-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core fonts-liberation2 libpng-dev libjpeg62-turbo-dev libgif-dev
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev duktape-dev libcpp-httplib-dev libsdl2-dev libx11-dev libicu-dev libgeographiclib-dev libgumbo-dev
+  libgeoclue-2-dev dbus-daemon
   xvfb xdotool x11-apps xclip
   libwebkit2gtk-4.1-dev libegl1 libegl-mesa0 libgl1-mesa-dri xauth bubblewrap
 )

@@ -2,6 +2,7 @@
 
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
+#include "platform/kits/DesktopLocationSource.h"
 #include "platform/kits/GeodesicDistance.h"
 
 #include <algorithm>
@@ -84,7 +85,15 @@ std::optional<AuthorizationStatus> authorizationStatusFromText(std::string_view 
     return found->status;
 }
 
-LocationServices::LocationServices() = default;
+LocationServices::LocationServices()
+    : desktop_(std::make_unique<DesktopLocationSource>(DesktopLocationSource::Reports{
+          [this](const Location& fix) {
+              desktopFix_ = fix;
+              reportFix();
+          },
+          [this](LocationServiceFailure failure) { desktopServiceFailed(failure); }})) {}
+
+LocationServices::~LocationServices() = default;
 
 LocationServices& LocationServices::shared() {
     static LocationServices services;
@@ -119,7 +128,59 @@ std::optional<Location> LocationServices::fix() const {
     if (fix_) {
         return *fix_;
     }
+    if (fixIsTheDesktopServices()) {
+        return desktopFix_;
+    }
     return locationFromText(Settings::shared().value(fixSetting));
+}
+
+bool LocationServices::fixIsTheDesktopServices() const {
+    const auto& settings = Settings::shared();
+    return !fix_ && settings.value(fixSetting).empty() && settings.value(fixesSetting).empty() &&
+           settings.value(serviceSetting) == "geoclue";
+}
+
+void LocationServices::updateDesktopRequest() {
+    std::optional<LocationServiceRequest> wanted;
+    if (fixIsTheDesktopServices() && servicesEnabled() && isAuthorized(authorizationStatus())) {
+        for (const auto& tracked : managers_) {
+            const auto manager = tracked.lock();
+            if (manager == nullptr || !manager->isUpdatingLocation()) {
+                continue;
+            }
+            const unsigned level = DesktopLocationSource::accuracyLevelFor(manager->desiredAccuracy);
+            const auto threshold =
+                static_cast<unsigned>(std::clamp(manager->distanceFilter.value_or(0.0), 0.0, 4.0e9));
+            if (!wanted) {
+                wanted =
+                    LocationServiceRequest{std::string(DesktopLocationSource::desktopId), level, threshold};
+            } else {
+                wanted->accuracyLevel = std::max(wanted->accuracyLevel, level);
+                wanted->distanceThreshold = std::min(wanted->distanceThreshold, threshold);
+            }
+        }
+    }
+    if (wanted) {
+        desktop_->want(*wanted);
+    } else {
+        desktop_->stop();
+    }
+}
+
+void LocationServices::desktopServiceFailed(LocationServiceFailure failure) {
+    desktopFix_.reset();
+    if (failure == LocationServiceFailure::denied) {
+        setAuthorizationStatus(AuthorizationStatus::denied);
+    }
+    const LocationError error =
+        failure == LocationServiceFailure::denied ? LocationError::denied : LocationError::locationUnknown;
+    for (const auto& tracked : managers_) {
+        if (const auto manager = tracked.lock(); manager && manager->isUpdatingLocation()) {
+            if (const auto delegate = manager->delegate()) {
+                delegate->didFailWithError(*manager, error);
+            }
+        }
+    }
 }
 
 void LocationServices::setFix(std::optional<Location> fix) {
@@ -169,6 +230,8 @@ void LocationServices::reset() {
     questionCount_ = 0;
     requestedStatus_ = AuthorizationStatus::authorizedWhenInUse;
     managers_.clear();
+    desktop_->stop();
+    desktopFix_.reset();
 }
 
 void LocationServices::askPermission(AuthorizationStatus whenAllowed) {
@@ -195,6 +258,7 @@ void LocationServices::track(std::weak_ptr<LocationManager> manager) {
 }
 
 void LocationServices::reportAuthorizationChange() {
+    updateDesktopRequest();
     const AuthorizationStatus status = authorizationStatus();
     for (const auto& tracked : managers_) {
         RunLoop::main().post([tracked, status] {
@@ -262,6 +326,7 @@ void LocationManager::startUpdatingLocation() {
     }
     updating_ = true;
     lastDelivered_.reset();
+    LocationServices::shared().updateDesktopRequest();
     // The first report comes from the run loop, never from inside the call.
     RunLoop::main().post([weak = weak_from_this()] {
         if (const auto manager = weak.lock()) {
@@ -271,7 +336,10 @@ void LocationManager::startUpdatingLocation() {
 }
 
 void LocationManager::stopUpdatingLocation() {
-    updating_ = false;
+    if (updating_) {
+        updating_ = false;
+        LocationServices::shared().updateDesktopRequest();
+    }
 }
 
 void LocationManager::deliverFix() {

@@ -23,12 +23,18 @@ struct Location {
 };
 
 class LocationManager;
+class DesktopLocationSource;
+enum class LocationServiceFailure;
+
+// Why no fix comes: none can be had now, or the user or the system refused.
+enum class LocationError { locationUnknown, denied };
 
 class LocationManagerDelegate {
 public:
     virtual void didUpdateLocations(LocationManager& /*manager*/,
                                     const std::vector<Location>& /*locations*/) {}
     virtual void didChangeAuthorization(LocationManager& /*manager*/, AuthorizationStatus /*status*/) {}
+    virtual void didFailWithError(LocationManager& /*manager*/, LocationError /*error*/) {}
 
 protected:
     ~LocationManagerDelegate() = default;
@@ -47,6 +53,12 @@ protected:
 //   "location.fixes"             fixes over time, "SECONDS:LATITUDE,LONGITUDE;…": each
 //                                becomes the device's fix that many seconds after
 //                                playScriptedFixes(), as a person walking about would
+//   "location.service"           "geoclue" (default) or "none": where neither of the two
+//                                above nor a test gives a fix, the device's fix is what the
+//                                desktop's location service reports, asked only while an
+//                                authorised manager updates, as accurately and as often as the
+//                                updating managers ask; its refusal denies the app, and no
+//                                service is a failure to locate
 // A change of authorisation reaches the delegate of every live manager on the main run loop;
 // a new fix reaches the managers that are updating. Main thread only.
 class LocationServices {
@@ -56,6 +68,7 @@ public:
     static constexpr Setting fixSetting{"location.fix", ""};
     static constexpr Setting permissionAnswerSetting{"location.permission-answer", "allow"};
     static constexpr Setting fixesSetting{"location.fixes", ""};
+    static constexpr Setting serviceSetting{"location.service", "geoclue"};
 
     static LocationServices& shared();
 
@@ -89,10 +102,16 @@ private:
     friend class LocationManager;
 
     LocationServices();
+    ~LocationServices();
     void askPermission(AuthorizationStatus whenAllowed);
     void track(std::weak_ptr<LocationManager> manager);
     void reportAuthorizationChange();
     void reportFix();
+    // Whether the device's fix is the desktop's location service's to give.
+    bool fixIsTheDesktopServices() const;
+    // Asks the desktop's location service as the updating managers want, or stops asking.
+    void updateDesktopRequest();
+    void desktopServiceFailed(LocationServiceFailure failure);
 
     std::optional<bool> servicesEnabled_;
     std::optional<AuthorizationStatus> status_;
@@ -102,6 +121,8 @@ private:
     int questionCount_ = 0;
     AuthorizationStatus requestedStatus_ = AuthorizationStatus::authorizedWhenInUse;
     std::vector<std::weak_ptr<LocationManager>> managers_;
+    std::unique_ptr<DesktopLocationSource> desktop_;
+    std::optional<Location> desktopFix_;
 };
 
 // The platform's location manager. It holds the device's fix only while the app may use

@@ -10,6 +10,7 @@
 #include "platform/core/Settings.h"
 #include "platform/kits/AdsKit.h"
 #include "platform/kits/Geocoder.h"
+#include "platform/kits/LocationManager.h"
 #include "platform/net/UrlCache.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/ActivityViewController.h"
@@ -62,6 +63,8 @@ void FreshHomeTest::SetUp() {
     home_ = pattern;
     platform::AppHome::shared().setRoot(home_);
     clock_ = &platform::RunLoop::main().useManualClock();
+    // No test reaches the desktop's real location service; those of its client say so again.
+    platform::Settings::shared().override(platform::kits::LocationServices::serviceSetting, "none");
 }
 
 bool FreshHomeTest::waitFor(const std::function<bool()>& predicate) {
