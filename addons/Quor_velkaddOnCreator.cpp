@@ -118,6 +118,8 @@ void Quor_velkaddOnCreator::loadAddOn() {
         setUpTable();
         return;
     }
+    // Until this add-on lies unpacked there is no root to export, not even an earlier add-on's.
+    VelkFileManager::shared().rootURL.reset();
     const auto address = setting("addOnURL");
     if (!address) {
         showAlert("No Add On URL!");
@@ -204,8 +206,11 @@ void Quor_velkaddOnCreator::unpackAddOn(const platform::Url& archive) {
     }
     if (platform::files::itemExists(pathOf(files.currentDir()) / name)) {
         files.appendToCurrentDir(name);
+        files.rootURL = files.currentDir();
+    } else {
+        // Without its folder there is no add-on to export, least of all the folder around it.
+        files.rootURL.reset();
     }
-    files.rootURL = files.currentDir();
     platform::RunLoop::main().postAfter(listDelayAfterUnpacking, [weakSelf = std::weak_ptr(self())] {
         if (const auto browser = weakSelf.lock()) {
             browser->setUpTable();

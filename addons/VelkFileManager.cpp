@@ -47,6 +47,31 @@ fs::path withoutExtension(const fs::path& path) {
     return path.parent_path() / path.stem();
 }
 
+// A folder whose one entry (hidden ones aside) is a folder of the same name takes that
+// folder's place: a bundle that holds its add-on's folder gives that folder, not a folder in it.
+std::optional<platform::FileError> liftSingleFolderOfItsName(const fs::path& folder) {
+    const std::string name = folder.filename().string();
+    auto listing = platform::files::contentsOfDirectory(folder);
+    if (auto* error = std::get_if<platform::FileError>(&listing)) {
+        return *error;
+    }
+    auto names = std::get<std::vector<std::string>>(listing);
+    std::erase_if(names, [](const std::string& entry) { return entry.starts_with('.'); });
+    std::error_code ignored;
+    if (names != std::vector{name} || !fs::is_directory(folder / name, ignored)) {
+        return std::nullopt;
+    }
+    const fs::path lifted = folder.parent_path() / ("." + name + ".lifting");
+    platform::files::removeItem(lifted);
+    if (auto error = platform::files::moveItem(folder / name, lifted)) {
+        return error;
+    }
+    if (auto error = platform::files::removeItem(folder)) {
+        return error;
+    }
+    return platform::files::moveItem(lifted, folder);
+}
+
 } // namespace
 
 fs::path pathOf(const platform::Url& url) {
@@ -134,11 +159,16 @@ std::optional<platform::Url> VelkFileManager::renameItem(const platform::Url& ur
 
 bool VelkFileManager::unzipItem(const platform::Url& archive, bool intoOwnFolder) const {
     const fs::path archivePath = pathOf(archive);
-    const fs::path destination =
-        intoOwnFolder ? withoutExtension(archivePath) : withoutExtension(archivePath.parent_path());
+    const fs::path destination = withoutExtension(archivePath);
     if (const auto failure = platform::zip::extractAll(archivePath, destination)) {
         printFailure("VelkFileManager unzip file failed: ", failure->message);
         return false;
+    }
+    if (!intoOwnFolder) {
+        if (const auto error = liftSingleFolderOfItsName(destination)) {
+            printFailure("VelkFileManager unzip file failed: ", error->description());
+            return false;
+        }
     }
     return deleteItem(archive);
 }

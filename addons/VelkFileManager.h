@@ -54,7 +54,9 @@ public:
     // Whether the item is gone.
     bool deleteItem(const platform::Url& url) const;
     std::optional<platform::Url> renameItem(const platform::Url& url, const std::string& newName) const;
-    // Whether the archive was unpacked (and removed).
+    // Unpacks the archive into the folder of its name beside it, and tells whether it was
+    // unpacked (and removed). A bundle (not `intoOwnFolder`) whose one entry is a folder of that
+    // name gives that folder; it is never unpacked into the folder that holds it.
     bool unzipItem(const platform::Url& archive, bool intoOwnFolder) const;
     std::optional<platform::Url> zipFolder(const platform::Url& folder, const std::string& extension) const;
     // Whether the file was offered.

@@ -126,6 +126,7 @@ TEST_F(Quor_velkaddOnCreatorTest, FailedFetchesSaySoAndLeaveNothingBehind) {
         }
         EXPECT_EQ(left, kept);
         EXPECT_EQ(VelkFileManager::shared().currentDir(), documentsDirectoryURL());
+        EXPECT_EQ(VelkFileManager::shared().rootURL, std::nullopt) << "the documents folder is no add-on";
         window->setRootViewController(nullptr);
     }
 }

@@ -150,11 +150,54 @@ TEST_F(VelkFileManagerTest, PackingAndUnpackingRoundTripBesideTheFolder) {
     expected.erase(".DS_Store");
     EXPECT_EQ(filesUnder(documents() / "Copy"), expected);
 
+    // A bundle whose entries lie at its top level gets a folder of its own too.
     ASSERT_TRUE(manager->zipFolder(url(documents() / "Copy"), "zip"));
     fs::create_directories(documents() / "Bundle");
     fs::rename(documents() / "Copy.zip", documents() / "Bundle/Inner.zip");
     ASSERT_TRUE(manager->unzipItem(url(documents() / "Bundle/Inner.zip"), false));
-    EXPECT_EQ(filesUnder(documents() / "Bundle"), expected);
+    std::map<std::string, std::string> inner;
+    for (const auto& [name, contents] : expected) {
+        inner.emplace("Inner/" + name, contents);
+    }
+    EXPECT_EQ(filesUnder(documents() / "Bundle"), inner);
+}
+
+// A bundle that holds nothing but a folder of its own name gives that folder; any other
+// bundle is unpacked into a folder of its name, never into the folder that holds it.
+TEST_F(VelkFileManagerTest, ABundleIsUnpackedIntoAFolderOfItsName) {
+    struct Case {
+        std::vector<std::string> files;
+        std::vector<std::string> unpacked;
+    };
+    for (const auto& [files, unpacked] : std::initializer_list<Case>{
+             {{"Add/Blocks/manifest.json", ".DS_Store"}, {"Blocks/manifest.json"}},
+             {{"Add/Blocks/manifest.json", "notes.json"}, {"Add/Blocks/manifest.json", "notes.json"}},
+             {{"Blocks/manifest.json", "Skins/manifest.json"},
+              {"Blocks/manifest.json", "Skins/manifest.json"}},
+             {{"Other/manifest.json"}, {"Other/manifest.json"}},
+             {{"Add"}, {"Add"}},
+         }) {
+        const auto source = home() / "source";
+        fs::remove_all(source);
+        fs::remove_all(documents());
+        fs::create_directories(documents());
+        writeFile(documents() / "diary.txt", "mine");
+        for (const auto& file : files) {
+            writeFile(source / file, "x");
+        }
+        std::vector<fs::path> entries;
+        for (const auto& entry : fs::directory_iterator(source)) {
+            entries.push_back(entry.path());
+        }
+        ASSERT_FALSE(platform::zip::packEntries(entries, documents() / "Add.zip", 0));
+        ASSERT_TRUE(manager->unzipItem(url(documents() / "Add.zip"), false)) << files.front();
+        std::vector<std::string> found;
+        for (const auto& [name, contents] : filesUnder(documents() / "Add")) {
+            found.push_back(name);
+        }
+        EXPECT_EQ(found, unpacked) << files.front();
+        EXPECT_EQ(filesUnder(documents()).size(), unpacked.size() + 1) << "the diary and the add-on only";
+    }
 }
 
 TEST_F(VelkFileManagerTest, AFileThatIsNotAnArchiveStaysAndNothingIsUnpacked) {

@@ -18,6 +18,18 @@ void writeFile(const fs::path& file, const std::string& contents) {
     std::ofstream(file, std::ios::binary) << contents;
 }
 
+// The files under a folder, by their paths inside it.
+std::vector<std::string> filesUnder(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            names.push_back(entry.path().lexically_relative(folder).string());
+        }
+    }
+    std::ranges::sort(names);
+    return names;
+}
+
 // The add-on workshop's export as a person meets it: a served add-on is fetched, unpacked,
 // listed and exported with the share button. Each app of the service is one browser on one
 // add-on; the archives are made afresh for each test.
@@ -108,6 +120,39 @@ TEST_F(WorkshopEndToEndTest, APackWhoseManifestCannotBeRenewedIsExportedSayingSo
                                    "no layout this workshop knows)"),
         std::string::npos)
         << outcome.standardError;
+}
+
+// A bundle whose packs lie at its top level, beside a loose file, in a documents folder that
+// holds the user's own files: the export holds the add-on and nothing else.
+TEST_F(WorkshopEndToEndTest, ABundleOfLoosePacksIsUnpackedIntoAFolderOfItsOwnAndExportedAlone) {
+    const auto bundle = work / "bundle";
+    for (const auto& [name, identifier] : {std::pair{"Blocks", "1"}, {"Skins", "2"}}) {
+        writeFile(bundle / name / "manifest.json",
+                  std::string(R"({"format_version": 2, "header": {"name": ")") + name + R"(", "uuid": "u)" +
+                      identifier + R"("}, "modules": [{"type": "data", "uuid": "m"}]})");
+    }
+    writeFile(bundle / "notes.json", R"({"note": "two packs"})");
+    packArchive("Bundle.mcaddon", bundle);
+    writeFile(work / "home/Documents/diary.txt", "my diary");
+    writeFile(work / "home/Documents/Earlier/recording.json", "{}");
+
+    const auto outcome = run("BUNDLE", "wait-for Blocks 20\n"
+                                       "expect Skins\n"
+                                       "expect notes.json\n"
+                                       "tap Share\n"
+                                       "wait-for Exported\n"
+                                       "tap OK\n");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const auto documents = work / "home/Documents";
+    EXPECT_TRUE(fs::is_directory(documents / "Bundle/Blocks"));
+    EXPECT_FALSE(fs::exists(documents / "Blocks")) << "nothing is unpacked into the documents folder itself";
+    EXPECT_FALSE(fs::exists(work / "home/Documents.mcaddon"));
+    const auto unpacked = work / "exported";
+    ASSERT_FALSE(platform::zip::extractAll(documents / "Bundle.mcaddon", unpacked));
+    EXPECT_EQ(filesUnder(unpacked),
+              (std::vector<std::string>{"Blocks.mcpack", "Blocks/manifest.json", "Blocks/pack_manifest.json",
+                                        "Skins.mcpack", "Skins/manifest.json", "Skins/pack_manifest.json",
+                                        "notes.json"}));
 }
 
 } // namespace
