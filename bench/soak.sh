@@ -38,7 +38,9 @@ way_back() {
 first_round="$work/first-round.script"
 round="$work/round.script"
 for section in "$root"/resources/demo/tour/*.script; do
-  grep -v '^snapshot ' "$section"
+  # Over many rounds a screen may be slower to show than a single tour allows (in a window,
+  # more than ten seconds now and then): waits for a text are given half a minute.
+  grep -v '^snapshot ' "$section" | awk '/^wait-for / && !/ [0-9.]+$/ { $0 = $0 " 30" } { print }'
   way_back "$(basename "$section" .script)"
 done > "$first_round"
 grep -v -x -e 'tap OK' -e 'tap Use Location' "$first_round" > "$round"
