@@ -84,7 +84,8 @@ public:
     virtual void evaluateJavaScript(
         const std::string& script,
         std::function<void(std::optional<std::string> value, std::string error)> completion) = 0;
-    virtual void setTransparent(bool transparent) = 0;
+    // What the page shows where it draws nothing of its own; straight components, 0 to 1.
+    virtual void setBackgroundColor(double red, double green, double blue, double alpha) = 0;
 
     // Lays the page out at this size in points for a screen of `scale` pixels a point.
     virtual void resize(int width, int height, double scale) = 0;

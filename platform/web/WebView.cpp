@@ -90,8 +90,26 @@ void WebView::setOpaque(bool opaque) {
     opaque_ = opaque;
     pageView_->setPaintsBackground(opaque);
     if (enginePage_) {
-        enginePage_->page().setTransparent(!opaque);
+        showEngineBackground();
     }
+}
+
+void WebView::showEngineBackground() {
+    // The engine's software drawing adds each change of a transparent page to what was drawn
+    // before, so a page that is not opaque is given the colour that shows through it: that of
+    // the nearest view beneath that paints one, else none.
+    graphics::Color background = graphics::colors::white;
+    if (!opaque_) {
+        background = {0, 0, 0, 0};
+        for (const View* view = this; view != nullptr; view = view->superview().get()) {
+            if (const auto& color = view->backgroundColor(); color && color->alpha >= 1) {
+                background = *color;
+                break;
+            }
+        }
+    }
+    enginePage_->page().setBackgroundColor(background.red, background.green, background.blue,
+                                           background.alpha);
 }
 
 const std::shared_ptr<ui::ScrollView>& WebView::scrollView() {
@@ -363,6 +381,7 @@ void WebView::layOutPage() {
     const graphics::Size size = bounds().size;
     scrollView_->setFrame({{0, 0}, size});
     if (enginePage_) {
+        showEngineBackground();
         enginePage_->setFrame({{0, 0}, size});
         enginePage_->fitPageToBounds();
         return;
@@ -378,7 +397,6 @@ bool WebView::useEngine() {
         if (Settings::shared().value(webEngineSetting) != "text") {
             if (auto* engine = sharedWebEngine()) {
                 enginePage_ = std::make_shared<EnginePageView>(*engine, platform::weakFrom(*this));
-                enginePage_->page().setTransparent(!opaque_);
                 pageView_->removeFromSuperview();
                 attachParts();
                 layOutPage();

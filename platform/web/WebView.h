@@ -150,6 +150,7 @@ private:
     // The engine's side: the page made on first use, each navigation handed to it, and what
     // its page tells.
     bool useEngine();
+    void showEngineBackground();
     void startInEngine();
     void enginePageBeganNavigation(const std::string& url);
     void enginePageCommitted(const std::string& url);

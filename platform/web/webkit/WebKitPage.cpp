@@ -196,8 +196,8 @@ void WebKitPage::evaluateJavaScript(const std::string& script,
                                         new Evaluation{std::move(completion)});
 }
 
-void WebKitPage::setTransparent(bool transparent) {
-    const GdkRGBA background{1, 1, 1, transparent ? 0.0 : 1.0};
+void WebKitPage::setBackgroundColor(double red, double green, double blue, double alpha) {
+    const GdkRGBA background{red, green, blue, alpha};
     webkit_web_view_set_background_color(view_, &background);
 }
 

@@ -23,7 +23,7 @@ public:
     void setUserScripts(const std::vector<EngineUserScript>& scripts) override;
     void evaluateJavaScript(const std::string& script,
                             std::function<void(std::optional<std::string>, std::string)> completion) override;
-    void setTransparent(bool transparent) override;
+    void setBackgroundColor(double red, double green, double blue, double alpha) override;
 
     void resize(int width, int height, double scale) override;
     std::optional<EnginePixels> draw() override;

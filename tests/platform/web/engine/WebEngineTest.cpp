@@ -238,6 +238,22 @@ TEST_F(WebEngineTest, AnHtmlStringLoadsItsRelativePictureFromItsBaseAddress) {
     EXPECT_EQ(webView->url()->absoluteString(), server.url("/folder/index.html"));
 }
 
+TEST_F(WebEngineTest, APageThatIsNotOpaqueShowsWhatLiesBelowAndNothingOfThePageBefore) {
+    root->setBackgroundColor(graphics::colors::red);
+    webView->setOpaque(false);
+    webView->loadHTMLString("<div style='position:absolute;left:0;top:0;width:200px;height:200px;"
+                            "background:rgb(0,0,0)'></div>",
+                            std::nullopt);
+    settle();
+    drawnWhen([&](const graphics::Image& image) { return near(at(image, 150, 150), Color{0, 0, 0, 1}); });
+    webView->loadHTMLString("<p style='margin:0'>x</p>", std::nullopt);
+    settle();
+    const auto after = drawnWhen(
+        [&](const graphics::Image& image) { return near(at(image, 150, 150), graphics::colors::red); });
+    EXPECT_TRUE(near(at(after, 150, 150), graphics::colors::red)) << "the first page's block is gone";
+    EXPECT_TRUE(near(at(after, 300, 380), graphics::colors::red)) << "the view beneath shows through";
+}
+
 TEST_F(WebEngineTest, TypedKeysReachTheFocusedField) {
     webView->loadHTMLString("<body style='margin:0'><input id=field style='width:300px;height:60px'>",
                             std::nullopt);
