@@ -4,6 +4,7 @@
 #include <cmath>
 #include <gdk/gdkx.h>
 #include <string_view>
+#include <utility>
 
 namespace platform::web {
 namespace {
@@ -49,7 +50,7 @@ net::HttpErrorKind errorKind(const GError* error) {
         return net::HttpErrorKind::invalidUrl;
     }
     if (error->domain == WEBKIT_POLICY_ERROR) {
-        return net::HttpErrorKind::cancelled;
+        return net::HttpErrorKind::cannotDecodeResponse;
     }
     return net::HttpErrorKind::transferFailed;
 }
@@ -428,11 +429,13 @@ void WebKitPage::onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpoin
 gboolean WebKitPage::onLoadFailed(WebKitWebView*, WebKitLoadEvent event, gchar*, GError* error,
                                   gpointer data) {
     auto& self = *static_cast<WebKitPage*>(data);
-    // A load replaced or stopped by the owner, or one this page turned away: the owner knows.
+    // A load replaced or stopped by the owner, or one this page handed elsewhere: the owner
+    // knows. Any other interrupted load (an answer the engine cannot show) is a failure.
+    const bool interrupted = error->domain == WEBKIT_POLICY_ERROR &&
+                             error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE;
     const bool replaced =
         (error->domain == WEBKIT_NETWORK_ERROR && error->code == WEBKIT_NETWORK_ERROR_CANCELLED) ||
-        (error->domain == WEBKIT_POLICY_ERROR &&
-         error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE);
+        (interrupted && std::exchange(self.handedElsewhere_, false));
     if (!replaced) {
         self.events_.pageFailed(errorKind(error), error->message, event != WEBKIT_LOAD_COMMITTED);
     }
@@ -467,6 +470,7 @@ gboolean WebKitPage::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisi
         return TRUE;
     }
     webkit_policy_decision_ignore(decision);
+    self.handedElsewhere_ = true;
     self.events_.openElsewhere(address);
     return TRUE;
 }

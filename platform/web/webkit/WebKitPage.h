@@ -67,6 +67,8 @@ private:
     // otherwise is known as the page's own.
     bool ownLoadPending_ = false;
     bool htmlLoadPending_ = false;
+    // A navigation this page turned away to open elsewhere, whose interrupted load is no failure.
+    bool handedElsewhere_ = false;
     bool focused_ = false;
     std::vector<std::string> refusedOnThisPage_;
     EngineScrollState scrollState_;

@@ -227,6 +227,15 @@ TEST_F(WebEngineTest, AnUnreachablePageFailsAndAMissingOneIsAPage) {
     EXPECT_TRUE(waitFor([&] { return webView->title() == "Not here"; }));
 }
 
+TEST_F(WebEngineTest, AnAnswerTheEngineCannotShowFails) {
+    server.answer("/data", {200, {}, std::string(1000, 'x'), "application/octet-stream"});
+    webView->load(HttpRequest::get(server.url("/data")));
+    settle();
+    ASSERT_EQ(delegate->events.size(), 2U);
+    EXPECT_EQ(delegate->events.front(), "start");
+    EXPECT_TRUE(delegate->events.back() == "failProvisional" || delegate->events.back() == "fail");
+}
+
 TEST_F(WebEngineTest, AnHtmlStringLoadsItsRelativePictureFromItsBaseAddress) {
     server.answer("/folder/picture.png", {200, {}, pngOf(graphics::colors::green, 4, 4), "image/png"});
     webView->loadHTMLString("<body style='margin:0'><img src=picture.png style='width:200px;height:200px'>",
