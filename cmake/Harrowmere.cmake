@@ -19,9 +19,10 @@ endfunction()
 # state starts fresh for each.
 include(GoogleTest)
 #
-# Web views show pages as text in test programs, so that only the programs that test the web
-# engine start it: those name WEB_ENGINE and a resource lock, and each engine's processes take
-# some 450 MB, so the tests holding one lock run one at a time (two locks: two engines at most).
+# Web views show pages as text in tests (here and in the test presets' environment, for the
+# demo runs too), so that only the programs that test the web engine start it: those name
+# WEB_ENGINE and a resource lock, and each engine's processes take some 450 MB, so the tests
+# holding one lock run one at a time (two locks: two engines at most).
 function(harrowmere_test name)
   cmake_parse_arguments(ARG "" "WEB_ENGINE" "LIBS;EXTRA_FOLDERS" ${ARGN})
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -34,7 +35,7 @@ function(harrowmere_test name)
   target_compile_definitions(${name} PRIVATE HARROWMERE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   harrowmere_modules_beside(${name})
   if(ARG_WEB_ENGINE)
-    set(web_properties RESOURCE_LOCK ${ARG_WEB_ENGINE})
+    set(web_properties RESOURCE_LOCK ${ARG_WEB_ENGINE} ENVIRONMENT_MODIFICATION HARROWMERE_WEB_ENGINE=set:webkit)
     # The leak checker's tracer crashes reading the local storage of the engine's threads.
     if(HARROWMERE_SANITIZE)
       list(APPEND web_properties ENVIRONMENT
