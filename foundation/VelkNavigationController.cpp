@@ -230,6 +230,10 @@ void VelkNavigationController::willShow(platform::ui::NavigationController& /*na
     platform::ui::Device::current().setOrientation(wantsLandscape(*controller)
                                                        ? platform::ui::DeviceOrientation::LandscapeLeft
                                                        : platform::ui::DeviceOrientation::Portrait);
+    // The window turns with the device when the screen about to show supports it.
+    if (const auto window = std::dynamic_pointer_cast<platform::ui::Window>(view()->window())) {
+        window->attemptRotationToDeviceOrientation();
+    }
     updateNavigationBarTraitsForViewController(controller);
 
     if (VelkNetworkManager::isConnectedToNetwork()) {

@@ -53,7 +53,7 @@ DesktopWindow::openingSize(platform::desktop::PixelSize screenPixels,
 }
 
 DesktopWindow::DesktopWindow(ProgramSession& session, std::unique_ptr<platform::desktop::NativeWindow> window)
-    : session_(session), window_(std::move(window)) {
+    : session_(session), window_(std::move(window)), shownScreen_(session.window().bounds().size) {
     if (const double scale = fittingScale(); scale > 0) {
         placement_.scale = scale;
     }
@@ -63,7 +63,22 @@ DesktopWindow::DesktopWindow(ProgramSession& session, std::unique_ptr<platform::
 
 void DesktopWindow::tick() {
     handleEvents();
+    followTurns();
     presentIfChanged();
+}
+
+void DesktopWindow::followTurns() {
+    const auto screen = session_.window().bounds().size;
+    if (screen == shownScreen_) {
+        return;
+    }
+    // At the scale the screen was shown at, so that a turn and a turn back give the window its
+    // size again.
+    const double scale = placement_.scale;
+    shownScreen_ = screen;
+    window_->resize({std::max(1, static_cast<int>(std::lround(screen.width * scale))),
+                     std::max(1, static_cast<int>(std::lround(screen.height * scale)))});
+    shownChanges_.reset();
 }
 
 double DesktopWindow::fittingScale() const {

@@ -51,6 +51,8 @@ private:
     DesktopWindow(ProgramSession& session, std::unique_ptr<platform::desktop::NativeWindow> window);
 
     void tick();
+    // A window that turned (a landscape screen) gives the desktop's window the turned size.
+    void followTurns();
     void handleEvents();
     void presentIfChanged();
     void scroll(platform::graphics::Point at, double notches);
@@ -67,6 +69,8 @@ private:
     // The display changes that the frame on screen shows; nothing before the first frame and
     // after the window was uncovered or resized.
     std::optional<std::uint64_t> shownChanges_;
+    // The size in points of the screen shown, to tell when the interface turns.
+    platform::graphics::Size shownScreen_;
     bool fingerDown_ = false;
     int framesPresented_ = 0;
 };

@@ -2,11 +2,13 @@
 
 #include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Application.h"
+#include "platform/ui/application/Device.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "platform/ui/views/StatusBarView.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace platform::ui {
@@ -151,6 +153,39 @@ void Window::updateStatusBar() {
     for (const auto& presented : presentedChain()) {
         relayOutControllerViews(*presented);
     }
+}
+
+namespace {
+
+// The interface that shows upright to a person holding the device so; none for a device lying
+// flat or held no known way.
+std::optional<InterfaceOrientation> interfaceFacing(DeviceOrientation device) {
+    switch (device) {
+    case DeviceOrientation::Portrait:
+        return InterfaceOrientation::Portrait;
+    case DeviceOrientation::PortraitUpsideDown:
+        return InterfaceOrientation::PortraitUpsideDown;
+    case DeviceOrientation::LandscapeLeft:
+        return InterfaceOrientation::LandscapeRight;
+    case DeviceOrientation::LandscapeRight:
+        return InterfaceOrientation::LandscapeLeft;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void Window::attemptRotationToDeviceOrientation() {
+    const auto wanted = interfaceFacing(Device::current().orientation());
+    if (!wanted || !root_ || !root_->supportedInterfaceOrientations().contains(*wanted)) {
+        return;
+    }
+    interfaceOrientation_ = *wanted;
+    const bool landscape =
+        *wanted == InterfaceOrientation::LandscapeLeft || *wanted == InterfaceOrientation::LandscapeRight;
+    const auto screen = Screen::main().bounds().size;
+    setFrame({0, 0, landscape ? screen.height : screen.width, landscape ? screen.width : screen.height});
 }
 
 void Window::layoutSubviews() {

@@ -37,6 +37,13 @@ public:
     bool isKeyWindow() const;
     bool isVisible() const { return visible_ && !isHidden(); }
 
+    // Turns the interface to the way the device is held when the root controller supports
+    // that orientation, as the platform does when the device turns: the window then takes the
+    // screen's size, turned for a landscape interface. An orientation the root does not
+    // support leaves the interface as it is.
+    void attemptRotationToDeviceOrientation();
+    InterfaceOrientation interfaceOrientation() const { return interfaceOrientation_; }
+
     // The controllers presented over the root, bottom first.
     std::vector<std::shared_ptr<ViewController>> presentedChain() const;
     // The last presented controller, else the root.
@@ -65,6 +72,7 @@ private:
     std::shared_ptr<StatusBarView> statusBar_;
     std::vector<std::weak_ptr<View>> alertCards_;
     bool visible_ = false;
+    InterfaceOrientation interfaceOrientation_ = InterfaceOrientation::Portrait;
 };
 
 } // namespace platform::ui

@@ -115,6 +115,17 @@ TEST_F(DesktopWindowTest, TheWindowOpensAtTheLargestSizeWithTheScreensAspectThat
     }
 }
 
+TEST_F(DesktopWindowTest, AnInterfaceThatTurnsTurnsTheWindowAndTurningBackRestoresIt) {
+    tick();
+    const auto upright = desktop->size();
+    window->setFrame({0, 0, 667, 375});
+    tick();
+    EXPECT_EQ(desktop->size(), (platform::desktop::PixelSize{upright.height, upright.width}));
+    window->setFrame({0, 0, 375, 667});
+    tick();
+    EXPECT_EQ(desktop->size(), upright);
+}
+
 TEST_F(DesktopWindowTest, ClosingTheWindowEndsTheRun) {
     SDL_Event event{};
     event.type = SDL_QUIT;
