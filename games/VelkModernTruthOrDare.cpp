@@ -27,6 +27,19 @@ namespace {
 constexpr double tilt = 0.01;
 constexpr double dealing = 0.3;
 
+// The frame moved the shortest way into the area, when it lies partly outside (its top left
+// kept when it is the larger).
+Rect movedInside(Rect frame, const Rect& area) {
+    const auto shift = [](double low, double high, double areaLow, double areaHigh) {
+        if (high - low >= areaHigh - areaLow || low < areaLow) {
+            return areaLow - low;
+        }
+        return high > areaHigh ? areaHigh - high : 0.0;
+    };
+    return frame.offsetBy(shift(frame.minX(), frame.maxX(), area.minX(), area.maxX()),
+                          shift(frame.minY(), frame.maxY(), area.minY(), area.maxY()));
+}
+
 } // namespace
 
 VelkModernTruthOrDare::VelkModernTruthOrDare() = default;
@@ -77,9 +90,13 @@ void VelkModernTruthOrDare::viewDidLayoutSubviews() {
     const double height = screenHeight;
     moveView->setFrame({0.1 * width, 0.05 * height, 0.8 * width, 0.7 * height});
     originalFrame = moveView->frame();
-    truthBttn->setFrame(
-        {0.5 * width - 0.25 * width - 0.08 * width, 0.8 * height, 0.25 * width, 0.25 * width});
-    dareBttn->setFrame({0.5 * width + 0.08 * width, 0.8 * height, 0.25 * width, 0.25 * width});
+    // Squares of a quarter of the width below the card: on a tablet's proportions they would
+    // reach under the banner and the tab bar, so they move up into the usable area.
+    const Rect usable{0, 0, width, height};
+    truthBttn->setFrame(movedInside(
+        {0.5 * width - 0.25 * width - 0.08 * width, 0.8 * height, 0.25 * width, 0.25 * width}, usable));
+    dareBttn->setFrame(
+        movedInside({0.5 * width + 0.08 * width, 0.8 * height, 0.25 * width, 0.25 * width}, usable));
     farBackView->setFrame({0.11 * width, 0.046 * height, 0.8 * width, 0.7 * height});
     farBackView->setAlpha(0.8);
     farBackView->layer().setCornerRadius(5);

@@ -33,6 +33,21 @@ TEST_F(GamesEndToEndTest, ASecondTapOnAddOpensNoSecondFormAndCancelClosesTheOne)
     EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
 }
 
+TEST_F(GamesEndToEndTest, OnATabletTheTruthAndDareButtonsStayAboveTheBannerAndTheTabBar) {
+    // The usable area ends at 920 (1024 less the tab bar and the banner); quarter-width squares
+    // at four fifths of its height would reach 1069.
+    const auto outcome = run("wait-for Deck of dares\n"
+                             "dump -\n"
+                             "tap 226 824\n"
+                             "expect Name every knot you know\n",
+                             {"--device", "tablet"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"Button (130.6,728 192x192)"}))
+        << outcome.standardOutput;
+    EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"Button (445.4,728 192x192)"}))
+        << outcome.standardOutput;
+}
+
 TEST_F(GamesEndToEndTest, TheSummaryCountsTheQuestionsShownAndTheScoreStopsAtItsLargest) {
     // Two of the three questions have a right answer, "Aye"; each is worth the largest score.
     const auto outcome = run("tab Quiz\n"
