@@ -20,7 +20,12 @@ public:
     virtual std::optional<Failure> encodeFrame(std::span<const std::uint32_t> pixels,
                                                std::int64_t milliseconds,
                                                std::int64_t durationMilliseconds) = 0;
-    // Writes out what the codec still holds and closes the file. Nothing else may follow.
+    // The movie's sound track (AAC) runs from its start at this rate and layout.
+    static constexpr int soundRate = 44100;
+    static constexpr int soundChannels = 2;
+    // Appends interleaved samples (-1 to 1) to the sound track, after those before them.
+    virtual std::optional<Failure> encodeSound(std::span<const float> samples) = 0;
+    // Writes out what the codecs still hold and closes the file. Nothing else may follow.
     virtual std::optional<Failure> finish() = 0;
 };
 

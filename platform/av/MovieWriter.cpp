@@ -1,6 +1,7 @@
 #include "platform/av/MovieWriter.h"
 
 #include "platform/av/MediaModule.h"
+#include "platform/av/SoundMix.h"
 #include "platform/core/RunLoop.h"
 
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace platform::av {
 namespace {
@@ -16,6 +18,8 @@ struct QueuedFrame {
     graphics::Image image;
     std::int64_t milliseconds;
     std::int64_t durationMilliseconds;
+    // What the program's sound output played while the frame was up.
+    std::vector<float> sound;
 };
 
 // The length of a movie's only frame, which has no neighbour to measure it by.
@@ -54,6 +58,9 @@ struct MovieWriter::Encoding {
                 if (!failed) {
                     encoded = encoder->encodeFrame(frame.image.premultipliedPixels(), frame.milliseconds,
                                                    frame.durationMilliseconds);
+                }
+                if (!failed && !encoded) {
+                    encoded = encoder->encodeSound(frame.sound);
                 }
                 lock.lock();
                 if (encoded && !failure) {
@@ -147,6 +154,9 @@ std::optional<Failure> MovieWriter::appendFrame(const graphics::Image& frame, st
             return Failure{"The encoder is behind; the frame is dropped."};
         }
     }
+    if (!soundStartsAt_) {
+        soundStartsAt_ = RunLoop::main().now() - static_cast<double>(milliseconds) / 1000;
+    }
     if (heldFrame_) {
         lastDuration_ = milliseconds - heldMilliseconds_;
         enqueue(std::move(*heldFrame_), heldMilliseconds_, lastDuration_);
@@ -181,9 +191,13 @@ void MovieWriter::finish(Completion completion) {
 
 void MovieWriter::enqueue(graphics::Image frame, std::int64_t milliseconds,
                           std::int64_t durationMilliseconds) {
+    const double from =
+        soundStartsAt_.value_or(RunLoop::main().now()) + static_cast<double>(milliseconds) / 1000;
+    auto sound = SoundMix::shared().mix(from, from + static_cast<double>(durationMilliseconds) / 1000,
+                                        MovieEncoder::soundRate, MovieEncoder::soundChannels);
     {
         std::lock_guard lock(encoding_->mutex);
-        encoding_->frames.push_back({std::move(frame), milliseconds, durationMilliseconds});
+        encoding_->frames.push_back({std::move(frame), milliseconds, durationMilliseconds, std::move(sound)});
     }
     encoding_->changed.notify_all();
 }

@@ -12,7 +12,9 @@
 
 namespace platform::av {
 
-// Writes bitmaps into an H.264 movie in an MP4 file, each frame shown from its own time on.
+// Writes bitmaps into an H.264 movie in an MP4 file, each frame shown from its own time on, with
+// a sound track (AAC) of what the program's sound output played meanwhile (SoundMix), silence
+// when nothing played; the movie's time 0 is the run loop's time when the first frame came.
 // Encoding runs on a thread of the writer's own, so the main loop never waits for the codec.
 // Used from the main loop.
 //
@@ -64,6 +66,8 @@ private:
     std::optional<graphics::Image> heldFrame_;
     std::int64_t heldMilliseconds_ = 0;
     std::int64_t lastDuration_ = 0;
+    // The run loop's time of the movie's time 0.
+    std::optional<double> soundStartsAt_;
     bool finishing_ = false;
     std::unique_ptr<Encoding> encoding_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/av/MediaModule.h"
 #include "platform/core/AppHome.h"
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Screen.h"
@@ -83,6 +84,8 @@ void ScreenRecorder::startRecording(StartHandler handler) {
         return later(std::move(handler), std::optional<Failure>(Failure{writer.error()}));
     }
     writer_ = std::move(writer).value();
+    // The microphone the recording asks for is not read here.
+    consoleLine("Screen recording: no microphone is recorded; the movie's sound is the program's own");
     startTime_ = RunLoop::main().now();
     captureFrame();
     timer_ =

@@ -5,12 +5,17 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace platform::av {
 namespace {
@@ -32,6 +37,22 @@ struct ScalerFree {
     void operator()(SwsContext* context) const { sws_freeContext(context); }
 };
 
+struct ResamplerFree {
+    void operator()(SwrContext* context) const { swr_free(&context); }
+};
+
+// The sound track: the AAC encoder, fed whole frames of planar floats that libswresample makes
+// from the interleaved samples given.
+struct SoundParts {
+    CodecContextOwner codec;
+    AVStream* stream = nullptr;
+    std::unique_ptr<SwrContext, ResamplerFree> resampler;
+    FrameOwner frame;
+    // Interleaved samples not yet a whole frame.
+    std::vector<float> pending;
+    std::int64_t samplesSent = 0;
+};
+
 struct EncoderParts {
     std::unique_ptr<AVFormatContext, OutputClose> output;
     CodecContextOwner codec;
@@ -41,6 +62,7 @@ struct EncoderParts {
     PacketOwner packet;
     int sourceWidth = 0;
     int sourceHeight = 0;
+    SoundParts sound;
 };
 
 std::string libraryError(const char* what, int code) {
@@ -73,8 +95,34 @@ public:
         return send(&frame);
     }
 
+    std::optional<Failure> encodeSound(std::span<const float> samples) override {
+        SoundParts& sound = parts_.sound;
+        sound.pending.insert(sound.pending.end(), samples.begin(), samples.end());
+        const auto frameValues = static_cast<std::size_t>(sound.codec->frame_size) * soundChannels;
+        std::size_t used = 0;
+        for (; sound.pending.size() - used >= frameValues; used += frameValues) {
+            if (auto failure = encodeSoundFrame(sound.pending.data() + used)) {
+                return failure;
+            }
+        }
+        sound.pending.erase(sound.pending.begin(), sound.pending.begin() + static_cast<std::ptrdiff_t>(used));
+        return std::nullopt;
+    }
+
     std::optional<Failure> finish() override {
         if (auto failure = send(nullptr)) {
+            return failure;
+        }
+        // The last samples, made a whole frame with silence; a track that never got any is one
+        // frame of silence, so that every movie has its sound track.
+        SoundParts& sound = parts_.sound;
+        if (!sound.pending.empty() || sound.samplesSent == 0) {
+            sound.pending.resize(static_cast<std::size_t>(sound.codec->frame_size) * soundChannels, 0.0F);
+            if (auto failure = encodeSoundFrame(sound.pending.data())) {
+                return failure;
+            }
+        }
+        if (auto failure = sendSound(nullptr)) {
             return failure;
         }
         if (const int written = av_write_trailer(parts_.output.get()); written < 0) {
@@ -87,28 +135,48 @@ public:
     }
 
 private:
-    std::optional<Failure> send(const AVFrame* frame) {
-        AVCodecContext* codec = parts_.codec.get();
-        AVPacket* packet = parts_.packet.get();
-        if (const int sent = avcodec_send_frame(codec, frame); sent < 0) {
-            return Failure{libraryError("The frame could not be encoded", sent)};
+    std::optional<Failure> encodeSoundFrame(const float* interleaved) {
+        SoundParts& sound = parts_.sound;
+        AVFrame& frame = *sound.frame;
+        if (const int writable = av_frame_make_writable(&frame); writable < 0) {
+            return Failure{libraryError("No sound frame to encode into", writable)};
         }
+        const auto* input = reinterpret_cast<const std::uint8_t*>(interleaved);
+        const int converted =
+            swr_convert(sound.resampler.get(), frame.data, frame.nb_samples, &input, frame.nb_samples);
+        if (converted < 0) {
+            return Failure{libraryError("The sound could not be converted", converted)};
+        }
+        frame.pts = sound.samplesSent;
+        sound.samplesSent += frame.nb_samples;
+        return sendSound(&frame);
+    }
+
+    std::optional<Failure> sendSound(const AVFrame* frame) {
+        SoundParts& sound = parts_.sound;
+        if (const int sent = avcodec_send_frame(sound.codec.get(), frame); sent < 0) {
+            return Failure{libraryError("The sound could not be encoded", sent)};
+        }
+        return writePackets(sound.codec.get(), sound.stream, "The sound could not be encoded", {});
+    }
+
+    // Writes what the codec has ready into the stream, each packet first given to `adjust`.
+    std::optional<Failure> writePackets(AVCodecContext* codec, AVStream* stream, const char* failure,
+                                        const std::function<void(AVPacket&)>& adjust) {
+        AVPacket* packet = parts_.packet.get();
         for (;;) {
             const int received = avcodec_receive_packet(codec, packet);
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
                 return std::nullopt;
             }
             if (received < 0) {
-                return Failure{libraryError("The frame could not be encoded", received)};
+                return Failure{libraryError(failure, received)};
             }
-            // The codec does not carry a frame's duration through, and the file needs it for the
-            // last frame's length.
-            if (const auto found = durationByTime_.find(packet->pts); found != durationByTime_.end()) {
-                packet->duration = found->second;
-                durationByTime_.erase(found);
+            if (adjust) {
+                adjust(*packet);
             }
-            av_packet_rescale_ts(packet, codec->time_base, parts_.stream->time_base);
-            packet->stream_index = parts_.stream->index;
+            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
             const int written = av_interleaved_write_frame(parts_.output.get(), packet);
             av_packet_unref(packet);
             if (written < 0) {
@@ -117,9 +185,70 @@ private:
         }
     }
 
+    std::optional<Failure> send(const AVFrame* frame) {
+        AVCodecContext* codec = parts_.codec.get();
+        if (const int sent = avcodec_send_frame(codec, frame); sent < 0) {
+            return Failure{libraryError("The frame could not be encoded", sent)};
+        }
+        return writePackets(codec, parts_.stream, "The frame could not be encoded", [this](AVPacket& packet) {
+            // The codec does not carry a frame's duration through, and the file needs it for the
+            // last frame's length.
+            if (const auto found = durationByTime_.find(packet.pts); found != durationByTime_.end()) {
+                packet.duration = found->second;
+                durationByTime_.erase(found);
+            }
+        });
+    }
+
     EncoderParts parts_;
     std::map<std::int64_t, std::int64_t> durationByTime_;
 };
+
+std::optional<Failure> openSoundTrack(EncoderParts& parts) {
+    const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+    if (aac == nullptr) {
+        return Failure{"No AAC encoder is installed."};
+    }
+    SoundParts& sound = parts.sound;
+    sound.codec.reset(avcodec_alloc_context3(aac));
+    sound.frame.reset(av_frame_alloc());
+    sound.stream = avformat_new_stream(parts.output.get(), nullptr);
+    if (!sound.codec || !sound.frame || sound.stream == nullptr) {
+        return Failure{"Out of memory for the movie's sound."};
+    }
+    AVCodecContext& codec = *sound.codec;
+    codec.sample_fmt = AV_SAMPLE_FMT_FLTP;
+    codec.sample_rate = MovieEncoder::soundRate;
+    av_channel_layout_default(&codec.ch_layout, MovieEncoder::soundChannels);
+    codec.bit_rate = 96000;
+    codec.time_base = AVRational{1, MovieEncoder::soundRate};
+    if ((parts.output->oformat->flags & AVFMT_GLOBALHEADER) != 0) {
+        codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    }
+    if (const int opened = avcodec_open2(&codec, aac, nullptr); opened < 0) {
+        return Failure{libraryError("The AAC encoder could not start", opened)};
+    }
+    sound.stream->time_base = codec.time_base;
+    if (const int copied = avcodec_parameters_from_context(sound.stream->codecpar, &codec); copied < 0) {
+        return Failure{libraryError("The movie's sound track could not be set up", copied)};
+    }
+    sound.frame->format = codec.sample_fmt;
+    sound.frame->sample_rate = codec.sample_rate;
+    sound.frame->nb_samples = codec.frame_size;
+    av_channel_layout_copy(&sound.frame->ch_layout, &codec.ch_layout);
+    if (const int buffered = av_frame_get_buffer(sound.frame.get(), 0); buffered < 0) {
+        return Failure{libraryError("No sound frame to encode into", buffered)};
+    }
+    SwrContext* resampler = nullptr;
+    if (swr_alloc_set_opts2(&resampler, &codec.ch_layout, codec.sample_fmt, codec.sample_rate,
+                            &codec.ch_layout, AV_SAMPLE_FMT_FLT, codec.sample_rate, 0, nullptr) < 0 ||
+        swr_init(resampler) < 0) {
+        swr_free(&resampler);
+        return Failure{"The sound cannot be converted for the encoder."};
+    }
+    sound.resampler.reset(resampler);
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -183,6 +312,10 @@ Result<std::unique_ptr<MovieEncoder>> openLibavMovieEncoder(const std::filesyste
                                       SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!parts.scaler) {
         return Failure{"The frames cannot be converted for the encoder."};
+    }
+
+    if (auto failure = openSoundTrack(parts)) {
+        return *failure;
     }
 
     // The "file:" protocol keeps a name with a colon from being read as another protocol.

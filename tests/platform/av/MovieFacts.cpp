@@ -5,26 +5,33 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace testsupport {
+namespace {
 
-MovieFacts readMovie(const std::filesystem::path& file) {
-    MovieFacts facts;
+// Decodes the file's best stream of `type`, handing its parameters to `described` first and then
+// every decoded frame to `decoded`; false when the file has no such stream.
+bool decodeBestStream(const std::filesystem::path& file, AVMediaType type,
+                      const std::function<void(const AVStream&)>& described,
+                      const std::function<void(const AVFrame&)>& decoded) {
     AVFormatContext* format = nullptr;
     if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0) {
         ADD_FAILURE() << "cannot open " << file;
-        return facts;
+        return false;
     }
     avformat_find_stream_info(format, nullptr);
     const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    EXPECT_GE(index, 0);
+    const int index = av_find_best_stream(format, type, -1, -1, &codec, 0);
+    if (index < 0) {
+        avformat_close_input(&format);
+        return false;
+    }
     const AVStream* stream = format->streams[index];
-    facts.codec = avcodec_get_name(stream->codecpar->codec_id);
-    facts.width = stream->codecpar->width;
-    facts.height = stream->codecpar->height;
-    facts.seconds = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+    described(*stream);
     AVCodecContext* decoder = avcodec_alloc_context3(codec);
     avcodec_parameters_to_context(decoder, stream->codecpar);
     avcodec_open2(decoder, codec, nullptr);
@@ -32,14 +39,7 @@ MovieFacts readMovie(const std::filesystem::path& file) {
     AVFrame* frame = av_frame_alloc();
     const auto drain = [&] {
         while (avcodec_receive_frame(decoder, frame) == 0) {
-            long sum = 0;
-            for (int y = 0; y < frame->height; ++y) {
-                for (int x = 0; x < frame->width; ++x) {
-                    sum += frame->data[0][y * frame->linesize[0] + x];
-                }
-            }
-            facts.meanLuma.push_back(static_cast<int>(sum / (frame->width * frame->height)));
-            ++facts.frames;
+            decoded(*frame);
         }
     };
     while (av_read_frame(format, packet) >= 0) {
@@ -55,6 +55,57 @@ MovieFacts readMovie(const std::filesystem::path& file) {
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
     avformat_close_input(&format);
+    return true;
+}
+
+double secondsOf(const AVStream& stream) {
+    return static_cast<double>(stream.duration) * av_q2d(stream.time_base);
+}
+
+} // namespace
+
+MovieFacts readMovie(const std::filesystem::path& file) {
+    MovieFacts facts;
+    const bool found = decodeBestStream(
+        file, AVMEDIA_TYPE_VIDEO,
+        [&](const AVStream& stream) {
+            facts.codec = avcodec_get_name(stream.codecpar->codec_id);
+            facts.width = stream.codecpar->width;
+            facts.height = stream.codecpar->height;
+            facts.seconds = secondsOf(stream);
+        },
+        [&](const AVFrame& frame) {
+            long sum = 0;
+            for (int y = 0; y < frame.height; ++y) {
+                for (int x = 0; x < frame.width; ++x) {
+                    sum += frame.data[0][y * frame.linesize[0] + x];
+                }
+            }
+            facts.meanLuma.push_back(static_cast<int>(sum / (frame.width * frame.height)));
+            ++facts.frames;
+        });
+    EXPECT_TRUE(found) << "no video stream in " << file;
+    return facts;
+}
+
+SoundFacts readSound(const std::filesystem::path& file) {
+    SoundFacts facts;
+    decodeBestStream(
+        file, AVMEDIA_TYPE_AUDIO,
+        [&](const AVStream& stream) {
+            facts.codec = avcodec_get_name(stream.codecpar->codec_id);
+            facts.sampleRate = stream.codecpar->sample_rate;
+            facts.seconds = secondsOf(stream);
+        },
+        [&](const AVFrame& frame) {
+            EXPECT_EQ(frame.format, AV_SAMPLE_FMT_FLTP);
+            for (int channel = 0; channel < frame.ch_layout.nb_channels; ++channel) {
+                const auto* samples = reinterpret_cast<const float*>(frame.extended_data[channel]);
+                for (int i = 0; i < frame.nb_samples; ++i) {
+                    facts.loudest = std::max(facts.loudest, std::abs(samples[i]));
+                }
+            }
+        });
     return facts;
 }
 

@@ -19,4 +19,15 @@ struct MovieFacts {
 
 MovieFacts readMovie(const std::filesystem::path& file);
 
+// A movie's sound track, read with the libraries directly; an empty codec when it has none.
+struct SoundFacts {
+    std::string codec;
+    int sampleRate = 0;
+    double seconds = 0;
+    // The largest magnitude of any decoded sample, 0 to 1.
+    float loudest = 0;
+};
+
+SoundFacts readSound(const std::filesystem::path& file);
+
 } // namespace testsupport

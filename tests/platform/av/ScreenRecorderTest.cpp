@@ -1,6 +1,8 @@
 #include "platform/av/ScreenRecorder.h"
 
+#include "platform/av/AudioStreamPlayer.h"
 #include "platform/av/PhotoLibrary.h"
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/application/Screen.h"
@@ -9,6 +11,7 @@
 #include "tests/support/FreshHomeTest.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,6 +74,34 @@ TEST_F(ScreenRecorderTest, ARecordingIsAMovieOfTheWindowInPixelsAtItsFrameRate) 
     EXPECT_EQ(facts.height, std::lround(120 * scale));
     EXPECT_EQ(facts.frames, std::lround(facts.seconds * ScreenRecorder::framesPerSecond));
     EXPECT_NEAR(facts.seconds, 2.1, 0.001) << "twenty-one frames, the last as long as the others";
+}
+
+// A sound the program plays while it records is the movie's sound track; with nothing playing the
+// track is there, silent; either way one line says the microphone is not recorded.
+TEST_F(ScreenRecorderTest, ARecordingHoldsTheProgramsSoundAsAnAacTrackAndSilenceWhenNothingPlays) {
+    for (const bool playing : {true, false}) {
+        SCOPED_TRACE(playing);
+        platform::ConsoleCapture console;
+        auto sound = std::make_shared<platform::av::AudioStreamPlayer>();
+        if (playing) {
+            sound->play(platform::Url::fileUrl(std::filesystem::path(HARROWMERE_SOURCE_DIR) /
+                                               "tests/fixtures/av/tone.wav"));
+            ASSERT_TRUE(RunLoop::main().runUntil(
+                [&] { return sound->state() == platform::av::AudioPlayerState::playing; }, 10));
+        }
+        const auto preview = record(1);
+        ASSERT_NE(preview, nullptr);
+        const auto facts = testsupport::readSound(preview->movie());
+        EXPECT_EQ(facts.codec, "aac");
+        EXPECT_EQ(facts.sampleRate, 44100);
+        if (playing) {
+            EXPECT_GT(facts.loudest, 0.2F) << "the tone is heard";
+        } else {
+            EXPECT_LT(facts.loudest, 0.01F);
+        }
+        EXPECT_TRUE(console.contains("no microphone is recorded"));
+        sound->stop();
+    }
 }
 
 TEST_F(ScreenRecorderTest, SavingFromThePreviewPutsTheMovieInTheCameraRollAndDiscardingLeavesNothing) {
