@@ -107,13 +107,16 @@ ServiceAnswer ServedFolder::answer(std::string_view method, std::string_view pat
 ServiceAnswer ServedFolder::fileAnswer(std::string_view path) const {
     std::string relative(path);
     auto opened = openBeneath(folder_.get(), relative);
-    // Search endpoints have addresses without an extension; a folder serves them from the JSON
-    // file of that name.
-    if (opened.error == ENOENT && !std::filesystem::path(relative).has_extension()) {
-        auto json = openBeneath(folder_.get(), relative + ".json");
-        if (json.error != ENOENT) {
-            relative += ".json";
-            opened = std::move(json);
+    // Search endpoints and pages such as the live traffic map have addresses without an
+    // extension; a folder serves them from the JSON or HTML file of that name.
+    for (const char* extension : {".json", ".html"}) {
+        if (opened.error != ENOENT || std::filesystem::path(relative).has_extension()) {
+            break;
+        }
+        auto named = openBeneath(folder_.get(), relative + extension);
+        if (named.error != ENOENT) {
+            relative += extension;
+            opened = std::move(named);
         }
     }
     struct stat info {};

@@ -33,6 +33,7 @@ protected:
         writeFile(folder() / "Desktop" / "Scripts" / "v2" / "GetApps.php", R"({"result": []})");
         writeFile(folder() / "search" / "sss.json", R"([["{{service}}"]])");
         writeFile(folder() / "search" / "plain", "as it is");
+        writeFile(folder() / "livemap.html", "<!DOCTYPE html><title>Traffic</title>");
         fs::create_directory_symlink(base, folder() / "escape");
         fs::create_symlink(base / "secret.txt", folder() / "apps" / "EVIL.json");
         ::mkfifo((folder() / "pipe").c_str(), 0600);
@@ -100,6 +101,7 @@ TEST_F(ConfigurationServiceTest, OtherPathsAreFilesOfTheFolderAndNeverOutsideIt)
         {"/search/sss", 200, "application/json; charset=utf-8"},
         {"/search/plain", 200, "application/octet-stream"},
         {"/search/none", 404, "text/plain"},
+        {"/livemap", 200, "text/html"},
         {"/../secret", 403, "text/plain"},
         {"/images", 404, "text/plain"},
         {"/../secret.txt", 403, "text/plain"},
