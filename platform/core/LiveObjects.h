@@ -19,8 +19,10 @@ public:
 
 private:
     static std::vector<const T*>& objects() {
-        static std::vector<const T*> live;
-        return live;
+        // Never destroyed: objects held by other statics (the sound manager's players) go at exit
+        // after it would have.
+        static auto* const live = new std::vector<const T*>;
+        return *live;
     }
 
     const T* object_;
