@@ -4,6 +4,7 @@
 #include "addons/ImageEditor.h"
 #include "addons/VelkFileManager.h"
 #include "foundation/ColorSelectorLayout.h"
+#include "foundation/ReadableColor.h"
 #include "foundation/UI.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
@@ -82,7 +83,8 @@ void wire(platform::ui::Control& control, const std::weak_ptr<ImageEditor>& edit
 void loadImageEditorScene(ImageEditor& editor) {
     const auto bounds = platform::ui::Screen::main().bounds();
     auto scene = std::make_shared<platform::ui::View>(bounds);
-    scene->setBackgroundColor(platform::graphics::Color::fromWhite(0.15));
+    constexpr auto sceneBackground = platform::graphics::Color::fromWhite(0.15);
+    scene->setBackgroundColor(sceneBackground);
     const std::shared_ptr<ImageEditor> self = platform::sharedFrom(editor);
     const auto& files = VelkFileManager::shared();
 
@@ -120,8 +122,10 @@ void loadImageEditorScene(ImageEditor& editor) {
     editor.showGridBtnLabel->setText("Show Grid");
     editor.snapBrushToGridLabel = std::make_shared<platform::ui::Label>();
     editor.snapBrushToGridLabel->setText("Snap to Grid");
+    // The captions lie on the scene's dark ground: a dark configured text colour would vanish.
     for (const auto& label : {editor.showGridBtnLabel, editor.snapBrushToGridLabel}) {
-        label->setTextColor(files.textColor.value_or(platform::graphics::colors::white));
+        label->setTextColor(
+            readableOn(sceneBackground, files.textColor.value_or(platform::graphics::colors::white)));
     }
 
     const double top = scrollSize.height + 8;

@@ -3,12 +3,14 @@
 #include "addons/EditableJson.h"
 #include "addons/VelkFileManager.h"
 #include "addons/VelkJSONExplorer.h"
+#include "foundation/ReadableColor.h"
 #include "foundation/VelkAlertView.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
+#include "platform/ui/views/NavigationBar.h"
 #include "platform/ui/views/NavigationItem.h"
 
 #include <charconv>
@@ -66,6 +68,14 @@ void JSONEditor::viewDidLoad() {
         jsonEditingBox->setText(tree->dump(2, ' ', false, EditableJson::error_handler_t::replace));
     }
     setTitle(files.currentDir().lastPathComponent());
+}
+
+void JSONEditor::viewWillAppear(bool /*animated*/) {
+    if (const auto navigation = navigationController()) {
+        saveButton->setTintColor(
+            readableOn(navigation->navigationBar()->fillColor(),
+                       VelkFileManager::shared().textColor.value_or(platform::graphics::colors::white)));
+    }
 }
 
 void JSONEditor::viewDidAppear(bool animated) {

@@ -18,8 +18,9 @@ public:
     void connectSaveButton();
     void loadView() override;
     void viewDidLoad() override;
-    // The navigation bar keeps the colours it has when the editor comes on screen.
-    void viewWillAppear(bool /*animated*/) override {}
+    // The navigation bar keeps the colours it has when the editor comes on screen; the save
+    // button takes a colour that reads on it.
+    void viewWillAppear(bool animated) override;
     // The screens' shared bar buttons (favourites) are put up on every screen; the editor's swap
     // and save buttons come back over them.
     void viewDidAppear(bool animated) override;

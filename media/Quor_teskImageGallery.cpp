@@ -31,7 +31,12 @@ bool flagOn(const VelkItem& item, std::string_view key) {
 
 std::shared_ptr<ui::Button> makeSaveButton() {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::System);
-    button->setImage(assetImage("downloadButton"), ui::controlState::Normal);
+    // A silhouette in the button's tint, as system buttons draw their images.
+    const auto glyph = assetImage("downloadButton");
+    button->setImage(
+        glyph ? std::optional(glyph->withRenderingMode(platform::graphics::RenderingMode::alwaysTemplate))
+              : std::nullopt,
+        ui::controlState::Normal);
     button->setBackgroundColor(platform::graphics::colors::black);
     button->setTintColor(platform::graphics::colors::white);
     button->setImageEdgeInsets({7, 10, 13, 10});

@@ -1,5 +1,6 @@
 #include "media/VideoPresentation.h"
 
+#include "foundation/VelkAlertView.h"
 #include "media/VelkVRViewController.h"
 #include "media/links/MediaAddress.h"
 #include "platform/av/PlayerViewController.h"
@@ -23,6 +24,17 @@ void presentVideo(platform::ui::ViewController& presenter, const Video& video) {
     auto player = std::make_shared<platform::av::MediaPlayer>(*video.sourceURL);
     auto controller = std::make_shared<platform::av::PlayerViewController>();
     controller->setPlayer(player);
+    // A movie that does not play would leave a black player without a word.
+    player->setFailedHandler([weakController = std::weak_ptr(controller)] {
+        VelkAlertView::make("Error", "The video could not be played.",
+                            VelkAlertView::Actions{{[weakController] {
+                                                        if (const auto shown = weakController.lock()) {
+                                                            shown->dismiss(true);
+                                                        }
+                                                    },
+                                                    "OK"}})
+            ->show();
+    });
     presenter.present(controller, true, [player] { player->play(); });
 }
 

@@ -185,6 +185,9 @@ void MediaPlayer::fail(const std::string& reason) {
     wantsToPlay_ = false;
     timer_.reset();
     consoleLine("Cannot play the movie " + url_.absoluteString() + ": " + reason);
+    if (auto handler = std::move(failedHandler_)) {
+        RunLoop::main().post(std::move(handler));
+    }
 }
 
 void MediaPlayer::startClock() {

@@ -51,6 +51,8 @@ public:
     bool hasPlayedToEnd() const { return playedToEnd_; }
     // Runs once, on the main run loop, after the last picture has been shown.
     void setPlayedToEndHandler(std::function<void()> handler) { playedToEndHandler_ = std::move(handler); }
+    // Runs once, on the main run loop, when the movie turns out not to play.
+    void setFailedHandler(std::function<void()> handler) { failedHandler_ = std::move(handler); }
 
     const std::optional<graphics::Image>& currentPicture() const { return currentPicture_; }
     // Whether the movie's sound is heard now: it has one that decodes and it is playing.
@@ -85,6 +87,7 @@ private:
     ScheduledTimer timer_;
     std::optional<graphics::Image> currentPicture_;
     std::function<void()> playedToEndHandler_;
+    std::function<void()> failedHandler_;
     VideoLayerSet layers_;
     LiveObjects<MediaPlayer> live_{this};
 };

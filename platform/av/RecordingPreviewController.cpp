@@ -4,6 +4,7 @@
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/SharedFromThis.h"
+#include "platform/ui/controllers/AlertView.h"
 
 namespace platform::av {
 
@@ -20,16 +21,12 @@ bool RecordingPreviewController::choose(const std::string& choice) {
                 return;
             }
             if (status != PhotoAuthorizationStatus::authorized) {
-                consoleLine("The recording was not saved: the app may not add to the photos.");
-                self->saved(false);
+                self->saved("the app may not add to the photos.");
                 return;
             }
             PhotoLibrary::shared().saveVideo(movie, [weak](Result<std::filesystem::path> file) {
-                if (!file) {
-                    consoleLine("The recording was not saved: " + file.error());
-                }
                 if (const auto preview = weak.lock()) {
-                    preview->saved(file.ok());
+                    preview->saved(file ? std::nullopt : std::optional(file.error()));
                 }
             });
         });
@@ -37,13 +34,22 @@ bool RecordingPreviewController::choose(const std::string& choice) {
     return true;
 }
 
-void RecordingPreviewController::saved(bool inCameraRoll) {
+void RecordingPreviewController::saved(const std::optional<std::string>& failure) {
     saving_ = false;
+    if (failure) {
+        // The preview closes; the person is told that the movie is not in the camera roll.
+        consoleLine("The recording was not saved: " + *failure);
+        auto alert = std::make_shared<ui::AlertView>();
+        alert->setTitle(std::string(notSavedTitle));
+        alert->setMessage("The recording was not saved: " + *failure);
+        alert->addButton("OK");
+        alert->show();
+    }
     const auto delegate = previewControllerDelegate.lock();
     if (delegate == nullptr) {
         return;
     }
-    if (inCameraRoll) {
+    if (!failure) {
         delegate->previewControllerDidFinishWithActivityTypes(*this, {std::string(saveActivity)});
     } else {
         delegate->previewControllerDidFinish(*this);

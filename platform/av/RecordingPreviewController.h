@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -26,12 +27,15 @@ protected:
 };
 
 // The preview of a finished screen recording, handed out by the screen recorder: "Save Video"
-// puts the movie into the camera roll (asking for access to the photos first), "Cancel" leaves
-// it. The movie stays where the recorder wrote it until the recorder discards it.
+// puts the movie into the camera roll (asking for access to the photos first; a movie that
+// could not be put there is told in an alert), "Cancel" leaves it. The movie stays where the recorder wrote
+// it until the recorder discards it.
 class RecordingPreviewController : public platform::ui::ChoiceSheetController {
 public:
     static constexpr std::string_view saveTitle = "Save Video";
     static constexpr std::string_view saveActivity = "saveToCameraRoll";
+    // The alert that tells a person the movie could not be put into the camera roll.
+    static constexpr std::string_view notSavedTitle = "Video Not Saved";
 
     explicit RecordingPreviewController(std::filesystem::path movie) : movie_(std::move(movie)) {}
 
@@ -44,7 +48,8 @@ protected:
     void cancel() override;
 
 private:
-    void saved(bool inCameraRoll);
+    // In the camera roll, or why not.
+    void saved(const std::optional<std::string>& failure);
 
     std::filesystem::path movie_;
     bool saving_ = false;

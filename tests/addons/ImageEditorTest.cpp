@@ -2,6 +2,7 @@
 
 #include "addons/AddOnImages.h"
 #include "addons/VelkImageSwapper.h"
+#include "foundation/ReadableColor.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/AlertView.h"
 #include "platform/ui/controllers/ImagePickerController.h"
@@ -105,6 +106,17 @@ TEST_F(ImageEditorTest, PaintedPixelsAreSavedAndOnlyErasedOnesTurnTransparent) {
     EXPECT_EQ(navigation->topViewController(), browser);
     EXPECT_EQ(VelkFileManager::shared().currentDir(),
               documentsDirectoryURL().appendingPathComponent("Harbour"));
+}
+
+// The captions lie on the editor's dark ground: a dark configured text colour gives way.
+TEST_F(ImageEditorTest, TheToolCaptionsReadOnTheEditor) {
+    VelkFileManager::shared().textColor = platform::graphics::Color{0.07, 0.13, 0.2, 1};
+    const auto editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    const auto ground = *editor->view()->backgroundColor();
+    for (const auto& caption : {editor->showGridBtnLabel, editor->snapBrushToGridLabel}) {
+        EXPECT_GE(contrastRatio(caption->textColor(), ground), 3) << caption->text();
+    }
 }
 
 TEST_F(ImageEditorTest, BackAsksOnlyAfterAnEditAndZoomKeepsThePictureCentredWithinItsLimits) {

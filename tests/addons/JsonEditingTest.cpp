@@ -1,9 +1,11 @@
 #include "addons/JSONEditor.h"
 #include "addons/VelkAddOnJSONExplorers.h"
 #include "addons/VelkJSONExplorer.h"
+#include "foundation/ReadableColor.h"
 #include "platform/core/FileContents.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/AlertView.h"
+#include "platform/ui/views/NavigationBar.h"
 #include "platform/ui/views/NavigationItem.h"
 #include "platform/ui/views/TextField.h"
 #include "runtime/DocumentsDirectory.h"
@@ -182,6 +184,26 @@ TEST_F(JsonEditingTest, TheRawEditorShowsTheEditedTreeRefusesBadTextAndSaves) {
     EXPECT_EQ(saved(), R"([1,{"b":true}])");
     EXPECT_EQ(VelkFileManager::shared().currentDir(),
               documentsDirectoryURL().appendingPathComponent("Harbour"));
+}
+
+// A dark configured text colour on a dark bar: the save button takes a colour that reads.
+TEST_F(JsonEditingTest, TheSaveButtonReadsOnTheBar) {
+    fs::create_directories(folder());
+    const platform::graphics::Color bar{0.2, 0.28, 0.36, 1};
+    navigation->navigationBar()->setBarTintColor(bar);
+    for (const auto& [text, tint] :
+         {std::pair{platform::graphics::Color::fromWhite(0.125), platform::graphics::colors::white},
+          {platform::graphics::Color{1, 0.9, 0.3, 1}, platform::graphics::Color{1, 0.9, 0.3, 1}}}) {
+        VelkFileManager::shared().textColor = text;
+        openBoat()->swapViewControllers();
+        settle();
+        const auto editor = top<JSONEditor>();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->saveButton->tintColor(), tint);
+        EXPECT_GE(contrastRatio(*editor->saveButton->tintColor(), bar), 3);
+        navigation->popToRootViewController(false);
+        settle();
+    }
 }
 
 TEST_F(JsonEditingTest, LeavingRightAfterASwapStillSaves) {

@@ -86,6 +86,24 @@ TEST_F(ImageGalleryTest, TitlesAndTheSaveButtonNeedTheTextOne) {
     EXPECT_EQ(screen->downloadButton->superview(), nullptr);
 }
 
+// The button is black: its glyph is drawn in the button's white tint, not in its own black.
+TEST_F(ImageGalleryTest, TheSaveButtonsGlyphShowsOnTheButton) {
+    screen = openGallery(R"("showSaveImageButton":"1",)");
+    settle();
+    const auto picture = render("gallery-save-button.png");
+    const auto button = screen->downloadButton->convertRectTo(screen->downloadButton->bounds(), nullptr);
+    const double scale = picture.scale();
+    int light = 0;
+    for (double y = button.minY(); y < button.maxY(); y += 1) {
+        for (double x = button.minX(); x < button.maxX(); x += 1) {
+            if (picture.pixelColor(static_cast<int>(x * scale), static_cast<int>(y * scale)).red > 0.8) {
+                ++light;
+            }
+        }
+    }
+    EXPECT_GT(light, 50) << "white points of the glyph";
+}
+
 TEST_F(ImageGalleryTest, SavingReportsWhatTheLibraryDid) {
     const struct {
         const char* authorization;

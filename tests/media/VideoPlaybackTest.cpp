@@ -172,6 +172,20 @@ TEST_F(VideoPlaybackTest, AFileOutsideTheBundleAndTheHomeIsNotPlayed) {
     EXPECT_TRUE(console.contains("file:///etc/hostname is no web address and no file of the application"));
 }
 
+TEST_F(VideoPlaybackTest, AMovieThatDoesNotPlayIsAnAlertThatClosesThePlayer) {
+    server.answer("/movies/stripes.mp4", {.body = "<html>Not a movie</html>", .contentType = "video/mp4"});
+    playlist = openPlaylist();
+    const platform::ConsoleCapture console;
+    tapRow(0);
+    ASSERT_TRUE(waitFor([&] { return alertTitle() == "Error"; }));
+    EXPECT_EQ(alertMessage(), "The video could not be played.");
+    EXPECT_TRUE(console.contains("Cannot play the movie")) << "the console line stays";
+    ASSERT_NE(presented<platform::av::PlayerViewController>(), nullptr);
+    answerAlert("OK");
+    settle();
+    EXPECT_EQ(presented<ui::ViewController>(), nullptr);
+}
+
 TEST_F(VideoPlaybackTest, The360DegreePlayerLoopsAndTogglesBetweenMonoAndStereo) {
     playlist = openPlaylist();
     tapRow(1);

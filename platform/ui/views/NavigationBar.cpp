@@ -238,8 +238,12 @@ Size NavigationBar::sizeThatFits(Size size) const {
     return {size.width > 0 ? size.width : bounds().width(), standardHeight};
 }
 
+graphics::Color NavigationBar::fillColor() const {
+    return barFillColor(barStyle_, barTintColor_, translucent_);
+}
+
 void NavigationBar::draw(graphics::Canvas& canvas) const {
-    const graphics::Color fill = barFillColor(barStyle_, barTintColor_, translucent_);
+    const graphics::Color fill = fillColor();
     const double top = frame().minY();
     if (top > 0 && top <= Window::statusBarHeight) {
         const Rect box = bounds();

@@ -59,6 +59,8 @@ public:
         translucent_ = translucent;
         noteDisplayChange();
     }
+    // The colour the bar is filled with: its bar tint, else its style's.
+    graphics::Color fillColor() const;
     // The title's colour and font; unset parts keep the bar's defaults.
     struct TitleTextAttributes {
         std::optional<graphics::Color> color;

@@ -7,6 +7,7 @@
 #include "platform/core/Settings.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/application/Window.h"
+#include "platform/ui/controllers/AlertView.h"
 #include "tests/platform/av/MovieFacts.h"
 #include "tests/support/FreshHomeTest.h"
 
@@ -145,6 +146,11 @@ TEST_F(ScreenRecorderTest, WithoutTheRecorderOrAccessNothingIsRecordedOrSaved) {
     ASSERT_TRUE(preview->answer(RecordingPreviewController::saveTitle));
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return !listener->heard.empty(); }, 30));
     EXPECT_EQ(listener->heard, std::vector<std::string>{"finished"});
+    // The person is told, not only the console.
+    const auto alert = platform::ui::AlertView::current();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), RecordingPreviewController::notSavedTitle);
+    EXPECT_EQ(alert->message(), "The recording was not saved: the app may not add to the photos.");
 }
 
 } // namespace
