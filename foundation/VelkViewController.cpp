@@ -144,6 +144,10 @@ void VelkViewController::viewDidLoad() {
     loadBackgroundImage();
 }
 
+bool VelkViewController::isEmbedded() const {
+    return std::dynamic_pointer_cast<VelkViewController>(parent()) != nullptr;
+}
+
 void VelkViewController::loadBackgroundImage() {
     constexpr std::string_view key = "backgroundImageURLSmallDevice";
     if (!itemHasKey(*screenData, key)) {
@@ -171,7 +175,7 @@ void VelkViewController::viewWillAppear(bool animated) {
         }
     }
     // A screen embedded in another leaves the current screen to its host, which the user sees.
-    if (std::dynamic_pointer_cast<VelkViewController>(parent()) == nullptr) {
+    if (!isEmbedded()) {
         VelkApplication::shared()->currentScreen = shared_from_this();
     }
     // Its favourite may have been deleted in the list while another tab was shown.

@@ -105,6 +105,9 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
 
+    // Shown inside another screen's rectangle, which is then all the room it has.
+    bool isEmbedded() const;
+
     // Puts the background image or GIF behind everything the screen adds later.
     virtual void loadBackgroundImage();
 

@@ -14,6 +14,8 @@
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkHelper.h"
 
+#include <algorithm>
+
 namespace harrowmere {
 
 namespace ui = platform::ui;
@@ -25,8 +27,14 @@ VelkWebViewController::~VelkWebViewController() {
     webView->removeFromSuperview();
 }
 
-platform::graphics::Rect VelkWebViewController::webFrame() const {
-    return {0, 0, screenWidth, VelkApplication::shared()->screenHeight()};
+// The page takes the screen's own view, above the tab bar and the banner; embedded in another
+// screen, its whole rectangle and no more.
+platform::graphics::Rect VelkWebViewController::webFrame() {
+    auto frame = view()->bounds();
+    if (!isEmbedded()) {
+        frame.size.height = std::min(frame.height(), VelkApplication::shared()->screenHeight());
+    }
+    return frame;
 }
 
 void VelkWebViewController::viewDidLoad() {

@@ -33,7 +33,7 @@ public:
     void didFail(platform::web::WebView&, const platform::net::HttpError&) override;
 
 private:
-    platform::graphics::Rect webFrame() const;
+    platform::graphics::Rect webFrame();
 };
 
 // The web screen of the item type "Velk_screen_customURL".

@@ -97,7 +97,9 @@ void VelkUltimateScreenCreator::addViewController(const std::shared_ptr<platform
         return;
     }
     child->dontShowAds = true;
+    // A child lays itself out to its rectangle and nothing of it spills over the canvas.
     child->view()->setFrame(placeholder->frame());
+    child->view()->setClipsToBounds(true);
     model->currentScreen = shownScreen;
     addChild(child);
     scrollView->addSubview(child->view());
