@@ -9,6 +9,7 @@
 #include "platform/ui/application/Screen.h"
 #include "runtime/AdSettings.h"
 #include "runtime/JSONManager.h"
+#include "runtime/StoredKeys.h"
 #include "runtime/TutorialSplashScreen.h"
 #include "runtime/VelkApplication.h"
 
@@ -38,7 +39,7 @@ void AppDelegate::finishedLoadingData() {
     auto controller = model->handleTapToLoad(
         model->getScreenDataByItemId(model->themes.front()->splashScreenItemId), nullptr, nullptr);
     if (controller == nullptr ||
-        platform::UserDefaults::standard().boolean("tutorialDisplayed").value_or(false)) {
+        platform::UserDefaults::standard().boolean(storedKeys::tutorialDisplayed).value_or(false)) {
         return;
     }
     auto* tutorial = dynamic_cast<TutorialSplashScreen*>(controller.get());

@@ -17,6 +17,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/views/Keyboard.h"
 #include "platform/ui/views/NavigationItem.h"
+#include "runtime/StoredKeys.h"
 #include "runtime/VelkHelper.h"
 #include "runtime/VelkTheme.h"
 
@@ -85,7 +86,7 @@ void VelkCraigsListVC::viewDidLayoutSubviews() {
              : std::make_shared<ui::BarButtonItem>("Settings", ui::BarButtonItemStyle::Plain, openSettings);
     navigationItem()->setRightBarButtonItem(rightButton);
     startLocationUpdates();
-    if (const auto saved = platform::UserDefaults::standard().string("city")) {
+    if (const auto saved = platform::UserDefaults::standard().string(storedKeys::classifiedsCity)) {
         city = *saved;
         searchCity([](VelkCraigsListVC& screen) { screen.reloadPosts(); });
     }

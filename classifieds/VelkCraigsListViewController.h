@@ -10,6 +10,7 @@
 #include "platform/ui/views/PickerView.h"
 #include "platform/ui/views/SearchBar.h"
 #include "platform/ui/views/TableView.h"
+#include "runtime/StoredKeys.h"
 
 #include <memory>
 #include <optional>
@@ -36,8 +37,8 @@ class VelkCraigsListViewController : public VelkViewController,
 public:
     static constexpr double rowHeight = 250;
     static constexpr double pickerRowHeight = 50;
-    static constexpr const char* askLocationKey = "AskCraigsLocation";
-    static constexpr const char* cityKey = "city";
+    static constexpr std::string_view askLocationKey = storedKeys::askCraigsLocation;
+    static constexpr std::string_view cityKey = storedKeys::classifiedsCity;
 
     VelkCraigsListViewController();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/StoredKeys.h"
+
 #include <string>
 #include <vector>
 
@@ -18,7 +20,7 @@ struct UserTruthOrDare {
 // Nothing edits or removes an entry.
 class UserTruthsOrDares {
 public:
-    static constexpr const char* defaultsKey = "truthOrDareArray";
+    static constexpr std::string_view defaultsKey = storedKeys::truthOrDareArray;
 
     // Every stored entry in order. A value of another shape under the key gives none; an entry
     // that is not a dictionary, or whose "truth" is no Boolean, is skipped; a missing or

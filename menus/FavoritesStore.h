@@ -1,5 +1,7 @@
 #pragma once
 
+#include "runtime/StoredKeys.h"
+
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -15,7 +17,7 @@ class VelkFavoritesBarButtonItem;
 using ScreenInfo = std::map<std::string, std::string, std::less<>>;
 using FavoriteScreens = std::vector<ScreenInfo>;
 
-inline constexpr const char* favoritesScreensKey = "favoritesScreens";
+inline constexpr std::string_view favoritesScreensKey = storedKeys::favoritesScreens;
 inline constexpr const char* favoriteScreensDidChangeNotification = "favoriteScreensDidChange";
 
 // The stored favourites in the order they were added; empty when the store holds anything but

@@ -17,6 +17,7 @@
 #include "platform/ui/views/TabBar.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ScreenChildItemHelper.h"
+#include "runtime/StoredKeys.h"
 #include "runtime/VelkApplication.h"
 #include "runtime/VelkHelper.h"
 
@@ -199,7 +200,7 @@ void Quor_tutorialScreen::finish() {
         goToNextScreen();
         return;
     }
-    platform::UserDefaults::standard().set("tutorialDisplayed", true);
+    platform::UserDefaults::standard().set(storedKeys::tutorialDisplayed, true);
     if (const auto window = ui::Application::shared().keyWindow()) {
         window->setRootViewController(VelkApplication::shared()->rootNav);
     }

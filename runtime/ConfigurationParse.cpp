@@ -6,6 +6,7 @@
 #include "runtime/ConfigurationItems.h"
 #include "runtime/JsonSnippetScreens.h"
 #include "runtime/SpecialScreenTypes.h"
+#include "runtime/StoredKeys.h"
 
 #include <optional>
 #include <string>
@@ -52,7 +53,7 @@ void storeWidgetSettings(const VelkScreen& widget) {
     // A JSON null, or nesting too deep for user defaults, cannot be stored; the last stored
     // settings then stay.
     auto settings = platform::PropertyList::fromJson(*widget.jsonVars);
-    if (!settings || !suite->set("widgetJSON", std::move(*settings))) {
+    if (!settings || !suite->set(storedKeys::widgetSettings, std::move(*settings))) {
         platform::logError(widget, "parseScreens(screens:)", " The widget settings cannot be stored.");
     }
 }

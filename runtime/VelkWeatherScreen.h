@@ -1,6 +1,7 @@
 #pragma once
 
 #include "places/weather/VelkWeatherManager.h"
+#include "runtime/StoredKeys.h"
 #include "runtime/TeskAction.h"
 #include "runtime/VelkLocationManager.h"
 
@@ -16,8 +17,8 @@ namespace harrowmere {
 // fallback of every kind. The last answer is reused for an hour.
 class VelkWeatherScreen : public TeskAction, public VelkLocationProtocol {
 public:
-    static constexpr std::string_view lastWeatherRequestKey = "kVelkWeatherScreenLastWeatherRequest";
-    static constexpr std::string_view weatherStatusKey = "kVelkWeatherScreenWeatherStatus";
+    static constexpr std::string_view lastWeatherRequestKey = storedKeys::lastWeatherRequest;
+    static constexpr std::string_view weatherStatusKey = storedKeys::weatherStatus;
     static constexpr double cacheLifetime = 3600;
 
     // A weather request of this action is under way.

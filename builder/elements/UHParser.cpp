@@ -130,7 +130,7 @@ std::shared_ptr<platform::ui::View> UHParser::createUltimateTextField(const plat
         placeholder && !placeholder->empty()) {
         field->setPlaceholder(*placeholder);
     }
-    field->variableName = name;
+    field->variableName = variableNameToKeep(name);
     field->setBackgroundColor(elementColor(element, "backgroundColor", "clear"));
     field->inputTraits().returnKeyType = platform::ui::ReturnKeyType::Done;
     return field;

@@ -13,6 +13,7 @@
 #include "platform/core/SharedFromThis.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/application/Device.h"
+#include "runtime/StoredKeys.h"
 #include "runtime/TextReplacement.h"
 
 namespace harrowmere {
@@ -170,8 +171,18 @@ void UltimateScreenHelper::startCountedFileLoad(UltimateImageView& view, const s
     view.loadFile(file, true);
 }
 
+std::optional<std::string> UltimateScreenHelper::variableNameToKeep(std::optional<std::string> name) {
+    if (name && isStoredKey(*name)) {
+        platform::consoleLine("The variable name \"" + *name +
+                              "\" is one the app stores its own data under; the text is not kept under it");
+        return std::nullopt;
+    }
+    return name;
+}
+
 void UltimateScreenHelper::applyVariableText(UltimateLabel& label,
-                                             const std::optional<std::string>& variableName) {
+                                             const std::optional<std::string>& rawName) {
+    const auto variableName = variableNameToKeep(rawName);
     if (!variableName) {
         return;
     }

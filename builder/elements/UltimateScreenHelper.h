@@ -93,6 +93,9 @@ protected:
     void applyAlternateText(const std::shared_ptr<UltimateLabel>& label, const std::string& kind);
     // The text stored under the label's variable name in the standard user defaults.
     static void applyVariableText(UltimateLabel& label, const std::optional<std::string>& variableName);
+    // The name a text field keeps its text under, and its labels show: none, after a console
+    // line, for a name the program stores under itself, so that typing cannot replace it.
+    static std::optional<std::string> variableNameToKeep(std::optional<std::string> name);
 
 private:
     void tellAllImagesDownloadedWhenDone();

@@ -125,7 +125,7 @@ UltimateScreenHelper::createUltimateTextField(const platform::Json& element,
         placeholder && !placeholder->empty()) {
         field->setPlaceholder(*placeholder);
     }
-    field->variableName = elementText(element, legacyKey("elementTextVariableName"));
+    field->variableName = variableNameToKeep(elementText(element, legacyKey("elementTextVariableName")));
     field->setBackgroundColor(elementColor(element, legacyKey("elementBackgroundColor"), "clear"));
     field->inputTraits().returnKeyType = platform::ui::ReturnKeyType::Done;
     return field;

@@ -12,6 +12,7 @@
 #include "platform/core/Numbers.h"
 #include "platform/core/UserDefaults.h"
 #include "platform/ui/views/TextView.h"
+#include "runtime/StoredKeys.h"
 
 namespace harrowmere {
 
@@ -41,7 +42,7 @@ std::string VelkUltimateScreenCreator::archiveKeyForView() const {
             id = platform::numberText(*number);
         }
     }
-    return "kUltimateHomeScreenArchiveKey: " + id;
+    return std::string(storedKeys::canvasArchivePrefix) + id;
 }
 
 // A covered screen's canvas is in its archive already (it went there when the screen was

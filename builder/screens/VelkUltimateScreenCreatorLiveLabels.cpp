@@ -7,6 +7,7 @@
 #include "platform/core/UserDefaults.h"
 #include "platform/kits/LocationManager.h"
 #include "runtime/AppGroup.h"
+#include "runtime/StoredKeys.h"
 #include "runtime/VelkWeatherScreen.h"
 
 #include <cmath>
@@ -14,7 +15,7 @@
 namespace harrowmere {
 namespace {
 
-constexpr std::string_view weatherCacheKey = "ultimateWeatherDictionary";
+constexpr std::string_view weatherCacheKey = storedKeys::weatherLabelCache;
 
 using WeatherCache = platform::PropertyList::Dictionary;
 
