@@ -124,8 +124,10 @@ constexpr const char* numberKeys[] = {"tx",        "ty",       "scale",        "
 
 void CustomViewStuff::encodeNumbers(platform::KeyedArchiver& archiver) const {
     const double values[] = {tx, ty, scale, theta, lastScale, endScale, lastRotation, endRotation};
+    constexpr double largest = platform::ui::View::kMaxArchivedCoordinate;
     for (std::size_t index = 0; index < std::size(numberKeys); ++index) {
-        archiver.encodeDouble(numberKeys[index], values[index]);
+        // Within what decoding keeps, so that the number comes back.
+        archiver.encodeDouble(numberKeys[index], std::clamp(values[index], -largest, largest));
     }
 }
 

@@ -57,7 +57,8 @@ public:
     // Keyed archiving of the view's own state (geometry, appearance, tag, interaction, name)
     // and its subviews, under keys beginning "UI"; the archive names the view's dynamic class.
     // Decoding refuses geometry that is not finite or beyond kMaxArchivedCoordinate and
-    // subviews that are not views.
+    // subviews that are not views; encoding writes geometry clamped to it, so that what is
+    // written reads back.
     static constexpr double kMaxArchivedCoordinate = 1e7;
     std::string codingClassName() const override { return className(); }
     void encode(platform::KeyedArchiver& archiver) const override;

@@ -11,8 +11,22 @@
 namespace platform::ui {
 namespace {
 
-std::vector<double> rectValues(const graphics::Rect& rect) {
-    return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+// Geometry is written within what decoding accepts, so that every archive written reads back:
+// a view larger than that (a canvas around an element millions of points wide) comes back at
+// the largest size an archive holds.
+double archivable(double value) {
+    return std::isfinite(value)
+               ? std::clamp(value, -View::kMaxArchivedCoordinate, View::kMaxArchivedCoordinate)
+               : 0;
+}
+
+std::vector<double> archivable(std::initializer_list<double> values) {
+    std::vector<double> written;
+    written.reserve(values.size());
+    for (const double value : values) {
+        written.push_back(archivable(value));
+    }
+    return written;
 }
 
 bool usable(const std::vector<double>& values) {
@@ -38,10 +52,11 @@ std::optional<std::vector<double>> geometry(KeyedUnarchiver& unarchiver, std::st
 } // namespace
 
 void View::encode(KeyedArchiver& archiver) const {
-    archiver.encodeDoubles("UIBounds", rectValues(bounds_));
-    archiver.encodeDoubles("UICenter", {center_.x, center_.y});
-    archiver.encodeDoubles("UITransform", {transform_.a, transform_.b, transform_.c, transform_.d,
-                                           transform_.tx, transform_.ty});
+    archiver.encodeDoubles("UIBounds", archivable({bounds_.origin.x, bounds_.origin.y, bounds_.size.width,
+                                                   bounds_.size.height}));
+    archiver.encodeDoubles("UICenter", archivable({center_.x, center_.y}));
+    archiver.encodeDoubles("UITransform", archivable({transform_.a, transform_.b, transform_.c, transform_.d,
+                                                      transform_.tx, transform_.ty}));
     if (const auto& background = backgroundColor()) {
         encodeColor(archiver, "UIBackgroundColor", *background);
     }

@@ -74,5 +74,16 @@ TEST_F(FreeFormEndToEndTest, ATextFieldNamedAfterAStoredSettingEditsButStoresNot
     EXPECT_FALSE(stored("vurov.avu.zoruvar.ivid").contains("favoritesScreens"));
 }
 
+TEST_F(FreeFormEndToEndTest, ATextBoxOnACanvasMillionsOfPointsTallComesBackAfterARestart) {
+    const auto first = run("HUGECANVAS", "wait-for Canvas title\n"
+                                         "tap Add\n"
+                                         "tap Add Text Box\n"
+                                         "tap Enter Text Here\n"
+                                         "type Ahoy\n");
+    ASSERT_EQ(first.exitCode, 0) << first.standardError;
+    const auto second = run("HUGECANVAS", "wait-for Enter Text HereAhoy\n");
+    EXPECT_EQ(second.exitCode, 0) << second.standardError;
+}
+
 } // namespace
 } // namespace harrowmere::program
