@@ -137,6 +137,8 @@ public:
     static bool isEditingView(const platform::ui::View& view);
     // "kUltimateHomeScreenArchiveKey: " and the item's "itemId".
     std::string archiveKeyForView() const;
+    // The text of the item's "itemId", which names the canvas.
+    std::string canvasId() const;
     // Moves the canvas into its archive in the standard user defaults, and back. The two
     // alternate: a canvas already archived is not archived again (a covered screen would store
     // its empty canvas), nor restored twice. A canvas left as it was restored is not written
@@ -210,6 +212,9 @@ private:
     bool canvasOnScreen_ = false;
     // The canvas's archive as it was restored.
     platform::Data restoredArchive_;
+    // The stored archive holds what could not be restored and no copy of it could be set
+    // aside: it is not replaced.
+    bool keepStoredArchive_ = false;
 };
 
 } // namespace harrowmere

@@ -7,6 +7,7 @@
 #include "builder/screens/VelkArchiver.h"
 #include "builder/screens/VelkUltimateScreenCreator.h"
 #include "foundation/VelkNavigationController.h"
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/JsonAccess.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/Numbers.h"
@@ -33,6 +34,10 @@ bool VelkUltimateScreenCreator::isEditingView(const platform::ui::View& view) {
 }
 
 std::string VelkUltimateScreenCreator::archiveKeyForView() const {
+    return std::string(storedKeys::canvasArchivePrefix) + canvasId();
+}
+
+std::string VelkUltimateScreenCreator::canvasId() const {
     std::string id;
     if (const auto* value =
             screenData->jsonVars ? platform::jsonMember(*screenData->jsonVars, "itemId") : nullptr) {
@@ -42,7 +47,7 @@ std::string VelkUltimateScreenCreator::archiveKeyForView() const {
             id = platform::numberText(*number);
         }
     }
-    return std::string(storedKeys::canvasArchivePrefix) + id;
+    return id;
 }
 
 // A covered screen's canvas is in its archive already (it went there when the screen was
@@ -61,10 +66,17 @@ void VelkUltimateScreenCreator::archiveView() {
     for (const auto& editing : allEditingSubviews()) {
         container->addSubview(editing);
     }
-    if (auto archive = platform::KeyedArchiver::archivedData(*container); archive != restoredArchive_) {
-        platform::UserDefaults::standard().set(archiveKeyForView(), std::move(archive));
-    }
     canvasOnScreen_ = false;
+    auto archive = platform::KeyedArchiver::archivedData(*container);
+    if (archive == restoredArchive_) {
+        return;
+    }
+    if (keepStoredArchive_) {
+        platform::consoleLine("The canvas of \"" + canvasId() +
+                              "\" is not stored: its archive holds what could not be restored");
+        return;
+    }
+    platform::UserDefaults::standard().set(archiveKeyForView(), std::move(archive));
 }
 
 void VelkUltimateScreenCreator::unarchiveAndSetUp() {
@@ -73,10 +85,12 @@ void VelkUltimateScreenCreator::unarchiveAndSetUp() {
     }
     canvasOnScreen_ = true;
     const auto content = scrollView->contentSize();
-    auto container = VelkArchiver::unarchiveView(archiveKeyForView());
-    if (container == nullptr) {
-        container = std::make_shared<platform::ui::View>(platform::graphics::Rect{});
-    }
+    const auto restored = VelkArchiver::unarchiveView(archiveKeyForView(), canvasId());
+    keepStoredArchive_ = restored.onlyCopy;
+    // An archive that could not be read leaves the canvas empty, which is not written back over
+    // it unless the user adds something.
+    const auto container =
+        restored.view ? restored.view : std::make_shared<platform::ui::View>(platform::graphics::Rect{});
     container->setFrame({0, 0, content.width, content.height});
     restoredArchive_ = platform::KeyedArchiver::archivedData(*container);
     const auto delegate = std::static_pointer_cast<platform::ui::TextViewDelegate>(sharedScreen());

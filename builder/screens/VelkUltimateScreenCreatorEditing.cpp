@@ -219,6 +219,7 @@ void VelkUltimateScreenCreator::deleteCanvasItems() {
         editing->removeFromSuperview();
     }
     platform::UserDefaults::standard().remove(archiveKeyForView());
+    keepStoredArchive_ = false;
 }
 
 // Recording

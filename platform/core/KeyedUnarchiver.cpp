@@ -4,6 +4,7 @@
 #include "platform/core/internal/KeyedArchiveFormat.h"
 
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -164,15 +165,22 @@ std::shared_ptr<KeyedCoding> KeyedUnarchiver::decodeObject(std::string_view key)
     return object == nullptr ? nullptr : decoded(*object);
 }
 
-std::vector<std::shared_ptr<KeyedCoding>> KeyedUnarchiver::decodeObjects(std::string_view key) {
-    std::vector<std::shared_ptr<KeyedCoding>> objects;
+const PropertyList::Array* KeyedUnarchiver::objectList(std::string_view key) {
     const PropertyList* list = value(key);
     if (list == nullptr) {
-        return objects;
+        return nullptr;
     }
     const auto* array = list->as<PropertyList::Array>();
     if (array == nullptr) {
         fail("An archived list of objects is not a list.");
+    }
+    return array;
+}
+
+std::vector<std::shared_ptr<KeyedCoding>> KeyedUnarchiver::decodeObjects(std::string_view key) {
+    std::vector<std::shared_ptr<KeyedCoding>> objects;
+    const auto* array = objectList(key);
+    if (array == nullptr) {
         return objects;
     }
     for (const PropertyList& object : *array) {
@@ -181,6 +189,24 @@ std::vector<std::shared_ptr<KeyedCoding>> KeyedUnarchiver::decodeObjects(std::st
             return {};
         }
         objects.push_back(std::move(made));
+    }
+    return objects;
+}
+
+std::vector<Result<std::shared_ptr<KeyedCoding>>> KeyedUnarchiver::decodeEachObject(std::string_view key) {
+    std::vector<Result<std::shared_ptr<KeyedCoding>>> objects;
+    const auto* array = session_.failure ? nullptr : objectList(key);
+    if (array == nullptr) {
+        return objects;
+    }
+    for (const PropertyList& object : *array) {
+        auto made = decoded(object);
+        if (session_.failure) {
+            // What went wrong stays inside this object: what it made is dropped with it.
+            objects.emplace_back(Failure{*std::exchange(session_.failure, std::nullopt)});
+        } else {
+            objects.emplace_back(std::move(made));
+        }
     }
     return objects;
 }

@@ -35,7 +35,7 @@ private:
 // has that type, so a class keeps its default for a value of the wrong kind. Damage to the
 // archive's structure (not an archive, another version, a class not allowed, nesting or
 // object counts past the bounds below, or a class's decode calling fail) refuses the whole
-// archive.
+// archive, unless it lies inside one object of a list read with decodeEachObject.
 class KeyedUnarchiver {
 public:
     static constexpr std::size_t kMaxArchiveBytes = 64 * 1024 * 1024;
@@ -57,6 +57,9 @@ public:
     // Nothing when the key holds no object.
     std::shared_ptr<KeyedCoding> decodeObject(std::string_view key);
     std::vector<std::shared_ptr<KeyedCoding>> decodeObjects(std::string_view key);
+    // Each object of the list on its own: one that cannot be read gives the reason in its
+    // place and the others still come back. Only a value that is no list refuses the archive.
+    std::vector<Result<std::shared_ptr<KeyedCoding>>> decodeEachObject(std::string_view key);
 
     // A class's decode reports a value it cannot accept; the archive is then refused.
     void fail(std::string reason);
@@ -66,6 +69,9 @@ private:
     KeyedUnarchiver(Session& session, const PropertyList::Dictionary& values, int depth)
         : session_(session), values_(values), depth_(depth) {}
     const PropertyList* value(std::string_view key) const;
+    // The list of objects under the key; nothing when there is none, and nothing after a
+    // refusal when the value is no list.
+    const PropertyList::Array* objectList(std::string_view key);
     std::shared_ptr<KeyedCoding> decoded(const PropertyList& object);
 
     Session& session_;

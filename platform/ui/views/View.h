@@ -229,6 +229,11 @@ public:
     virtual void insertText(const std::string& text);
     virtual void deleteBackward() {}
 
+protected:
+    // The last step of decode: adds the archived subviews, all of them or, when one cannot be
+    // read, none, refusing the archive.
+    virtual void decodeSubviews(platform::KeyedUnarchiver& unarchiver);
+
 private:
     friend class AnimationTracker;
     void insert(const std::shared_ptr<View>& view, std::size_t index);

@@ -125,6 +125,10 @@ void View::decode(KeyedUnarchiver& unarchiver) {
     if (const auto border = decodeColor(unarchiver, "UIBorderColor")) {
         layer_->setBorderColor(*border);
     }
+    decodeSubviews(unarchiver);
+}
+
+void View::decodeSubviews(KeyedUnarchiver& unarchiver) {
     for (const auto& child : unarchiver.decodeObjects("UISubviews")) {
         auto subview = std::dynamic_pointer_cast<View>(child);
         if (subview == nullptr) {

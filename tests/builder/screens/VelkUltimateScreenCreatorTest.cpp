@@ -3,7 +3,9 @@
 #include "builder/elements/UltimateImageView.h"
 #include "builder/screens/VelkArchiver.h"
 #include "foundation/AudioManager.h"
+#include "platform/core/AppHome.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/FileContents.h"
 #include "platform/core/KeyedArchiver.h"
 #include "platform/core/Settings.h"
 #include "platform/core/UserDefaults.h"
@@ -18,6 +20,7 @@
 #include "runtime/VelkApplication.h"
 #include "tests/builder/support/BuilderFixture.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace harrowmere::fixtures {
@@ -267,15 +270,16 @@ TEST_F(FreeFormScreen, archivedPictureFilesStayInTheContainerWhateverTheKey) {
     EXPECT_FALSE(VelkArchiver::archivedImageURL("never").has_value());
 }
 
-TEST_F(FreeFormScreen, aCanvasArchiveReadsBackAsAViewAndAnythingElseAsNothing) {
+TEST_F(FreeFormScreen, aCanvasArchiveReadsBackAsAViewAndAnythingElseAsNothingAfterACopyIsSetAside) {
     const auto canvas = std::make_shared<platform::ui::View>(platform::graphics::Rect{0, 0, 320, 900});
     canvas->addSubview(std::make_shared<platform::ui::View>(platform::graphics::Rect{5, 6, 7, 8}));
     auto& defaults = platform::UserDefaults::standard();
     defaults.set("canvas", platform::KeyedArchiver::archivedData(*canvas));
-    const auto restored = VelkArchiver::unarchiveView("canvas");
-    ASSERT_NE(restored, nullptr);
-    ASSERT_EQ(restored->subviews().size(), 1U);
-    EXPECT_EQ(restored->subviews()[0]->frame(), (platform::graphics::Rect{5, 6, 7, 8}));
+    const auto restored = VelkArchiver::unarchiveView("canvas", "canvas");
+    ASSERT_NE(restored.view, nullptr);
+    EXPECT_FALSE(restored.damaged);
+    ASSERT_EQ(restored.view->subviews().size(), 1U);
+    EXPECT_EQ(restored.view->subviews()[0]->frame(), (platform::graphics::Rect{5, 6, 7, 8}));
 
     // A class the canvas never holds, even a view, is not made.
     defaults.set("label", platform::KeyedArchiver::archivedData(*std::make_shared<platform::ui::Label>()));
@@ -286,15 +290,32 @@ TEST_F(FreeFormScreen, aCanvasArchiveReadsBackAsAViewAndAnythingElseAsNothing) {
     struct Case {
         const char* key;
         const char* line;
+        const char* copy;
     };
     for (const Case& each :
-         {Case{"never", "No data found with that key"}, Case{"text", "No data found with that key"},
-          Case{"label", "Unable to unarchive view with data"},
-          Case{"truncated", "Unable to unarchive view with data"}}) {
+         {Case{"never", "No data found with that key", nullptr},
+          Case{"text", "No data found with that key", nullptr},
+          Case{"label", "Unable to unarchive view with data", "canvas-label.archive.corrupt"},
+          Case{"truncated", "Unable to unarchive view with data", "canvas-truncated.archive.corrupt"}}) {
+        SCOPED_TRACE(each.key);
         platform::ConsoleCapture console;
-        EXPECT_EQ(VelkArchiver::unarchiveView(each.key), nullptr) << each.key;
-        EXPECT_TRUE(console.contains(each.line)) << each.key;
+        const auto nothing = VelkArchiver::unarchiveView(each.key, each.key);
+        EXPECT_EQ(nothing.view, nullptr);
+        EXPECT_TRUE(console.contains(each.line));
+        EXPECT_EQ(nothing.damaged, each.copy != nullptr);
+        if (each.copy != nullptr) {
+            const auto copy = platform::AppHome::shared().preferences() / each.copy;
+            const auto stored = defaults.data(each.key);
+            ASSERT_TRUE(stored.has_value());
+            EXPECT_EQ(platform::readFileContents(copy), std::string(stored->begin(), stored->end()));
+            EXPECT_TRUE(console.contains(copy.string()));
+            EXPECT_FALSE(nothing.onlyCopy);
+        }
     }
+    // Read again, the archive is not copied a second time.
+    VelkArchiver::unarchiveView("label", "label");
+    EXPECT_FALSE(std::filesystem::exists(platform::AppHome::shared().preferences() /
+                                         "canvas-label.archive.corrupt-2"));
 }
 
 TEST_F(FreeFormScreen, locationLabelsShowTheFixRoundedToThreeDecimalsWhenLocationIsAllowed) {
