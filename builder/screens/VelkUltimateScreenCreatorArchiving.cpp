@@ -1,6 +1,7 @@
 // The free-form screen's canvas kept across leaving, the background and restarts: the user's
 // text boxes, pictures and drawings leave the canvas for one keyed archive per screen item and
 // come back from it.
+#include "builder/screens/DecorationPlacement.h"
 #include "builder/screens/RotatingImage.h"
 #include "builder/screens/RotatingTextBox.h"
 #include "builder/screens/UltimateHomeScreenDrawingView.h"
@@ -92,12 +93,18 @@ void VelkUltimateScreenCreator::unarchiveAndSetUp() {
     const auto container =
         restored.view ? restored.view : std::make_shared<platform::ui::View>(platform::graphics::Rect{});
     container->setFrame({0, 0, content.width, content.height});
+    // As read: a decoration moved back within reach below is stored so when the canvas goes.
     restoredArchive_ = platform::KeyedArchiver::archivedData(*container);
+    // Decorations may lie anywhere the user can see or scroll to.
+    const auto shown = scrollView->bounds().size;
+    const platform::graphics::Size canvas{std::max(content.width, shown.width),
+                                          std::max(content.height, shown.height)};
     const auto delegate = std::static_pointer_cast<platform::ui::TextViewDelegate>(sharedScreen());
     for (const auto& editing : std::vector(container->subviews())) {
         if (auto* box = dynamic_cast<platform::ui::TextView*>(editing.get())) {
             box->setDelegate(delegate);
         }
+        keepDecorationReachable(*editing, canvas);
         scrollView->addSubview(editing);
     }
 }

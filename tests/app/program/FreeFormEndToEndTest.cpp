@@ -154,5 +154,13 @@ TEST_F(FreeFormEndToEndTest, AnUnreadableCanvasArchiveIsSetAsideAndNeverReplaced
     EXPECT_FALSE(fs::exists(preferences() / "canvas-canvas.archive.corrupt-2")) << "one copy, not one a run";
 }
 
+TEST_F(FreeFormEndToEndTest, AHugeRestoredDecorationLeavesTheCanvasReachable) {
+    auto hostile = textBox("", {0, 0, 9e6, 9e6});
+    hostile->setTransform(platform::graphics::AffineTransform::scale(9e6, 9e6));
+    plant({{canvasKey, canvasArchive({hostile})}});
+    const auto outcome = run("CANVAS", "wait-for Canvas title\ntap Canvas title\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+}
+
 } // namespace
 } // namespace harrowmere::program

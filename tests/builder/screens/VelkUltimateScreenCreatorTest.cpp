@@ -1,6 +1,7 @@
 #include "builder/elements/ElementViewProperties.h"
 #include "builder/elements/ElementViews.h"
 #include "builder/elements/UltimateImageView.h"
+#include "builder/screens/DecorationPlacement.h"
 #include "builder/screens/VelkArchiver.h"
 #include "foundation/AudioManager.h"
 #include "platform/core/AppHome.h"
@@ -316,6 +317,50 @@ TEST_F(FreeFormScreen, aCanvasArchiveReadsBackAsAViewAndAnythingElseAsNothingAft
     VelkArchiver::unarchiveView("label", "label");
     EXPECT_FALSE(std::filesystem::exists(platform::AppHome::shared().preferences() /
                                          "canvas-label.archive.corrupt-2"));
+}
+
+TEST_F(FreeFormScreen, aRestoredDecorationIsAtMostTheCanvasAndReachableOnIt) {
+    using platform::graphics::AffineTransform;
+    using platform::graphics::Rect;
+    const platform::graphics::Size canvas{375, 548};
+    struct Case {
+        const char* name;
+        Rect frame;
+        AffineTransform transform;
+        Rect placed;
+    };
+    for (const Case& each : {
+             Case{"left where the user put it", {20, 30, 200, 100}, {}, {20, 30, 200, 100}},
+             Case{"half off the right edge stays", {300, 30, 200, 100}, {}, {300, 30, 200, 100}},
+             Case{"beyond the right edge comes back by the shortest way",
+                  {900, 30, 200, 100},
+                  {},
+                  {331, 30, 200, 100}},
+             Case{"above the top comes down", {20, -500, 200, 100}, {}, {20, -56, 200, 100}},
+             Case{"smaller than the reach lies wholly on the canvas", {-50, 10, 20, 20}, {}, {0, 10, 20, 20}},
+             Case{"huge bounds and scale shrink to the canvas",
+                  {0, 0, 9e6, 9e6},
+                  AffineTransform::scale(9e6, 9e6),
+                  {331, 504, 375, 548}},
+             Case{"a vanishing scale grows to the smallest pinch",
+                  {100, 100, 100, 100},
+                  AffineTransform::scale(1e-9, 1e-9),
+                  {145, 145, 10, 10}},
+             Case{"a far translation is undone",
+                  {20, 30, 200, 100},
+                  AffineTransform::translation(9e6, -9e6),
+                  {331, -56, 200, 100}},
+         }) {
+        SCOPED_TRACE(each.name);
+        auto decoration = std::make_shared<platform::ui::View>(each.frame);
+        decoration->setTransform(each.transform);
+        keepDecorationReachable(*decoration, canvas);
+        const auto placed = decoration->frame();
+        EXPECT_NEAR(placed.minX(), each.placed.minX(), 0.5);
+        EXPECT_NEAR(placed.minY(), each.placed.minY(), 0.5);
+        EXPECT_NEAR(placed.width(), each.placed.width(), 0.5);
+        EXPECT_NEAR(placed.height(), each.placed.height(), 0.5);
+    }
 }
 
 TEST_F(FreeFormScreen, locationLabelsShowTheFixRoundedToThreeDecimalsWhenLocationIsAllowed) {
