@@ -30,17 +30,76 @@ void setColor(cairo_t* context, const Color& color, double alpha) {
     cairo_set_source_rgba(context, color.red, color.green, color.blue, color.alpha * alpha);
 }
 
-void addPath(cairo_t* context, const Path& path) {
+// The largest scale of the current coordinates, device units per point.
+double largestScale(cairo_t* context) {
+    cairo_matrix_t matrix;
+    cairo_get_matrix(context, &matrix);
+    return std::max(std::hypot(matrix.xx, matrix.yx), std::hypot(matrix.xy, matrix.yy));
+}
+
+// Lengths in current coordinates that stay within reach in device units.
+double reachableLength(cairo_t* context, double length) {
+    const double scale = largestScale(context);
+    const double longest = scale > 0 ? CanvasAccess::kDeviceReach / scale : 0;
+    return std::isfinite(length) ? std::clamp(length, -longest, longest) : 0;
+}
+
+// Nothing drawn at this level from now on, until restore: what follows a transform that
+// cairo cannot take, which would otherwise stop the whole canvas.
+void drawNothingMore(cairo_t* context) {
+    cairo_new_path(context);
+    cairo_rectangle(context, 0, 0, 0, 0);
+    cairo_clip(context);
+}
+
+} // namespace
+
+Point CanvasAccess::withinReach(cairo_t* context, Point point) {
+    double x = std::isfinite(point.x) ? point.x : 0;
+    double y = std::isfinite(point.y) ? point.y : 0;
+    cairo_user_to_device(context, &x, &y);
+    if (std::abs(x) <= kDeviceReach && std::abs(y) <= kDeviceReach) {
+        return {std::isfinite(point.x) ? point.x : 0, std::isfinite(point.y) ? point.y : 0};
+    }
+    x = std::clamp(x, -kDeviceReach, kDeviceReach);
+    y = std::clamp(y, -kDeviceReach, kDeviceReach);
+    cairo_device_to_user(context, &x, &y);
+    return {x, y};
+}
+
+bool CanvasAccess::isWithinReach(cairo_t* context, Point point) {
+    double x = point.x;
+    double y = point.y;
+    cairo_user_to_device(context, &x, &y);
+    return std::abs(x) <= kDeviceReach && std::abs(y) <= kDeviceReach;
+}
+
+void CanvasAccess::addPath(cairo_t* context, const Path& path) {
     struct Adder {
         cairo_t* context;
-        void operator()(const Path::MoveTo& e) const { cairo_move_to(context, e.point.x, e.point.y); }
-        void operator()(const Path::LineTo& e) const { cairo_line_to(context, e.point.x, e.point.y); }
+        Point at(Point point) const { return withinReach(context, point); }
+        void operator()(const Path::MoveTo& e) const {
+            const Point p = at(e.point);
+            cairo_move_to(context, p.x, p.y);
+        }
+        void operator()(const Path::LineTo& e) const {
+            const Point p = at(e.point);
+            cairo_line_to(context, p.x, p.y);
+        }
         void operator()(const Path::CurveTo& e) const {
-            cairo_curve_to(context, e.control1.x, e.control1.y, e.control2.x, e.control2.y, e.end.x, e.end.y);
+            const Point c1 = at(e.control1);
+            const Point c2 = at(e.control2);
+            const Point end = at(e.end);
+            cairo_curve_to(context, c1.x, c1.y, c2.x, c2.y, end.x, end.y);
         }
         void operator()(const Path::Arc& e) const {
-            (e.clockwise ? cairo_arc : cairo_arc_negative)(context, e.center.x, e.center.y, e.radius,
-                                                           e.startAngle, e.endAngle);
+            const Point center = at(e.center);
+            const double radius = std::max(0.0, reachableLength(context, e.radius));
+            if (!std::isfinite(e.startAngle) || !std::isfinite(e.endAngle)) {
+                return;
+            }
+            (e.clockwise ? cairo_arc : cairo_arc_negative)(context, center.x, center.y, radius, e.startAngle,
+                                                           e.endAngle);
         }
         void operator()(const Path::Close&) const { cairo_close_path(context); }
     };
@@ -48,6 +107,12 @@ void addPath(cairo_t* context, const Path& path) {
     for (const Path::Element& element : path.elements()) {
         std::visit(Adder{context}, element);
     }
+}
+
+namespace {
+
+void addPath(cairo_t* context, const Path& path) {
+    CanvasAccess::addPath(context, path);
 }
 
 cairo_fill_rule_t cairoRule(FillRule rule) {
@@ -138,8 +203,12 @@ void paintImage(cairo_t* context, const Image& image, const Rect& rect, Interpol
     if (rect.isEmpty()) {
         return;
     }
+    if (!std::isfinite(rect.minX()) || !std::isfinite(rect.minY()) || !std::isfinite(rect.width()) ||
+        !std::isfinite(rect.height())) {
+        return;
+    }
     cairo_save(context);
-    cairo_rectangle(context, rect.minX(), rect.minY(), rect.width(), rect.height());
+    addPath(context, Path::rect(rect));
     cairo_clip(context);
     cairo_translate(context, rect.minX(), rect.minY());
     cairo_scale(context, rect.width() / image.pixelWidth(), rect.height() / image.pixelHeight());
@@ -497,19 +566,34 @@ void Canvas::restore() {
 }
 
 void Canvas::translate(double dx, double dy) {
-    cairo_translate(impl_->top().context.get(), dx, dy);
+    concat(AffineTransform::translation(dx, dy));
 }
 void Canvas::scaleBy(double sx, double sy) {
-    cairo_scale(impl_->top().context.get(), sx, sy);
+    concat(AffineTransform::scale(sx, sy));
 }
 void Canvas::rotate(double angle) {
+    if (!std::isfinite(angle)) {
+        drawNothingMore(impl_->top().context.get());
+        return;
+    }
     cairo_rotate(impl_->top().context.get(), angle);
 }
 
 void Canvas::concat(const AffineTransform& transform) {
-    const cairo_matrix_t matrix{transform.a, transform.b,  transform.c,
-                                transform.d, transform.tx, transform.ty};
-    cairo_transform(impl_->top().context.get(), &matrix);
+    cairo_t* context = impl_->top().context.get();
+    cairo_matrix_t matrix{transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty};
+    cairo_matrix_t combined;
+    cairo_get_matrix(context, &combined);
+    cairo_matrix_multiply(&combined, &matrix, &combined);
+    const double values[] = {combined.xx, combined.yx, combined.xy, combined.yy, combined.x0, combined.y0};
+    // Cairo refuses a transform that flattens the plane (a view scaled to nothing) by stopping
+    // the whole canvas; such a view draws nothing, and everything else still does.
+    if (!std::ranges::all_of(values, [](double value) { return std::isfinite(value); }) ||
+        cairo_matrix_invert(&combined) != CAIRO_STATUS_SUCCESS) {
+        drawNothingMore(context);
+        return;
+    }
+    cairo_transform(context, &matrix);
 }
 
 AffineTransform Canvas::transform() const {
@@ -541,16 +625,26 @@ void Canvas::fillRect(const Rect& rect, const Color& color) {
 
 void Canvas::stroke(const Path& path, const Color& color, const StrokeStyle& style) {
     cairo_t* context = impl_->top().context.get();
+    if (!std::isfinite(style.width)) {
+        return;
+    }
     addPath(context, path);
-    cairo_set_line_width(context, style.width);
+    cairo_set_line_width(context, std::max(0.0, reachableLength(context, style.width)));
     cairo_set_line_cap(context, style.cap == LineCap::round    ? CAIRO_LINE_CAP_ROUND
                                 : style.cap == LineCap::square ? CAIRO_LINE_CAP_SQUARE
                                                                : CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(context, style.join == LineJoin::round   ? CAIRO_LINE_JOIN_ROUND
                                  : style.join == LineJoin::bevel ? CAIRO_LINE_JOIN_BEVEL
                                                                  : CAIRO_LINE_JOIN_MITER);
-    cairo_set_miter_limit(context, style.miterLimit);
-    cairo_set_dash(context, style.dashes.data(), static_cast<int>(style.dashes.size()), style.dashPhase);
+    cairo_set_miter_limit(context, std::isfinite(style.miterLimit) ? std::max(1.0, style.miterLimit) : 10.0);
+    // Cairo stops the canvas for dashes that are negative, no number or all nothing: such a line
+    // is drawn solid.
+    const bool dashed =
+        std::ranges::all_of(style.dashes, [](double dash) { return std::isfinite(dash) && dash >= 0; }) &&
+        std::ranges::any_of(style.dashes, [](double dash) { return dash > 0; });
+    cairo_set_dash(context, dashed ? style.dashes.data() : nullptr,
+                   dashed ? static_cast<int>(style.dashes.size()) : 0,
+                   std::isfinite(style.dashPhase) ? style.dashPhase : 0);
     setColor(context, color, alpha());
     cairo_stroke(context);
 }
@@ -559,8 +653,7 @@ void Canvas::clearRect(const Rect& rect) {
     cairo_t* context = impl_->top().context.get();
     cairo_save(context);
     cairo_set_operator(context, CAIRO_OPERATOR_CLEAR);
-    cairo_new_path(context);
-    cairo_rectangle(context, rect.minX(), rect.minY(), rect.width(), rect.height());
+    addPath(context, Path::rect(rect));
     cairo_fill(context);
     cairo_restore(context);
 }
@@ -627,9 +720,7 @@ void Canvas::beginLayer(double alpha, std::optional<Shadow> shadow, std::optiona
     Rect area{x1 - margin, y1 - margin, x2 - x1 + 2 * margin, y2 - y1 + 2 * margin};
     if (contentBounds) {
         cairo_save(parent.context.get());
-        cairo_new_path(parent.context.get());
-        cairo_rectangle(parent.context.get(), contentBounds->minX(), contentBounds->minY(),
-                        contentBounds->width(), contentBounds->height());
+        addPath(parent.context.get(), Path::rect(*contentBounds));
         cairo_identity_matrix(parent.context.get());
         cairo_path_extents(parent.context.get(), &x1, &y1, &x2, &y2);
         cairo_new_path(parent.context.get());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -75,7 +76,9 @@ const FaceMetrics& metricsOf(const Font& font) {
 } // namespace
 
 Font::Font(std::string family, double size, bool bold, bool italic)
-    : family_(std::move(family)), size_(size), bold_(bold), italic_(italic) {}
+    : family_(std::move(family)),
+      size_(std::isfinite(size) ? std::clamp(size, smallestPointSize, largestPointSize) : smallestPointSize),
+      bold_(bold), italic_(italic) {}
 
 Font Font::systemFont(double size) {
     return Font(kSystemFamily, size, false, false);

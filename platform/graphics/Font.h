@@ -21,6 +21,11 @@ public:
     friend bool operator==(const Font&, const Font&) = default;
 
     const std::string& familyName() const { return family_; }
+    // Sizes beyond these (and sizes that are no number) are clamped: pango's sizes overflow
+    // not far above, a glyph taller than any screen is drawn from a bitmap of its own size,
+    // and one absurd size must not spoil the rest of a frame.
+    static constexpr double smallestPointSize = 0.1;
+    static constexpr double largestPointSize = 1000;
     double pointSize() const { return size_; }
     bool isBold() const { return bold_; }
     bool isItalic() const { return italic_; }

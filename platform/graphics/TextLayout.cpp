@@ -81,7 +81,8 @@ std::optional<std::string> textTheLinesCanShow(std::string_view text, const Text
     const double smallestSize =
         style.font.pointSize() *
         (style.adjustsFontSizeToFitWidth && style.minimumScaleFactor > 0 ? style.minimumScaleFactor : 1.0);
-    const double lineWidth = width.value_or(kWidestUnwrappedLine);
+    // A width narrower than nothing (a field narrower than its insets) holds nothing per line.
+    const double lineWidth = std::max(0.0, width.value_or(kWidestUnwrappedLine));
     const double characters = smallestSize > 0 ? lineWidth / (smallestSize * kNarrowestCharacter) : 0;
     const std::size_t perLine =
         kLongestCharacterBytes *
@@ -284,13 +285,19 @@ void TextLayout::draw(Canvas& canvas, Point origin, const Color& color) const {
     cairo_t* context = CanvasAccess::context(canvas);
     cairo_save(context);
     if (impl_->width) {
-        cairo_rectangle(context, origin.x, origin.y, *impl_->width, impl_->size.height);
+        CanvasAccess::addPath(context, Path::rect({origin.x, origin.y, *impl_->width, impl_->size.height}));
         cairo_clip(context);
     }
     cairo_set_source_rgba(context, color.red, color.green, color.blue,
                           color.alpha * CanvasAccess::alpha(canvas));
     for (const PlacedLine& line : impl_->lines) {
-        cairo_move_to(context, origin.x + line.x, origin.y + line.baseline);
+        // A line starting beyond what cairo reaches would be drawn somewhere else; it lies far
+        // off any picture.
+        const Point start{origin.x + line.x, origin.y + line.baseline};
+        if (!CanvasAccess::isWithinReach(context, start)) {
+            continue;
+        }
+        cairo_move_to(context, start.x, start.y);
         pango_cairo_show_layout_line(context, line.line);
     }
     cairo_restore(context);

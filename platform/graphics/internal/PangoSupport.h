@@ -2,6 +2,8 @@
 
 #include "platform/graphics/Font.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <pango/pangocairo.h>
 #include <string>
@@ -32,8 +34,12 @@ Layout makeLayout(std::string_view text, const Font& font);
 constexpr double fromPangoUnits(int units) {
     return static_cast<double>(units) / PANGO_SCALE;
 }
+// Lengths beyond this reach no screen; pango keeps its units in an int.
+inline constexpr double kLongestPangoLength = 1e6;
 inline int toPangoUnits(double points) {
-    return static_cast<int>(points * PANGO_SCALE + 0.5);
+    const double length =
+        std::isfinite(points) ? std::clamp(points, -kLongestPangoLength, kLongestPangoLength) : 0;
+    return static_cast<int>(std::lround(length * PANGO_SCALE));
 }
 
 } // namespace platform::graphics::pango

@@ -4,6 +4,7 @@
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/views/View.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace platform::ui {
@@ -77,8 +78,9 @@ void drawShape(const ShapeLayer& shape, Canvas& canvas) {
 }
 
 void drawBorder(const Layer& layer, const Rect& bounds, Canvas& canvas) {
-    const double width = layer.borderWidth();
-    if (width <= 0 || layer.borderColor().alpha <= 0) {
+    // A border wider than half the view fills it, and stays inside it.
+    const double width = std::min(layer.borderWidth(), std::min(bounds.width(), bounds.height()) / 2);
+    if (!(width > 0) || layer.borderColor().alpha <= 0) {
         return;
     }
     // The border lies inside the bounds, following the rounded corners.
