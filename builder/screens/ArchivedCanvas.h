@@ -13,6 +13,8 @@ namespace harrowmere {
 class ArchivedCanvas : public platform::ui::View {
 public:
     const std::vector<std::string>& leftOut() const { return leftOut_; }
+    // Archived again under the name it was read under, so that the next run reads it back.
+    std::string codingClassName() const override { return "View"; }
 
 protected:
     void decodeSubviews(platform::KeyedUnarchiver& unarchiver) override;
