@@ -78,13 +78,28 @@ function(harrowmere_module name)
 endfunction()
 
 # Links every module, and the further ones named, beside the executable, where the program
-# looks for them first.
+# looks for them first. The links of one folder are made by one target that its executables
+# wait for: executables linking side by side each making them raced, and one failed on the
+# other's link ("File exists").
 function(harrowmere_modules_beside target)
   get_property(modules GLOBAL PROPERTY HARROWMERE_MODULES)
-  foreach(module ${modules} ${ARGN})
-    add_dependencies(${target} ${module})
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${module}>
-              $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_NAME:${module}>)
-  endforeach()
+  list(APPEND modules ${ARGN})
+  file(RELATIVE_PATH folder ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  string(MAKE_C_IDENTIFIER "modules_beside_${folder}" links)
+  if(NOT TARGET ${links})
+    set(commands)
+    foreach(module ${modules})
+      list(APPEND commands COMMAND ${CMAKE_COMMAND} -E create_symlink $<TARGET_FILE:${module}>
+                           ${CMAKE_CURRENT_BINARY_DIR}/$<TARGET_FILE_NAME:${module}>)
+    endforeach()
+    add_custom_target(${links} ${commands} VERBATIM)
+    add_dependencies(${links} ${modules})
+    set_property(TARGET ${links} PROPERTY HARROWMERE_LINKED_MODULES "${modules}")
+  else()
+    get_property(linked TARGET ${links} PROPERTY HARROWMERE_LINKED_MODULES)
+    if(NOT linked STREQUAL modules)
+      message(FATAL_ERROR "${target}: the executables of one folder link the same modules")
+    endif()
+  endif()
+  add_dependencies(${target} ${links})
 endfunction()
