@@ -1,10 +1,10 @@
 #include "addons/AddonKinds.h"
 
+#include "addons/AddOnBrowserViewController.h"
+#include "addons/AddOnDetailViewController.h"
 #include "addons/FileBrowserLayout.h"
 #include "addons/ImageEditorScene.h"
 #include "addons/JsonEditingLayouts.h"
-#include "addons/Quor_minecraftAddons.h"
-#include "addons/Quor_velkaddOnCreator.h"
 #include "addons/VelkDirectAddonInstaller.h"
 #include "addons/VelkFileManager.h"
 #include "foundation/ColorSelectorLayout.h"
@@ -14,9 +14,9 @@
 namespace harrowmere {
 
 void registerAddonKinds(platform::ClassRegistry& registry) {
-    registry.registerClass<Quor_velkaddOnCreator>("Quor_velkaddOnCreator");
+    registry.registerClass<AddOnBrowserViewController>("Quor_velkaddOnCreator");
     registry.registerClass<VelkDirectAddonInstaller>("Quor_directAddonInstaller");
-    registry.registerClass<Quor_minecraftAddons>("Quor_minecraftAddons");
+    registry.registerClass<AddOnDetailViewController>("Quor_minecraftAddons");
     auto& layouts = platform::ui::LayoutRegistry::shared();
     registerFileBrowserLayouts(layouts);
     registerJsonEditingLayouts(layouts);

@@ -1,7 +1,7 @@
 #include "addons/FileBrowserLayout.h"
 
+#include "addons/AddOnBrowserViewController.h"
 #include "addons/FileExplorerCell.h"
-#include "addons/Quor_velkaddOnCreator.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
@@ -26,7 +26,7 @@ public:
 
 } // namespace
 
-void loadFileBrowserScene(Quor_velkaddOnCreator& browser) {
+void loadFileBrowserScene(AddOnBrowserViewController& browser) {
     auto scene = std::make_shared<FileBrowserSceneView>(platform::ui::Screen::main().bounds());
     scene->table->registerCellClass<FileExplorerCell>(FileExplorerCell::reuseIdentifier);
     scene->emptyLabel->setText("This folder is empty");
@@ -47,7 +47,7 @@ void loadFileBrowserScene(Quor_velkaddOnCreator& browser) {
 void registerFileBrowserLayouts(platform::ui::LayoutRegistry& registry) {
     registry.registerScene(
         fileBrowserStoryboard, "Quor_velkaddOnCreator",
-        [] { return std::make_shared<Quor_velkaddOnCreator>(); }, true);
+        [] { return std::make_shared<AddOnBrowserViewController>(); }, true);
 }
 
 } // namespace harrowmere

@@ -6,13 +6,13 @@ class LayoutRegistry;
 
 namespace harrowmere {
 
-class Quor_velkaddOnCreator;
+class AddOnBrowserViewController;
 
 inline constexpr const char* fileBrowserStoryboard = "FileBrowser";
 
 // The "FileBrowser" layout: the browser as its initial scene.
 void registerFileBrowserLayouts(platform::ui::LayoutRegistry& registry);
 // Gives the browser the scene's view: the list with its row prototype, and the empty label.
-void loadFileBrowserScene(Quor_velkaddOnCreator& browser);
+void loadFileBrowserScene(AddOnBrowserViewController& browser);
 
 } // namespace harrowmere

@@ -1,11 +1,11 @@
 // The add-on browser's list: rows, what a tap on each kind does, deletion and the export.
+#include "addons/AddOnBrowserViewController.h"
 #include "addons/AddOnFileNames.h"
 #include "addons/AddOnImages.h"
 #include "addons/AddOnURL.h"
 #include "addons/FileBrowserLayout.h"
 #include "addons/FileExplorerCell.h"
 #include "addons/PackRenewal.h"
-#include "addons/Quor_velkaddOnCreator.h"
 #include "addons/SavedFileAlert.h"
 #include "addons/VelkFileManager.h"
 #include "addons/VelkImageSwapper.h"
@@ -33,7 +33,7 @@ constexpr double reloadDelayAfterDeletion = 0.4;
 
 } // namespace
 
-void Quor_velkaddOnCreator::setUpTable() {
+void AddOnBrowserViewController::setUpTable() {
     auto names = VelkFileManager::shared().contentsOfDirectory(VelkFileManager::shared().currentDir());
     if (!names) {
         return;
@@ -43,7 +43,7 @@ void Quor_velkaddOnCreator::setUpTable() {
     fileBrowserEmptyLabel->setHidden(!isEmpty());
 }
 
-void Quor_velkaddOnCreator::reloadTable() {
+void AddOnBrowserViewController::reloadTable() {
     auto names = VelkFileManager::shared().contentsOfDirectory(VelkFileManager::shared().currentDir());
     if (!names) {
         return;
@@ -53,17 +53,17 @@ void Quor_velkaddOnCreator::reloadTable() {
                              [table = fileBrowserTable] { table->reloadData(); });
 }
 
-int Quor_velkaddOnCreator::numberOfRowsInSection(platform::ui::TableView&, int /*section*/) {
+int AddOnBrowserViewController::numberOfRowsInSection(platform::ui::TableView&, int /*section*/) {
     return static_cast<int>(filesAtDir.size());
 }
 
-std::optional<double> Quor_velkaddOnCreator::heightForRowAt(platform::ui::TableView&,
-                                                            const platform::ui::IndexPath&) {
+std::optional<double> AddOnBrowserViewController::heightForRowAt(platform::ui::TableView&,
+                                                                 const platform::ui::IndexPath&) {
     return VelkHelper::isIpad() ? 95 : 75;
 }
 
-void Quor_velkaddOnCreator::setRowIcon(const std::shared_ptr<platform::ui::ImageView>& view,
-                                       const std::string& name) {
+void AddOnBrowserViewController::setRowIcon(const std::shared_ptr<platform::ui::ImageView>& view,
+                                            const std::string& name) {
     const auto remoteIcon = [&](std::string_view key, std::string_view asset) {
         const auto text =
             screenData->jsonVars ? platform::jsonText(*screenData->jsonVars, key) : std::nullopt;
@@ -90,8 +90,8 @@ void Quor_velkaddOnCreator::setRowIcon(const std::shared_ptr<platform::ui::Image
 }
 
 std::shared_ptr<platform::ui::TableViewCell>
-Quor_velkaddOnCreator::cellForRowAt(platform::ui::TableView& table,
-                                    const platform::ui::IndexPath& indexPath) {
+AddOnBrowserViewController::cellForRowAt(platform::ui::TableView& table,
+                                         const platform::ui::IndexPath& indexPath) {
     auto cell = std::static_pointer_cast<FileExplorerCell>(
         table.dequeueReusableCell(FileExplorerCell::reuseIdentifier, indexPath));
     const auto& files = VelkFileManager::shared();
@@ -106,9 +106,8 @@ Quor_velkaddOnCreator::cellForRowAt(platform::ui::TableView& table,
     return cell;
 }
 
-std::optional<std::string>
-Quor_velkaddOnCreator::titleForDeleteConfirmationButtonForRowAt(platform::ui::TableView&,
-                                                                const platform::ui::IndexPath& indexPath) {
+std::optional<std::string> AddOnBrowserViewController::titleForDeleteConfirmationButtonForRowAt(
+    platform::ui::TableView&, const platform::ui::IndexPath& indexPath) {
     const std::string& name = filesAtDir.at(static_cast<std::size_t>(indexPath.row));
     if (hasFileExtension("png", name)) {
         return "Delete Image";
@@ -116,8 +115,8 @@ Quor_velkaddOnCreator::titleForDeleteConfirmationButtonForRowAt(platform::ui::Ta
     return hasFileExtension("json", name) ? "Delete JSON File" : "Delete Folder";
 }
 
-void Quor_velkaddOnCreator::didSelectRowAt(platform::ui::TableView& table,
-                                           const platform::ui::IndexPath& indexPath) {
+void AddOnBrowserViewController::didSelectRowAt(platform::ui::TableView& table,
+                                                const platform::ui::IndexPath& indexPath) {
     const auto cell = std::dynamic_pointer_cast<FileExplorerCell>(table.cellForRowAt(indexPath));
     if (cell == nullptr || cell->cellLabel->text().empty()) {
         platform::logErrorAtLine(*this, "tableView(_:didSelectRowAt:)", 260, ".  Invalid Cell Type");
@@ -138,8 +137,8 @@ void Quor_velkaddOnCreator::didSelectRowAt(platform::ui::TableView& table,
     table.deselectRow(indexPath, true);
 }
 
-void Quor_velkaddOnCreator::openFolder(const std::string& name) {
-    auto level = std::dynamic_pointer_cast<Quor_velkaddOnCreator>(
+void AddOnBrowserViewController::openFolder(const std::string& name) {
+    auto level = std::dynamic_pointer_cast<AddOnBrowserViewController>(
         platform::ui::LayoutRegistry::shared().instantiateInitialViewController(fileBrowserStoryboard));
     level->isInitialPluginLaunch = false;
     level->screenData = screenData;
@@ -149,7 +148,7 @@ void Quor_velkaddOnCreator::openFolder(const std::string& name) {
     }
 }
 
-void Quor_velkaddOnCreator::openJsonFile(const std::string& name) {
+void AddOnBrowserViewController::openJsonFile(const std::string& name) {
     auto& files = VelkFileManager::shared();
     const auto coordinator = VelkJSONExplorer::shared();
     auto explorer = coordinator->initExplorerAndGetViewControllerForJSONFileAtURL(
@@ -168,14 +167,14 @@ void Quor_velkaddOnCreator::openJsonFile(const std::string& name) {
     }
 }
 
-void Quor_velkaddOnCreator::presentImageViewerAlertWithCellAtIndexPath(
+void AddOnBrowserViewController::presentImageViewerAlertWithCellAtIndexPath(
     const platform::ui::IndexPath& indexPath) {
     const std::string name = filesAtDir.at(static_cast<std::size_t>(indexPath.row));
     const platform::Url picture = VelkFileManager::shared().currentDir().appendingPathComponent(name);
     auto sheet = std::make_shared<platform::ui::AlertController>(
         "What would you like to do with this image?", std::nullopt,
         platform::ui::AlertControllerStyle::ActionSheet);
-    const std::weak_ptr<Quor_velkaddOnCreator> weakSelf = self();
+    const std::weak_ptr<AddOnBrowserViewController> weakSelf = self();
     sheet->addAction(std::make_shared<platform::ui::AlertAction>(
         "Replace with Camera Roll Image", platform::ui::AlertActionStyle::Default,
         [weakSelf, picture](platform::ui::AlertAction&) {
@@ -219,7 +218,7 @@ void Quor_velkaddOnCreator::presentImageViewerAlertWithCellAtIndexPath(
     present(sheet, true);
 }
 
-void Quor_velkaddOnCreator::openPackArchive(const std::string& name) {
+void AddOnBrowserViewController::openPackArchive(const std::string& name) {
     auto& files = VelkFileManager::shared();
     const std::string folder = std::filesystem::path(name).stem().string();
     const auto zip = files.renameItem(files.currentDir().appendingPathComponent(name), folder + ".zip");
@@ -237,13 +236,13 @@ void Quor_velkaddOnCreator::openPackArchive(const std::string& name) {
     }
 }
 
-void Quor_velkaddOnCreator::commitEditingStyle(platform::ui::TableView&,
-                                               platform::ui::TableViewCellEditingStyle,
-                                               const platform::ui::IndexPath& indexPath) {
+void AddOnBrowserViewController::commitEditingStyle(platform::ui::TableView&,
+                                                    platform::ui::TableViewCellEditingStyle,
+                                                    const platform::ui::IndexPath& indexPath) {
     auto warning = std::make_shared<platform::ui::AlertController>(
         "Warning", "Deleting files from your add-on may cause your add-on not to function properly on MCPE.",
         platform::ui::AlertControllerStyle::Alert);
-    const std::weak_ptr<Quor_velkaddOnCreator> weakSelf = self();
+    const std::weak_ptr<AddOnBrowserViewController> weakSelf = self();
     warning->addAction(std::make_shared<platform::ui::AlertAction>(
         "OK", platform::ui::AlertActionStyle::Default, [weakSelf, indexPath](platform::ui::AlertAction&) {
             if (const auto browser = weakSelf.lock()) {
@@ -259,7 +258,7 @@ void Quor_velkaddOnCreator::commitEditingStyle(platform::ui::TableView&,
     present(warning, true);
 }
 
-void Quor_velkaddOnCreator::deleteRow(const platform::ui::IndexPath& indexPath) {
+void AddOnBrowserViewController::deleteRow(const platform::ui::IndexPath& indexPath) {
     const auto cell = std::dynamic_pointer_cast<FileExplorerCell>(fileBrowserTable->cellForRowAt(indexPath));
     const auto row = static_cast<std::size_t>(indexPath.row);
     if (cell == nullptr || row >= filesAtDir.size()) {
@@ -281,20 +280,20 @@ void Quor_velkaddOnCreator::deleteRow(const platform::ui::IndexPath& indexPath) 
     });
 }
 
-void Quor_velkaddOnCreator::scrollViewDidEndDragging(platform::ui::ScrollView&, bool willDecelerate) {
+void AddOnBrowserViewController::scrollViewDidEndDragging(platform::ui::ScrollView&, bool willDecelerate) {
     if (willDecelerate && navigationController() != nullptr) {
         navigationController()->navigationBar()->setUserInteractionEnabled(false);
     }
 }
 
-void Quor_velkaddOnCreator::scrollViewDidEndDecelerating(platform::ui::ScrollView&) {
+void AddOnBrowserViewController::scrollViewDidEndDecelerating(platform::ui::ScrollView&) {
     if (navigationController() != nullptr) {
         navigationController()->navigationBar()->setUserInteractionEnabled(true);
     }
 }
 
 // The archive of the whole add-on, whichever level the export starts from.
-std::optional<platform::Url> Quor_velkaddOnCreator::exportArchive(PackRenewal& renewal) {
+std::optional<platform::Url> AddOnBrowserViewController::exportArchive(PackRenewal& renewal) {
     auto& files = VelkFileManager::shared();
     if (files.isMCAddOn) {
         const platform::Url root = *files.rootURL;
@@ -322,7 +321,7 @@ std::optional<platform::Url> Quor_velkaddOnCreator::exportArchive(PackRenewal& r
     return files.zipFolder(folder, "mcpack");
 }
 
-void Quor_velkaddOnCreator::addButtonTapped() {
+void AddOnBrowserViewController::addButtonTapped() {
     if (!setting("addOnURL") || (VelkFileManager::shared().isMCAddOn && !VelkFileManager::shared().rootURL)) {
         showAlert("No Add On!");
         return;

@@ -74,7 +74,7 @@ void AddOnScreensFixture::TearDown() {
     SystemFixture::TearDown();
 }
 
-std::shared_ptr<Quor_velkaddOnCreator> AddOnScreensFixture::makeBrowser(std::string_view settingsJson) {
+std::shared_ptr<AddOnBrowserViewController> AddOnScreensFixture::makeBrowser(std::string_view settingsJson) {
     auto settings = platform::parseJson(settingsJson);
     EXPECT_TRUE(settings.ok()) << settingsJson;
     auto object = settings ? std::move(settings).value() : platform::Json::object();
@@ -82,7 +82,7 @@ std::shared_ptr<Quor_velkaddOnCreator> AddOnScreensFixture::makeBrowser(std::str
     object["itemId"] = "workshop";
     const auto document = std::make_shared<const platform::Json>(std::move(object));
     auto item = makeScreen(document, *document);
-    return std::dynamic_pointer_cast<Quor_velkaddOnCreator>(
+    return std::dynamic_pointer_cast<AddOnBrowserViewController>(
         VelkApplication::shared()->handleTapToLoad(item, nullptr, nullptr));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "addons/Quor_velkaddOnCreator.h"
+#include "addons/AddOnBrowserViewController.h"
 #include "addons/VelkFileManager.h"
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkWindow.h"
@@ -37,7 +37,7 @@ protected:
     void TearDown() override;
 
     // The browser of an item with these settings, made as the item factory makes it.
-    std::shared_ptr<Quor_velkaddOnCreator> makeBrowser(std::string_view settingsJson);
+    std::shared_ptr<AddOnBrowserViewController> makeBrowser(std::string_view settingsJson);
     std::shared_ptr<VelkNavigationController> showStack(std::shared_ptr<platform::ui::ViewController> root);
     static std::string alertTitle();
     // The first label in the window showing exactly this text.

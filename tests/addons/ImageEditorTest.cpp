@@ -64,7 +64,7 @@ protected:
         return image ? image->premultipliedPixels() : std::vector<std::uint32_t>();
     }
 
-    std::shared_ptr<Quor_velkaddOnCreator> browser;
+    std::shared_ptr<AddOnBrowserViewController> browser;
     std::shared_ptr<VelkNavigationController> navigation;
 };
 

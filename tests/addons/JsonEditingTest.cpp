@@ -63,7 +63,7 @@ protected:
         return alert != nullptr && alert->answer(title);
     }
 
-    std::shared_ptr<Quor_velkaddOnCreator> browser;
+    std::shared_ptr<AddOnBrowserViewController> browser;
     std::shared_ptr<VelkNavigationController> navigation;
 };
 

@@ -11,7 +11,7 @@ namespace harrowmere {
 
 // The add-on detail screen. Its downloads were never brought up to date, so on loading it only
 // asks, in a notice, whether anyone still uses it.
-class Quor_minecraftAddons : public VelkViewController {
+class AddOnDetailViewController : public VelkViewController {
 public:
     std::string addonTitle, addonTitle2, addOnURL, addOnURL2, addonDescription, addImageURL,
         installButtonText, installButtonTextColor, installButtonBackgroundColor, installButton2Text,

@@ -18,9 +18,9 @@ class PackRenewal;
 // in the documents folder (fetching and unpacking it when it is not there yet) and lists it;
 // each deeper level lists one folder. Rows open folders, JSON files in the explorers, pack
 // archives and images; the action button exports the whole add-on to the game.
-class Quor_velkaddOnCreator : public VelkViewController,
-                              public platform::ui::TableViewDataSource,
-                              public platform::ui::TableViewDelegate {
+class AddOnBrowserViewController : public VelkViewController,
+                                   public platform::ui::TableViewDataSource,
+                                   public platform::ui::TableViewDelegate {
 public:
     // Told when the export could give no pack new identifiers.
     static constexpr std::string_view exportedUnchangedText =
@@ -66,7 +66,7 @@ public:
     void scrollViewDidEndDecelerating(platform::ui::ScrollView&) override;
 
 private:
-    std::shared_ptr<Quor_velkaddOnCreator> self();
+    std::shared_ptr<AddOnBrowserViewController> self();
     void installExportButton();
     std::optional<std::string> setting(std::string_view key) const;
     void showAlert(const std::string& title, std::optional<std::string> message = std::nullopt);

@@ -19,7 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using fixtures::writeFile;
 
-class Quor_velkaddOnCreatorTest : public fixtures::AddOnScreensFixture {
+class AddOnBrowserViewControllerTest : public fixtures::AddOnScreensFixture {
 protected:
     void SetUp() override {
         AddOnScreensFixture::SetUp();
@@ -34,7 +34,7 @@ protected:
     }
 
     // Opens the first level on the served add-on and waits until its list is shown.
-    std::shared_ptr<Quor_velkaddOnCreator> openDownloaded() {
+    std::shared_ptr<AddOnBrowserViewController> openDownloaded() {
         auto browser = makeBrowser(settings("/addons/Harbour.mcpack"));
         navigation = showStack(browser);
         EXPECT_TRUE(waitFor([&] { return fs::exists(documents() / "Harbour"); }));
@@ -52,7 +52,7 @@ protected:
     std::shared_ptr<VelkNavigationController> navigation;
 };
 
-TEST_F(Quor_velkaddOnCreatorTest, TheFirstVisitDownloadsUnpacksAndListsTheAddOnAndTheNextListsItAtOnce) {
+TEST_F(AddOnBrowserViewControllerTest, TheFirstVisitDownloadsUnpacksAndListsTheAddOnAndTheNextListsItAtOnce) {
     server->answer("/addons/Harbour.mcpack",
                    {.body = archive, .contentType = "application/zip", .delaySeconds = 1});
     auto browser = makeBrowser(settings("/addons/Harbour.mcpack"));
@@ -86,7 +86,7 @@ TEST_F(Quor_velkaddOnCreatorTest, TheFirstVisitDownloadsUnpacksAndListsTheAddOnA
     EXPECT_EQ(server->requestCount(), 1U);
 }
 
-TEST_F(Quor_velkaddOnCreatorTest, FailedFetchesSaySoAndLeaveNothingBehind) {
+TEST_F(AddOnBrowserViewControllerTest, FailedFetchesSaySoAndLeaveNothingBehind) {
     server->answer("/addons/Missing.mcpack", {.status = 404, .body = "<html>Not Found</html>"});
     server->answer("/addons/Page.mcpack", {.body = "<html>Not an archive</html>"});
     writeFile(home() / "bomb/zeros.bin", std::string(1'000'000, '\0'));
@@ -131,7 +131,7 @@ TEST_F(Quor_velkaddOnCreatorTest, FailedFetchesSaySoAndLeaveNothingBehind) {
     }
 }
 
-TEST_F(Quor_velkaddOnCreatorTest, UnusableAddresesAreRefusedWithTheirAlerts) {
+TEST_F(AddOnBrowserViewControllerTest, UnusableAddressesAreRefusedWithTheirAlerts) {
     struct Case {
         std::string settings;
         const char* alert;
@@ -153,13 +153,13 @@ TEST_F(Quor_velkaddOnCreatorTest, UnusableAddresesAreRefusedWithTheirAlerts) {
     EXPECT_EQ(server->requestCount(), 0U);
 }
 
-TEST_F(Quor_velkaddOnCreatorTest, FoldersOpenDeeperLevelsAndGoingBackMovesUpAgain) {
+TEST_F(AddOnBrowserViewControllerTest, FoldersOpenDeeperLevelsAndGoingBackMovesUpAgain) {
     openDownloaded();
     auto& files = VelkFileManager::shared();
     const auto root = files.currentDir();
     ASSERT_NE(touches().tap(*labelShowing("entities")), nullptr);
     settle();
-    auto deeper = std::dynamic_pointer_cast<Quor_velkaddOnCreator>(navigation->topViewController());
+    auto deeper = std::dynamic_pointer_cast<AddOnBrowserViewController>(navigation->topViewController());
     ASSERT_NE(deeper, nullptr);
     EXPECT_FALSE(deeper->isInitialPluginLaunch);
     EXPECT_EQ(deeper->filesAtDir, std::vector<std::string>{"boat.json"});
@@ -172,8 +172,8 @@ TEST_F(Quor_velkaddOnCreatorTest, FoldersOpenDeeperLevelsAndGoingBackMovesUpAgai
 }
 
 // Without icon addresses, folders and JSON files show the application's own icons.
-TEST_F(Quor_velkaddOnCreatorTest, RowsWithoutIconAddressesShowTheBundledIcons) {
-    const auto iconOf = [](Quor_velkaddOnCreator& level, const std::string& name) {
+TEST_F(AddOnBrowserViewControllerTest, RowsWithoutIconAddressesShowTheBundledIcons) {
+    const auto iconOf = [](AddOnBrowserViewController& level, const std::string& name) {
         const auto row = std::ranges::find(level.filesAtDir, name) - level.filesAtDir.begin();
         const auto cell = std::dynamic_pointer_cast<FileExplorerCell>(
             level.fileBrowserTable->cellForRowAt({0, static_cast<int>(row)}));
@@ -185,14 +185,14 @@ TEST_F(Quor_velkaddOnCreatorTest, RowsWithoutIconAddressesShowTheBundledIcons) {
     EXPECT_EQ(folderIcon->premultipliedPixels(), assetImage("FolderIcon")->premultipliedPixels());
     ASSERT_NE(touches().tap(*labelShowing("entities")), nullptr);
     settle();
-    auto deeper = std::dynamic_pointer_cast<Quor_velkaddOnCreator>(navigation->topViewController());
+    auto deeper = std::dynamic_pointer_cast<AddOnBrowserViewController>(navigation->topViewController());
     ASSERT_NE(deeper, nullptr);
     const auto jsonIcon = iconOf(*deeper, "boat.json");
     ASSERT_TRUE(jsonIcon && assetImage("JsonIcon"));
     EXPECT_EQ(jsonIcon->premultipliedPixels(), assetImage("JsonIcon")->premultipliedPixels());
 }
 
-TEST_F(Quor_velkaddOnCreatorTest, DeletingAsksFirstAndAFailedDeletionKeepsItsRow) {
+TEST_F(AddOnBrowserViewControllerTest, DeletingAsksFirstAndAFailedDeletionKeepsItsRow) {
     auto browser = openDownloaded();
     const auto rowOf = [&](const std::string& name) {
         const auto at = std::ranges::find(browser->filesAtDir, name) - browser->filesAtDir.begin();
@@ -233,7 +233,7 @@ public:
     std::vector<platform::Url> given;
 };
 
-TEST_F(Quor_velkaddOnCreatorTest, WhereTheDesktopOpensFilesTheExportedAlertOpensTheSavedArchive) {
+TEST_F(AddOnBrowserViewControllerTest, WhereTheDesktopOpensFilesTheExportedAlertOpensTheSavedArchive) {
     const auto opener = std::make_shared<RecordingOpener>();
     platform::ui::Application::shared().installOpener(opener);
     auto browser = openDownloaded();
@@ -249,7 +249,7 @@ TEST_F(Quor_velkaddOnCreatorTest, WhereTheDesktopOpensFilesTheExportedAlertOpens
               std::vector<platform::Url>{platform::Url::fileUrl(home() / "Downloads" / "Harbour.mcpack")});
 }
 
-TEST_F(Quor_velkaddOnCreatorTest, ExportPacksTheWholeAddOnWithANewIdentityAndOffersIt) {
+TEST_F(AddOnBrowserViewControllerTest, ExportPacksTheWholeAddOnWithANewIdentityAndOffersIt) {
     auto browser = openDownloaded();
     const auto before = fixtures::filesUnder(documents() / "Harbour");
     const auto& offers = platform::ui::DocumentInteractionController::offers();

@@ -1,4 +1,4 @@
-#include "addons/Quor_velkaddOnCreator.h"
+#include "addons/AddOnBrowserViewController.h"
 
 #include "addons/AddOnFileNames.h"
 #include "addons/AddOnURL.h"
@@ -25,21 +25,21 @@ constexpr const char* unpackFailureText = "Add On Could Not Be Unpacked";
 
 } // namespace
 
-std::shared_ptr<Quor_velkaddOnCreator> Quor_velkaddOnCreator::self() {
+std::shared_ptr<AddOnBrowserViewController> AddOnBrowserViewController::self() {
     return platform::sharedFrom(*this);
 }
 
-bool Quor_velkaddOnCreator::isEmpty() {
+bool AddOnBrowserViewController::isEmpty() {
     return fileBrowserTable == nullptr || fileBrowserTable->numberOfRowsInSection(0) == 0;
 }
 
-void Quor_velkaddOnCreator::loadView() {
+void AddOnBrowserViewController::loadView() {
     loadFileBrowserScene(*this);
 }
 
 // The base screen sets bar buttons of its own at several points of its life; the export button
 // is put back around each of them.
-void Quor_velkaddOnCreator::installExportButton() {
+void AddOnBrowserViewController::installExportButton() {
     navigationItem()->setRightBarButtonItem(std::make_shared<platform::ui::BarButtonItem>(
         platform::ui::SystemItem::Action, [weakSelf = std::weak_ptr(self())](platform::ui::BarButtonItem&) {
             if (const auto browser = weakSelf.lock()) {
@@ -48,7 +48,7 @@ void Quor_velkaddOnCreator::installExportButton() {
         }));
 }
 
-void Quor_velkaddOnCreator::viewDidLoad() {
+void AddOnBrowserViewController::viewDidLoad() {
     installExportButton();
     VelkViewController::viewDidLoad();
     loadAddOn();
@@ -56,27 +56,27 @@ void Quor_velkaddOnCreator::viewDidLoad() {
     installExportButton();
 }
 
-void Quor_velkaddOnCreator::viewWillAppear(bool animated) {
+void AddOnBrowserViewController::viewWillAppear(bool animated) {
     installExportButton();
     VelkViewController::viewWillAppear(animated);
     fileBrowserTable->reloadData();
     installExportButton();
 }
 
-void Quor_velkaddOnCreator::viewDidAppear(bool animated) {
+void AddOnBrowserViewController::viewDidAppear(bool animated) {
     installExportButton();
     VelkViewController::viewDidAppear(animated);
     fileBrowserTable->reloadData();
     installExportButton();
 }
 
-void Quor_velkaddOnCreator::viewWillLayoutSubviews() {
+void AddOnBrowserViewController::viewWillLayoutSubviews() {
     installExportButton();
     VelkViewController::viewWillLayoutSubviews();
     installExportButton();
 }
 
-void Quor_velkaddOnCreator::viewWillDisappear(bool animated) {
+void AddOnBrowserViewController::viewWillDisappear(bool animated) {
     installExportButton();
     VelkViewController::viewWillDisappear(animated);
     if (isLeavingItsNavigationStack(*this)) {
@@ -85,19 +85,19 @@ void Quor_velkaddOnCreator::viewWillDisappear(bool animated) {
     installExportButton();
 }
 
-std::optional<std::string> Quor_velkaddOnCreator::setting(std::string_view key) const {
+std::optional<std::string> AddOnBrowserViewController::setting(std::string_view key) const {
     return screenData->jsonVars ? platform::jsonText(*screenData->jsonVars, key) : std::nullopt;
 }
 
-void Quor_velkaddOnCreator::showAlert(const std::string& title, std::optional<std::string> message) {
+void AddOnBrowserViewController::showAlert(const std::string& title, std::optional<std::string> message) {
     VelkAlertView::make(title, std::move(message))->show();
 }
 
-void Quor_velkaddOnCreator::showUnpackFailure() {
+void AddOnBrowserViewController::showUnpackFailure() {
     showAlert(unpackFailureText, "The archive is damaged or holds files that cannot be unpacked safely.");
 }
 
-void Quor_velkaddOnCreator::applySettings() {
+void AddOnBrowserViewController::applySettings() {
     auto& files = VelkFileManager::shared();
     if (const auto accent = setting("assetColor")) {
         files.assetColor = initWithHexString(*accent);
@@ -112,7 +112,7 @@ void Quor_velkaddOnCreator::applySettings() {
     files.rowColor = rows ? initWithHexString(*rows) : platform::graphics::colors::white;
 }
 
-void Quor_velkaddOnCreator::loadAddOn() {
+void AddOnBrowserViewController::loadAddOn() {
     applySettings();
     if (!isInitialPluginLaunch) {
         setUpTable();
@@ -158,8 +158,8 @@ void Quor_velkaddOnCreator::loadAddOn() {
     startDownload(addOn->url, archive);
 }
 
-void Quor_velkaddOnCreator::startDownload(const platform::Url& addOnURL,
-                                          const platform::Url& destinationURL) {
+void AddOnBrowserViewController::startDownload(const platform::Url& addOnURL,
+                                               const platform::Url& destinationURL) {
     downloaderView = std::make_shared<VelkDownloaderView>();
     view()->addSubview(downloaderView);
     downloaderView->downloadState();
@@ -174,8 +174,8 @@ void Quor_velkaddOnCreator::startDownload(const platform::Url& addOnURL,
         });
 }
 
-void Quor_velkaddOnCreator::handleDownload(const platform::Url& destinationURL, bool downloaded,
-                                           const std::string& error) {
+void AddOnBrowserViewController::handleDownload(const platform::Url& destinationURL, bool downloaded,
+                                                const std::string& error) {
     if (downloaded) {
         unpackAddOn(destinationURL);
         return;
@@ -186,7 +186,7 @@ void Quor_velkaddOnCreator::handleDownload(const platform::Url& destinationURL, 
     }
 }
 
-void Quor_velkaddOnCreator::unpackAddOn(const platform::Url& archive) {
+void AddOnBrowserViewController::unpackAddOn(const platform::Url& archive) {
     auto& files = VelkFileManager::shared();
     const std::string name = pathOf(archive).stem().string();
     const auto zip = files.renameItem(archive, name + ".zip");

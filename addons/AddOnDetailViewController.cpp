@@ -1,10 +1,10 @@
-#include "addons/Quor_minecraftAddons.h"
+#include "addons/AddOnDetailViewController.h"
 
 #include "foundation/VelkAlertView.h"
 
 namespace harrowmere {
 
-void Quor_minecraftAddons::viewDidLoad() {
+void AddOnDetailViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
     VelkAlertView::make("This plugin hasn't been updated w/ downloading assets.  Do you guys still use this?",
                         std::nullopt)
