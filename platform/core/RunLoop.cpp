@@ -14,7 +14,6 @@
 #include <mutex>
 #include <string>
 #include <sys/eventfd.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -55,7 +54,6 @@ struct RunLoop::State {
     };
     using Entry = std::pair<Key, Scheduled>;
 
-    const std::thread::id mainThread = std::this_thread::get_id();
     SteadyClock steadyClock;
     ManualClock manualClock;
     std::atomic<Clock*> clock = &steadyClock;
@@ -382,7 +380,10 @@ void RunLoop::addExternalEventSource(std::unique_ptr<ExternalEventSource> source
 }
 
 bool RunLoop::isMainThread() const {
-    return std::this_thread::get_id() == state_->mainThread;
+    // The process's first thread, whichever thread reached the loop first: the program starts
+    // its workers and the demo service before anything touches the loop, and a worker's post
+    // must not make its own thread the loop's.
+    return ::gettid() == ::getpid();
 }
 
 double RunLoop::now() const {
