@@ -154,7 +154,10 @@ void MediaPlayer::open(const std::filesystem::path& file, bool temporary) {
             // The reader holds the file open; its name is no longer needed.
             removeFile(file);
         }
-        RunLoop::main().post([weakSelf, reader, first = std::move(first), sound, failure] {
+        // Everything moves into the task: a copy left on this thread would keep the sound
+        // playing after its player went, until the thread got round to dropping it.
+        RunLoop::main().post([weakSelf, reader = std::move(reader), first = std::move(first),
+                              sound = std::move(sound), failure = std::move(failure)] {
             const auto self = weakSelf.lock();
             if (!self) {
                 return;
