@@ -60,7 +60,7 @@ std::optional<std::string> ScriptDriver::perform(const ScriptCommand& command) {
         session_.runUntil([] { return false; }, command.seconds.value_or(0));
         return std::nullopt;
     case ScriptVerb::waitFor:
-        if (!session_.runUntil(reached, command.seconds.value_or(settleTimeout)) &&
+        if (!session_.runUntil(reached, command.seconds.value_or(waitForTimeout)) &&
             !session_.quitRequested()) {
             return quoted(command.text) + " was not shown in time";
         }

@@ -21,8 +21,11 @@ class ProgramSession;
 // touch is not shown, and a command aimed at it fails naming the cover.
 class ScriptDriver {
 public:
-    // How long a command waits for the program to settle before it gives up.
-    static constexpr double settleTimeout = 10;
+    // How long a command waits for the program to settle before it gives up: long enough for
+    // the web engine's first start on a loaded machine, which alone has taken over ten seconds.
+    static constexpr double settleTimeout = 30;
+    // How long `wait-for` waits for its text unless the script says.
+    static constexpr double waitForTimeout = 10;
     // How long a shown page may take to say where it shows a text.
     static constexpr double pageSearchTimeout = 3;
     // Held this long, a press is a long press.
