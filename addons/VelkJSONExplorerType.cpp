@@ -1,28 +1,25 @@
 #include "addons/VelkJSONExplorerType.h"
 
+#include "platform/core/EnumTexts.h"
+
 namespace harrowmere {
+namespace {
+
+constexpr platform::EnumText<VelkJSONExplorerType> rawValues[] = {
+    {VelkJSONExplorerType::text, "Text"},
+    {VelkJSONExplorerType::toggle, "Toggle"},
+    {VelkJSONExplorerType::array, "Array"},
+    {VelkJSONExplorerType::dictionary, "Dictionary"},
+};
+
+} // namespace
 
 std::string_view rawValue(VelkJSONExplorerType type) {
-    switch (type) {
-    case VelkJSONExplorerType::text:
-        return "Text";
-    case VelkJSONExplorerType::toggle:
-        return "Toggle";
-    case VelkJSONExplorerType::array:
-        return "Array";
-    case VelkJSONExplorerType::dictionary:
-        return "Dictionary";
-    }
-    return "";
+    return platform::textOf(rawValues, type);
 }
 
 std::optional<VelkJSONExplorerType> explorerTypeFromRawValue(std::string_view text) {
-    for (const auto type : allExplorerTypes) {
-        if (rawValue(type) == text) {
-            return type;
-        }
-    }
-    return std::nullopt;
+    return platform::valueOf(rawValues, text);
 }
 
 EditableJson defaultValue(VelkJSONExplorerType type) {

@@ -1,35 +1,25 @@
 #include "foundation/VelkTransitionTypes.h"
 
-#include <array>
-#include <utility>
+#include "platform/core/EnumTexts.h"
 
 namespace harrowmere {
 namespace {
 
-constexpr std::array<std::pair<VelkTransitionTypes, std::string_view>, 8> rawValues{{
-    {VelkTransitionTypes::normal, "normal"},
-    {VelkTransitionTypes::none, "none"},
-    {VelkTransitionTypes::fade, "fade"},
-    {VelkTransitionTypes::curl, "curl"},
-    {VelkTransitionTypes::grow, "grow"},
-    {VelkTransitionTypes::slideUp, "slideUp"},
-    {VelkTransitionTypes::slideDown, "slideDown"},
-    {VelkTransitionTypes::flip, "flip"},
-}};
+constexpr platform::EnumText<VelkTransitionTypes> rawValues[] = {
+    {VelkTransitionTypes::normal, "normal"},       {VelkTransitionTypes::none, "none"},
+    {VelkTransitionTypes::fade, "fade"},           {VelkTransitionTypes::curl, "curl"},
+    {VelkTransitionTypes::grow, "grow"},           {VelkTransitionTypes::slideUp, "slideUp"},
+    {VelkTransitionTypes::slideDown, "slideDown"}, {VelkTransitionTypes::flip, "flip"},
+};
 
 } // namespace
 
 std::optional<VelkTransitionTypes> velkTransitionTypeFromRawValue(std::string_view rawValue) {
-    for (const auto& [type, text] : rawValues) {
-        if (text == rawValue) {
-            return type;
-        }
-    }
-    return std::nullopt;
+    return platform::valueOf(rawValues, rawValue);
 }
 
 std::string_view rawValue(VelkTransitionTypes type) {
-    return rawValues.at(static_cast<std::size_t>(type)).second;
+    return platform::textOf(rawValues, type);
 }
 
 } // namespace harrowmere

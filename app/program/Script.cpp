@@ -1,10 +1,10 @@
 #include "app/program/Script.h"
 
 #include "app/program/launcher/NumberArgument.h"
+#include "platform/core/EnumTexts.h"
 #include "platform/core/Numbers.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -51,43 +51,33 @@ std::optional<std::pair<std::string_view, double>> splitTrailingNumber(std::stri
     return std::pair{before, *number};
 }
 
-struct VerbName {
-    std::string_view name;
-    ScriptVerb verb;
+constexpr platform::EnumText<ScriptVerb> verbNames[] = {
+    {ScriptVerb::wait, "wait"},
+    {ScriptVerb::waitFor, "wait-for"},
+    {ScriptVerb::tap, "tap"},
+    {ScriptVerb::longPress, "long-press"},
+    {ScriptVerb::swipe, "swipe"},
+    {ScriptVerb::type, "type"},
+    {ScriptVerb::pressReturn, "return"},
+    {ScriptVerb::back, "back"},
+    {ScriptVerb::tab, "tab"},
+    {ScriptVerb::pick, "pick"},
+    {ScriptVerb::pinch, "pinch"},
+    {ScriptVerb::rotate, "rotate"},
+    {ScriptVerb::resignActive, "resign-active"},
+    {ScriptVerb::becomeActive, "become-active"},
+    {ScriptVerb::snapshot, "snapshot"},
+    {ScriptVerb::dump, "dump"},
+    {ScriptVerb::expect, "expect"},
+    {ScriptVerb::expectNot, "expect-not"},
+    {ScriptVerb::quit, "quit"},
 };
 
-constexpr std::array verbNames{
-    VerbName{"wait", ScriptVerb::wait},
-    VerbName{"wait-for", ScriptVerb::waitFor},
-    VerbName{"tap", ScriptVerb::tap},
-    VerbName{"long-press", ScriptVerb::longPress},
-    VerbName{"swipe", ScriptVerb::swipe},
-    VerbName{"type", ScriptVerb::type},
-    VerbName{"return", ScriptVerb::pressReturn},
-    VerbName{"back", ScriptVerb::back},
-    VerbName{"tab", ScriptVerb::tab},
-    VerbName{"pick", ScriptVerb::pick},
-    VerbName{"pinch", ScriptVerb::pinch},
-    VerbName{"rotate", ScriptVerb::rotate},
-    VerbName{"resign-active", ScriptVerb::resignActive},
-    VerbName{"become-active", ScriptVerb::becomeActive},
-    VerbName{"snapshot", ScriptVerb::snapshot},
-    VerbName{"dump", ScriptVerb::dump},
-    VerbName{"expect", ScriptVerb::expect},
-    VerbName{"expect-not", ScriptVerb::expectNot},
-    VerbName{"quit", ScriptVerb::quit},
-};
-
-struct DirectionName {
-    std::string_view name;
-    platform::ui::SwipeDirections direction;
-};
-
-constexpr std::array directionNames{
-    DirectionName{"left", platform::ui::swipeDirection::Left},
-    DirectionName{"right", platform::ui::swipeDirection::Right},
-    DirectionName{"up", platform::ui::swipeDirection::Up},
-    DirectionName{"down", platform::ui::swipeDirection::Down},
+constexpr platform::EnumText<platform::ui::SwipeDirections> directionNames[] = {
+    {platform::ui::swipeDirection::Left, "left"},
+    {platform::ui::swipeDirection::Right, "right"},
+    {platform::ui::swipeDirection::Up, "up"},
+    {platform::ui::swipeDirection::Down, "down"},
 };
 
 // `X Y` as the command's point, else a view's text; answers what is wrong with them.
@@ -113,11 +103,11 @@ std::optional<std::string> parsePointOrText(ScriptCommand& command, std::string_
 // centre), then `by POINTS` for a length other than the finger's usual one.
 std::optional<std::string> parseSwipe(ScriptCommand& command, std::string_view arguments) {
     const auto blank = arguments.find_first_of(" \t");
-    const auto* found = std::ranges::find(directionNames, arguments.substr(0, blank), &DirectionName::name);
-    if (found == directionNames.end()) {
+    const auto direction = platform::valueOf(directionNames, arguments.substr(0, blank));
+    if (!direction) {
         return "needs left, right, up or down";
     }
-    command.direction = found->direction;
+    command.direction = *direction;
     arguments = blank == std::string_view::npos ? std::string_view() : trimmed(arguments.substr(blank));
     if (const auto length = splitTrailingNumber(arguments)) {
         if (const auto [target, word] = splitLastWord(length->first); word == "by") {
@@ -221,14 +211,14 @@ platform::Result<std::vector<ScriptCommand>> parseScript(std::string_view text) 
         const std::string_view name = line.substr(0, blank);
         const std::string_view arguments =
             blank == std::string_view::npos ? std::string_view() : trimmed(line.substr(blank));
-        const auto* verb = std::ranges::find(verbNames, name, &VerbName::name);
+        const auto verb = platform::valueOf(verbNames, name);
         const std::string where =
             "script line " + std::to_string(lineNumber) + " '" + shownInMessage(line) + "': ";
-        if (verb == verbNames.end()) {
+        if (!verb) {
             return platform::Failure{where + "unknown command"};
         }
         ScriptCommand command;
-        command.verb = verb->verb;
+        command.verb = *verb;
         command.lineNumber = lineNumber;
         command.line = shownInMessage(line);
         if (const auto problem = parseArguments(command, arguments)) {

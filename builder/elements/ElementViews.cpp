@@ -1,60 +1,49 @@
 #include "builder/elements/ElementViews.h"
 
-#include <algorithm>
+#include "platform/core/EnumTexts.h"
 
 namespace harrowmere {
 namespace {
 
-template <class Type, std::size_t count>
-std::optional<Type> fromRawValue(const std::array<Type, count>& cases, std::string_view text) {
-    const auto found = std::ranges::find_if(cases, [text](Type type) { return rawValue(type) == text; });
-    return found == cases.end() ? std::nullopt : std::optional<Type>(*found);
-}
+constexpr platform::EnumText<platform::ui::ContentMode> scaleModeNames[] = {
+    {platform::ui::ContentMode::scaleAspectFit, "aspectFit"},
+    {platform::ui::ContentMode::scaleAspectFill, "aspectFill"},
+};
+
+constexpr platform::EnumText<LocationLabelType> locationLabelNames[] = {
+    {LocationLabelType::altitude, "altitude"},
+    {LocationLabelType::latitude, "latitude"},
+    {LocationLabelType::longitude, "longitude"},
+};
+
+constexpr platform::EnumText<WeatherLabelType> weatherLabelNames[] = {
+    {WeatherLabelType::forecast, "forecast"},
+    {WeatherLabelType::temperature, "temperature"},
+    {WeatherLabelType::humidity, "humidity"},
+    {WeatherLabelType::windSpeed, "windSpeed"},
+};
 
 } // namespace
 
 platform::ui::ContentMode replacementScaleModeFrom(const std::optional<std::string>& scale) {
-    if (scale == "aspectFit") {
-        return platform::ui::ContentMode::scaleAspectFit;
-    }
-    if (scale == "aspectFill") {
-        return platform::ui::ContentMode::scaleAspectFill;
-    }
-    return platform::ui::ContentMode::scaleToFill;
+    const auto mode = scale ? platform::valueOf(scaleModeNames, *scale) : std::nullopt;
+    return mode.value_or(platform::ui::ContentMode::scaleToFill);
 }
 
 std::string_view rawValue(LocationLabelType type) {
-    switch (type) {
-    case LocationLabelType::altitude:
-        return "altitude";
-    case LocationLabelType::latitude:
-        return "latitude";
-    case LocationLabelType::longitude:
-        return "longitude";
-    }
-    return "";
+    return platform::textOf(locationLabelNames, type);
 }
 
 std::string_view rawValue(WeatherLabelType type) {
-    switch (type) {
-    case WeatherLabelType::forecast:
-        return "forecast";
-    case WeatherLabelType::temperature:
-        return "temperature";
-    case WeatherLabelType::humidity:
-        return "humidity";
-    case WeatherLabelType::windSpeed:
-        return "windSpeed";
-    }
-    return "";
+    return platform::textOf(weatherLabelNames, type);
 }
 
 std::optional<LocationLabelType> locationLabelTypeFromRawValue(std::string_view text) {
-    return fromRawValue(allLocationLabelTypes, text);
+    return platform::valueOf(locationLabelNames, text);
 }
 
 std::optional<WeatherLabelType> weatherLabelTypeFromRawValue(std::string_view text) {
-    return fromRawValue(allWeatherLabelTypes, text);
+    return platform::valueOf(weatherLabelNames, text);
 }
 
 } // namespace harrowmere

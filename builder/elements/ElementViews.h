@@ -7,7 +7,6 @@
 #include "platform/ui/views/TextField.h"
 #include "platform/ui/views/View.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,12 +16,6 @@ namespace harrowmere {
 // The live values a label can show. A raw text names its case exactly, letter case included.
 enum class LocationLabelType { altitude, latitude, longitude };
 enum class WeatherLabelType { forecast, temperature, humidity, windSpeed };
-
-inline constexpr std::array<LocationLabelType, 3> allLocationLabelTypes{
-    LocationLabelType::altitude, LocationLabelType::latitude, LocationLabelType::longitude};
-inline constexpr std::array<WeatherLabelType, 4> allWeatherLabelTypes{
-    WeatherLabelType::forecast, WeatherLabelType::temperature, WeatherLabelType::humidity,
-    WeatherLabelType::windSpeed};
 
 std::string_view rawValue(LocationLabelType type);
 std::string_view rawValue(WeatherLabelType type);

@@ -1,45 +1,31 @@
 #include "places/weather/VelkWeatherManagerForecastType.h"
 
+#include "platform/core/EnumTexts.h"
+
 namespace harrowmere {
+namespace {
+
+// A type's first entry is its status text; the night icons read as their day's type.
+constexpr platform::EnumText<VelkWeatherManagerForecastType> iconNames[] = {
+    {VelkWeatherManagerForecastType::sunny, "clear-day"},
+    {VelkWeatherManagerForecastType::sunny, "clear-night"},
+    {VelkWeatherManagerForecastType::rainy, "rain"},
+    {VelkWeatherManagerForecastType::snowing, "snow"},
+    {VelkWeatherManagerForecastType::cloudy, "partly-cloudy-day"},
+    {VelkWeatherManagerForecastType::cloudy, "partly-cloudy-night"},
+    {VelkWeatherManagerForecastType::thunderstorm, "thunderstorm"},
+    {VelkWeatherManagerForecastType::unknown, "unknown"},
+};
+
+} // namespace
 
 std::string_view statusText(VelkWeatherManagerForecastType type) {
-    switch (type) {
-    case VelkWeatherManagerForecastType::sunny:
-        return "clear-day";
-    case VelkWeatherManagerForecastType::rainy:
-        return "rain";
-    case VelkWeatherManagerForecastType::snowing:
-        return "snow";
-    case VelkWeatherManagerForecastType::cloudy:
-        return "partly-cloudy-day";
-    case VelkWeatherManagerForecastType::thunderstorm:
-        return "thunderstorm";
-    case VelkWeatherManagerForecastType::unknown:
-        break;
-    }
-    return "unknown";
+    return platform::textOf(iconNames, type);
 }
 
 VelkWeatherManagerForecastType forecastType(std::optional<std::string_view> icon) {
-    if (!icon) {
-        return VelkWeatherManagerForecastType::unknown;
-    }
-    if (*icon == "clear-day" || *icon == "clear-night") {
-        return VelkWeatherManagerForecastType::sunny;
-    }
-    if (*icon == "rain") {
-        return VelkWeatherManagerForecastType::rainy;
-    }
-    if (*icon == "snow") {
-        return VelkWeatherManagerForecastType::snowing;
-    }
-    if (*icon == "partly-cloudy-day" || *icon == "partly-cloudy-night") {
-        return VelkWeatherManagerForecastType::cloudy;
-    }
-    if (*icon == "thunderstorm") {
-        return VelkWeatherManagerForecastType::thunderstorm;
-    }
-    return VelkWeatherManagerForecastType::unknown;
+    return icon ? platform::valueOf(iconNames, *icon).value_or(VelkWeatherManagerForecastType::unknown)
+                : VelkWeatherManagerForecastType::unknown;
 }
 
 } // namespace harrowmere

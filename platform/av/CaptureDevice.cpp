@@ -1,11 +1,19 @@
 #include "platform/av/CaptureDevice.h"
 
 #include "platform/core/BackgroundQueue.h"
+#include "platform/core/EnumTexts.h"
 
 #include <algorithm>
 
 namespace platform::av {
 namespace {
+
+constexpr EnumText<CaptureAuthorizationStatus> authorizationNames[] = {
+    {CaptureAuthorizationStatus::notDetermined, "not-determined"},
+    {CaptureAuthorizationStatus::restricted, "restricted"},
+    {CaptureAuthorizationStatus::denied, "denied"},
+    {CaptureAuthorizationStatus::authorized, "authorized"},
+};
 
 std::vector<CaptureDevice> devicesFromText(std::string_view text) {
     std::vector<CaptureDevice> devices;
@@ -24,19 +32,7 @@ std::vector<CaptureDevice> devicesFromText(std::string_view text) {
 } // namespace
 
 std::optional<CaptureAuthorizationStatus> captureAuthorizationStatusFromText(std::string_view text) {
-    if (text == "not-determined") {
-        return CaptureAuthorizationStatus::notDetermined;
-    }
-    if (text == "restricted") {
-        return CaptureAuthorizationStatus::restricted;
-    }
-    if (text == "denied") {
-        return CaptureAuthorizationStatus::denied;
-    }
-    if (text == "authorized") {
-        return CaptureAuthorizationStatus::authorized;
-    }
-    return std::nullopt;
+    return valueOf(authorizationNames, text);
 }
 
 CameraServices& CameraServices::shared() {

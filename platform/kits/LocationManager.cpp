@@ -1,29 +1,24 @@
 #include "platform/kits/LocationManager.h"
 
+#include "platform/core/EnumTexts.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
 #include "platform/kits/DesktopLocationSource.h"
 #include "platform/kits/GeodesicDistance.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
 namespace platform::kits {
 namespace {
 
-struct StatusName {
-    std::string_view text;
-    AuthorizationStatus status;
-};
-
-constexpr std::array statusNames{
-    StatusName{"not-determined", AuthorizationStatus::notDetermined},
-    StatusName{"restricted", AuthorizationStatus::restricted},
-    StatusName{"denied", AuthorizationStatus::denied},
-    StatusName{"always", AuthorizationStatus::authorizedAlways},
-    StatusName{"when-in-use", AuthorizationStatus::authorizedWhenInUse},
+constexpr EnumText<AuthorizationStatus> statusNames[] = {
+    {AuthorizationStatus::notDetermined, "not-determined"},
+    {AuthorizationStatus::restricted, "restricted"},
+    {AuthorizationStatus::denied, "denied"},
+    {AuthorizationStatus::authorizedAlways, "always"},
+    {AuthorizationStatus::authorizedWhenInUse, "when-in-use"},
 };
 
 bool isAuthorized(AuthorizationStatus status) {
@@ -77,12 +72,7 @@ std::vector<ScriptedFix> scriptedFixesFromText(std::string_view text) {
 } // namespace
 
 std::optional<AuthorizationStatus> authorizationStatusFromText(std::string_view text) {
-    const auto* found =
-        std::ranges::find_if(statusNames, [text](const StatusName& name) { return name.text == text; });
-    if (found == statusNames.end()) {
-        return std::nullopt;
-    }
-    return found->status;
+    return valueOf(statusNames, text);
 }
 
 LocationServices::LocationServices()
