@@ -54,13 +54,4 @@ public:
     virtual bool setValueForKey(std::string_view key, ItemValue value);
 };
 
-// Helpers for the subclasses' access by name.
-namespace item_value {
-bool assignText(std::string& property, ItemValue& value);
-bool assignColor(std::optional<platform::graphics::Color>& property, ItemValue& value);
-bool assignUrl(std::optional<platform::Url>& property, ItemValue& value);
-ItemValue fromOptional(const std::optional<platform::graphics::Color>& color);
-ItemValue fromOptional(const std::optional<platform::Url>& url);
-} // namespace item_value
-
 } // namespace harrowmere

@@ -1,25 +1,23 @@
 #include "runtime/VelkScreen.h"
 
+#include "runtime/ItemProperties.h"
+
 namespace harrowmere {
+namespace {
+
+constexpr ItemProperty<VelkScreen> properties[] = {
+    itemProperty<&VelkScreen::navBarTitleText>("navBarTitleText"),
+    itemProperty<&VelkScreen::navBarBackgroundColor>("navBarBackgroundColor"),
+};
+
+} // namespace
 
 std::optional<ItemValue> VelkScreen::valueForKey(std::string_view key) const {
-    if (key == "navBarTitleText") {
-        return navBarTitleText;
-    }
-    if (key == "navBarBackgroundColor") {
-        return item_value::fromOptional(navBarBackgroundColor);
-    }
-    return VelkItem::valueForKey(key);
+    return readPropertyOrBase<VelkItem>(properties, *this, key);
 }
 
 bool VelkScreen::setValueForKey(std::string_view key, ItemValue value) {
-    if (key == "navBarTitleText") {
-        return item_value::assignText(navBarTitleText, value);
-    }
-    if (key == "navBarBackgroundColor") {
-        return item_value::assignColor(navBarBackgroundColor, value);
-    }
-    return VelkItem::setValueForKey(key, std::move(value));
+    return writePropertyOrBase<VelkItem>(properties, *this, key, value);
 }
 
 } // namespace harrowmere

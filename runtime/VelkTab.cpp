@@ -1,32 +1,24 @@
 #include "runtime/VelkTab.h"
 
+#include "runtime/ItemProperties.h"
+
 namespace harrowmere {
+namespace {
+
+constexpr ItemProperty<VelkTab> properties[] = {
+    itemProperty<&VelkTab::textLabel>("textLabel"),
+    itemProperty<&VelkTab::iconName>("iconName"),
+    itemProperty<&VelkTab::homescreenItemId>("homescreenItemId"),
+};
+
+} // namespace
 
 std::optional<ItemValue> VelkTab::valueForKey(std::string_view key) const {
-    if (key == "textLabel") {
-        return textLabel;
-    }
-    if (key == "iconName") {
-        return iconName;
-    }
-    if (key == "homescreenItemId") {
-        return homescreenItemId;
-    }
-    return VelkItem::valueForKey(key);
+    return readPropertyOrBase<VelkItem>(properties, *this, key);
 }
 
 bool VelkTab::setValueForKey(std::string_view key, ItemValue value) {
-    using item_value::assignText;
-    if (key == "textLabel") {
-        return assignText(textLabel, value);
-    }
-    if (key == "iconName") {
-        return assignText(iconName, value);
-    }
-    if (key == "homescreenItemId") {
-        return assignText(homescreenItemId, value);
-    }
-    return VelkItem::setValueForKey(key, std::move(value));
+    return writePropertyOrBase<VelkItem>(properties, *this, key, value);
 }
 
 } // namespace harrowmere

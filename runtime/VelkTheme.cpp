@@ -1,52 +1,27 @@
 #include "runtime/VelkTheme.h"
 
+#include "runtime/ItemProperties.h"
+
 namespace harrowmere {
+namespace {
+
+constexpr ItemProperty<VelkTheme> properties[] = {
+    itemProperty<&VelkTheme::backgroundColor>("backgroundColor"),
+    itemProperty<&VelkTheme::navbarColor>("navbarColor"),
+    itemProperty<&VelkTheme::smallBackgroundImageUrl>("smallBackgroundImageUrl"),
+    itemProperty<&VelkTheme::largeBackgroundImageUrl>("largeBackgroundImageUrl"),
+    itemProperty<&VelkTheme::splashScreenItemId>("splashScreenItemId"),
+    itemProperty<&VelkTheme::leftBarButtonColor>("leftBarButtonColor"),
+};
+
+} // namespace
 
 std::optional<ItemValue> VelkTheme::valueForKey(std::string_view key) const {
-    using item_value::fromOptional;
-    if (key == "backgroundColor") {
-        return fromOptional(backgroundColor);
-    }
-    if (key == "navbarColor") {
-        return fromOptional(navbarColor);
-    }
-    if (key == "smallBackgroundImageUrl") {
-        return fromOptional(smallBackgroundImageUrl);
-    }
-    if (key == "largeBackgroundImageUrl") {
-        return fromOptional(largeBackgroundImageUrl);
-    }
-    if (key == "splashScreenItemId") {
-        return splashScreenItemId;
-    }
-    if (key == "leftBarButtonColor") {
-        return fromOptional(leftBarButtonColor);
-    }
-    return VelkItem::valueForKey(key);
+    return readPropertyOrBase<VelkItem>(properties, *this, key);
 }
 
 bool VelkTheme::setValueForKey(std::string_view key, ItemValue value) {
-    using item_value::assignColor;
-    using item_value::assignUrl;
-    if (key == "backgroundColor") {
-        return assignColor(backgroundColor, value);
-    }
-    if (key == "navbarColor") {
-        return assignColor(navbarColor, value);
-    }
-    if (key == "smallBackgroundImageUrl") {
-        return assignUrl(smallBackgroundImageUrl, value);
-    }
-    if (key == "largeBackgroundImageUrl") {
-        return assignUrl(largeBackgroundImageUrl, value);
-    }
-    if (key == "splashScreenItemId") {
-        return item_value::assignText(splashScreenItemId, value);
-    }
-    if (key == "leftBarButtonColor") {
-        return assignColor(leftBarButtonColor, value);
-    }
-    return VelkItem::setValueForKey(key, std::move(value));
+    return writePropertyOrBase<VelkItem>(properties, *this, key, value);
 }
 
 } // namespace harrowmere

@@ -64,6 +64,41 @@ TEST(VelkItemTest, SubclassesReachTheirOwnPropertiesAndTheBaseOnes) {
     EXPECT_EQ(theme.valueForKey("smallBackgroundImageUrl"), std::optional<ItemValue>(*url));
 }
 
+// Each name sets the member of that name and reads back what was set: a table entry pointing at
+// the wrong member shows here.
+TEST(VelkItemTest, EachNameReachesItsOwnMember) {
+    using platform::graphics::Color;
+    VelkTheme theme;
+    ASSERT_TRUE(theme.setValueForKey("backgroundColor", Color::fromWhite(0.1)));
+    ASSERT_TRUE(theme.setValueForKey("navbarColor", Color::fromWhite(0.2)));
+    ASSERT_TRUE(theme.setValueForKey("leftBarButtonColor", Color::fromWhite(0.3)));
+    EXPECT_EQ(theme.backgroundColor, Color::fromWhite(0.1));
+    EXPECT_EQ(theme.navbarColor, Color::fromWhite(0.2));
+    EXPECT_EQ(theme.leftBarButtonColor, Color::fromWhite(0.3));
+    EXPECT_EQ(theme.valueForKey("navbarColor"), std::optional<ItemValue>(Color::fromWhite(0.2)));
+    const auto large = platform::Url::fromString("https://example.com/large.png");
+    ASSERT_TRUE(large);
+    ASSERT_TRUE(theme.setValueForKey("largeBackgroundImageUrl", *large));
+    EXPECT_EQ(theme.largeBackgroundImageUrl, large);
+    EXPECT_EQ(theme.smallBackgroundImageUrl, std::nullopt);
+
+    VelkTab tab;
+    ASSERT_TRUE(tab.setValueForKey("textLabel", std::string("Home")));
+    ASSERT_TRUE(tab.setValueForKey("iconName", std::string("house.png")));
+    EXPECT_EQ(tab.textLabel, "Home");
+    EXPECT_EQ(tab.iconName, "house.png");
+    EXPECT_EQ(tab.valueForKey("iconName"), std::optional<ItemValue>(std::string("house.png")));
+
+    VelkScreen screen;
+    ASSERT_TRUE(screen.setValueForKey("navBarTitleText", std::string("Title")));
+    ASSERT_TRUE(screen.setValueForKey("loadScreenWithItemId", std::string("next")));
+    ASSERT_TRUE(screen.setValueForKey("dataURL", std::string("https://example.com")));
+    EXPECT_EQ(screen.navBarTitleText, "Title");
+    EXPECT_EQ(screen.loadScreenWithItemId, "next");
+    EXPECT_EQ(screen.dataURL, "https://example.com");
+    EXPECT_EQ(screen.itemId, "");
+}
+
 TEST(VelkItemTest, SharedMemberKeepsTheWholeDocumentAlive) {
     auto document = std::make_shared<const Json>(Json{{"screens", Json::array({Json{{"itemId", "s1"}}})}});
     VelkItem item;
