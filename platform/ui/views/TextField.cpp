@@ -22,14 +22,21 @@ constexpr const char* secureBullet = "\u2022";
 
 } // namespace
 
-TextField::TextField() = default;
+TextField::TextField() : editing_(editingListener()) {}
 
-TextField::TextField(const Rect& frame) : Control(frame) {}
+TextField::TextField(const Rect& frame) : Control(frame), editing_(editingListener()) {}
+
+EditableText::Listener TextField::editingListener() {
+    return {[this](TextRange range, const std::string& replacement) {
+                const auto listener = delegate();
+                return !listener || listener->textFieldShouldChangeCharactersIn(*this, range, replacement);
+            },
+            [this] { sendActions(controlEvent::EditingChanged); }};
+}
 
 void TextField::setText(std::string text) {
     noteDisplayChange();
-    text_ = std::move(text);
-    selection_ = {text_.size(), 0};
+    editing_.setText(std::move(text));
 }
 
 // Editing
@@ -40,9 +47,9 @@ bool TextField::becomeFirstResponder() {
                                     [&] { return Control::becomeFirstResponder(); },
                                     [&] {
                                         if (clearsOnBeginEditing_) {
-                                            text_.clear();
+                                            editing_.setText("");
                                         }
-                                        selection_ = {text_.size(), 0};
+                                        editing_.moveCaretToEnd();
                                         if (listener) {
                                             listener->textFieldDidBeginEditing(*this);
                                         }
@@ -62,28 +69,16 @@ bool TextField::resignFirstResponder() {
                                   }});
 }
 
-bool TextField::replace(TextRange range, const std::string& replacement) {
-    const auto self = shared_from_this();
-    if (const auto listener = delegate();
-        listener && !listener->textFieldShouldChangeCharactersIn(*this, range, replacement)) {
-        return false;
-    }
-    // Clamped again: the delegate may have changed the text meanwhile.
-    selection_ = replaceRange(text_, range, replacement);
-    sendActions(controlEvent::EditingChanged);
-    return true;
-}
-
 void TextField::insertText(const std::string& text) {
     noteDisplayChange();
+    // The delegate may drop the last outside reference to the field.
+    const auto self = shared_from_this();
     std::size_t start = 0;
     while (isFirstResponder()) {
         const std::size_t lineBreak = text.find('\n', start);
         const std::string piece =
             text.substr(start, lineBreak == std::string::npos ? std::string::npos : lineBreak - start);
-        if (!piece.empty()) {
-            replace(selectedRange(), piece);
-        }
+        editing_.insertAtSelection(piece);
         if (lineBreak == std::string::npos) {
             return;
         }
@@ -94,12 +89,9 @@ void TextField::insertText(const std::string& text) {
 
 void TextField::deleteBackward() {
     noteDisplayChange();
-    if (!isFirstResponder()) {
-        return;
-    }
-    const TextRange range = rangeToDeleteBackward(text_, selection_);
-    if (range.length > 0) {
-        replace(range, "");
+    if (isFirstResponder()) {
+        const auto self = shared_from_this();
+        editing_.deleteBackward();
     }
 }
 
@@ -143,10 +135,10 @@ std::string TextField::displayed(std::string_view text) const {
 Size TextField::sizeThatFits(Size) const {
     graphics::TextStyle style;
     style.font = font_;
-    const Size text = graphics::TextLayout(text_.empty() ? placeholder_ : displayed(text_), style).size();
+    const Size shown = graphics::TextLayout(text().empty() ? placeholder_ : displayed(text()), style).size();
     const double inset = borderStyle_ == TextBorderStyle::None ? 0 : borderedTextInset;
-    return {std::ceil(text.width + 2 * inset),
-            std::ceil(std::max(text.height, font_.lineHeight()) + 2 * inset)};
+    return {std::ceil(shown.width + 2 * inset),
+            std::ceil(std::max(shown.height, font_.lineHeight()) + 2 * inset)};
 }
 
 void TextField::draw(graphics::Canvas& canvas) const {
@@ -174,8 +166,8 @@ void TextField::draw(graphics::Canvas& canvas) const {
     style.font = font_;
     style.alignment = alignment_;
     style.lineBreakMode = graphics::LineBreakMode::clip;
-    const bool showsPlaceholder = text_.empty();
-    const std::string shown = showsPlaceholder ? placeholder_ : displayed(text_);
+    const bool showsPlaceholder = text().empty();
+    const std::string shown = showsPlaceholder ? placeholder_ : displayed(text());
     const graphics::TextLayout layout(shown, style, area.width());
     const double top = area.midY() - std::max(layout.size().height, font_.lineHeight()) / 2;
     canvas.save();
@@ -183,7 +175,7 @@ void TextField::draw(graphics::Canvas& canvas) const {
     layout.draw(canvas, {area.minX(), top}, showsPlaceholder ? placeholderColor : textColor_);
     if (isFirstResponder()) {
         const std::string beforeCaret =
-            displayed(std::string_view(text_).substr(0, selectedRange().location));
+            displayed(std::string_view(text()).substr(0, selectedRange().location));
         const double lineWidth = showsPlaceholder ? 0 : layout.size().width;
         double lineStart = area.minX();
         if (alignment_ == graphics::TextAlignment::center) {

@@ -5,6 +5,7 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/views/Control.h"
 #include "platform/ui/views/DisplayChanges.h"
+#include "platform/ui/views/EditableText.h"
 #include "platform/ui/views/TextInputTraits.h"
 #include "platform/ui/views/TextRange.h"
 
@@ -49,7 +50,7 @@ public:
     TextField();
     explicit TextField(const graphics::Rect& frame);
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return editing_.text(); }
     void setText(std::string text);
     const std::string& placeholder() const { return placeholder_; }
     void setPlaceholder(std::string placeholder) {
@@ -89,9 +90,9 @@ public:
 
     bool isEditing() const { return isFirstResponder(); }
     // At the end of the text unless set; kept inside the text and on character boundaries.
-    TextRange selectedRange() const { return clampedRange(text_, selection_); }
+    TextRange selectedRange() const { return editing_.selectedRange(); }
     void setSelectedRange(TextRange range) {
-        selection_ = clampedRange(text_, range);
+        editing_.setSelectedRange(range);
         noteDisplayChange();
     }
 
@@ -110,12 +111,12 @@ public:
     void draw(graphics::Canvas& canvas) const override;
 
 private:
-    bool replace(TextRange range, const std::string& replacement);
+    EditableText::Listener editingListener();
     graphics::Rect textRect() const;
     // The text as shown: itself, or a bullet per character when secure.
     std::string displayed(std::string_view text) const;
 
-    std::string text_;
+    EditableText editing_;
     std::string placeholder_;
     graphics::Font font_ = graphics::Font::systemFont(defaultFontSize);
     graphics::Color textColor_ = graphics::colors::black;
@@ -124,7 +125,6 @@ private:
     TextInputTraits traits_;
     bool clearsOnBeginEditing_ = false;
     std::weak_ptr<TextFieldDelegate> delegate_;
-    TextRange selection_;
 };
 
 } // namespace platform::ui

@@ -22,18 +22,30 @@ constexpr double maximumArchivedFontSize = 1000;
 
 } // namespace
 
-TextView::TextView() {
+TextView::TextView() : editing_(editingListener()) {
     setBackgroundColor(graphics::colors::white);
 }
 
-TextView::TextView(const Rect& frame) : ScrollView(frame) {
+TextView::TextView(const Rect& frame) : ScrollView(frame), editing_(editingListener()) {
     setBackgroundColor(graphics::colors::white);
+}
+
+EditableText::Listener TextView::editingListener() {
+    return {[this](TextRange range, const std::string& replacement) {
+                const auto listener = delegate();
+                return !listener || listener->textViewShouldChangeTextIn(*this, range, replacement);
+            },
+            [this] {
+                setNeedsLayout();
+                if (const auto listener = delegate()) {
+                    listener->textViewDidChange(*this);
+                }
+            }};
 }
 
 void TextView::setText(std::string text) {
     noteDisplayChange();
-    text_ = std::move(text);
-    selection_ = {text_.size(), 0};
+    editing_.setText(std::move(text));
     setNeedsLayout();
 }
 
@@ -53,7 +65,7 @@ void TextView::setTextContainerInset(const graphics::EdgeInsets& inset) {
 
 void TextView::encode(KeyedArchiver& archiver) const {
     ScrollView::encode(archiver);
-    archiver.encodeString("UIText", text_);
+    archiver.encodeString("UIText", text());
     archiver.encodeString("UIFontFamily", font_.familyName());
     archiver.encodeDouble("UIFontSize", font_.pointSize());
     archiver.encodeBool("UIFontBold", font_.isBold());
@@ -95,7 +107,7 @@ bool TextView::becomeFirstResponder() {
     return beginTextEditing(*this, {[&] { return !listener || listener->textViewShouldBeginEditing(*this); },
                                     [&] { return ScrollView::becomeFirstResponder(); },
                                     [&] {
-                                        selection_ = {text_.size(), 0};
+                                        editing_.moveCaretToEnd();
                                         if (listener) {
                                             listener->textViewDidBeginEditing(*this);
                                         }
@@ -113,35 +125,20 @@ bool TextView::resignFirstResponder() {
                                   }});
 }
 
-bool TextView::replace(TextRange range, const std::string& replacement) {
-    const auto self = shared_from_this();
-    const auto listener = delegate();
-    if (listener && !listener->textViewShouldChangeTextIn(*this, range, replacement)) {
-        return false;
-    }
-    selection_ = replaceRange(text_, range, replacement);
-    setNeedsLayout();
-    if (listener) {
-        listener->textViewDidChange(*this);
-    }
-    return true;
-}
-
 void TextView::insertText(const std::string& text) {
     noteDisplayChange();
-    if (isFirstResponder() && !text.empty()) {
-        replace(selectedRange(), text);
+    if (isFirstResponder()) {
+        // The delegate may drop the last outside reference to the view.
+        const auto self = shared_from_this();
+        editing_.insertAtSelection(text);
     }
 }
 
 void TextView::deleteBackward() {
     noteDisplayChange();
-    if (!isFirstResponder()) {
-        return;
-    }
-    const TextRange range = rangeToDeleteBackward(text_, selection_);
-    if (range.length > 0) {
-        replace(range, "");
+    if (isFirstResponder()) {
+        const auto self = shared_from_this();
+        editing_.deleteBackward();
     }
 }
 
@@ -168,11 +165,12 @@ double TextView::wrappingWidth(double viewWidth) const {
 
 Size TextView::sizeThatFits(Size size) const {
     const double width = size.width > 0 ? size.width : bounds().width();
-    const Size text = graphics::TextLayout(text_.empty() ? " " : text_, style(), wrappingWidth(width)).size();
+    const Size shown =
+        graphics::TextLayout(text().empty() ? " " : text(), style(), wrappingWidth(width)).size();
     const double fittedWidth =
-        text.width + containerInset_.left + containerInset_.right + 2 * lineFragmentPadding;
+        shown.width + containerInset_.left + containerInset_.right + 2 * lineFragmentPadding;
     return {std::ceil(std::max(width, fittedWidth)),
-            std::ceil(text.height + containerInset_.top + containerInset_.bottom)};
+            std::ceil(shown.height + containerInset_.top + containerInset_.bottom)};
 }
 
 void TextView::layoutSubviews() {
@@ -184,11 +182,11 @@ void TextView::draw(graphics::Canvas& canvas) const {
     ScrollView::draw(canvas);
     const Rect box = bounds();
     const double left = containerInset_.left + lineFragmentPadding;
-    const graphics::TextLayout layout(text_, style(), wrappingWidth(box.width()));
+    const graphics::TextLayout layout(text(), style(), wrappingWidth(box.width()));
     layout.draw(canvas, {left, containerInset_.top}, textColor_);
     if (isFirstResponder()) {
         // The caret at the end of the text before it: its last line's width, under the last line.
-        const std::string before = text_.substr(0, selectedRange().location);
+        const std::string before = text().substr(0, selectedRange().location);
         const graphics::TextLayout upToCaret(before.empty() || before.back() == '\n' ? before + " " : before,
                                              style(), wrappingWidth(box.width()));
         const double lineHeight = font_.lineHeight();

@@ -4,6 +4,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/views/DisplayChanges.h"
+#include "platform/ui/views/EditableText.h"
 #include "platform/ui/views/ScrollView.h"
 #include "platform/ui/views/TextInputTraits.h"
 #include "platform/ui/views/TextRange.h"
@@ -44,7 +45,7 @@ public:
     TextView();
     explicit TextView(const graphics::Rect& frame);
 
-    const std::string& text() const { return text_; }
+    const std::string& text() const { return editing_.text(); }
     void setText(std::string text);
     const graphics::Font& font() const { return font_; }
     void setFont(graphics::Font font);
@@ -72,9 +73,9 @@ public:
     void setDelegate(std::weak_ptr<TextViewDelegate> delegate) { delegate_ = std::move(delegate); }
 
     bool isEditing() const { return isFirstResponder(); }
-    TextRange selectedRange() const { return clampedRange(text_, selection_); }
+    TextRange selectedRange() const { return editing_.selectedRange(); }
     void setSelectedRange(TextRange range) {
-        selection_ = clampedRange(text_, range);
+        editing_.setSelectedRange(range);
         noteDisplayChange();
     }
 
@@ -97,11 +98,11 @@ public:
     void draw(graphics::Canvas& canvas) const override;
 
 private:
-    bool replace(TextRange range, const std::string& replacement);
+    EditableText::Listener editingListener();
     graphics::TextStyle style() const;
     double wrappingWidth(double viewWidth) const;
 
-    std::string text_;
+    EditableText editing_;
     graphics::Font font_ = graphics::Font::systemFont(defaultFontSize);
     graphics::Color textColor_ = graphics::colors::black;
     graphics::TextAlignment alignment_ = graphics::TextAlignment::left;
@@ -109,7 +110,6 @@ private:
     graphics::EdgeInsets containerInset_{8, 0, 8, 0};
     TextInputTraits traits_;
     std::weak_ptr<TextViewDelegate> delegate_;
-    TextRange selection_;
 };
 
 } // namespace platform::ui
