@@ -1,6 +1,7 @@
 #include "classifieds/CraigMap.h"
 
 #include "classifieds/PostPage.h"
+#include "places/MapScreenParts.h"
 #include "places/MapTypeChooser.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/RunLoop.h"
@@ -19,13 +20,7 @@ CraigMap::CraigMap()
     : mapView(std::make_shared<kits::MapView>(platform::graphics::Rect{
           ui::Screen::main().bounds().origin,
           {ui::Screen::main().bounds().size.width, VelkApplication::shared()->screenHeight()}})) {
-    mapView->setMyLocationEnabled(true);
-    mapView->setCompassButtonEnabled(true);
-    mapView->setMyLocationButtonEnabled(true);
-    styleMapTypeButton(*terrainButton);
-    locationManager->requestAlwaysAuthorization();
-    locationManager->desiredAccuracy = kits::LocationManager::bestAccuracy;
-    locationManager->startUpdatingLocation();
+    setUpMapParts(*mapView, *terrainButton, *locationManager);
 }
 
 std::shared_ptr<CraigMap> CraigMap::self() {
@@ -34,12 +29,7 @@ std::shared_ptr<CraigMap> CraigMap::self() {
 
 void CraigMap::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    mapView->setDelegate(self());
-    locationManager->setDelegate(self());
-    auto frame = mapView->frame();
-    frame.size.width = view()->bounds().size.width;
-    mapView->setFrame(frame);
-    terrainButton->addTarget(self(), &CraigMap::presentUpdateTerrainAlert, ui::controlEvent::TouchUpInside);
+    loadMapParts(self());
     for (const auto& post : craigsLocations) {
         if (!post.latitude || !post.longitude) {
             continue;

@@ -1,6 +1,7 @@
 #include "places/VelkMapViewController.h"
 
 #include "foundation/ItemSettings.h"
+#include "places/MapScreenParts.h"
 #include "places/MapTypeChooser.h"
 #include "places/PlaceAddress.h"
 #include "places/PlacesConsole.h"
@@ -41,15 +42,9 @@ constexpr float defaultZoom = 12;
 VelkMapViewController::VelkMapViewController()
     : activityIndicator(
           std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge)) {
-    mapView->setMyLocationEnabled(true);
-    mapView->setCompassButtonEnabled(true);
-    mapView->setMyLocationButtonEnabled(true);
-    styleMapTypeButton(*terrainButton);
+    setUpMapParts(*mapView, *terrainButton, *locationManager);
     activityIndicator->setColor(platform::graphics::colors::black);
     activityIndicator->startAnimating();
-    locationManager->requestAlwaysAuthorization();
-    locationManager->desiredAccuracy = kits::LocationManager::bestAccuracy;
-    locationManager->startUpdatingLocation();
 }
 
 VelkMapViewController::~VelkMapViewController() {
@@ -82,17 +77,7 @@ float VelkMapViewController::zoomScale() const {
 
 void VelkMapViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    mapView->setDelegate(self());
-    locationManager->setDelegate(self());
-    auto frame = mapView->frame();
-    frame.size.width = view()->bounds().size.width;
-    mapView->setFrame(frame);
-    terrainButton->addAction(ui::controlEvent::TouchUpInside,
-                             [weak = std::weak_ptr<VelkMapViewController>(self())](ui::Control&) {
-                                 if (const auto screen = weak.lock()) {
-                                     screen->presentUpdateTerrainAlert();
-                                 }
-                             });
+    loadMapParts(self());
     setLocation();
     platform::BackgroundQueue::global().async([screen = self()] { screen->loadMapData(); });
     view()->addSubview(mapView);
