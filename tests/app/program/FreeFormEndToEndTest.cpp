@@ -14,7 +14,6 @@ namespace harrowmere::program {
 namespace {
 
 namespace fs = std::filesystem;
-using fixtures::runHarrowmere;
 using platform::PropertyList;
 
 constexpr const char* canvasKey = "kUltimateHomeScreenArchiveKey: canvas";
@@ -24,10 +23,7 @@ class FreeFormEndToEndTest : public fixtures::FixtureServiceTest {
 protected:
     fixtures::ProgramOutcome run(const std::string& appId, const std::string& script,
                                  const std::vector<std::string>& extra = {}) {
-        std::vector<std::string> arguments{"--headless", "--data-url", service->dataURL(appId), "--script",
-                                           "-"};
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        return runHarrowmere(arguments, work, script);
+        return runScript(appId, script, extra);
     }
 
     fs::path preferences() const { return work / "home/Library/Preferences"; }

@@ -12,10 +12,8 @@ using fixtures::hasLineWith;
 // leave the user stuck or tell them a wrong number.
 class GamesEndToEndTest : public fixtures::FixtureServiceTest {
 protected:
-    fixtures::ProgramOutcome run(const std::string& script, std::vector<std::string> options = {}) {
-        options.insert(options.begin(),
-                       {"--headless", "--data-url", service->dataURL("GAMES"), "--script", "-"});
-        return fixtures::runHarrowmere(options, work, script);
+    fixtures::ProgramOutcome run(const std::string& script, const std::vector<std::string>& options = {}) {
+        return runScript("GAMES", script, options);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "tests/app/program/FixtureService.h"
 #include "tests/app/program/ProgramProcess.h"
 #include "tools/serve/ConfigurationService.h"
 
@@ -17,16 +18,13 @@ class ListingsEndToEndTest : public fixtures::WorkFolderTest {
 protected:
     void SetUp() override {
         WorkFolderTest::SetUp();
-        service = serve::ConfigurationService::start(fs::path(HARROWMERE_SOURCE_DIR) /
-                                                     "tests/app/program/listings");
+        service = fixtures::startSourceService("tests/app/program/listings");
         ASSERT_NE(service, nullptr);
     }
 
-    fixtures::ProgramOutcome run(const std::string& script, std::vector<std::string> arguments = {}) {
-        arguments.insert(arguments.end(),
-                         {"--headless", "--data-url", service->dataURL("LISTINGS"), "--script", "-"});
-        return fixtures::runHarrowmere(
-            arguments, work, script, "HARROWMERE_CLASSIFIEDS_SITE='" + service->address() + "/site/{city}'");
+    fixtures::ProgramOutcome run(const std::string& script, const std::vector<std::string>& arguments = {}) {
+        return fixtures::runScript(service->dataURL("LISTINGS"), work, script, arguments,
+                                   "HARROWMERE_CLASSIFIEDS_SITE='" + service->address() + "/site/{city}'");
     }
 
     std::unique_ptr<serve::ConfigurationService> service;

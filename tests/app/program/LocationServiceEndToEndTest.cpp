@@ -1,5 +1,6 @@
 #include "platform/core/FileContents.h"
 #include "platform/graphics/ImageCodec.h"
+#include "tests/app/program/FixtureService.h"
 #include "tests/app/program/ProgramProcess.h"
 #include "tools/serve/ConfigurationService.h"
 
@@ -70,8 +71,7 @@ class LocationServiceEndToEndTest : public fixtures::WorkFolderTest {
 protected:
     void SetUp() override {
         WorkFolderTest::SetUp();
-        service =
-            serve::ConfigurationService::start(fs::path(HARROWMERE_SOURCE_DIR) / "tests/app/program/fixture");
+        service = fixtures::startSourceService("tests/app/program/fixture");
         ASSERT_NE(service, nullptr);
         busAddress = "unix:path=" + (work / "bus").string();
         bus = std::make_unique<ChildProcess>(std::vector<std::string>{"/usr/bin/dbus-daemon", "--session",
@@ -99,8 +99,8 @@ protected:
     }
 
     fixtures::ProgramOutcome run(const std::string& script) {
-        return fixtures::runHarrowmere(
-            {"--headless", "--data-url", service->dataURL("LOCATION"), "--script", "-"}, work, script,
+        return fixtures::runScript(
+            service->dataURL("LOCATION"), work, script, {},
             "DBUS_SYSTEM_BUS_ADDRESS='" + busAddress +
                 "' HARROWMERE_LOCATION_SERVICE=geoclue HARROWMERE_LOCATION_AUTHORIZATION=when-in-use");
     }

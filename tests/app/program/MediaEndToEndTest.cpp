@@ -36,10 +36,10 @@ protected:
     }
 
     fixtures::ProgramOutcome run(const std::string& script) {
-        return fixtures::runHarrowmere(
-            {"--headless", "--data-url", service->dataURL("MEDIA"), "--script", "-"}, work, script,
-            "HARROWMERE_VIDEO_LINK_SERVICE=" + service->address() + " HARROWMERE_VIDEO_THUMBNAIL_SERVICE=" +
-                service->address() + " HARROWMERE_PHOTOS_AUTHORIZATION=denied");
+        return fixtures::runScript(service->dataURL("MEDIA"), work, script, {},
+                                   "HARROWMERE_VIDEO_LINK_SERVICE=" + service->address() +
+                                       " HARROWMERE_VIDEO_THUMBNAIL_SERVICE=" + service->address() +
+                                       " HARROWMERE_PHOTOS_AUTHORIZATION=denied");
     }
 
     std::unique_ptr<serve::ConfigurationService> service;

@@ -14,16 +14,14 @@ using OrientationEndToEndTest = fixtures::FixtureServiceTest;
 
 TEST_F(OrientationEndToEndTest, ALandscapeScreenShowsTurnedAndGoingBackRestoresPortrait) {
     // Without tabs, as a tab bar keeps every screen upright.
-    const auto outcome = fixtures::runHarrowmere(
-        {"--headless", "--data-url", service->dataURL("LANDSCAPE"), "--script", "-"}, work,
-        "tap Open the chart\n"
-        "expect Harbour chart\n"
-        "snapshot landscape.png\n"
-        "dump -\n"
-        "back\n"
-        "expect Open the chart\n"
-        "snapshot portrait.png\n"
-        "dump -\n");
+    const auto outcome = runScript("LANDSCAPE", "tap Open the chart\n"
+                                                "expect Harbour chart\n"
+                                                "snapshot landscape.png\n"
+                                                "dump -\n"
+                                                "back\n"
+                                                "expect Open the chart\n"
+                                                "snapshot portrait.png\n"
+                                                "dump -\n");
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
     EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"VelkWindow (0,0 667x375)"})) << outcome.standardOutput;
     EXPECT_TRUE(hasLineWith(outcome.standardOutput, {"NavigationBar (0,20 667x44)"}))

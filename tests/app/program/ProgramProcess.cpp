@@ -62,6 +62,14 @@ ProgramOutcome runHarrowmereInDefaultHome(const std::vector<std::string>& argume
     return run(arguments, workFolder, standardInput, environment, HARROWMERE_PROGRAM, false);
 }
 
+ProgramOutcome runScript(const std::string& dataURL, const std::filesystem::path& workFolder,
+                         const std::string& script, const std::vector<std::string>& arguments,
+                         const std::string& environment) {
+    std::vector<std::string> all{"--headless", "--data-url", dataURL, "--script", "-"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return runHarrowmere(all, workFolder, script, environment);
+}
+
 bool hasLineWith(const std::string& text, std::initializer_list<std::string_view> fragments) {
     for (std::size_t start = 0; start < text.size();) {
         const std::size_t end = std::min(text.find('\n', start), text.size());

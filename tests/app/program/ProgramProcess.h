@@ -28,6 +28,12 @@ ProgramOutcome runHarrowmereInDefaultHome(const std::vector<std::string>& argume
                                           const std::filesystem::path& workFolder,
                                           const std::string& standardInput, const std::string& environment);
 
+// A headless run of the configuration at `dataURL`, driven by the script it reads on standard
+// input; `arguments` are added to the run's own.
+ProgramOutcome runScript(const std::string& dataURL, const std::filesystem::path& workFolder,
+                         const std::string& script, const std::vector<std::string>& arguments = {},
+                         const std::string& environment = {});
+
 // Whether one line of the text holds every fragment, in order.
 bool hasLineWith(const std::string& text, std::initializer_list<std::string_view> fragments);
 

@@ -1,3 +1,4 @@
+#include "tests/app/program/FixtureService.h"
 #include "tests/app/program/ProgramProcess.h"
 #include "tools/serve/ConfigurationService.h"
 
@@ -7,7 +8,6 @@
 namespace harrowmere::program {
 namespace {
 
-namespace fs = std::filesystem;
 using fixtures::runHarrowmere;
 
 // Screens that end by themselves, run as a person would meet them: each must leave the app
@@ -33,12 +33,9 @@ TEST_F(ScreenExitsEndToEndTest, AfterTheLoadingSequenceAndBackTheBarSitsBelowThe
 }
 
 TEST_F(ScreenExitsEndToEndTest, ASplashWithoutPagesGivesTheRootAtOnce) {
-    const auto service =
-        serve::ConfigurationService::start(fs::path(HARROWMERE_SOURCE_DIR) / "tests/app/program/fixture");
+    const auto service = fixtures::startSourceService("tests/app/program/fixture");
     ASSERT_NE(service, nullptr);
-    const auto outcome =
-        runHarrowmere({"--headless", "--data-url", service->dataURL("SPLASH"), "--script", "-"}, work,
-                      "wait-for Copper Kettle 5\n");
+    const auto outcome = fixtures::runScript(service->dataURL("SPLASH"), work, "wait-for Copper Kettle 5\n");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
 }
 

@@ -17,10 +17,9 @@ using fixtures::hasLineWith;
 // view or a point, and the sounds and movies playing, on the fixture's apps.
 class ScriptEndToEndTest : public fixtures::FixtureServiceTest {
 protected:
-    fixtures::ProgramOutcome run(std::string_view appId, const std::string& script) {
+    fixtures::ProgramOutcome run(const std::string& appId, const std::string& script) {
         // The call screen asks the fixture's link script for its movie.
-        return fixtures::runHarrowmere({"--headless", "--data-url", service->dataURL(appId), "--script", "-"},
-                                       work, script, "HARROWMERE_VIDEO_LINK_SERVICE=" + service->address());
+        return runScript(appId, script, {}, "HARROWMERE_VIDEO_LINK_SERVICE=" + service->address());
     }
 };
 

@@ -63,8 +63,7 @@ protected:
     fixtures::ProgramOutcome run(const std::string& app, const std::string& script) {
         const auto service = serve::ConfigurationService::start(site);
         EXPECT_NE(service, nullptr);
-        return fixtures::runHarrowmere({"--headless", "--data-url", service->dataURL(app), "--script", "-"},
-                                       work, script);
+        return fixtures::runScript(service->dataURL(app), work, script);
     }
 
     // The manifest that the exported archive holds.
