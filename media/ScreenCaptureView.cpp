@@ -17,11 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The movie is written under a name of its own and takes the final one only once it is whole.
-fs::path partialFile() {
-    return ScreenCaptureView::outputFile().parent_path() / ".output.mp4.partial";
-}
-
 double cutToSixteen(double side) {
     const double whole = std::floor(std::max(side, 0.0));
     return whole - std::fmod(whole, 16);
@@ -107,7 +102,7 @@ bool ScreenCaptureView::startRecording() {
         platform::consoleLine("Could not delete old recording file at path:  " + output.string());
     }
     const auto size = recordedSize(frame().size);
-    auto writer = platform::av::MovieWriter::create(partialFile(), static_cast<int>(size.width),
+    auto writer = platform::av::MovieWriter::create(output, static_cast<int>(size.width),
                                                     static_cast<int>(size.height));
     if (!writer) {
         platform::logError(*this, "startRecording", " " + writer.error());
@@ -131,16 +126,8 @@ void ScreenCaptureView::stopRecording() {
         if (failure) {
             platform::consoleLine("finishWriting returned NO: " + failure->message);
         } else {
-            std::error_code error;
-            fs::rename(partialFile(), outputFile(), error);
-            if (error) {
-                platform::consoleLine("finishWriting returned NO: " + error.message());
-                fs::remove(partialFile(), error);
-            } else {
-                finished = platform::Url::fileUrl(outputFile());
-                platform::consoleLine("Completed recording, file is stored at:  " +
-                                      finished->absoluteString());
-            }
+            finished = platform::Url::fileUrl(outputFile());
+            platform::consoleLine("Completed recording, file is stored at:  " + finished->absoluteString());
         }
         const auto view = weak.lock();
         if (const auto listener = view ? view->delegate.lock() : nullptr) {

@@ -2,6 +2,7 @@
 
 #include "platform/av/MediaModule.h"
 #include "platform/av/SoundMix.h"
+#include "platform/av/internal/CapturedSound.h"
 #include "platform/core/RunLoop.h"
 
 #include <condition_variable>
@@ -25,6 +26,11 @@ struct QueuedFrame {
 // The length of a movie's only frame, which has no neighbour to measure it by.
 constexpr std::int64_t kLoneFrameMilliseconds = 100;
 
+// Where the movie is written until it is whole.
+std::filesystem::path partialFileOf(const std::filesystem::path& file) {
+    return file.parent_path() / ("." + file.filename().string() + ".partial");
+}
+
 } // namespace
 
 struct MovieWriter::Encoding {
@@ -39,7 +45,9 @@ struct MovieWriter::Encoding {
     Completion completion;
     // Set by finish(): the writer lives until its completion has run.
     std::shared_ptr<MovieWriter> keepAlive;
+    // The movie's name, and the one it is written under until it is whole.
     std::filesystem::path file;
+    std::filesystem::path partialFile;
     std::thread thread;
 
     void run() {
@@ -76,9 +84,17 @@ struct MovieWriter::Encoding {
             if (finished) {
                 failure = std::move(finished);
             }
+            if (!failure) {
+                std::error_code error;
+                std::filesystem::rename(partialFile, file, error);
+                if (error) {
+                    failure =
+                        Failure{"The movie could not be named " + file.string() + ": " + error.message()};
+                }
+            }
             if (failure) {
                 std::error_code ignored;
-                std::filesystem::remove(file, ignored);
+                std::filesystem::remove(partialFile, ignored);
             }
             completed = !failure;
             RunLoop::main().post([writer = std::move(keepAlive), completion = std::move(completion),
@@ -93,26 +109,30 @@ struct MovieWriter::Encoding {
 };
 
 Result<std::shared_ptr<MovieWriter>> MovieWriter::create(const std::filesystem::path& file, int pixelWidth,
-                                                         int pixelHeight) {
+                                                         int pixelHeight,
+                                                         std::unique_ptr<SoundCapture> capture) {
     const MediaModule* media = MediaModule::shared();
     if (media == nullptr) {
         return Failure{"Movies cannot be written: the media module is missing."};
     }
-    auto encoder = media->openMovieEncoder(file, pixelWidth, pixelHeight);
+    auto encoder = media->openMovieEncoder(partialFileOf(file), pixelWidth, pixelHeight);
     if (!encoder) {
         std::error_code ignored;
-        std::filesystem::remove(file, ignored);
+        std::filesystem::remove(partialFileOf(file), ignored);
         return Failure{encoder.error()};
     }
-    return std::make_shared<MovieWriter>(file, pixelWidth, pixelHeight, std::move(encoder).value());
+    return std::make_shared<MovieWriter>(file, pixelWidth, pixelHeight, std::move(encoder).value(),
+                                         std::move(capture));
 }
 
 MovieWriter::MovieWriter(const std::filesystem::path& file, int pixelWidth, int pixelHeight,
-                         std::unique_ptr<MovieEncoder> encoder)
+                         std::unique_ptr<MovieEncoder> encoder, std::unique_ptr<SoundCapture> capture)
     : file_(file), pixelWidth_(pixelWidth), pixelHeight_(pixelHeight),
+      captured_(capture ? std::make_unique<CapturedSound>(std::move(capture)) : nullptr),
       encoding_(std::make_unique<Encoding>()) {
     encoding_->encoder = std::move(encoder);
     encoding_->file = file;
+    encoding_->partialFile = partialFileOf(file);
     encoding_->thread = std::thread([encoding = encoding_.get()] { encoding->run(); });
 }
 
@@ -131,7 +151,7 @@ MovieWriter::~MovieWriter() {
     encoding_->encoder.reset();
     if (!encoding_->completed) {
         std::error_code ignored;
-        std::filesystem::remove(file_, ignored);
+        std::filesystem::remove(encoding_->partialFile, ignored);
     }
 }
 
@@ -177,6 +197,8 @@ void MovieWriter::finish(Completion completion) {
                 lastDuration_ > 0 ? lastDuration_ : kLoneFrameMilliseconds);
         heldFrame_.reset();
     }
+    // The microphone is let go of as soon as nothing more is recorded.
+    captured_.reset();
     {
         std::lock_guard lock(encoding_->mutex);
         if (empty && !encoding_->failure) {
@@ -195,6 +217,9 @@ void MovieWriter::enqueue(graphics::Image frame, std::int64_t milliseconds,
         soundStartsAt_.value_or(RunLoop::main().now()) + static_cast<double>(milliseconds) / 1000;
     auto sound = SoundMix::shared().mix(from, from + static_cast<double>(durationMilliseconds) / 1000,
                                         MovieEncoder::soundRate, MovieEncoder::soundChannels);
+    if (captured_) {
+        captured_->mixInto(sound);
+    }
     {
         std::lock_guard lock(encoding_->mutex);
         encoding_->frames.push_back({std::move(frame), milliseconds, durationMilliseconds, std::move(sound)});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/av/MovieEncoder.h"
+#include "platform/av/SoundCapture.h"
 #include "platform/core/Result.h"
 #include "platform/graphics/Image.h"
 
@@ -12,13 +13,16 @@
 
 namespace platform::av {
 
+class CapturedSound;
+
 // Writes bitmaps into an H.264 movie in an MP4 file, each frame shown from its own time on, with
-// a sound track (AAC) of what the program's sound output played meanwhile (SoundMix), silence
-// when nothing played; the movie's time 0 is the run loop's time when the first frame came.
-// Encoding runs on a thread of the writer's own, so the main loop never waits for the codec.
-// Used from the main loop.
+// a sound track (AAC) of what the program's sound output played meanwhile (SoundMix) mixed with
+// what a capture (the microphone) recorded, silence when nothing played; the movie's time 0 is
+// the run loop's time when the first frame came. The movie is written under a hidden name beside
+// `file` and takes its own only once it is whole. Encoding runs on a thread of the writer's own,
+// so the main loop never waits for the codec. Used from the main loop.
 //
-//   auto writer = MovieWriter::create(file, width, height);
+//   auto writer = MovieWriter::create(file, width, height, microphone);
 //   writer->appendFrame(image, 0); writer->appendFrame(next, 40); …
 //   writer->finish([](std::optional<Failure> failure) { … });
 class MovieWriter : public std::enable_shared_from_this<MovieWriter> {
@@ -29,10 +33,13 @@ public:
     // falls behind never holds more than this many bitmaps.
     static constexpr std::size_t kMaxQueuedFrames = 60;
 
-    // A writer of frames of `pixelWidth` × `pixelHeight` into `file`, which is replaced. A Failure
-    // when the media module cannot be loaded, the size is unusable or the file cannot be made.
+    // A writer of frames of `pixelWidth` × `pixelHeight` into `file`, which is replaced once the
+    // movie is finished; `capture`, when given, is mixed into the sound track from its first
+    // frame on and closed at finish(). A Failure when the media module cannot be loaded, the size
+    // is unusable or the file cannot be made.
     static Result<std::shared_ptr<MovieWriter>> create(const std::filesystem::path& file, int pixelWidth,
-                                                       int pixelHeight);
+                                                       int pixelHeight,
+                                                       std::unique_ptr<SoundCapture> capture = nullptr);
     // Abandons a movie never finished: the file is removed.
     ~MovieWriter();
 
@@ -53,7 +60,7 @@ public:
 
     // Made by create().
     MovieWriter(const std::filesystem::path& file, int pixelWidth, int pixelHeight,
-                std::unique_ptr<MovieEncoder> encoder);
+                std::unique_ptr<MovieEncoder> encoder, std::unique_ptr<SoundCapture> capture);
 
 private:
     struct Encoding;
@@ -69,6 +76,7 @@ private:
     // The run loop's time of the movie's time 0.
     std::optional<double> soundStartsAt_;
     bool finishing_ = false;
+    std::unique_ptr<CapturedSound> captured_;
     std::unique_ptr<Encoding> encoding_;
 };
 

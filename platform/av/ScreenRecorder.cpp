@@ -78,19 +78,30 @@ void ScreenRecorder::startRecording(StartHandler handler) {
     if (!size) {
         return later(std::move(handler), std::optional<Failure>(Failure{"There is no window to record."}));
     }
-    auto writer =
-        MovieWriter::create(nextMovieFile(), static_cast<int>(size->width), static_cast<int>(size->height));
+    auto writer = MovieWriter::create(nextMovieFile(), static_cast<int>(size->width),
+                                      static_cast<int>(size->height), openMicrophone());
     if (!writer) {
         return later(std::move(handler), std::optional<Failure>(Failure{writer.error()}));
     }
     writer_ = std::move(writer).value();
-    // The microphone the recording asks for is not read here.
-    consoleLine("Screen recording: no microphone is recorded; the movie's sound is the program's own");
     startTime_ = RunLoop::main().now();
     captureFrame();
     timer_ =
         RunLoop::main().scheduleTimer(1 / framesPerSecond, true, [](Timer&) { shared().captureFrame(); });
     later(std::move(handler), std::optional<Failure>());
+}
+
+std::unique_ptr<SoundCapture> ScreenRecorder::openMicrophone() const {
+    if (!isMicrophoneEnabled) {
+        return nullptr;
+    }
+    auto microphone = SoundCapture::openMicrophone();
+    if (!microphone) {
+        consoleLine("Screen recording: the microphone is not recorded (" + microphone.error() +
+                    "); the movie's sound is the program's own");
+        return nullptr;
+    }
+    return std::move(microphone).value();
 }
 
 void ScreenRecorder::captureFrame() {

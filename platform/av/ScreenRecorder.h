@@ -2,6 +2,7 @@
 
 #include "platform/av/MovieWriter.h"
 #include "platform/av/RecordingPreviewController.h"
+#include "platform/av/SoundCapture.h"
 #include "platform/core/Result.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
@@ -19,9 +20,10 @@ namespace platform::av {
 
 // The device's screen recorder: while it records, the key window is drawn framesPerSecond
 // times a second on the main loop's clock into an H.264 movie of the window's size in pixels
-// ("output.mp4" in a folder of tmp/). Stopping hands out a preview of the movie; discarding
-// removes it. One recording at a time; main thread only. Sound is not recorded, whatever the
-// microphone switch says.
+// ("output.mp4" in a folder of tmp/), with a sound track of the program's own sound and, while
+// the microphone switch is on, the desktop's microphone mixed in (without one, one console line
+// says so and the program's sound is the track). Stopping hands out a preview of the movie;
+// discarding removes it. One recording at a time; main thread only.
 //
 //   "screen-recording.available"  "true" (default) or "false": a device without the recorder
 class ScreenRecorder {
@@ -55,6 +57,8 @@ public:
 private:
     ScreenRecorder();
     ~ScreenRecorder();
+    // The microphone when the switch is on and the desktop has one.
+    std::unique_ptr<SoundCapture> openMicrophone() const;
     void captureFrame();
     std::filesystem::path nextMovieFile() const;
     void removeLastMovie();

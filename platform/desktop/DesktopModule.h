@@ -75,6 +75,15 @@ public:
     virtual void stop() = 0;
 };
 
+// A sound input (a microphone) opened for one format of interleaved float samples; it records
+// from the moment it opens.
+class AudioCapture {
+public:
+    virtual ~AudioCapture() = default;
+    // What it recorded since it opened or since the last call, oldest first.
+    virtual std::vector<float> takeSamples() = 0;
+};
+
 // The desktop's clipboard, which other programs paste from.
 class DesktopClipboard {
 public:
@@ -85,7 +94,7 @@ public:
     virtual Result<bool> offer(std::string text, std::vector<std::uint8_t> png) = 0;
 };
 
-// The desktop's window, sound and clipboard, in a module of their own (SDL, X11), loaded only
+// The desktop's window, sound (out and in) and clipboard, in a module of their own (SDL, X11), loaded only
 // by a run that opens a window, plays to the sound device or copies. Safe on the main thread only.
 class DesktopModule {
 public:
@@ -94,6 +103,8 @@ public:
     // when the desktop cannot say.
     virtual std::optional<PixelSize> usableDisplayArea() = 0;
     virtual Result<std::unique_ptr<AudioDevice>> openAudioDevice(int sampleRate, int channels) = 0;
+    // The desktop's default sound input; fails when there is none or it cannot be opened.
+    virtual Result<std::unique_ptr<AudioCapture>> openAudioCapture(int sampleRate, int channels) = 0;
     // The module's clipboard, made on first use and kept while the program runs.
     virtual Result<DesktopClipboard*> clipboard() = 0;
 

@@ -63,6 +63,9 @@ void FreshHomeTest::SetUp() {
     home_ = pattern;
     platform::AppHome::shared().setRoot(home_);
     clock_ = &platform::RunLoop::main().useManualClock();
+    // No test reaches the desktop's real sound devices: SDL's dummy driver plays nowhere and its
+    // microphone hears silence.
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     // No test reaches the desktop's real location service; those of its client say so again.
     platform::Settings::shared().override(platform::kits::LocationServices::serviceSetting, "none");
 }

@@ -1,5 +1,7 @@
 #include "platform/desktop/sdl/SdlAudioDevice.h"
 
+#include "platform/desktop/sdl/SdlAudioSpec.h"
+
 #include <SDL.h>
 #include <algorithm>
 #include <limits>
@@ -7,18 +9,14 @@
 namespace platform::desktop {
 
 Result<std::unique_ptr<AudioDevice>> SdlAudioDevice::open(int sampleRate, int channels) {
-    if (sampleRate <= 0 || channels <= 0 || channels > std::numeric_limits<Uint8>::max()) {
+    const auto wanted = floatAudioSpec(sampleRate, channels, 4096);
+    if (!wanted) {
         return Failure{"The sound's format cannot be played."};
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return Failure{"The audio system could not start."};
     }
-    SDL_AudioSpec wanted{};
-    wanted.freq = sampleRate;
-    wanted.format = AUDIO_F32SYS;
-    wanted.channels = static_cast<Uint8>(channels);
-    wanted.samples = 4096;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &*wanted, nullptr, 0);
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return Failure{"The audio device could not be opened."};

@@ -1,4 +1,5 @@
 // The desktop module's entry: what the program's DesktopModule::shared() hands out.
+#include "platform/desktop/sdl/SdlAudioCapture.h"
 #include "platform/desktop/sdl/SdlAudioDevice.h"
 #include "platform/desktop/sdl/SdlWindow.h"
 #include "platform/desktop/sdl/X11Clipboard.h"
@@ -31,6 +32,9 @@ public:
     std::optional<PixelSize> usableDisplayArea() override { return SdlWindow::usableDisplayArea(); }
     Result<std::unique_ptr<AudioDevice>> openAudioDevice(int sampleRate, int channels) override {
         return SdlAudioDevice::open(sampleRate, channels);
+    }
+    Result<std::unique_ptr<AudioCapture>> openAudioCapture(int sampleRate, int channels) override {
+        return SdlAudioCapture::open(sampleRate, channels);
     }
     Result<DesktopClipboard*> clipboard() override {
         if (!clipboard_) {

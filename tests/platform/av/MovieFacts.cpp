@@ -90,6 +90,7 @@ MovieFacts readMovie(const std::filesystem::path& file) {
 
 SoundFacts readSound(const std::filesystem::path& file) {
     SoundFacts facts;
+    std::int64_t decodedFrames = 0;
     decodeBestStream(
         file, AVMEDIA_TYPE_AUDIO,
         [&](const AVStream& stream) {
@@ -99,12 +100,20 @@ SoundFacts readSound(const std::filesystem::path& file) {
         },
         [&](const AVFrame& frame) {
             EXPECT_EQ(frame.format, AV_SAMPLE_FMT_FLTP);
-            for (int channel = 0; channel < frame.ch_layout.nb_channels; ++channel) {
-                const auto* samples = reinterpret_cast<const float*>(frame.extended_data[channel]);
-                for (int i = 0; i < frame.nb_samples; ++i) {
-                    facts.loudest = std::max(facts.loudest, std::abs(samples[i]));
+            const std::int64_t framesPerTenth = std::max(1, facts.sampleRate / 10);
+            for (int i = 0; i < frame.nb_samples; ++i) {
+                const auto tenth = static_cast<std::size_t>((decodedFrames + i) / framesPerTenth);
+                if (facts.loudestByTenth.size() <= tenth) {
+                    facts.loudestByTenth.resize(tenth + 1, 0.0F);
+                }
+                for (int channel = 0; channel < frame.ch_layout.nb_channels; ++channel) {
+                    const float magnitude =
+                        std::abs(reinterpret_cast<const float*>(frame.extended_data[channel])[i]);
+                    facts.loudest = std::max(facts.loudest, magnitude);
+                    facts.loudestByTenth[tenth] = std::max(facts.loudestByTenth[tenth], magnitude);
                 }
             }
+            decodedFrames += frame.nb_samples;
         });
     return facts;
 }

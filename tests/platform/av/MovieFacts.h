@@ -26,6 +26,8 @@ struct SoundFacts {
     double seconds = 0;
     // The largest magnitude of any decoded sample, 0 to 1.
     float loudest = 0;
+    // The largest magnitude in each tenth of a second, in order.
+    std::vector<float> loudestByTenth;
 };
 
 SoundFacts readSound(const std::filesystem::path& file);

@@ -11,8 +11,10 @@
 #include "tests/platform/av/MovieFacts.h"
 #include "tests/support/FreshHomeTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,11 @@ protected:
         return preview;
     }
 
+    static platform::Url tone() {
+        return platform::Url::fileUrl(std::filesystem::path(HARROWMERE_SOURCE_DIR) /
+                                      "tests/fixtures/av/tone.wav");
+    }
+
     std::shared_ptr<platform::ui::Window> window;
 };
 
@@ -78,15 +85,13 @@ TEST_F(ScreenRecorderTest, ARecordingIsAMovieOfTheWindowInPixelsAtItsFrameRate) 
 }
 
 // A sound the program plays while it records is the movie's sound track; with nothing playing the
-// track is there, silent; either way one line says the microphone is not recorded.
+// track is there, silent.
 TEST_F(ScreenRecorderTest, ARecordingHoldsTheProgramsSoundAsAnAacTrackAndSilenceWhenNothingPlays) {
     for (const bool playing : {true, false}) {
         SCOPED_TRACE(playing);
-        platform::ConsoleCapture console;
         auto sound = std::make_shared<platform::av::AudioStreamPlayer>();
         if (playing) {
-            sound->play(platform::Url::fileUrl(std::filesystem::path(HARROWMERE_SOURCE_DIR) /
-                                               "tests/fixtures/av/tone.wav"));
+            sound->play(tone());
             ASSERT_TRUE(RunLoop::main().runUntil(
                 [&] { return sound->state() == platform::av::AudioPlayerState::playing; }, 10));
         }
@@ -100,9 +105,54 @@ TEST_F(ScreenRecorderTest, ARecordingHoldsTheProgramsSoundAsAnAacTrackAndSilence
         } else {
             EXPECT_LT(facts.loudest, 0.01F);
         }
-        EXPECT_TRUE(console.contains("no microphone is recorded"));
         sound->stop();
     }
+}
+
+// With the microphone on, a desktop without one, or whose sound system does not start, records
+// the program's sound all the same, after one console line that says why; a microphone that hears
+// nothing (SDL's dummy driver) takes nothing from the program's sound.
+TEST_F(ScreenRecorderTest, WithoutAMicrophoneTheRecordingHasTheProgramsSoundAndOneLine) {
+    const auto noDevices = home() / "no-devices.conf";
+    std::ofstream{noDevices};
+    struct Case {
+        const char* driver;
+        std::string alsaConfiguration;
+        std::optional<std::string> line;
+    };
+    const std::vector<Case> cases{
+        {"alsa", noDevices.string(), "the microphone is not recorded (There is no capture device.)"},
+        {"no-such-driver", "", "the microphone is not recorded (The audio system could not start"},
+        {"dummy", "", std::nullopt},
+    };
+    for (const auto& item : cases) {
+        SCOPED_TRACE(item.driver);
+        ::setenv("SDL_AUDIODRIVER", item.driver, 1);
+        ::setenv("ALSA_CONFIG_PATH", item.alsaConfiguration.c_str(), 1);
+        platform::ConsoleCapture console;
+        auto sound = std::make_shared<platform::av::AudioStreamPlayer>();
+        sound->play(tone());
+        ASSERT_TRUE(RunLoop::main().runUntil(
+            [&] { return sound->state() == platform::av::AudioPlayerState::playing; }, 10));
+        ScreenRecorder::shared().isMicrophoneEnabled = true;
+        const auto preview = record(1);
+        ASSERT_NE(preview, nullptr);
+        const auto facts = testsupport::readSound(preview->movie());
+        EXPECT_EQ(facts.codec, "aac");
+        EXPECT_GT(facts.loudest, 0.2F) << "the tone is heard";
+        const auto lines = console.lines();
+        const auto said = std::ranges::count_if(
+            lines, [](const std::string& line) { return line.find("microphone") != std::string::npos; });
+        EXPECT_EQ(said, item.line ? 1 : 0);
+        if (item.line) {
+            EXPECT_TRUE(console.contains(*item.line));
+            EXPECT_TRUE(console.contains("the movie's sound is the program's own"));
+        }
+        sound->stop();
+        ScreenRecorder::shared().discardRecording();
+    }
+    ::unsetenv("ALSA_CONFIG_PATH");
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
 TEST_F(ScreenRecorderTest, SavingFromThePreviewPutsTheMovieInTheCameraRollAndDiscardingLeavesNothing) {
