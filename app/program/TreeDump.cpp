@@ -4,6 +4,7 @@
 #include "builder/elements/ElementViewProperties.h"
 #include "platform/av/SoundMix.h"
 #include "platform/core/RunLoop.h"
+#include "platform/kits/VRVideoView.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/AlertController.h"
@@ -75,6 +76,13 @@ std::string describeView(const platform::ui::View& view) {
         const auto url = web->url();
         line += " page " + quotedForDump(url ? url->absoluteString() : "") + " title " +
                 quotedForDump(web->title()) + (web->isLoading() ? " loading" : " loaded");
+    }
+    if (const auto* sphere = dynamic_cast<const platform::kits::VRVideoView*>(&view)) {
+        if (sphere->displayMode() == platform::kits::VRDisplayMode::fullscreen) {
+            line += " full screen";
+        } else if (sphere->displayMode() == platform::kits::VRDisplayMode::cardboardVR) {
+            line += " viewer mode";
+        }
     }
     if (view.isHidden()) {
         line += " hidden";

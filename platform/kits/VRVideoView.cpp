@@ -23,13 +23,19 @@ constexpr double tickSeconds = 1.0 / 30;
 // A video with more pictures than this is measured by its first ones only.
 constexpr int longestMeasuredVideo = 100000;
 
-// The sphere of one eye: the top half of a stereo picture.
-std::optional<graphics::Image> sphereOf(av::VideoFrame frame, VRVideoType type) {
-    if (type == VRVideoType::stereoOverUnder && frame.height >= 2) {
-        frame.height /= 2;
-        frame.pixels.resize(static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height));
+// The rows of `picture` that hold one eye's sphere: a stereo picture holds the left eye's above
+// the right eye's; a mono one is both eyes' sphere.
+struct EyeRows {
+    int top = 0;
+    int height = 0;
+};
+
+EyeRows eyeRows(const graphics::Image& picture, VRVideoType type, bool rightEye) {
+    const int height = picture.pixelHeight();
+    if (type != VRVideoType::stereoOverUnder || height < 2) {
+        return {0, height};
     }
-    return av::imageOf(std::move(frame));
+    return {rightEye ? height / 2 : 0, height / 2};
 }
 
 // The last picture's time plus as long as the picture before it lasted.
@@ -143,7 +149,7 @@ void VRVideoView::showModeButton(std::shared_ptr<ui::Button>& button, bool show,
     button->setAccessibilityIdentifier(identifier);
     button->setTintColor(graphics::colors::white);
     button->addAction(ui::controlEvent::TouchUpInside, [this, mode](ui::Control&) {
-        displayMode_ = displayMode_ == mode ? VRDisplayMode::embedded : mode;
+        setDisplayMode(displayMode_ == mode ? VRDisplayMode::embedded : mode);
     });
     addSubview(button);
     setNeedsLayout();
@@ -216,7 +222,7 @@ void VRVideoView::load(const Url& url, VRVideoType type) {
 void VRVideoView::open(const std::filesystem::path& file, std::uint64_t generation) {
     file_ = file;
     busy_ = true;
-    BackgroundQueue::global().async([weak = std::weak_ptr(self()), file, generation, type = type_,
+    BackgroundQueue::global().async([weak = std::weak_ptr(self()), file, generation,
                                      source = url_ ? url_->absoluteString() : file.string()] {
         const av::MediaModule* media = av::MediaModule::shared();
         auto measuring = media ? media->openVideoFile(file) : Failure{"the media module is missing"};
@@ -232,7 +238,7 @@ void VRVideoView::open(const std::filesystem::path& file, std::uint64_t generati
         loaded->sound = av::MovieSound::decode(file, source);
         if (auto first = loaded->reader->nextFrame()) {
             loaded->time = first->time;
-            loaded->picture = sphereOf(std::move(*first), type);
+            loaded->picture = av::imageOf(std::move(*first));
             loaded->atEnd = false;
         }
         RunLoop::main().post([weak, loaded, generation] {
@@ -316,11 +322,10 @@ void VRVideoView::tick() {
 void VRVideoView::decodeNext(double shownPosition) {
     busy_ = true;
     BackgroundQueue::global().async([weak = std::weak_ptr(self()), delegate = delegate_, reader = reader_,
-                                     generation = generation_, type = type_, duration = duration_.load(),
-                                     shownPosition] {
+                                     generation = generation_, duration = duration_.load(), shownPosition] {
         auto frame = reader->nextFrame();
         const double position = frame ? shownPosition : std::max(duration, shownPosition);
-        auto picture = frame ? sphereOf(*frame, type) : std::nullopt;
+        auto picture = frame ? av::imageOf(*frame) : std::nullopt;
         const double time = frame ? frame->time : 0;
         RunLoop::main().post(
             [weak, generation, picture = std::move(picture), time, ended = !frame]() mutable {
@@ -357,7 +362,7 @@ void VRVideoView::runSeek(double seconds) {
     }
     busy_ = true;
     BackgroundQueue::global().async(
-        [weak = std::weak_ptr(self()), file = *file_, generation = generation_, type = type_, seconds] {
+        [weak = std::weak_ptr(self()), file = *file_, generation = generation_, seconds] {
             const av::MediaModule* media = av::MediaModule::shared();
             auto opened = media ? media->openVideoFile(file) : Failure{"the media module is missing"};
             auto loaded = std::make_shared<Loaded>();
@@ -366,7 +371,7 @@ void VRVideoView::runSeek(double seconds) {
                 while (auto frame = loaded->reader->nextFrame()) {
                     if (frame->time + 1e-6 >= seconds) {
                         loaded->time = frame->time;
-                        loaded->picture = sphereOf(std::move(*frame), type);
+                        loaded->picture = av::imageOf(std::move(*frame));
                         loaded->atEnd = false;
                         break;
                     }
@@ -417,28 +422,60 @@ void VRVideoView::panned(ui::GestureRecognizer& recognizer) {
                      panStart_.y + translation.y * fieldOfViewDegrees / width);
 }
 
-// A pinhole camera at the sphere's centre: each pixel's ray, turned by the pitch and the yaw,
-// picks the picture's pixel at its longitude and latitude. Drawn at half the screen's points.
-void VRVideoView::showViewport() {
-    const auto size = bounds().size;
-    if (!shownPicture_ || size.width < 1 || size.height < 1) {
+void VRVideoView::setDisplayMode(VRDisplayMode mode) {
+    if (mode == displayMode_) {
         return;
     }
-    const int width = std::max(1, static_cast<int>(std::ceil(size.width / 2)));
-    const int height = std::max(1, static_cast<int>(std::ceil(size.height / 2)));
-    const auto& source = shownPicture_->premultipliedPixels();
-    const int sourceWidth = shownPicture_->pixelWidth();
-    const int sourceHeight = shownPicture_->pixelHeight();
+    if (displayMode_ == VRDisplayMode::fullscreen && embeddedFrame_) {
+        setFrame(*std::exchange(embeddedFrame_, std::nullopt));
+    }
+    displayMode_ = mode;
+    if (mode == VRDisplayMode::fullscreen) {
+        embeddedFrame_ = frame();
+        fillWindow();
+    }
+    showViewport();
+}
+
+// Full screen covers the whole window, whatever frame the view was given.
+void VRVideoView::fillWindow() {
+    const auto window = this->window();
+    const auto parent = superview();
+    if (!window || !parent) {
+        return;
+    }
+    const auto covering = parent->convertRectFrom(window->bounds(), window.get());
+    if (covering != frame()) {
+        setFrame(covering);
+    }
+}
+
+namespace {
+
+// Where in the drawn pixels one view of the sphere goes: columns from `left`, `width` wide, in
+// rows `stride` long.
+struct Viewport {
+    int left = 0;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+};
+
+// A pinhole camera at the sphere's centre: each pixel's ray, turned by the pitch and the yaw,
+// picks the picture's pixel at its longitude and latitude among the rows of one eye's sphere.
+void drawSphere(const graphics::Image& picture, EyeRows rows, double yawDegrees, double pitchDegrees,
+                const Viewport& viewport, std::vector<std::uint32_t>& pixels) {
+    const auto& source = picture.premultipliedPixels();
+    const int sourceWidth = picture.pixelWidth();
     const double pi = std::numbers::pi;
-    const double halfWidth = std::tan(fieldOfViewDegrees * pi / 360);
-    const double halfHeight = halfWidth * height / width;
-    const double yaw = yaw_ * pi / 180;
-    const double pitch = pitch_ * pi / 180;
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int y = 0; y < height; ++y) {
-        const double rayY = (1 - 2 * (y + 0.5) / height) * halfHeight;
-        for (int x = 0; x < width; ++x) {
-            const double rayX = (2 * (x + 0.5) / width - 1) * halfWidth;
+    const double halfWidth = std::tan(VRVideoView::fieldOfViewDegrees * pi / 360);
+    const double halfHeight = halfWidth * viewport.height / viewport.width;
+    const double yaw = yawDegrees * pi / 180;
+    const double pitch = pitchDegrees * pi / 180;
+    for (int y = 0; y < viewport.height; ++y) {
+        const double rayY = (1 - 2 * (y + 0.5) / viewport.height) * halfHeight;
+        for (int x = 0; x < viewport.width; ++x) {
+            const double rayX = (2 * (x + 0.5) / viewport.width - 1) * halfWidth;
             const double length = std::sqrt(rayX * rayX + rayY * rayY + 1);
             const double dx = rayX / length;
             const double dy = rayY / length;
@@ -451,13 +488,40 @@ void VRVideoView::showViewport() {
             const double latitude = std::asin(std::clamp(py, -1.0, 1.0));
             const int u =
                 std::clamp(static_cast<int>((longitude / (2 * pi) + 0.5) * sourceWidth), 0, sourceWidth - 1);
-            const int v =
-                std::clamp(static_cast<int>((0.5 - latitude / pi) * sourceHeight), 0, sourceHeight - 1);
-            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                   static_cast<std::size_t>(x)] =
+            const int v = rows.top + std::clamp(static_cast<int>((0.5 - latitude / pi) * rows.height), 0,
+                                                rows.height - 1);
+            pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(viewport.stride) +
+                   static_cast<std::size_t>(viewport.left + x)] =
                 source[static_cast<std::size_t>(v) * static_cast<std::size_t>(sourceWidth) +
                        static_cast<std::size_t>(u)];
         }
+    }
+}
+
+} // namespace
+
+// Drawn at half the screen's points. In viewer mode the left eye's view and the right eye's lie
+// side by side, each half the width, for a headset's two lenses.
+void VRVideoView::showViewport() {
+    if (displayMode_ == VRDisplayMode::fullscreen) {
+        fillWindow();
+    }
+    const auto size = bounds().size;
+    if (!shownPicture_ || size.width < 1 || size.height < 1) {
+        return;
+    }
+    const int width = std::max(1, static_cast<int>(std::ceil(size.width / 2)));
+    const int height = std::max(1, static_cast<int>(std::ceil(size.height / 2)));
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    if (displayMode_ == VRDisplayMode::cardboardVR && width >= 2) {
+        const int half = width / 2;
+        drawSphere(*shownPicture_, eyeRows(*shownPicture_, type_, false), yaw_, pitch_,
+                   {0, half, height, width}, pixels);
+        drawSphere(*shownPicture_, eyeRows(*shownPicture_, type_, true), yaw_, pitch_,
+                   {half, width - half, height, width}, pixels);
+    } else {
+        drawSphere(*shownPicture_, eyeRows(*shownPicture_, type_, false), yaw_, pitch_,
+                   {0, width, height, width}, pixels);
     }
     layer().setContents(graphics::Image::fromPremultipliedPixels(width, height, std::move(pixels), 0.5));
 }

@@ -21,9 +21,12 @@ namespace platform::kits {
 class VRVideoView;
 
 // Mono: the whole equirectangular picture is the sphere. Stereo: the picture holds the left
-// eye's sphere above the right eye's; the view shows the top one.
+// eye's sphere above the right eye's; the view shows the left one, and in viewer mode each eye
+// its own.
 enum class VRVideoType { mono, stereoOverUnder };
 
+// Embedded: in the view's frame. Full screen: over the whole window. Viewer (cardboard) mode: the
+// two eyes' views side by side, for a head-mounted viewer.
 enum class VRDisplayMode { embedded, fullscreen, cardboardVR };
 
 // Both reports arrive on a worker thread.
@@ -41,8 +44,9 @@ protected:
 // Plays a 360-degree video (a file, or an http(s) address downloaded first) and shows the part
 // of its sphere that lies ahead of the viewer, 90 degrees wide; a pan turns the viewer. The
 // pictures and the sound (MovieSound) advance on the run loop's clock; decoding runs on the background queue,
-// one step at a time. The viewer-mode and full-screen buttons only switch the display mode. A video that
-// cannot be played prints one console line and shows nothing. Made with std::make_shared.
+// one step at a time. The viewer-mode and full-screen buttons switch the display mode on and off
+// again. A video that cannot be played prints one console line and shows nothing. Made with
+// std::make_shared.
 class VRVideoView : public ui::View {
 public:
     static constexpr double fieldOfViewDegrees = 90;
@@ -59,7 +63,7 @@ public:
     bool enableFullscreenButton() const { return fullscreenButton_ != nullptr; }
     void setEnableFullscreenButton(bool enable);
     VRDisplayMode displayMode() const { return displayMode_; }
-    void setDisplayMode(VRDisplayMode mode) { displayMode_ = mode; }
+    void setDisplayMode(VRDisplayMode mode);
 
     // Replaces what was loaded; playback waits for play().
     void load(const Url& url, VRVideoType type = VRVideoType::mono);
@@ -91,6 +95,7 @@ private:
     void decodeNext(double shownPosition);
     void runSeek(double seconds);
     void showViewport();
+    void fillWindow();
     void panned(ui::GestureRecognizer& recognizer);
     void showModeButton(std::shared_ptr<ui::Button>& button, bool show, const char* identifier,
                         VRDisplayMode mode);
@@ -101,6 +106,8 @@ private:
     std::shared_ptr<ui::Button> cardboardButton_;
     std::shared_ptr<ui::Button> fullscreenButton_;
     VRDisplayMode displayMode_ = VRDisplayMode::embedded;
+    // The frame to go back to from full screen.
+    std::optional<graphics::Rect> embeddedFrame_;
 
     std::optional<Url> url_;
     VRVideoType type_ = VRVideoType::mono;

@@ -12,6 +12,7 @@
 #include "runtime/VelkApplication.h"
 #include "tests/media/MediaFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace harrowmere::fixtures {
@@ -224,6 +225,67 @@ TEST_F(VideoPlaybackTest, The360DegreePlayerLoopsAndTogglesBetweenMonoAndStereo)
     touches().tap(*player->dismissButton);
     settle();
     EXPECT_EQ(presented<ui::ViewController>(), nullptr);
+}
+
+// The 360-degree view's own button of that name.
+std::shared_ptr<ui::View> kitButton(const platform::kits::VRVideoView& view, const std::string& name) {
+    for (const auto& subview : view.subviews()) {
+        if (subview->accessibilityIdentifier() == name) {
+            return subview;
+        }
+    }
+    ADD_FAILURE() << "no button " << name;
+    return nullptr;
+}
+
+// Viewer mode shows each eye's sphere beside the other's, for a headset; full screen covers the
+// window whatever frame the view had, and gives that frame back when it is left.
+TEST_F(VideoPlaybackTest, TheViewerModeShowsBothEyesSideBySideAndFullScreenFillsTheWindow) {
+    playlist = openPlaylist();
+    tapRow(1);
+    ASSERT_TRUE(waitFor([&] { return presented<VelkVRViewController>() != nullptr; }));
+    const auto player = presented<VelkVRViewController>();
+    ASSERT_TRUE(waitFor([&] { return player->activityIndicator->superview() == nullptr; }));
+    settle();
+    const auto& sphere = *player->videoView;
+
+    const auto viewer = kitButton(sphere, "Viewer mode");
+    ASSERT_NE(viewer, nullptr);
+    touches().tap(*viewer);
+    EXPECT_EQ(sphere.displayMode(), platform::kits::VRDisplayMode::cardboardVR);
+    // Mono: both eyes see the one sphere, red above the horizon and green below.
+    for (const double x : {0.25, 0.75}) {
+        EXPECT_TRUE(isColour(vrColourAt(*player, x, 0.1), 1, 0, 0)) << x;
+        EXPECT_TRUE(isColour(vrColourAt(*player, x, 0.9), 0, 1, 0)) << x;
+    }
+    touches().tap(*player->revertButton);
+    answerAlert("OK");
+    // Stereo: the left eye's sphere (the picture's top half, red) on the left, the right eye's
+    // (green) on the right.
+    ASSERT_TRUE(waitFor([&] {
+        return sphere.layer().contents() && isColour(vrColourAt(*player, 0.25, 0.9), 1, 0, 0) &&
+               isColour(vrColourAt(*player, 0.75, 0.1), 0, 1, 0);
+    }));
+    render("vr-player-viewer-mode.png");
+    touches().tap(*viewer);
+    EXPECT_EQ(sphere.displayMode(), platform::kits::VRDisplayMode::embedded);
+    EXPECT_TRUE(isColour(vrColourAt(*player, 0.75, 0.1), 1, 0, 0)) << "one view again, the left eye's";
+
+    const platform::graphics::Rect inset{20, 60, 200, 150};
+    player->videoView->setFrame(inset);
+    settle();
+    const auto fullScreen = kitButton(sphere, "Full screen");
+    ASSERT_NE(fullScreen, nullptr);
+    touches().tap(*fullScreen);
+    EXPECT_EQ(sphere.displayMode(), platform::kits::VRDisplayMode::fullscreen);
+    EXPECT_EQ(sphere.convertRectTo(sphere.bounds(), nullptr), window->bounds());
+    const auto& layers = player->view()->subviews();
+    EXPECT_GT(std::ranges::find(layers, player->dismissButton) - layers.begin(),
+              std::ranges::find(layers, player->videoView) - layers.begin())
+        << "the way out stays above it";
+    settle();
+    touches().tap(*fullScreen);
+    EXPECT_EQ(sphere.frame(), inset);
 }
 
 TEST_F(VideoPlaybackTest, TheButtonsOfThe360DegreePlayerSitAtTheTopCorners) {

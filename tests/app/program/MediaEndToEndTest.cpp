@@ -1,3 +1,4 @@
+#include "platform/graphics/ImageCodec.h"
 #include "tests/app/program/ProgramProcess.h"
 #include "tools/serve/ConfigurationService.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Media failures as a person meets them: a playlist whose movie is no movie, and a video
-// call whose recording may not go into the photos.
+// Media as a person meets it: a playlist whose movie is no movie, a 360-degree movie in viewer
+// mode and full screen, and a video call whose recording may not go into the photos.
 class MediaEndToEndTest : public fixtures::WorkFolderTest {
 protected:
     void SetUp() override {
@@ -20,17 +21,27 @@ protected:
         fs::create_directories(site / "apps");
         fs::create_directories(site / "videos");
         fs::create_directories(site / "Development/Scripts/YouTubeDL");
+        // A movie of the home, which a configuration may name as a file.
+        const auto sphere = work / "home/Videos/sphere.mp4";
+        fs::create_directories(sphere.parent_path());
+        fs::copy_file(fs::path(HARROWMERE_SOURCE_DIR) / "tests/fixtures/av/redOverGreen.mp4", sphere);
         std::ofstream(site / "apps/MEDIA.json") << R"({"Ostra_appConfig": {"Ostra_items": [{
             "Ostra_themes": [{"itemId": "theme"}],
             "Ostra_tabs": [{"itemId": "t1", "textLabel": "Videos", "homeScreenItemId": "videos"},
-                           {"itemId": "t2", "textLabel": "Call", "homeScreenItemId": "call"}],
+                           {"itemId": "t2", "textLabel": "Call", "homeScreenItemId": "call"},
+                           {"itemId": "t3", "textLabel": "Sphere", "homeScreenItemId": "sphere"}],
             "Ostra_screens": [
                 {"itemId": "videos", "itemType": "Quor_teskYoutubePlaylist", "itemNickname": "Videos",
                  "childItems": [{"youTubeURL": "https://www.youtube.com/watch?v=broken", "videoName": "Broken"}]},
                 {"itemId": "call", "itemType": "VelkVideoCall", "itemNickname": "Call",
-                 "videoName": "harbourCall", "allowRecording": "true"}]}]}})";
+                 "videoName": "harbourCall", "allowRecording": "true"},
+                {"itemId": "sphere", "itemType": "Quor_teskYoutubePlaylist", "itemNickname": "Sphere",
+                 "childItems": [{"youTubeURL": "file://)" +
+                                                       sphere.string() + R"(", "videoName": "Red over green",
+                                 "360Video": "true"}]}]}]}})";
         std::ofstream(site / "Development/Scripts/YouTubeDL/getvideo.php") << "{{service}}/videos/broken.mp4";
         std::ofstream(site / "videos/broken.mp4") << "<html>Not a movie</html>";
+
         service = serve::ConfigurationService::start(site);
         ASSERT_NE(service, nullptr);
     }
@@ -56,6 +67,40 @@ TEST_F(MediaEndToEndTest, AMovieThatDoesNotPlaySaysSoAndClosesItsPlayer) {
     EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
     EXPECT_NE(outcome.standardError.find("Cannot play the movie"), std::string::npos)
         << outcome.standardError;
+}
+
+// Viewer mode draws the stereo pair, the top half's sphere (red) for the left eye and the bottom
+// half's (green) for the right, side by side; full screen covers the window.
+TEST_F(MediaEndToEndTest, The360DegreePlayerShowsBothEyesInViewerModeAndFillsTheWindowInFullScreen) {
+    const auto outcome = run("tab Sphere\n"
+                             "wait-for Red over green\n"
+                             "tap Red over green\n"
+                             "wait-for Video format\n"
+                             "tap Video format\n"
+                             "tap OK\n"
+                             "tap Viewer mode\n"
+                             "wait 1\n"
+                             "snapshot viewer.png\n"
+                             "dump -\n"
+                             "tap Viewer mode\n"
+                             "tap Full screen\n"
+                             "dump -\n"
+                             "tap Close video\n"
+                             "expect Red over green\n");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_NE(outcome.standardOutput.find("VRVideoView (0,0 375x667) viewer mode"), std::string::npos)
+        << outcome.standardOutput;
+    EXPECT_NE(outcome.standardOutput.find("VRVideoView (0,0 375x667) full screen"), std::string::npos)
+        << outcome.standardOutput;
+    const auto picture = platform::graphics::readImageFile(work / "viewer.png");
+    ASSERT_TRUE(picture);
+    // 375 by 667 points at scale 2, away from the buttons.
+    for (const int y : {300, 1000}) {
+        const auto left = picture->pixelColor(180, y);
+        const auto right = picture->pixelColor(570, y);
+        EXPECT_GT(left.red, left.green + 0.5) << y;
+        EXPECT_GT(right.green, right.red + 0.5) << y;
+    }
 }
 
 TEST_F(MediaEndToEndTest, ARecordingThatMayNotGoIntoThePhotosIsToldToThePerson) {
