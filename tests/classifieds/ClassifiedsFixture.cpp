@@ -11,11 +11,10 @@
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Screen.h"
-#include "platform/ui/controllers/AlertController.h"
-#include "platform/ui/controllers/AlertView.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
 #include "runtime/VelkApplication.h"
+#include "tests/support/ShownAlert.h"
 #include "tests/support/WindowPicture.h"
 
 #include <gtest/gtest.h>
@@ -85,40 +84,18 @@ void ClassifiedsFixture::showStack(std::shared_ptr<ui::ViewController> root) {
     settle();
 }
 
-namespace {
-
-std::shared_ptr<ui::AlertController> topAlert(const std::shared_ptr<VelkNavigationController>& navigation) {
-    for (std::shared_ptr<ui::ViewController> controller = navigation; controller != nullptr;
-         controller = controller->presentedViewController()) {
-        if (auto alert = std::dynamic_pointer_cast<ui::AlertController>(controller)) {
-            return alert;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 std::vector<std::string> ClassifiedsFixture::alertActions() const {
-    if (const auto alert = ui::AlertView::current()) {
-        return alert->answerTitles();
-    }
-    const auto alert = topAlert(navigation);
-    return alert ? alert->answerTitles() : std::vector<std::string>{};
+    const auto alert = testsupport::shownAlert(*window);
+    return alert ? alert->buttons : std::vector<std::string>{};
 }
 
 std::string ClassifiedsFixture::alertTitle() const {
-    if (const auto alert = ui::AlertView::current()) {
-        return alert->title();
-    }
-    const auto alert = topAlert(navigation);
-    return alert ? alert->alertTitle() : "";
+    const auto alert = testsupport::shownAlert(*window);
+    return alert ? alert->title : "";
 }
 
 bool ClassifiedsFixture::answerAlert(std::string_view action) {
-    const auto view = ui::AlertView::current();
-    const auto controller = topAlert(navigation);
-    const bool answered = view ? view->answer(action) : controller && controller->answer(action);
+    const bool answered = testsupport::answerShownAlert(*window, action);
     settle();
     return answered;
 }

@@ -42,7 +42,7 @@ protected:
     }
     std::shared_ptr<VelkViewController> makeScreen(const std::string& itemType, const std::string& settings);
     void showStack(std::shared_ptr<platform::ui::ViewController> root);
-    // What the window shows on top now: the top controller's alert title and its actions.
+    // What the window shows a person to answer first: its title and its buttons.
     std::vector<std::string> alertActions() const;
     std::string alertTitle() const;
     bool answerAlert(std::string_view action);

@@ -1,6 +1,5 @@
 #include "tests/media/MediaFixture.h"
 
-#include "foundation/UI.h"
 #include "media/MediaKinds.h"
 #include "platform/av/PickerCamera.h"
 #include "platform/core/BackgroundQueue.h"
@@ -11,26 +10,17 @@
 #include "platform/kits/AdsKit.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Screen.h"
-#include "platform/ui/controllers/AlertController.h"
-#include "platform/ui/controllers/AlertView.h"
 #include "platform/ui/controllers/ImagePickerCamera.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
 #include "runtime/VelkApplication.h"
+#include "tests/support/ShownAlert.h"
 #include "tests/support/WindowPicture.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 
 namespace harrowmere::fixtures {
-namespace {
-
-std::shared_ptr<platform::ui::AlertController> presentedAlert() {
-    return std::dynamic_pointer_cast<platform::ui::AlertController>(UI::topViewController());
-}
-
-} // namespace
-
 void MediaFixture::SetUp() {
     SystemFixture::SetUp();
     VelkApplication::setShared(std::make_shared<VelkApplication>());
@@ -75,28 +65,17 @@ std::shared_ptr<VelkViewController> MediaFixture::openScreen(std::string screenJ
 }
 
 std::string MediaFixture::alertTitle() const {
-    if (const auto alert = presentedAlert()) {
-        return alert->alertTitle();
-    }
-    const auto view = platform::ui::AlertView::current();
-    return view ? view->title() : "";
+    const auto alert = testsupport::shownAlert(*window);
+    return alert ? alert->title : "";
 }
 
 std::optional<std::string> MediaFixture::alertMessage() const {
-    if (const auto alert = presentedAlert()) {
-        return alert->message();
-    }
-    const auto view = platform::ui::AlertView::current();
-    return view ? view->message() : std::nullopt;
+    const auto alert = testsupport::shownAlert(*window);
+    return alert ? alert->message : std::nullopt;
 }
 
 bool MediaFixture::answerAlert(std::string_view button) {
-    bool answered = false;
-    if (const auto alert = presentedAlert()) {
-        answered = alert->answer(button);
-    } else if (const auto view = platform::ui::AlertView::current()) {
-        answered = view->answer(button);
-    }
+    const bool answered = testsupport::answerShownAlert(*window, button);
     settle();
     return answered;
 }
