@@ -12,6 +12,18 @@ namespace {
 // WebKitGTK turns one step of a smooth scroll into this many pixels.
 constexpr double pixelsPerScrollStep = 40;
 
+// A pointer event of ours at a point of the view's window: button and scroll events alike.
+template <class PointerEvent>
+void placePointerEvent(PointerEvent& event, GdkWindow* window, double x, double y) {
+    event.window = GDK_WINDOW(g_object_ref(window));
+    event.send_event = TRUE;
+    event.time = GDK_CURRENT_TIME;
+    event.x = x;
+    event.y = y;
+    event.x_root = x;
+    event.y_root = y;
+}
+
 // The addresses a page's top-level navigation may show here; sub-resources (data:, blob:) and
 // frames load as the engine loads them.
 bool isShownScheme(std::string_view url) {
@@ -241,27 +253,25 @@ std::optional<EnginePixels> WebKitPage::draw() {
     return drawn;
 }
 
+void WebKitPage::sendPointerEvent(GdkEvent* event, GdkWindow* window) {
+    gdk_event_set_device(event,
+                         gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
+    gtk_widget_event(GTK_WIDGET(view_), event);
+    gdk_event_free(event);
+}
+
 void WebKitPage::sendButton(GdkEventType type, double x, double y) {
     GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(view_));
     if (window == nullptr) {
         return;
     }
     GdkEvent* event = gdk_event_new(type);
-    event->button.window = GDK_WINDOW(g_object_ref(window));
-    event->button.send_event = TRUE;
-    event->button.time = GDK_CURRENT_TIME;
-    event->button.x = x;
-    event->button.y = y;
-    event->button.x_root = x;
-    event->button.y_root = y;
+    placePointerEvent(event->button, window, x, y);
     event->button.button = 1;
     if (type == GDK_BUTTON_RELEASE) {
         event->button.state = GDK_BUTTON1_MASK;
     }
-    gdk_event_set_device(event,
-                         gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
-    gtk_widget_event(GTK_WIDGET(view_), event);
-    gdk_event_free(event);
+    sendPointerEvent(event, window);
 }
 
 void WebKitPage::click(double x, double y) {
@@ -280,20 +290,11 @@ void WebKitPage::scrollBy(double x, double y, double dx, double dy) {
         return;
     }
     GdkEvent* event = gdk_event_new(GDK_SCROLL);
-    event->scroll.window = GDK_WINDOW(g_object_ref(window));
-    event->scroll.send_event = TRUE;
-    event->scroll.time = GDK_CURRENT_TIME;
-    event->scroll.x = x;
-    event->scroll.y = y;
-    event->scroll.x_root = x;
-    event->scroll.y_root = y;
+    placePointerEvent(event->scroll, window, x, y);
     event->scroll.direction = GDK_SCROLL_SMOOTH;
     event->scroll.delta_x = dx / pixelsPerScrollStep;
     event->scroll.delta_y = dy / pixelsPerScrollStep;
-    gdk_event_set_device(event,
-                         gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(window))));
-    gtk_widget_event(GTK_WIDGET(view_), event);
-    gdk_event_free(event);
+    sendPointerEvent(event, window);
     refreshScrollState();
 }
 

@@ -51,6 +51,8 @@ private:
     // Once per page: a line for each kind of thing a page asked for and did not get.
     void noteRefused(const std::string& what);
     void sendButton(GdkEventType type, double x, double y);
+    // Sends the event to the view as the pointer's, and frees it.
+    void sendPointerEvent(GdkEvent* event, GdkWindow* window);
     void sendKey(guint keyval, const std::string& text);
     void focusPage();
     void refreshScrollState();
