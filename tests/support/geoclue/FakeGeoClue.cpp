@@ -167,37 +167,44 @@ void callClient(GDBusConnection*, const char*, const char*, const char*, const c
     g_dbus_method_invocation_return_value(invocation, nullptr);
 }
 
-GVariant* getClientProperty(GDBusConnection*, const char*, const char*, const char*, const char* name,
-                            GError**, gpointer) {
-    if (std::strcmp(name, "Location") == 0) {
-        return g_variant_new_object_path(service.location.c_str());
-    }
-    if (std::strcmp(name, "DistanceThreshold") == 0) {
-        return g_variant_new_uint32(service.distanceThreshold);
-    }
-    if (std::strcmp(name, "TimeThreshold") == 0) {
-        return g_variant_new_uint32(0);
-    }
-    if (std::strcmp(name, "DesktopId") == 0) {
-        return g_variant_new_string(service.desktopId.c_str());
-    }
-    if (std::strcmp(name, "RequestedAccuracyLevel") == 0) {
-        return g_variant_new_uint32(service.accuracyLevel);
-    }
-    if (std::strcmp(name, "Active") == 0) {
-        return g_variant_new_boolean(service.active);
+// The client's properties: how each reads, and how it is set (nullptr: read-only).
+struct ClientProperty {
+    const char* name;
+    GVariant* (*read)();
+    void (*write)(GVariant* value);
+};
+
+const ClientProperty clientProperties[] = {
+    {"Location", [] { return g_variant_new_object_path(service.location.c_str()); }, nullptr},
+    {"DistanceThreshold", [] { return g_variant_new_uint32(service.distanceThreshold); },
+     [](GVariant* value) { service.distanceThreshold = g_variant_get_uint32(value); }},
+    {"TimeThreshold", [] { return g_variant_new_uint32(0); }, nullptr},
+    {"DesktopId", [] { return g_variant_new_string(service.desktopId.c_str()); },
+     [](GVariant* value) { service.desktopId = g_variant_get_string(value, nullptr); }},
+    {"RequestedAccuracyLevel", [] { return g_variant_new_uint32(service.accuracyLevel); },
+     [](GVariant* value) { service.accuracyLevel = g_variant_get_uint32(value); }},
+    {"Active", [] { return g_variant_new_boolean(service.active); }, nullptr},
+};
+
+const ClientProperty* clientProperty(const char* name) {
+    for (const auto& property : clientProperties) {
+        if (std::strcmp(property.name, name) == 0) {
+            return &property;
+        }
     }
     return nullptr;
 }
 
+GVariant* getClientProperty(GDBusConnection*, const char*, const char*, const char*, const char* name,
+                            GError**, gpointer) {
+    const auto* property = clientProperty(name);
+    return property != nullptr ? property->read() : nullptr;
+}
+
 gboolean setClientProperty(GDBusConnection*, const char*, const char*, const char*, const char* name,
                            GVariant* value, GError**, gpointer) {
-    if (std::strcmp(name, "DesktopId") == 0) {
-        service.desktopId = g_variant_get_string(value, nullptr);
-    } else if (std::strcmp(name, "RequestedAccuracyLevel") == 0) {
-        service.accuracyLevel = g_variant_get_uint32(value);
-    } else if (std::strcmp(name, "DistanceThreshold") == 0) {
-        service.distanceThreshold = g_variant_get_uint32(value);
+    if (const auto* property = clientProperty(name); property != nullptr && property->write != nullptr) {
+        property->write(value);
     }
     return TRUE;
 }
