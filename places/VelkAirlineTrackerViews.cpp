@@ -11,6 +11,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/events/Animation.h"
+#include "platform/ui/views/LayoutConstraint.h"
 
 #include <chrono>
 #include <cstdio>
@@ -55,6 +56,23 @@ bool describesFlight(const Json& answer) {
     return false;
 }
 
+enum class Axis { across, down };
+
+// The panels are designed at a phone's size; this keeps a subview's distances to the panel's
+// two edges along the axis at whatever size the screen gives the panel.
+void keepMargins(ui::View& panel, const std::shared_ptr<ui::View>& subview, Axis axis) {
+    const auto frame = subview->frame();
+    const auto box = panel.bounds();
+    const bool across = axis == Axis::across;
+    const auto self = platform::sharedFrom(panel);
+    const auto nearEdge = across ? ui::LayoutAttribute::Left : ui::LayoutAttribute::Top;
+    const auto farEdge = across ? ui::LayoutAttribute::Right : ui::LayoutAttribute::Bottom;
+    panel.addConstraint(ui::LayoutConstraint::relating(subview, nearEdge, self, nearEdge, 1,
+                                                       across ? frame.minX() : frame.minY()));
+    panel.addConstraint(ui::LayoutConstraint::relating(
+        subview, farEdge, self, farEdge, 1, across ? frame.maxX() - box.maxX() : frame.maxY() - box.maxY()));
+}
+
 std::shared_ptr<ui::Label> captionedLabel(ui::View& parent, const std::string& caption, double top) {
     auto title = std::make_shared<ui::Label>(platform::graphics::Rect{16, top, 130, 22});
     title->setText(caption);
@@ -66,6 +84,7 @@ std::shared_ptr<ui::Label> captionedLabel(ui::View& parent, const std::string& c
     value->setAdjustsFontSizeToFitWidth(true);
     value->setMinimumScaleFactor(0.5);
     parent.addSubview(value);
+    keepMargins(parent, value, Axis::across);
     return value;
 }
 
@@ -107,10 +126,12 @@ std::vector<std::shared_ptr<platform::Object>> buildContentView() {
     caption->setText("Flight number");
     caption->setFont(Font::boldSystemFont(16));
     panel->addSubview(caption);
+    keepMargins(*panel, caption, Axis::across);
     panel->textField = std::make_shared<ui::TextField>(platform::graphics::Rect{16, 40, 343, 36});
     panel->textField->setPlaceholder("e.g. BA117");
     panel->textField->setBackgroundColor(platform::graphics::colors::white);
     panel->addSubview(panel->textField);
+    keepMargins(*panel, panel->textField, Axis::across);
     for (std::size_t index = 0; index < days.size(); ++index) {
         auto button = std::make_shared<ui::Button>(ui::ButtonType::System);
         button->setFrame({16 + 117.0 * static_cast<double>(index), 88, 109, 36});
@@ -124,14 +145,25 @@ std::vector<std::shared_ptr<platform::Object>> buildContentView() {
                               }
                           });
         panel->addSubview(button);
+        // Three equal buttons 8 apart across the width within its margins of 16.
+        const double third = static_cast<double>(index) / 3;
+        panel->addConstraint(ui::LayoutConstraint::relating(button, ui::LayoutAttribute::Left, panel,
+                                                            ui::LayoutAttribute::Width, third,
+                                                            16 - 8 * static_cast<double>(index)));
+        panel->addConstraint(ui::LayoutConstraint::relating(button, ui::LayoutAttribute::Width, panel,
+                                                            ui::LayoutAttribute::Width, 1.0 / 3, -16));
         panel->dayButtons[index] = std::move(button);
     }
     panel->containerSubview = std::make_shared<ui::View>(platform::graphics::Rect{0, 136, 375, 464});
     panel->addSubview(panel->containerSubview);
+    keepMargins(*panel, panel->containerSubview, Axis::across);
+    keepMargins(*panel, panel->containerSubview, Axis::down);
     panel->activityIndicator =
         std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::Gray);
     panel->activityIndicator->setFrame({167, 150, 40, 40});
     panel->addSubview(panel->activityIndicator);
+    panel->addConstraint(ui::LayoutConstraint::relating(
+        panel->activityIndicator, ui::LayoutAttribute::CenterX, panel, ui::LayoutAttribute::CenterX));
     return {panel};
 }
 
