@@ -113,7 +113,9 @@ std::shared_ptr<ui::TableViewCell> VelkA_design_menu::makeDesignMenuCell(const V
         auto label = std::make_shared<ui::Label>(frame);
         label->setText(itemText(child, textKey).value_or(""));
         label->setTextColor(menuColor(*screenData, colorKey, "#000000"));
-        label->setFont(platform::graphics::Font::systemFont(designValue(fontSize)));
+        // Font sizes are design units as the label heights are: scaled alike, a title keeps
+        // clear of the description below it on a screen shorter than the design's.
+        label->setFont(platform::graphics::Font::systemFont(designValue(fontSize) * sy));
         cell->addSubview(label);
     };
     addLabel(frameOf(layout.titleLPos, layout.titleTPos, layout.titleWidth, layout.titleHeight), "titleText",

@@ -74,12 +74,14 @@ TEST_F(DesignMenuTest, RowsAreBuiltFromTheLayoutScaledToTheUsableScreen) {
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_EQ(labels[0]->text(), "My App");
     EXPECT_TRUE(nearColor(labels[0]->textColor(), Color{1, 0, 0, 1}));
-    EXPECT_DOUBLE_EQ(labels[0]->font().pointSize(), 16);
+    // Font sizes scale as the label heights do.
+    EXPECT_DOUBLE_EQ(labels[0]->font().pointSize(), 16 * usable / 560);
     EXPECT_DOUBLE_EQ(labels[0]->frame().origin.x, 15 * sx);
     EXPECT_DOUBLE_EQ(labels[0]->frame().width(), 360 * sx);
     EXPECT_EQ(labels[1]->text(), "first");
     EXPECT_TRUE(nearColor(labels[1]->textColor(), Color{0, 0, 0, 1}));
     EXPECT_DOUBLE_EQ(labels[1]->frame().origin.y, 30 * usable / 560);
+    EXPECT_DOUBLE_EQ(labels[1]->font().pointSize(), 12 * usable / 560);
 
     // An empty icon text makes no icon view; the row background stays.
     EXPECT_EQ(subviewsOf<ui::ImageView>(*menu->menu->cellForRowAt({0, 2})).size(), 1u);
