@@ -1,5 +1,6 @@
 #include "games/DraggableView.h"
 
+#include "games/CardText.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/events/Animation.h"
@@ -42,6 +43,7 @@ void DraggableView::setup() {
     labelInfo->setTextAlignment(platform::graphics::TextAlignment::center);
     labelInfo->setBackgroundColor(platform::graphics::colors::clear);
     labelInfo->setNumberOfLines(5);
+    showAuthorTextOnCard(*labelInfo);
     labelInfo->setTextColor(platform::graphics::colors::darkGray);
     addSubview(labelInfo);
 

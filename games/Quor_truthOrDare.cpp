@@ -1,5 +1,6 @@
 #include "games/Quor_truthOrDare.h"
 
+#include "games/CardText.h"
 #include "games/TruthOrDareEntries.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/graphics/Font.h"
@@ -40,14 +41,15 @@ std::shared_ptr<ui::Button> bigButton(const char* title, const Color& colour) {
 
 Quor_truthOrDare::Quor_truthOrDare()
     : truthBttn(bigButton("TRUTH", truthBlue)), dareBttn(bigButton("DARE", dareRed)),
-      orLabel(std::make_shared<ui::Label>()), displayTextView(std::make_shared<ui::TextView>()) {
+      orLabel(std::make_shared<ui::Label>()), displayTextView(std::make_shared<ui::Label>()) {
     orLabel->setText("or");
     orLabel->setTextColor(platform::graphics::colors::white);
     orLabel->setTextAlignment(platform::graphics::TextAlignment::center);
     orLabel->setFont(Font::named("Arial", 40));
     displayTextView->setBackgroundColor(platform::graphics::colors::clear);
     displayTextView->setTextColor(platform::graphics::colors::white);
-    displayTextView->setEditable(false);
+    displayTextView->setNumberOfLines(0);
+    showAuthorTextOnCard(*displayTextView);
 }
 
 std::shared_ptr<Quor_truthOrDare> Quor_truthOrDare::self() {

@@ -4,7 +4,6 @@
 #include "games/TruthOrDarePool.h"
 #include "platform/ui/views/Button.h"
 #include "platform/ui/views/Label.h"
-#include "platform/ui/views/TextView.h"
 
 #include <memory>
 #include <vector>
@@ -25,7 +24,9 @@ public:
     std::shared_ptr<platform::ui::Button> dareBttn;
     std::shared_ptr<platform::ui::Label> orLabel;
     std::shared_ptr<platform::ui::View> displayView;
-    std::shared_ptr<platform::ui::TextView> displayTextView;
+    // The card's text: a label, so that a long entry shrinks and ends with "…" on the card
+    // rather than running past it.
+    std::shared_ptr<platform::ui::Label> displayTextView;
     bool firstClick = true;
     double previousRate = 0;
     bool firstTimeLoad = true;

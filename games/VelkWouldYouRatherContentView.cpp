@@ -1,6 +1,7 @@
 #include "games/VelkWouldYouRatherContentView.h"
 
 #include "foundation/UI.h"
+#include "games/CardText.h"
 #include "games/LayoutLoading.h"
 #include "games/ProportionalView.h"
 #include "platform/core/Numbers.h"
@@ -33,6 +34,7 @@ std::shared_ptr<ui::Label> cardLabel(double size) {
     label->setTextAlignment(platform::graphics::TextAlignment::center);
     label->setNumberOfLines(0);
     label->setFont(platform::graphics::Font::boldSystemFont(size));
+    showAuthorTextOnCard(*label);
     return label;
 }
 

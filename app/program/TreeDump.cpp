@@ -10,6 +10,7 @@
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/AlertView.h"
 #include "platform/ui/views/ImageView.h"
+#include "platform/ui/views/Label.h"
 #include "platform/ui/views/TabBar.h"
 #include "platform/ui/views/TabBarItem.h"
 #include "platform/web/WebView.h"
@@ -45,13 +46,33 @@ std::string number(double value) {
     return result;
 }
 
+std::string describeRect(const platform::graphics::Rect& frame) {
+    return "(" + number(frame.origin.x) + "," + number(frame.origin.y) + " " + number(frame.size.width) +
+           "x" + number(frame.size.height) + ")";
+}
+
+// Where a label's lines are drawn, and how its text was fitted when it did not fit as set.
+std::string describeLabelText(const platform::ui::Label& label) {
+    const auto layout = label.layoutInBounds();
+    std::string text = " text " + describeRect(label.convertRectTo(label.textRect(), nullptr));
+    if (layout.fontScale() < 1) {
+        text += " font " + number(label.font().pointSize() * layout.fontScale());
+    }
+    if (layout.isTruncated()) {
+        text += " truncated";
+    }
+    return text;
+}
+
 std::string describeView(const platform::ui::View& view) {
-    const auto frame = view.convertRectTo(view.bounds(), nullptr);
-    std::string line = className(typeid(view)) + " (" + number(frame.origin.x) + "," +
-                       number(frame.origin.y) + " " + number(frame.size.width) + "x" +
-                       number(frame.size.height) + ")";
+    std::string line =
+        className(typeid(view)) + " " + describeRect(view.convertRectTo(view.bounds(), nullptr));
     for (const auto& text : shownTexts(view)) {
         line += " " + quotedForDump(text);
+    }
+    if (const auto* label = dynamic_cast<const platform::ui::Label*>(&view);
+        label && !label->text().empty()) {
+        line += describeLabelText(*label);
     }
     if (const auto name = ultimateName(view)) {
         line += " name " + quotedForDump(*name);

@@ -5,6 +5,7 @@
 #include "platform/graphics/internal/PangoSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -62,6 +63,24 @@ constexpr double kWidestUnwrappedLine = 8192;
 constexpr std::size_t kFewestCharactersPerLine = 1024;
 constexpr std::size_t kLongestCharacterBytes = 4;
 
+// The lines a height leaves room for in the font: a sliver of a line more than the height holds
+// still shows that line, as the platform's rounding of line boxes does.
+int linesWithin(double height, const Font& font) {
+    const double lines = height / font.lineHeight() + 0.05;
+    // Far more lines than any text of a screen could take.
+    constexpr double kMostLines = 1e6;
+    return lines >= 1 ? static_cast<int>(std::floor(std::min(lines, kMostLines))) : 1;
+}
+
+// The lines the style allows in the font, 0 for as many as the text needs.
+int allowedLines(const TextStyle& style, const Font& font) {
+    if (!style.maximumHeight) {
+        return style.numberOfLines;
+    }
+    const int room = linesWithin(*style.maximumHeight, font);
+    return style.numberOfLines > 0 ? std::min(style.numberOfLines, room) : room;
+}
+
 // The end of a UTF-8 character at or before `at`.
 std::size_t characterBoundary(std::string_view text, std::size_t at) {
     while (at > 0 && at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
@@ -75,19 +94,20 @@ std::size_t characterBoundary(std::string_view text, std::size_t at) {
 // huge text costs what its lines hold. Unlimited lines keep everything.
 std::optional<std::string> textTheLinesCanShow(std::string_view text, const TextStyle& style,
                                                std::optional<double> width) {
-    if (style.numberOfLines <= 0) {
-        return std::nullopt;
-    }
     const double smallestSize =
         style.font.pointSize() *
         (style.adjustsFontSizeToFitWidth && style.minimumScaleFactor > 0 ? style.minimumScaleFactor : 1.0);
+    const int lines = allowedLines(style, style.font.withSize(smallestSize));
+    if (lines <= 0) {
+        return std::nullopt;
+    }
     // A width narrower than nothing (a field narrower than its insets) holds nothing per line.
     const double lineWidth = std::max(0.0, width.value_or(kWidestUnwrappedLine));
     const double characters = smallestSize > 0 ? lineWidth / (smallestSize * kNarrowestCharacter) : 0;
     const std::size_t perLine =
         kLongestCharacterBytes *
         std::max(kFewestCharactersPerLine, static_cast<std::size_t>(std::min(characters, 1e6)));
-    const std::size_t budget = perLine * static_cast<std::size_t>(style.numberOfLines);
+    const std::size_t budget = perLine * static_cast<std::size_t>(lines);
     if (text.size() <= budget) {
         return std::nullopt;
     }
@@ -134,12 +154,14 @@ void TextLayout::Impl::build(std::string_view text, const TextStyle& style, cons
     truncated = false;
     body = pango::makeLayout(text, font);
     applyParagraphStyle(body.get(), style, width);
-    pango_layout_set_wrap(body.get(),
-                          style.lineBreakMode == LineBreakMode::charWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD);
+    // A word longer than the width breaks between characters rather than running past it.
+    pango_layout_set_wrap(body.get(), style.lineBreakMode == LineBreakMode::charWrap ? PANGO_WRAP_CHAR
+                                                                                     : PANGO_WRAP_WORD_CHAR);
 
     // Nothing to set takes no lines, where pango would give one empty line.
     const int available = text.empty() ? 0 : pango_layout_get_line_count(body.get());
-    const int allowed = style.numberOfLines > 0 ? std::min(style.numberOfLines, available) : available;
+    const int limit = allowedLines(style, font);
+    const int allowed = limit > 0 ? std::min(limit, available) : available;
     truncated = allowed < available;
     // Lines of the wrapped layout shown as they are; a truncated or clipped last line comes
     // from the rest of the text set on one line.
@@ -218,6 +240,7 @@ struct LayoutKeyHash {
         mix(std::hash<double>()(key.style.font.pointSize()));
         mix(std::hash<double>()(key.width.value_or(-1)));
         mix(static_cast<std::size_t>(key.style.numberOfLines));
+        mix(std::hash<double>()(key.style.maximumHeight.value_or(-1)));
         mix(static_cast<std::size_t>(key.style.alignment) << 8 |
             static_cast<std::size_t>(key.style.lineBreakMode));
         return hash;

@@ -29,6 +29,10 @@ struct TextStyle {
     // the text fits the width and the number of lines untruncated; 0 means it never shrinks.
     bool adjustsFontSizeToFitWidth = false;
     double minimumScaleFactor = 0;
+    // The height the lines shown must fit, when limited: as many lines as the font in use
+    // leaves room for (a sliver of a line more still shows it), at least one, and within
+    // numberOfLines. A shrinking text shrinks until it fits this height too.
+    std::optional<double> maximumHeight = std::nullopt;
 
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
 };

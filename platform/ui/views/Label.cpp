@@ -29,31 +29,35 @@ void Label::setMinimumScaleFactor(double factor) {
     minimumScaleFactor_ = std::clamp(factor, 0.0, 1.0);
 }
 
-graphics::TextStyle Label::style(int lines) const {
+graphics::TextStyle Label::style(std::optional<double> height) const {
     graphics::TextStyle style;
     style.font = font_;
     style.alignment = alignment_;
     style.lineBreakMode = lineBreakMode_;
-    style.numberOfLines = lines;
+    style.numberOfLines = numberOfLines_;
     style.adjustsFontSizeToFitWidth = adjustsFontSize_;
     style.minimumScaleFactor = minimumScaleFactor_;
+    // Lines that do not fit the height are left out; a single line stands whatever the height.
+    style.maximumHeight = numberOfLines_ == 1 ? std::nullopt : height;
     return style;
 }
 
-int Label::linesFittingBounds() const {
-    if (numberOfLines_ == 1) {
-        return 1;
-    }
-    const double lineHeight = font_.lineHeight();
-    // A sliver of a line more than the bounds hold still shows that line, as the platform's
-    // rounding of line boxes does.
-    const int room =
-        lineHeight > 0 ? std::max(1, static_cast<int>(std::floor(bounds().height() / lineHeight + 0.05))) : 1;
-    return numberOfLines_ == 0 ? room : std::min(numberOfLines_, room);
+TextLayout Label::layoutInBounds() const {
+    return TextLayout(text_, style(bounds().height()), bounds().width());
 }
 
-TextLayout Label::layoutInBounds() const {
-    return TextLayout(text_, style(linesFittingBounds()), bounds().width());
+graphics::Rect Label::textRect() const {
+    return placedText(layoutInBounds());
+}
+
+graphics::Rect Label::placedText(const TextLayout& layout) const {
+    const graphics::Rect box = bounds();
+    const Size size = layout.size();
+    const double spare = std::max(0.0, box.width() - size.width);
+    const double across = alignment_ == TextAlignment::center  ? spare / 2
+                          : alignment_ == TextAlignment::right ? spare
+                                                               : 0;
+    return {box.minX() + across, box.midY() - size.height / 2, size.width, size.height};
 }
 
 graphics::Font Label::fittedFont() const {
@@ -71,7 +75,7 @@ Size Label::sizeThatFits(Size size) const {
     if (numberOfLines_ != 1 && size.width > 0) {
         width = size.width;
     }
-    const Size fitted = TextLayout(text_, style(numberOfLines_), width).size();
+    const Size fitted = TextLayout(text_, style(std::nullopt), width).size();
     Size result{std::ceil(fitted.width), std::ceil(fitted.height)};
     if (size.height > 0 && numberOfLines_ != 1) {
         result.height = std::min(result.height, size.height);
@@ -91,7 +95,7 @@ void Label::draw(graphics::Canvas& canvas) const {
     const graphics::Rect box = bounds();
     canvas.save();
     canvas.clip(box);
-    layout.draw(canvas, {box.minX(), box.midY() - layout.size().height / 2}, color);
+    layout.draw(canvas, {box.minX(), placedText(layout).minY()}, color);
     canvas.restore();
 }
 

@@ -17,7 +17,8 @@ using LineBreakMode = graphics::LineBreakMode;
 // Read-only text: one line by default, more when numberOfLines allows (0: as many as the text
 // needs), centred vertically in the bounds; lines that do not fit the height are left out, the
 // last one shown truncated. A label that shrinks to fit draws with a smaller font, no lower than
-// minimumScaleFactor of its size, until the text fits its width untruncated.
+// minimumScaleFactor of its size, until the text fits its width, and with more than one line
+// its height, untruncated.
 class Label : public View {
 public:
     static constexpr double defaultFontSize = 17;
@@ -85,15 +86,18 @@ public:
     graphics::Font fittedFont() const;
     // The text laid out as it is drawn in the current bounds.
     graphics::TextLayout layoutInBounds() const;
+    // The box the drawn lines take in the label's coordinates: centred vertically, placed
+    // across by the alignment.
+    graphics::Rect textRect() const;
 
     // Fits the text within the given width (and height, when not 0) and line limit.
     graphics::Size sizeThatFits(graphics::Size size) const override;
     void draw(graphics::Canvas& canvas) const override;
 
 private:
-    graphics::TextStyle style(int lines) const;
-    // The lines the bounds' height leaves room for, within the label's own limit.
-    int linesFittingBounds() const;
+    graphics::Rect placedText(const graphics::TextLayout& layout) const;
+    // Set within the height, when given.
+    graphics::TextStyle style(std::optional<double> height) const;
 
     std::string text_;
     graphics::Font font_ = graphics::Font::systemFont(defaultFontSize);

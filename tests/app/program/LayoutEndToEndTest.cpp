@@ -1,12 +1,45 @@
+#include "platform/graphics/ImageCodec.h"
 #include "tests/app/program/FixtureService.h"
 #include "tests/app/program/ProgramProcess.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sstream>
 
 namespace harrowmere::program {
 namespace {
 
 using fixtures::hasLineWith;
+
+using platform::graphics::Rect;
+
+// The dump's line that shows a text beginning so, and the line before it (the view it lies in).
+std::pair<std::string, std::string> lineShowing(const std::string& dump, const std::string& text) {
+    std::istringstream lines(dump);
+    std::string previous;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.find("\"" + text) != std::string::npos) {
+            return {line, previous};
+        }
+        previous = line;
+    }
+    return {};
+}
+
+// The rectangle written "(X,Y WxH)" after the marker in a dump line.
+std::optional<Rect> rectAfter(const std::string& line, const std::string& marker) {
+    const auto at = line.find(marker);
+    Rect rect;
+    if (at == std::string::npos ||
+        std::sscanf(line.c_str() + at + marker.size(), "(%lf,%lf %lfx%lf)", &rect.origin.x, &rect.origin.y,
+                    &rect.size.width, &rect.size.height) != 4) {
+        return std::nullopt;
+    }
+    return rect;
+}
 
 // Screens designed at a phone's size, shown on other sizes: every control within reach and
 // every text within its place.
@@ -47,6 +80,77 @@ TEST_F(LayoutEndToEndTest, FlightStatusSpansTheScreenOnATabletAndKeepsItsPhoneLa
         for (const char* line : test.lines) {
             EXPECT_TRUE(hasLineWith(outcome.standardOutput, {line})) << line << "\n"
                                                                      << outcome.standardOutput;
+        }
+    }
+}
+
+TEST_F(LayoutEndToEndTest, OnAShortPhoneTheDesignMenusTitlesStayClearOfTheirDescriptions) {
+    const auto outcome = run("tab Harbour\n"
+                             "wait-for Moorings\n"
+                             "snapshot menu.png\n",
+                             {"--screen", "320x568"});
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const auto picture = platform::graphics::readImageFile(work / "menu.png");
+    ASSERT_TRUE(picture) << picture.error();
+    // Titles are drawn in red and descriptions in blue: in every row the lowest red pixel lies
+    // above the highest blue one. Rows are 50 points high from 64.
+    const double scale = picture->pixelWidth() / 320.0;
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        std::optional<int> lowestTitle, highestDescription;
+        const int top = static_cast<int>((64 + 50 * row) * scale);
+        for (int y = top; y < top + static_cast<int>(50 * scale); ++y) {
+            for (int x = 0; x < picture->pixelWidth(); ++x) {
+                const auto pixel = picture->pixelColor(x, y);
+                if (pixel.red > pixel.blue + 0.3 && pixel.red > pixel.green + 0.3) {
+                    lowestTitle = y;
+                } else if (pixel.blue > pixel.red + 0.3 && pixel.blue > pixel.green + 0.3 &&
+                           !highestDescription) {
+                    highestDescription = y;
+                }
+            }
+        }
+        ASSERT_TRUE(lowestTitle && highestDescription);
+        EXPECT_LT(*lowestTitle, *highestDescription);
+    }
+}
+
+TEST_F(LayoutEndToEndTest, ACardsTextStaysOnTheCardBreakingLongWordsAndShrinkingToHalfBeforeItEnds) {
+    const std::string longDare =
+        "Sing the whole of the harbour master's favourite sea shanty, every verse and every "
+        "chorus, standing on a chair, while the others clap along and keep time, then bow to "
+        "each of them in turn and thank them for listening so kindly to a song this long";
+    const struct {
+        const char* screen;
+        const char* deal;
+        std::string text;
+        // The size drawn when the text did not fit at the card's own: half of it, then "…".
+        std::optional<double> shrunkTo;
+    } cases[] = {
+        {"Dares", "tap 110 510", "Supercalifragilisticexpialidociousness", std::nullopt},
+        {"Dares", "tap 264 510", longDare, 16},
+        {"Buttons", "tap DARE", "Supercalifragilisticexpialidociousnessinthewholeharbour", std::nullopt},
+        {"Buttons", "tap TRUTH", longDare + ", and then once more", 12.5},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.text);
+        const auto outcome = run(std::string("tab ") + test.screen + "\n" + test.deal +
+                                 "\n"
+                                 "wait 1\n"
+                                 "dump -\n");
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+        const auto [label, card] = lineShowing(outcome.standardOutput, test.text);
+        const auto cardFrame = rectAfter(card, "View ");
+        const auto drawn = rectAfter(label, " text ");
+        ASSERT_TRUE(cardFrame && drawn) << outcome.standardOutput;
+        EXPECT_TRUE(cardFrame->contains(*drawn)) << card << "\n" << label;
+        if (test.shrunkTo) {
+            char ending[48];
+            std::snprintf(ending, sizeof ending, " font %g truncated", *test.shrunkTo);
+            EXPECT_TRUE(label.ends_with(ending)) << label;
+        } else {
+            EXPECT_EQ(label.find(" font "), std::string::npos) << "a long word keeps its size: " << label;
+            EXPECT_EQ(label.find(" truncated"), std::string::npos) << label;
         }
     }
 }

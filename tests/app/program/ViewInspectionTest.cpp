@@ -154,13 +154,26 @@ TEST_F(ViewInspectionTest, TheDumpIndentsByDepthAndNamesWhatEachViewShows) {
     auto label = addLabel(container, "Say \"hi\"", {10.26, 5, 50, 20});
     label->setAlpha(0.5);
     addLabel(container, "Gone", {0, 0, 1, 1})->setHidden(true);
+    auto shrinking = addLabel(container, "Shrinks to half", {0, 40, 80, 20});
+    shrinking->setAdjustsFontSizeToFitWidth(true);
+    shrinking->setMinimumScaleFactor(0.5);
+    shrinking->setTextAlignment(platform::ui::TextAlignment::center);
 
     const std::string dump = dumpTree(*window);
     EXPECT_NE(dump.find("Window (0,0 375x667)\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("\n  View (0,20 200x100)\n"), std::string::npos) << dump;
-    EXPECT_NE(dump.find("\n    Label (10.3,25 50x20) \"Say \\\"hi\\\"\" alpha 0.5\n"), std::string::npos)
+    // Labels tell where their lines are drawn, and when the text was shrunk or cut to fit.
+    EXPECT_NE(
+        dump.find(
+            "\n    Label (10.3,25 50x20) \"Say \\\"hi\\\"\" text (10.3,25.1 50x19.8) truncated alpha 0.5\n"),
+        std::string::npos)
         << dump;
-    EXPECT_NE(dump.find("\n    Label (0,20 1x1) \"Gone\" hidden\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("\n    Label (0,20 1x1) \"Gone\" text (0,10.6 1x19.8) truncated hidden\n"),
+              std::string::npos)
+        << dump;
+    EXPECT_NE(dump.find("\n    Label (0,60 80x20) \"Shrinks to half\" text (0,63.5 80x12.9) font 11.1\n"),
+              std::string::npos)
+        << dump;
     EXPECT_EQ(dump, dumpTree(*window));
 }
 

@@ -189,6 +189,41 @@ TEST(TextLayoutTest, ShrinksToFitDownToTheMinimumScale) {
     EXPECT_DOUBLE_EQ(TextLayout(kSentence, style, natural * 0.7).fontScale(), 1) << "0 never shrinks";
 }
 
+TEST(TextLayoutTest, AWordLongerThanALineBreaksBetweenCharacters) {
+    const std::string word = "Supercalifragilisticexpialidocious";
+    for (const auto mode : {LineBreakMode::wordWrap, LineBreakMode::truncateTail}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        const TextLayout layout(word + " and more", wrapping(0, mode), 80);
+        EXPECT_GT(layout.lineCount(), 2);
+        EXPECT_FALSE(layout.isTruncated());
+        const Image image = drawn(layout, {200, 200}, {0, 0});
+        EXPECT_LE(inkIn(image, 0, 200).right, 80.5) << "no ink past the width";
+    }
+    EXPECT_EQ(TextLayout("short words only", wrapping(0), 200).lineCount(), 1);
+}
+
+TEST(TextLayoutTest, ATextLimitedInHeightShrinksToFitItThenTruncates) {
+    TextStyle style = wrapping(0, LineBreakMode::truncateTail);
+    style.maximumHeight = 3 * style.font.lineHeight();
+    const std::string twice = kSentence + " " + kSentence;
+    const TextLayout unshrunk(twice, style, 120);
+    EXPECT_EQ(unshrunk.lineCount(), 3) << "lines past the height are left out";
+    EXPECT_TRUE(unshrunk.isTruncated());
+
+    style.adjustsFontSizeToFitWidth = true;
+    style.minimumScaleFactor = 0.5;
+    const TextLayout shrunk(twice, style, 120);
+    EXPECT_LT(shrunk.fontScale(), 1);
+    EXPECT_GT(shrunk.fontScale(), 0.5);
+    EXPECT_FALSE(shrunk.isTruncated());
+    EXPECT_LE(shrunk.size().height, *style.maximumHeight * 1.05);
+
+    const TextLayout floored(twice + " " + twice + " " + twice, style, 120);
+    EXPECT_DOUBLE_EQ(floored.fontScale(), 0.5);
+    EXPECT_TRUE(floored.isTruncated());
+    EXPECT_LE(floored.size().height, *style.maximumHeight * 1.05);
+}
+
 TEST(TextLayoutTest, DrawsInkInsideItsBoxWithTheAlignment) {
     struct Case {
         TextAlignment alignment;
