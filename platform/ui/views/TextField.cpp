@@ -71,6 +71,9 @@ bool TextField::resignFirstResponder() {
 
 void TextField::insertText(const std::string& text) {
     noteDisplayChange();
+    if (!isFirstResponder()) {
+        return;
+    }
     // The delegate may drop the last outside reference to the field.
     const auto self = shared_from_this();
     std::size_t start = 0;
