@@ -16,6 +16,9 @@
 #include "runtime/StoredKeys.h"
 #include "runtime/TextReplacement.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace harrowmere {
 namespace {
 
@@ -97,29 +100,21 @@ ElementViews UltimateScreenHelper::createElements(const platform::Json& elements
 std::shared_ptr<platform::ui::View>
 UltimateScreenHelper::buildElement(std::string_view itemType, const platform::Json& element,
                                    const platform::graphics::Rect& frame) {
-    if (itemType == "label") {
-        return createUltimateLabel(element, frame);
-    }
-    if (itemType == "button") {
-        return createUltimateButton(element, frame);
-    }
-    if (itemType == "image") {
-        return createUltimateImageView(element, frame);
-    }
-    if (itemType == "textField") {
-        return createUltimateTextField(element, frame);
-    }
-    if (itemType == "webView") {
-        return createWebView(element, frame);
-    }
-    if (itemType == "faceTime") {
-        return createFaceTimeView(element, frame);
-    }
-    if (itemType == "3DObject") {
-        return create3DObject(element, frame);
-    }
-    if (itemType == "customScreen") {
-        return createCustomScreen(element, frame);
+    using Builder = std::shared_ptr<platform::ui::View> (UltimateScreenHelper::*)(
+        const platform::Json&, const platform::graphics::Rect&);
+    static constexpr std::pair<std::string_view, Builder> builders[] = {
+        {"label", &UltimateScreenHelper::createUltimateLabel},
+        {"button", &UltimateScreenHelper::createUltimateButton},
+        {"image", &UltimateScreenHelper::createUltimateImageView},
+        {"textField", &UltimateScreenHelper::createUltimateTextField},
+        {"webView", &UltimateScreenHelper::createWebView},
+        {"faceTime", &UltimateScreenHelper::createFaceTimeView},
+        {"3DObject", &UltimateScreenHelper::create3DObject},
+        {"customScreen", &UltimateScreenHelper::createCustomScreen},
+    };
+    const auto* builder = std::ranges::find(builders, itemType, &std::pair<std::string_view, Builder>::first);
+    if (builder != std::ranges::end(builders)) {
+        return (this->*builder->second)(element, frame);
     }
     platform::consoleLine("Element of kind \"" + std::string(itemType) +
                           "\" left out: no such kind is built");
