@@ -55,8 +55,8 @@ void PoliceScannerWebViewContainerView::didMoveToSuperview() {
 
 void PoliceScannerWebViewContainerView::layoutSubviews() {
     View::layoutSubviews();
-    webView->setFrame(frame());
-    activityIndicator->setFrame(frame());
+    webView->setFrame(bounds());
+    activityIndicator->setFrame(bounds());
 }
 
 void PoliceScannerWebViewContainerView::setLocation() {

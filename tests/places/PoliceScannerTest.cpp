@@ -133,6 +133,16 @@ TEST_F(PoliceScannerTest, TheFullScreenMapLayoutShowsOnlyTheMap) {
     }
 }
 
+// Wherever its parent places it, the page and the spinner cover the map view's own area.
+TEST_F(PoliceScannerTest, TheMapFillsItsOwnAreaAwayFromItsParentsOrigin) {
+    const auto screen = open(R"("fullScreenMap":true)");
+    auto& map = *screen->webViewContainer;
+    map.setFrame({0, 120, 375, 300});
+    map.layoutIfNeeded();
+    EXPECT_EQ(map.webView->frame(), map.bounds());
+    EXPECT_EQ(map.activityIndicator->frame(), map.bounds());
+}
+
 TEST_F(PoliceScannerTest, TheTrafficMapAsksForTheDevicesSpotAsADesktopBrowserAndReloadsAfterAMove) {
     location().setFix(platform::kits::Location{41.25, -87.5, 0});
     platform::ConsoleCapture console;
