@@ -65,7 +65,7 @@ void freeFormScreenToFirstFrame(benchmark::State& state) {
         window->layoutIfNeeded();
         auto frame = platform::ui::Renderer::render(*window, 2);
         benchmark::DoNotOptimize(frame);
-        if (screen->elements.size() != elementCount) {
+        if (screen->elements().size() != elementCount) {
             state.SkipWithError("the screen did not build every element");
             break;
         }

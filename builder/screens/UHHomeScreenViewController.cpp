@@ -12,7 +12,7 @@ namespace harrowmere {
 void UHHomeScreenViewController::viewDidLayoutSubviews() {
     VelkUltimateScreenCreator::viewDidLayoutSubviews();
     if (uHelper == nullptr) {
-        uHelper = std::make_shared<UHHelper>(screenData, elements);
+        uHelper = std::make_shared<UHHelper>(screenData, elements());
     }
 }
 

@@ -10,6 +10,8 @@
 #include "foundation/ItemSettings.h"
 #include "foundation/VelkNavigationController.h"
 #include "foundation/ViewExtensions.h"
+#include "platform/core/JsonAccess.h"
+#include "platform/core/Numbers.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Application.h"
@@ -69,8 +71,7 @@ void VelkUltimateScreenCreator::viewDidLoad() {
         observe(VelkNavigationController::willRefreshNotification, &VelkUltimateScreenCreator::storeCanvas);
     }
     delegate = std::static_pointer_cast<VelkViewControllerDelegate>(sharedScreen());
-    imagePicker->setDelegate(
-        std::static_pointer_cast<platform::ui::ImagePickerControllerDelegate>(sharedScreen()));
+    editing_->attach(sharedScreen());
 }
 
 void VelkUltimateScreenCreator::viewDidLayoutSubviews() {
@@ -89,21 +90,21 @@ void VelkUltimateScreenCreator::addLoadingIndicator() {
         return;
     }
     const auto frame = view()->frame();
-    activityIndicatorView->setFrame({frame.width() * 0.5 - loadingBoxSize / 2,
-                                     frame.height() * 0.5 - loadingBoxSize / 2, loadingBoxSize,
-                                     loadingBoxSize});
-    activityIndicatorView->setBackgroundColor(platform::graphics::colors::darkGray);
-    activityIndicatorView->setAlpha(0.8);
-    activityIndicatorView->layer().setCornerRadius(1);
-    auto inner = std::make_shared<platform::ui::View>(activityIndicatorView->bounds());
+    activityIndicatorView_->setFrame({frame.width() * 0.5 - loadingBoxSize / 2,
+                                      frame.height() * 0.5 - loadingBoxSize / 2, loadingBoxSize,
+                                      loadingBoxSize});
+    activityIndicatorView_->setBackgroundColor(platform::graphics::colors::darkGray);
+    activityIndicatorView_->setAlpha(0.8);
+    activityIndicatorView_->layer().setCornerRadius(1);
+    auto inner = std::make_shared<platform::ui::View>(activityIndicatorView_->bounds());
     inner->setBackgroundColor(platform::graphics::colors::clear);
     inner->layer().setCornerRadius(1);
     auto indicator = std::make_shared<platform::ui::ActivityIndicatorView>(
-        activityIndicatorView->bounds(), platform::ui::ActivityIndicatorViewStyle::WhiteLarge);
+        activityIndicatorView_->bounds(), platform::ui::ActivityIndicatorViewStyle::WhiteLarge);
     indicator->startAnimating();
     inner->addSubview(indicator);
-    activityIndicatorView->addSubview(inner);
-    view()->addSubview(activityIndicatorView);
+    activityIndicatorView_->addSubview(inner);
+    view()->addSubview(activityIndicatorView_);
 }
 
 void VelkUltimateScreenCreator::buildElements() {
@@ -123,39 +124,40 @@ void VelkUltimateScreenCreator::buildElements() {
         built = parser->parseElements(*screenData);
     }
     if (built) {
-        elements = std::move(*built);
+        elements_ = std::move(*built);
     }
-    addElements(elements);
+    liveLabels_->watch(elements_);
+    addElements();
 }
 
-void VelkUltimateScreenCreator::addElements(const ElementViews& views) {
+void VelkUltimateScreenCreator::addElements() {
     // The canvas ends where the tab bar and the banner begin: the banner takes its taps, and
     // the end of a long canvas and the drawing panel's buttons come into sight above it.
     auto canvasFrame = view()->bounds();
     canvasFrame.size.height = std::min(canvasFrame.height(), screenHeight);
-    scrollView->setFrame(canvasFrame);
-    scrollView->setDelegate(std::static_pointer_cast<platform::ui::ScrollViewDelegate>(sharedScreen()));
+    scrollView_->setFrame(canvasFrame);
+    scrollView_->setDelegate(std::static_pointer_cast<platform::ui::ScrollViewDelegate>(sharedScreen()));
     double right = 0;
     double bottom = 0;
-    for (const auto& element : views) {
+    for (const auto& element : elements_) {
         const auto frame = element->frame();
         right = std::max(right, frame.maxX());
         bottom = std::max(bottom, frame.maxY());
         if (auto button = std::dynamic_pointer_cast<UltimateButton>(element)) {
             setUltimateButtonProperties(button);
-            scrollView->addSubview(button);
+            scrollView_->addSubview(button);
         } else if (auto field = std::dynamic_pointer_cast<UltimateTextField>(element)) {
-            field->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(sharedScreen()));
-            scrollView->addSubview(field);
-        } else if (std::dynamic_pointer_cast<UltimateView>(element) != nullptr) {
-            addViewController(element);
+            field->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(editing_));
+            scrollView_->addSubview(field);
+        } else if (const auto* placeholder = dynamic_cast<const UltimateView*>(element.get())) {
+            embedding_.embed(*this, *scrollView_, *placeholder);
         } else {
-            scrollView->addSubview(element);
+            scrollView_->addSubview(element);
         }
     }
-    scrollView->setContentSize({right, bottom});
+    scrollView_->setContentSize({right, bottom});
     // Below the loading box, which stays in front until the images are in.
-    view()->insertSubviewBelow(scrollView, activityIndicatorView);
+    view()->insertSubviewBelow(scrollView_, activityIndicatorView_);
     unarchiveAndSetUp();
 }
 
@@ -165,7 +167,7 @@ void VelkUltimateScreenCreator::setUltimateButtonProperties(const std::shared_pt
     case 0:
         button->addTarget(screen, &VelkUltimateScreenCreator::loadScreen, TouchUpInside);
         if (button->secondsToWait) {
-            loadingButton = button;
+            loadingButton_ = button;
             loadScreen(*button);
         }
         break;
@@ -175,14 +177,14 @@ void VelkUltimateScreenCreator::setUltimateButtonProperties(const std::shared_pt
     case 2:
         button->addTarget(screen, &VelkUltimateScreenCreator::playSound, TouchUpInside);
         if (const auto address = button->title(platform::ui::controlState::Reserved)) {
-            audioFilesToDownload.push_back(*address);
+            soundAddresses_.push_back(*address);
         }
         break;
     case 3:
         if (const auto url = soundURL(*button)) {
             AudioManager::shared()->play(*url, false);
-            audioFilesToDownload.push_back(*button->title(platform::ui::controlState::Reserved));
-            continuesAudioFiles.push_back(*button->title(platform::ui::controlState::Reserved));
+            soundAddresses_.push_back(*button->title(platform::ui::controlState::Reserved));
+            replayedSoundAddresses_.push_back(*button->title(platform::ui::controlState::Reserved));
         }
         break;
     case 4:
@@ -272,12 +274,51 @@ void VelkUltimateScreenCreator::displayImagePicker(UltimateButton& sender) {
 }
 
 void VelkUltimateScreenCreator::pickPhotoForButton(const std::shared_ptr<UltimateButton>& button) {
-    clickedButton = button;
-    present(imagePicker, true);
+    editing_->pickPhotoForButton(button);
+}
+
+std::vector<std::shared_ptr<platform::ui::View>> VelkUltimateScreenCreator::allEditingSubviews() const {
+    return FreeFormCanvasArchive::decorations(*scrollView_);
+}
+
+std::string VelkUltimateScreenCreator::canvasId() const {
+    std::string id;
+    if (const auto* value =
+            screenData->jsonVars ? platform::jsonMember(*screenData->jsonVars, "itemId") : nullptr) {
+        if (value->is_string()) {
+            id = value->get<std::string>();
+        } else if (const auto number = platform::jsonNumber(*value)) {
+            id = platform::numberText(*number);
+        }
+    }
+    return id;
+}
+
+void VelkUltimateScreenCreator::archiveView() {
+    if (canvasArchive_.isOnScreen()) {
+        editing_->dismissDrawingPanelIfNecessary();
+        canvasArchive_.archive(*scrollView_, canvasId());
+    }
+}
+
+void VelkUltimateScreenCreator::unarchiveAndSetUp() {
+    canvasArchive_.restore(*scrollView_, canvasId(), editing_);
+}
+
+void VelkUltimateScreenCreator::storeCanvas() {
+    if (canvasArchive_.isOnScreen()) {
+        archiveView();
+        unarchiveAndSetUp();
+    }
+}
+
+void VelkUltimateScreenCreator::interstitialDidDismissScreen() {
+    VelkViewController::interstitialDidDismissScreen();
+    embedding_.restoreChildren(*this);
 }
 
 void VelkUltimateScreenCreator::refreshScreen() {
-    for (const auto& element : elements) {
+    for (const auto& element : elements_) {
         reloadArchivedImage(element);
     }
 }
@@ -295,14 +336,14 @@ void VelkUltimateScreenCreator::reloadArchivedImage(const std::shared_ptr<platfo
 void VelkUltimateScreenCreator::viewDidAppear(bool animated) {
     VelkViewController::viewDidAppear(animated);
     loadingScreenWithTimer_ = false;
-    if (!comingBackToScreen) {
+    if (!comingBackToScreen_) {
         return;
     }
-    if (loadingButton != nullptr) {
-        loadScreen(*loadingButton);
+    if (loadingButton_ != nullptr) {
+        loadScreen(*loadingButton_);
     }
-    if (!continuesAudioFiles.empty()) {
-        AudioManager::shared()->play(soundURLs(continuesAudioFiles), std::nullopt, std::nullopt);
+    if (!replayedSoundAddresses_.empty()) {
+        AudioManager::shared()->play(soundURLs(replayedSoundAddresses_), std::nullopt, std::nullopt);
     }
 }
 
@@ -311,7 +352,7 @@ void VelkUltimateScreenCreator::viewWillDisappear(bool animated) {
     if (navigationController() == nullptr) {
         return;
     }
-    AudioManager::shared()->stopSounds(soundURLs(audioFilesToDownload), std::nullopt);
+    AudioManager::shared()->stopSounds(soundURLs(soundAddresses_), std::nullopt);
     const auto navigation = std::dynamic_pointer_cast<VelkNavigationController>(navigationController());
     if (navigation != nullptr &&
         (navigation->isRefreshing || navigation->topViewController() != shared_from_this())) {
@@ -322,7 +363,7 @@ void VelkUltimateScreenCreator::viewWillDisappear(bool animated) {
 void VelkUltimateScreenCreator::viewDidDisappear(bool animated) {
     VelkViewController::viewDidDisappear(animated);
     cancelDelayedLoads();
-    comingBackToScreen = true;
+    comingBackToScreen_ = true;
 }
 
 } // namespace harrowmere

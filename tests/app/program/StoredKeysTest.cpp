@@ -105,7 +105,7 @@ TEST_F(StoredKeysTest, EveryKeyTheStoresWriteIsOneTextFieldsMayNotTake) {
         std::make_shared<const platform::Json>(platform::Json{{"itemId", "canvas"}});
     canvas->view();
     canvas->unarchiveAndSetUp();
-    canvas->scrollView->addSubview(RotatingTextBox::make({10, 10, 200, 100}));
+    canvas->scrollView()->addSubview(RotatingTextBox::make({10, 10, 200, 100}));
     canvas->archiveView();
     auto weatherLabel = std::make_shared<UltimateLabel>(platform::graphics::Rect{0, 0, 100, 20});
     weatherLabel->weatherType = WeatherLabelType::forecast;

@@ -145,14 +145,14 @@ TEST_F(EditMode, TheCanvasComesBackTheSameAfterEveryWayOfLeavingIt) {
     EXPECT_EQ(photo->frame(), (platform::graphics::Rect{0, 0, 60, 40}));
 
     edit("Add Drawing", *screen);
-    ASSERT_TRUE(screen->drawingEnabled());
+    ASSERT_TRUE(screen->editing().drawingEnabled());
     touches().pan({{40, 300}, {80, 320}, {120, 300}, {160, 330}, {200, 310}}, 0.4);
     touches().tap({250, 350});
-    EXPECT_EQ(screen->drawingVC->commandQueue.size(), 2U) << "a stroke and a dot";
-    touches().tap(*screen->drawingVC->exitButton());
+    EXPECT_EQ(screen->editing().drawingPanel()->commandQueue.size(), 2U) << "a stroke and a dot";
+    touches().tap(*screen->editing().drawingPanel()->exitButton());
     settle(0.5);
-    EXPECT_FALSE(screen->drawingEnabled());
-    EXPECT_EQ(screen->drawingVC->exitButton()->superview(), nullptr)
+    EXPECT_FALSE(screen->editing().drawingEnabled());
+    EXPECT_EQ(screen->editing().drawingPanel()->exitButton()->superview(), nullptr)
         << "the exit button leaves with drawing mode";
 
     const auto drawn = probes("edit-drawn.png");
@@ -206,7 +206,7 @@ TEST_F(EditMode, APhotoLargerThanTheScreenIsAddedAtTwoFifthsOnceAndACancelledPic
     edit("Add Image", *screen);
     answer("Cancel");
     EXPECT_EQ(screen->allEditingSubviews().size(), added);
-    EXPECT_EQ(screen->imageViewToAdd, nullptr);
+    EXPECT_EQ(screen->editing().pictureToAdd(), nullptr);
 }
 
 TEST_F(EditMode, DeleteRemovesTheDecorationsForGood) {
@@ -215,8 +215,8 @@ TEST_F(EditMode, DeleteRemovesTheDecorationsForGood) {
     edit("Add Drawing", *screen);
     edit("Delete", *screen);
     EXPECT_TRUE(screen->allEditingSubviews().empty());
-    EXPECT_FALSE(screen->drawingEnabled());
-    EXPECT_EQ(screen->elements.front()->superview(), screen->scrollView) << "elements stay";
+    EXPECT_FALSE(screen->editing().drawingEnabled());
+    EXPECT_EQ(screen->elements().front()->superview(), screen->scrollView()) << "elements stay";
 
     platform::ui::Application::shared().resignActive();
     screen.reset();
@@ -234,13 +234,13 @@ TEST_F(EditMode, DrawingModeEndsWhenTheCanvasGoesToTheBackground) {
     application.resignActive();
     application.becomeActive();
     settleDecoding();
-    EXPECT_FALSE(screen->drawingEnabled()) << "never on and drawing nothing";
+    EXPECT_FALSE(screen->editing().drawingEnabled()) << "never on and drawing nothing";
     const auto sheet = editing<UltimateHomeScreenDrawingView>(*screen);
     ASSERT_NE(sheet, nullptr);
     EXPECT_FALSE(sheet->isUserInteractionEnabled());
     EXPECT_TRUE(sheet->buffer().has_value()) << "the stroke came back";
     settle(0.5);
-    EXPECT_EQ(screen->drawingVC->colorButton()->superview(), nullptr);
+    EXPECT_EQ(screen->editing().drawingPanel()->colorButton()->superview(), nullptr);
 }
 
 TEST_F(EditMode, AbsurdPinchesKeepTheElementWithinReachAndTheArchiveReadable) {

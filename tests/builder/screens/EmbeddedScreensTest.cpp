@@ -42,18 +42,18 @@ TEST_F(EmbeddedScreens, aChildScreenFillsItsRectangleWithoutAdsAndItsButtonsWork
                 "elementLeft":"0","elementTop":"0","elementWidth":"100","elementHeight":"40"}])") +
             R"("},{"itemId":"opened","itemType":"OpenedScreen"})"));
     const auto host = showScreen("host");
-    ASSERT_EQ(host->childViewContrs.size(), 1u);
-    const auto child = std::dynamic_pointer_cast<VelkUltimateScreenCreator>(host->childViewContrs.front());
+    ASSERT_EQ(host->embeddedScreens().size(), 1u);
+    const auto child = std::dynamic_pointer_cast<VelkUltimateScreenCreator>(host->embeddedScreens().front());
     ASSERT_NE(child, nullptr);
     EXPECT_EQ(child->parent(), host);
-    EXPECT_EQ(child->view()->superview(), host->scrollView);
-    EXPECT_EQ(child->view()->frame(), host->elements.front()->frame());
+    EXPECT_EQ(child->view()->superview(), host->scrollView());
+    EXPECT_EQ(child->view()->frame(), host->elements().front()->frame());
     EXPECT_TRUE(child->dontShowAds);
     EXPECT_EQ(VelkApplication::shared()->currentScreen, host);
     render("embedded-screen.png");
 
-    ASSERT_FALSE(child->elements.empty());
-    touches().tap(*child->elements.front());
+    ASSERT_FALSE(child->elements().empty());
+    touches().tap(*child->elements().front());
     settle();
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
     EXPECT_NE(std::dynamic_pointer_cast<OpenedScreen>(navigation->topViewController()), nullptr);
@@ -65,8 +65,8 @@ TEST_F(EmbeddedScreens, afterAFullScreenAdAHostWithoutChildrenTakesItsEmbeddedSc
         {"itemType":"customScreen","frame":"{{0, 120}, {100, 100}}","loadScreenWithItemId":"second","left":"0","top":"0","width":"1","height":"1"}]},
         {"itemId":"first","itemType":"OpenedScreen"},{"itemId":"second","itemType":"OpenedScreen"}])");
     const auto host = showScreen("host");
-    ASSERT_EQ(host->childViewContrs.size(), 2u);
-    const auto embedded = host->childViewContrs;
+    ASSERT_EQ(host->embeddedScreens().size(), 2u);
+    const auto embedded = host->embeddedScreens();
 
     host->interstitialDidDismissScreen();
     EXPECT_EQ(host->children(), embedded);
@@ -84,7 +84,7 @@ TEST_F(EmbeddedScreens, anActionOrAnUnknownIdEmbedsNothingAndRunsNothing) {
         setScreens(
             hostEmbedding(id, "", R"(,{"itemId":"alert","itemType":"Dax_AlertView","alertTitle":"Hello"})"));
         const auto host = showScreen("host");
-        EXPECT_TRUE(host->childViewContrs.empty());
+        EXPECT_TRUE(host->embeddedScreens().empty());
         EXPECT_EQ(platform::ui::AlertView::current(), nullptr);
         EXPECT_EQ(host->presentedViewController(), nullptr);
         EXPECT_EQ(VelkApplication::shared()->currentScreen, host);
@@ -101,10 +101,10 @@ TEST_F(EmbeddedScreens, aScreenIsNeverEmbeddedInItselfNorInAScreenThatHoldsIt) {
                placeholder + R"("host"}]}])");
     const auto host = showScreen("host");
     settle();
-    ASSERT_EQ(host->childViewContrs.size(), 1u) << "the outer screen alone";
-    const auto outer = std::dynamic_pointer_cast<VelkUltimateScreenCreator>(host->childViewContrs.front());
+    ASSERT_EQ(host->embeddedScreens().size(), 1u) << "the outer screen alone";
+    const auto outer = std::dynamic_pointer_cast<VelkUltimateScreenCreator>(host->embeddedScreens().front());
     ASSERT_NE(outer, nullptr);
-    EXPECT_TRUE(outer->childViewContrs.empty()) << "the outer screen does not take the host in again";
+    EXPECT_TRUE(outer->embeddedScreens().empty()) << "the outer screen does not take the host in again";
 }
 
 class EmbeddedVideos : public BuilderFixture {
@@ -129,7 +129,7 @@ protected:
 
     // The container's player, once it has settled.
     static std::shared_ptr<platform::av::MediaPlayer> playerOf(const VelkUltimateScreenCreator& host) {
-        const auto& sublayers = host.scrollView->subviews().back()->layer().sublayers();
+        const auto& sublayers = host.scrollView()->subviews().back()->layer().sublayers();
         const auto layer =
             sublayers.empty() ? nullptr : std::dynamic_pointer_cast<PlayerLayer>(sublayers.front());
         return layer ? layer->player() : nullptr;
@@ -172,9 +172,9 @@ TEST_F(EmbeddedVideos, aBundleVideoShowsItsPictureOfSecondOneInTheHostsGravity) 
           Case{R"(,"videoScale":"aspectFill")", Seen::green, Seen::green}}) {
         SCOPED_TRACE(each.videoScale);
         const auto host = showVideo(each.videoScale, R"(,"videoName":"stripes")");
-        const auto container = host->scrollView->subviews().back();
-        EXPECT_EQ(container->frame(), host->elements.front()->frame());
-        EXPECT_TRUE(host->childViewContrs.empty());
+        const auto container = host->scrollView()->subviews().back();
+        EXPECT_EQ(container->frame(), host->elements().front()->frame());
+        EXPECT_TRUE(host->embeddedScreens().empty());
         ASSERT_TRUE(waitUntilPlaying(*host));
         clock().advance(1);
         const platform::graphics::Rect frame{container->convertToRoot({0, 0}), container->bounds().size};

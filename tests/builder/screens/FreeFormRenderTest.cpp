@@ -69,7 +69,7 @@ bool near(const platform::graphics::Color& seen, const platform::graphics::Color
 void checkScreen(BuilderFixture& fixture, const std::shared_ptr<VelkUltimateScreenCreator>& screen,
                  const std::string& picture) {
     ASSERT_NE(screen, nullptr);
-    const auto& elements = screen->elements;
+    const auto& elements = screen->elements();
     ASSERT_EQ(elements.size(), 7u);
     auto label = std::dynamic_pointer_cast<UltimateLabel>(elements[0]);
     auto still = std::dynamic_pointer_cast<UltimateImageView>(elements[1]);
@@ -84,13 +84,13 @@ void checkScreen(BuilderFixture& fixture, const std::shared_ptr<VelkUltimateScre
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->screenToLoad, "opened");
     EXPECT_EQ(placeholder->superview(), nullptr) << "a placeholder waits for its embedded screen";
-    EXPECT_GE(screen->scrollView->contentSize().height, placeholder->frame().maxY());
+    EXPECT_GE(screen->scrollView()->contentSize().height, placeholder->frame().maxY());
 
     EXPECT_EQ(label->text(), "Harbour");
     EXPECT_EQ(label->font().pointSize(), 20);
     EXPECT_TRUE(near(label->textColor(), {1, 0, 0, 1}));
     ASSERT_TRUE(fixture.waitFor([&] { return still->image() && gif->gifFrameCount() > 0; }));
-    EXPECT_EQ(screen->activityIndicatorView->superview(), nullptr) << "every picture is in";
+    EXPECT_EQ(screen->activityIndicatorView()->superview(), nullptr) << "every picture is in";
 
     const auto image = fixture.render(picture);
     const auto labelCorner = label->convertPointTo({2, 2}, nullptr);

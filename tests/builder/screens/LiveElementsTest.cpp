@@ -48,7 +48,7 @@ constexpr std::string_view legacyFrameKeys =
     R"("elementLeft":"20","elementTop":"20","elementWidth":"200","elementHeight":"150")";
 
 template <class T> std::shared_ptr<T> firstElement(const VelkUltimateScreenCreator& screen) {
-    for (const auto& element : screen.elements) {
+    for (const auto& element : screen.elements()) {
         if (auto found = std::dynamic_pointer_cast<T>(element)) {
             return found;
         }
@@ -118,7 +118,7 @@ TEST_F(LiveElements, aGrantedCameraShowsAMovingPictureOnlyWhileInTheWindow) {
 
     camera->removeFromSuperview();
     EXPECT_FALSE(camera->session->isRunning());
-    screen->scrollView->addSubview(camera);
+    screen->scrollView()->addSubview(camera);
     EXPECT_TRUE(camera->session->isRunning());
 }
 
@@ -259,7 +259,7 @@ protected:
 
     static std::vector<std::string> texts(const VelkUltimateScreenCreator& screen) {
         std::vector<std::string> result;
-        for (const auto& element : screen.elements) {
+        for (const auto& element : screen.elements()) {
             if (const auto label = std::dynamic_pointer_cast<UltimateLabel>(element)) {
                 result.push_back(label->text());
             }

@@ -70,8 +70,8 @@ TEST_F(FreeFormScreen, theLoadingBoxGoesOnceEveryPictureHasLoadedOrFailed) {
         setScreens(screenWith(each.elements));
         const auto screen = showScreen("canvas");
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(screen->activityIndicatorView->superview() == nullptr, each.goneAtOnce);
-        EXPECT_TRUE(waitFor([&] { return screen->activityIndicatorView->superview() == nullptr; }));
+        EXPECT_EQ(screen->activityIndicatorView()->superview() == nullptr, each.goneAtOnce);
+        EXPECT_TRUE(waitFor([&] { return screen->activityIndicatorView()->superview() == nullptr; }));
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(FreeFormScreen, noLoadingBoxIsShownWhenTheScreenRemovesIt) {
         R"([{"itemType":"image","image":"$SERVER/rgba-4x3.png","left":"0","top":"0","width":"10","height":"10"}])",
         R"(,"removeLoadingIndicator":"false")"));
     const auto screen = showScreen("canvas");
-    EXPECT_EQ(screen->activityIndicatorView->superview(), nullptr);
+    EXPECT_EQ(screen->activityIndicatorView()->superview(), nullptr);
 }
 
 TEST_F(FreeFormScreen, aDelayedButtonOpensItsScreenOnceWhileShownAndAgainAfterComingBack) {
@@ -109,7 +109,7 @@ TEST_F(FreeFormScreen, aSecondTapOnADelayedButtonReplacesItsPendingLoad) {
         R"([{"itemType":"button","elementButtonScreenId":"opened","delayLoadScreenTime":"2",)" +
         std::string(frameKeys) + "}]"));
     const auto screen = showScreen("canvas");
-    auto& button = dynamic_cast<UltimateButton&>(*screen->elements.front());
+    auto& button = dynamic_cast<UltimateButton&>(*screen->elements().front());
     // Showing took a second of the two.
     settle(0.5);
     touches().tap(button);
@@ -127,7 +127,7 @@ TEST_F(FreeFormScreen, buttonsActByTheirTags) {
         {"itemType":"button","elementText":"Share","elementButtonAction":"shareMenu","elementLeft":"0","elementTop":"150","elementWidth":"100","elementHeight":"40"},
         {"itemType":"button","elementText":"Photo","elementButtonAction":"choosePhoto","elementLeft":"0","elementTop":"200","elementWidth":"100","elementHeight":"40"}])"));
     const auto screen = showScreen("canvas");
-    const auto& elements = screen->elements;
+    const auto& elements = screen->elements();
     ASSERT_EQ(elements.size(), 5u);
     const auto played = [](const std::string& address) {
         return AudioManager::shared()->playerForURL(*platform::Url::fromString(address)) != nullptr;
@@ -145,11 +145,11 @@ TEST_F(FreeFormScreen, buttonsActByTheirTags) {
     screen->dismiss(false);
     touches().tap(*elements[4]);
     settle();
-    EXPECT_EQ(screen->presentedViewController(), screen->imagePicker);
-    EXPECT_EQ(screen->clickedButton, elements[4]);
-    screen->imagePicker->answer(platform::ui::ChoiceSheetController::cancelTitle);
+    EXPECT_EQ(screen->presentedViewController(), screen->editing().imagePicker());
+    EXPECT_EQ(screen->editing().photoButton(), elements[4]);
+    screen->editing().imagePicker()->answer(platform::ui::ChoiceSheetController::cancelTitle);
     settle();
-    EXPECT_EQ(screen->clickedButton, nullptr) << "a cancelled pick leaves no button waiting";
+    EXPECT_EQ(screen->editing().photoButton(), nullptr) << "a cancelled pick leaves no button waiting";
 
     touches().tap(*elements[0]);
     settle();
@@ -169,7 +169,7 @@ TEST_F(FreeFormScreen, lockedElementsKeepTheirPlaceWhileTheCanvasScrolls) {
     const auto pinned = elementNamed(*screen, "pinned");
     const auto free = elementNamed(*screen, "free");
     const auto freeFrame = free->frame();
-    screen->scrollView->setContentOffset({0, 100});
+    screen->scrollView()->setContentOffset({0, 100});
     EXPECT_EQ(pinned->frame().origin.y, ultimateFrame(*pinned)->origin.y + 100);
     EXPECT_EQ(free->frame(), freeFrame);
 }
@@ -185,7 +185,7 @@ TEST_F(FreeFormScreen, withBannerAdsTheCanvasEndsWhereTheBannerBegins) {
     ASSERT_NE(tapped, nullptr);
     EXPECT_TRUE(tapped.get() == &banner || tapped->isDescendantOf(banner)) << "the banner takes its taps";
 
-    screen->scrollView->setContentOffset(screen->scrollView->maximumContentOffset());
+    screen->scrollView()->setContentOffset(screen->scrollView()->maximumContentOffset());
     const auto& end = *elementNamed(*screen, "end");
     EXPECT_LE(end.convertRectTo(end.bounds(), nullptr).maxY(), bannerFrame.minY()) << "the end is in sight";
 }
@@ -198,7 +198,7 @@ TEST_F(FreeFormScreen, typedTextIsKeptUnderItsVariableAndReturnCopiesItToBoundLa
         {"itemType":"label","elementText":"other","elementVariableTextName":"else","elementLeft":"0","elementTop":"90","elementWidth":"100","elementHeight":"20"}])";
     setScreens(legacyScreenWith(elements));
     auto screen = showScreen("canvas");
-    auto& field = dynamic_cast<UltimateTextField&>(*screen->elements[0]);
+    auto& field = dynamic_cast<UltimateTextField&>(*screen->elements()[0]);
     touches().tap(field);
     platform::ui::TouchInjector::type("abd");
     field.deleteBackward();
@@ -206,8 +206,8 @@ TEST_F(FreeFormScreen, typedTextIsKeptUnderItsVariableAndReturnCopiesItToBoundLa
     EXPECT_EQ(platform::UserDefaults::standard().string("nick"), "abc") << "the text after each edit";
     EXPECT_EQ(platform::UserDefaults::suite(appGroupSuiteName())->string("nick"), "abc");
     platform::ui::TouchInjector::type("\n");
-    EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements[1]).text(), "abc");
-    EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements[2]).text(), "other");
+    EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements()[1]).text(), "abc");
+    EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements()[2]).text(), "other");
     EXPECT_FALSE(field.isEditing());
 
     // A new screen built from the same item shows the kept text in the bound label.
@@ -215,7 +215,7 @@ TEST_F(FreeFormScreen, typedTextIsKeptUnderItsVariableAndReturnCopiesItToBoundLa
     navigation.reset();
     screen.reset();
     screen = showScreen("canvas");
-    EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements[1]).text(), "abc");
+    EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements()[1]).text(), "abc");
 }
 
 TEST_F(FreeFormScreen, aPickedPhotoGoesOntoItsButtonAndIntoTheArchiveThatImageElementsShow) {
@@ -227,11 +227,11 @@ TEST_F(FreeFormScreen, aPickedPhotoGoesOntoItsButtonAndIntoTheArchiveThatImageEl
     setScreens(R"([{"itemId":"canvas","itemType":"VelkUltimateHomeScreen","elements":)" + elements +
                R"(,"actionGroups":{"pick":[{"actionType":"choosePhoto","imageVariableName":"avatar"}]}}])");
     auto screen = showScreen("canvas");
-    auto button = std::dynamic_pointer_cast<UltimateButton>(screen->elements[0]);
+    auto button = std::dynamic_pointer_cast<UltimateButton>(screen->elements()[0]);
     ASSERT_NE(button, nullptr);
     screen->pickPhotoForButton(button);
     settle();
-    ASSERT_TRUE(screen->imagePicker->answer("rgba-4x3.png"));
+    ASSERT_TRUE(screen->editing().imagePicker()->answer("rgba-4x3.png"));
     settle();
     int pictures = 0;
     for (const auto& subview : button->subviews()) {
@@ -248,7 +248,7 @@ TEST_F(FreeFormScreen, aPickedPhotoGoesOntoItsButtonAndIntoTheArchiveThatImageEl
     button.reset();
     screen.reset();
     screen = showScreen("canvas");
-    auto picture = std::dynamic_pointer_cast<UltimateImageView>(screen->elements[1]);
+    auto picture = std::dynamic_pointer_cast<UltimateImageView>(screen->elements()[1]);
     EXPECT_EQ(picture->loadImageVariableName, "avatar");
     ASSERT_TRUE(waitFor([&] { return picture->image().has_value(); }));
     EXPECT_EQ(picture->image()->size().width, 4) << "the archived photo, not the configured GIF";
@@ -376,8 +376,8 @@ TEST_F(FreeFormScreen, locationLabelsShowTheFixRoundedToThreeDecimalsWhenLocatio
             {"itemType":"label","text":"?","alternateText":"latitude","left":"0","top":"0","width":"100","height":"20"},
             {"itemType":"label","text":"?","alternateText":"altitude","left":"0","top":"30","width":"100","height":"20"}])"));
         const auto screen = showScreen("canvas");
-        EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements[0]).text(), allowed ? "51.508" : "");
-        EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements[1]).text(), allowed ? "35.2" : "");
+        EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements()[0]).text(), allowed ? "51.508" : "");
+        EXPECT_EQ(dynamic_cast<UltimateLabel&>(*screen->elements()[1]).text(), allowed ? "35.2" : "");
     }
 }
 

@@ -102,7 +102,7 @@ std::string legacyElementsText(std::string_view json) {
 
 std::shared_ptr<platform::ui::View> elementNamed(const VelkUltimateScreenCreator& screen,
                                                  std::string_view name) {
-    for (const auto& element : screen.elements) {
+    for (const auto& element : screen.elements()) {
         if (ultimateName(*element) == name) {
             return element;
         }

@@ -1,6 +1,5 @@
-// The free-form screen's live labels: the device's location and the weather there.
-#include "builder/elements/ElementViews.h"
-#include "builder/screens/VelkUltimateScreenCreator.h"
+#include "builder/screens/FreeFormLiveLabels.h"
+
 #include "places/weather/VelkWeatherManager.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Numbers.h"
@@ -60,7 +59,7 @@ std::string weatherText(WeatherLabelType type, const WeatherCache& cache) {
     return "";
 }
 
-void showWeather(const std::vector<std::shared_ptr<UltimateLabel>>& labels, const WeatherCache& cache) {
+void fillWeatherLabels(const std::vector<std::shared_ptr<UltimateLabel>>& labels, const WeatherCache& cache) {
     for (const auto& label : labels) {
         if (label->weatherType) {
             label->setText(weatherText(*label->weatherType, cache));
@@ -83,9 +82,23 @@ bool isAuthorized(platform::kits::AuthorizationStatus status) {
 
 } // namespace
 
-void VelkUltimateScreenCreator::labelWithLocation(UltimateLabel& label) {
-    const auto locations = VelkLocationManager::shared();
-    locations->delegate = std::static_pointer_cast<VelkLocationProtocol>(sharedScreen());
+void FreeFormLiveLabels::watch(const ElementViews& elements) {
+    labels_.clear();
+    for (const auto& element : elements) {
+        if (auto label = std::dynamic_pointer_cast<UltimateLabel>(element)) {
+            labels_.push_back(std::move(label));
+        }
+    }
+}
+
+std::shared_ptr<VelkLocationManager> FreeFormLiveLabels::listenedLocations() {
+    auto locations = VelkLocationManager::shared();
+    locations->delegate = std::static_pointer_cast<VelkLocationProtocol>(shared_from_this());
+    return locations;
+}
+
+void FreeFormLiveLabels::showLocation(UltimateLabel& label) {
+    const auto locations = listenedLocations();
     if (!label.locationType) {
         return;
     }
@@ -104,16 +117,14 @@ void VelkUltimateScreenCreator::labelWithLocation(UltimateLabel& label) {
     label.setText(platform::numberText(std::round(value * 1000) / 1000));
 }
 
-void VelkUltimateScreenCreator::labelsWithWeather(const std::vector<std::shared_ptr<UltimateLabel>>& labels) {
+void FreeFormLiveLabels::showWeather(const std::vector<std::shared_ptr<UltimateLabel>>& labels) {
     if (weatherCacheIsFresh()) {
         if (const auto cache = platform::UserDefaults::standard().dictionary(weatherCacheKey)) {
-            showWeather(labels, *cache);
+            fillWeatherLabels(labels, *cache);
             return;
         }
     }
-    const auto locations = VelkLocationManager::shared();
-    locations->delegate = std::static_pointer_cast<VelkLocationProtocol>(sharedScreen());
-    const auto location = locations->currentLocation();
+    const auto location = listenedLocations()->currentLocation();
     if (!location) {
         return;
     }
@@ -131,12 +142,12 @@ void VelkUltimateScreenCreator::labelsWithWeather(const std::vector<std::shared_
         if (const auto suite = platform::UserDefaults::suite(appGroupSuiteName())) {
             suite->set(weatherCacheKey, cache);
         }
-        showWeather(labels, cache);
+        fillWeatherLabels(labels, cache);
     });
 }
 
-void VelkUltimateScreenCreator::locationStatusChanged(bool /*hasLocation*/,
-                                                      platform::kits::AuthorizationStatus /*status*/) {
+void FreeFormLiveLabels::locationStatusChanged(bool /*hasLocation*/,
+                                               platform::kits::AuthorizationStatus /*status*/) {
     const auto status = platform::kits::LocationManager::authorizationStatus();
     if (status == platform::kits::AuthorizationStatus::denied) {
         platform::consoleLine("it was denied");
@@ -147,19 +158,17 @@ void VelkUltimateScreenCreator::locationStatusChanged(bool /*hasLocation*/,
     }
     std::vector<std::shared_ptr<UltimateLabel>> weatherLabels;
     std::vector<std::shared_ptr<UltimateLabel>> locationLabels;
-    for (const auto& element : elements) {
-        if (auto label = std::dynamic_pointer_cast<UltimateLabel>(element)) {
-            if (label->weatherType) {
-                weatherLabels.push_back(label);
-            }
-            if (label->locationType) {
-                locationLabels.push_back(label);
-            }
+    for (const auto& label : labels_) {
+        if (label->weatherType) {
+            weatherLabels.push_back(label);
+        }
+        if (label->locationType) {
+            locationLabels.push_back(label);
         }
     }
-    labelsWithWeather(weatherLabels);
+    showWeather(weatherLabels);
     for (const auto& label : locationLabels) {
-        labelWithLocation(*label);
+        showLocation(*label);
     }
 }
 

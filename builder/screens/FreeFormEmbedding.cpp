@@ -1,6 +1,7 @@
-// The free-form screen's embedded child screens and videos.
+#include "builder/screens/FreeFormEmbedding.h"
+
 #include "builder/elements/ElementViews.h"
-#include "builder/screens/VelkUltimateScreenCreator.h"
+#include "foundation/VelkViewController.h"
 #include "media/links/YouTubeDownloader.h"
 #include "platform/av/MediaPlayer.h"
 #include "platform/av/PlayerLayer.h"
@@ -65,62 +66,12 @@ bool isEmbeddedIn(const platform::ui::ViewController& host, std::string_view ite
     return false;
 }
 
-} // namespace
-
-void VelkUltimateScreenCreator::addViewController(const std::shared_ptr<platform::ui::View>& screenView) {
-    const auto placeholder = std::dynamic_pointer_cast<UltimateView>(screenView);
-    if (!placeholder) {
-        return;
-    }
-    const auto model = VelkApplication::shared();
-    const auto item = model->getScreenDataByItemId(placeholder->screenToLoad);
-    if (item->itemType == videoCallItemType) {
-        addVideoChild(*item, placeholder->frame());
-        return;
-    }
-    // Laying out a screen must not act on the user's behalf.
-    if (std::ranges::find(VelkItem::actionPlugins(), item->itemType) != VelkItem::actionPlugins().end()) {
-        platform::consoleLine("The embedded item \"" + placeholder->screenToLoad +
-                              "\" is an action, which is not run; nothing is embedded");
-        return;
-    }
-    if (isEmbeddedIn(*this, placeholder->screenToLoad)) {
-        platform::consoleLine("The screen \"" + placeholder->screenToLoad +
-                              "\" would be embedded in itself; nothing is embedded");
-        return;
-    }
-    // The factory makes each new screen the current one; the user still sees this one.
-    const auto shownScreen = model->currentScreen;
-    const auto child = model->handleTapToLoad(item, nullptr, navigationController());
-    if (!child) {
-        model->currentScreen = shownScreen;
-        return;
-    }
-    child->dontShowAds = true;
-    // A child lays itself out to its rectangle and nothing of it spills over the canvas.
-    child->view()->setFrame(placeholder->frame());
-    child->view()->setClipsToBounds(true);
-    model->currentScreen = shownScreen;
-    addChild(child);
-    scrollView->addSubview(child->view());
-    child->didMove(sharedScreen());
-    childViewContrs.push_back(child);
-}
-
-void VelkUltimateScreenCreator::interstitialDidDismissScreen() {
-    VelkViewController::interstitialDidDismissScreen();
-    if (childViewContrs.empty() || !children().empty()) {
-        return;
-    }
-    for (const auto& child : childViewContrs) {
-        addChild(child);
-    }
-}
-
-void VelkUltimateScreenCreator::addVideoChild(const VelkItem& item, const platform::graphics::Rect& frame) {
-    const auto gravity = videoGravityOf(screenData->jsonVars);
+// The container stays on the canvas for the screen's life, playing or not.
+void addVideo(const VelkItem& item, const JsonVars& hostVars, platform::ui::ScrollView& canvas,
+              const platform::graphics::Rect& frame) {
+    const auto gravity = videoGravityOf(hostVars);
     auto container = std::make_shared<platform::ui::View>(frame);
-    scrollView->addSubview(container);
+    canvas.addSubview(container);
     const auto& vars = item.jsonVars;
     const std::string address = vars ? platform::jsonText(*vars, "videoURL").value_or("") : "";
     if (address.empty()) {
@@ -150,6 +101,54 @@ void VelkUltimateScreenCreator::addVideoChild(const VelkItem& item, const platfo
             playIn(container, *link, gravity);
         }
     });
+}
+
+} // namespace
+
+void FreeFormEmbedding::embed(VelkViewController& host, platform::ui::ScrollView& canvas,
+                              const UltimateView& placeholder) {
+    const auto model = VelkApplication::shared();
+    const auto item = model->getScreenDataByItemId(placeholder.screenToLoad);
+    if (item->itemType == videoCallItemType) {
+        addVideo(*item, host.screenData->jsonVars, canvas, placeholder.frame());
+        return;
+    }
+    // Laying out a screen must not act on the user's behalf.
+    if (std::ranges::find(VelkItem::actionPlugins(), item->itemType) != VelkItem::actionPlugins().end()) {
+        platform::consoleLine("The embedded item \"" + placeholder.screenToLoad +
+                              "\" is an action, which is not run; nothing is embedded");
+        return;
+    }
+    if (isEmbeddedIn(host, placeholder.screenToLoad)) {
+        platform::consoleLine("The screen \"" + placeholder.screenToLoad +
+                              "\" would be embedded in itself; nothing is embedded");
+        return;
+    }
+    // The factory makes each new screen the current one; the user still sees this one.
+    const auto shownScreen = model->currentScreen;
+    const auto child = model->handleTapToLoad(item, nullptr, host.navigationController());
+    if (!child) {
+        model->currentScreen = shownScreen;
+        return;
+    }
+    child->dontShowAds = true;
+    // A child lays itself out to its rectangle and nothing of it spills over the canvas.
+    child->view()->setFrame(placeholder.frame());
+    child->view()->setClipsToBounds(true);
+    model->currentScreen = shownScreen;
+    host.addChild(child);
+    canvas.addSubview(child->view());
+    child->didMove(host.shared_from_this());
+    screens_.push_back(child);
+}
+
+void FreeFormEmbedding::restoreChildren(platform::ui::ViewController& host) const {
+    if (screens_.empty() || !host.children().empty()) {
+        return;
+    }
+    for (const auto& child : screens_) {
+        host.addChild(child);
+    }
 }
 
 } // namespace harrowmere

@@ -1,16 +1,11 @@
-// The free-form screen's bar button, its "Perform Action" and "Edit" menus, edit mode and
-// screen recording.
-#include "builder/screens/RotatingImage.h"
-#include "builder/screens/RotatingTextBox.h"
-#include "builder/screens/UltimateHomeScreenDrawingView.h"
-#include "builder/screens/UltimateHomeScreenDrawingViewController.h"
+// The free-form screen's bar button, its "Perform Action" and "Edit" menus and screen
+// recording.
 #include "builder/screens/VelkUltimateScreenCreator.h"
 #include "foundation/FavoritesBarButton.h"
 #include "foundation/VelkWindow.h"
 #include "foundation/ViewExtensions.h"
 #include "platform/av/ScreenRecorder.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/core/UserDefaults.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/AlertController.h"
@@ -117,16 +112,16 @@ void VelkUltimateScreenCreator::openMenu() {
     if (ads.favoriteOn) {
         if (const auto right = navigationItem()->rightBarButtonItem();
             dynamic_cast<FavoritesBarButton*>(right.get()) != nullptr) {
-            favoriteBttn = right;
+            favoritesButton_ = right;
         }
-        auto* favorites = dynamic_cast<FavoritesBarButton*>(favoriteBttn.get());
+        auto* favorites = dynamic_cast<FavoritesBarButton*>(favoritesButton_.get());
         const bool favorite = favorites != nullptr && favorites->isFavorite();
         sheet->addAction(std::make_shared<AlertAction>(
             favorite ? "Remove From Favorites" : "Add To Favorites", AlertActionStyle::Default,
             [weak = weakly(screen)](AlertAction&) {
                 const auto live = weak.lock();
                 if (auto* button =
-                        live ? dynamic_cast<FavoritesBarButton*>(live->favoriteBttn.get()) : nullptr) {
+                        live ? dynamic_cast<FavoritesBarButton*>(live->favoritesButton_.get()) : nullptr) {
                     button->toggleFavorite();
                 }
             }));
@@ -159,67 +154,29 @@ void VelkUltimateScreenCreator::showEditMenu() {
     auto sheet =
         std::make_shared<AlertController>("Edit", "Edit Current Canvas", AlertControllerStyle::ActionSheet);
     const auto entry = [&](const char* title, AlertActionStyle style,
-                           void (VelkUltimateScreenCreator::*operation)()) {
+                           void (*operation)(VelkUltimateScreenCreator&)) {
         sheet->addAction(
             std::make_shared<AlertAction>(title, style, [weak = weakly(screen), operation](AlertAction&) {
                 if (const auto live = weak.lock()) {
-                    ((*live).*operation)();
+                    operation(*live);
                 }
             }));
     };
-    entry("Add Text Box", AlertActionStyle::Default, &VelkUltimateScreenCreator::addTextBox);
-    entry("Add Image", AlertActionStyle::Default, &VelkUltimateScreenCreator::addImage);
-    entry("Add Drawing", AlertActionStyle::Default, &VelkUltimateScreenCreator::addDrawing);
-    entry("Delete", AlertActionStyle::Destructive, &VelkUltimateScreenCreator::deleteCanvasItems);
-    entry("Cancel", AlertActionStyle::Cancel, &VelkUltimateScreenCreator::giveInterstitialChance);
+    entry("Add Text Box", AlertActionStyle::Default, [](auto& live) { live.editing_->addTextBox(); });
+    entry("Add Image", AlertActionStyle::Default, [](auto& live) { live.editing_->addImage(); });
+    entry("Add Drawing", AlertActionStyle::Default, [](auto& live) { live.editing_->addDrawing(); });
+    entry("Delete", AlertActionStyle::Destructive, [](auto& live) { live.deleteCanvasItems(); });
+    entry("Cancel", AlertActionStyle::Cancel, [](auto& live) { live.giveInterstitialChance(); });
     presentSheet(sheet, sheet->popoverPresentationController(), true);
-}
-
-bool VelkUltimateScreenCreator::drawingEnabled() const {
-    return drawingVC != nullptr && drawingVC->isPresented;
-}
-
-void VelkUltimateScreenCreator::dismissDrawingPanelIfNecessary() {
-    if (drawingEnabled()) {
-        drawingVC->dismissColorButton();
-    }
-}
-
-void VelkUltimateScreenCreator::addTextBox() {
-    dismissDrawingPanelIfNecessary();
-    giveInterstitialChance();
-    auto box = RotatingTextBox::make({0, 0, 200, 100});
-    box->layer().setBorderWidth(1);
-    box->setDelegate(std::static_pointer_cast<platform::ui::TextViewDelegate>(sharedScreen()));
-    box->setText("Enter Text Here");
-    scrollView->addSubview(box);
-}
-
-void VelkUltimateScreenCreator::addImage() {
-    dismissDrawingPanelIfNecessary();
-    imageViewToAdd = RotatingImage::make({0, 0, 150, 150});
-    present(imagePicker, true);
-}
-
-void VelkUltimateScreenCreator::addDrawing() {
-    giveInterstitialChance();
-    if (drawingEnabled()) {
-        return;
-    }
-    auto canvas = std::make_shared<UltimateHomeScreenDrawingView>();
-    canvas->setFrame(scrollView->bounds());
-    scrollView->addSubview(canvas);
-    drawingVC = UltimateHomeScreenDrawingViewController::make(canvas, sharedScreen());
 }
 
 void VelkUltimateScreenCreator::deleteCanvasItems() {
     giveInterstitialChance();
-    dismissDrawingPanelIfNecessary();
-    for (const auto& editing : allEditingSubviews()) {
-        editing->removeFromSuperview();
+    editing_->dismissDrawingPanelIfNecessary();
+    for (const auto& decoration : allEditingSubviews()) {
+        decoration->removeFromSuperview();
     }
-    platform::UserDefaults::standard().remove(archiveKeyForView());
-    keepStoredArchive_ = false;
+    canvasArchive_.erase(canvasId());
 }
 
 // Recording
