@@ -72,6 +72,7 @@ void VelkUltimateScreenCreator::viewDidLoad() {
     }
     delegate = std::static_pointer_cast<VelkViewControllerDelegate>(sharedScreen());
     editing_->attach(sharedScreen());
+    recording_->attach(sharedScreen());
 }
 
 void VelkUltimateScreenCreator::viewDidLayoutSubviews() {

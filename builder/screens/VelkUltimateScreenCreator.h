@@ -7,9 +7,9 @@
 #include "builder/screens/FreeFormEditing.h"
 #include "builder/screens/FreeFormEmbedding.h"
 #include "builder/screens/FreeFormLiveLabels.h"
+#include "builder/screens/FreeFormRecording.h"
 #include "foundation/FreeFormScreen.h"
 #include "foundation/VelkViewController.h"
-#include "platform/av/RecordingPreviewController.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/PropertyList.h"
 #include "platform/core/RunLoop.h"
@@ -38,8 +38,7 @@ class VelkUltimateScreenCreator : public VelkViewController,
                                   public FreeFormScreenActions,
                                   public UltimateHomeScreenHelperProtocol,
                                   public VelkViewControllerDelegate,
-                                  public platform::ui::ScrollViewDelegate,
-                                  public platform::av::RecordingPreviewControllerDelegate {
+                                  public platform::ui::ScrollViewDelegate {
 public:
     static constexpr const char* className = "Velk_ultimatScreenCreator";
     // The loading box's side.
@@ -58,9 +57,6 @@ public:
     // The text fields, photos and edit mode.
     const FreeFormEditing& editing() const { return *editing_; }
 
-    // "ipadelements" on tablets, else "elements".
-    static std::string elementsKey();
-
     platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() const override;
     platform::ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
 
@@ -78,6 +74,45 @@ public:
     // After a full-screen ad, a screen left without child controllers takes its embedded
     // screens back, in their order.
     void interstitialDidDismissScreen() override;
+    // The "Perform Action" and "Edit" sheets (popovers at the top-right corner on tablets).
+    void openMenu() override;
+    void showEditMenu() override;
+    void pickPhotoForButton(const std::shared_ptr<UltimateButton>& button) override;
+    // Gives a full-screen ad its chance, with nothing to run after it.
+    void giveInterstitialChance();
+    // Recording: asks before it starts; stopping offers to discard or view the movie.
+    void toggleRecording(const std::shared_ptr<UltimateButton>& sender) override;
+
+    // The user's text boxes, pictures and drawings on the canvas, back to front.
+    std::vector<std::shared_ptr<platform::ui::View>> allEditingSubviews() const;
+    // Moves the canvas into its archive in the standard user defaults, and back (ending drawing
+    // mode first: the restored sheet is another object, which the panel could not draw on).
+    void archiveView();
+    void unarchiveAndSetUp() override;
+
+    // The element factory's reports; the live labels go to the screen's live labels.
+    void allImagesDownloaded() override;
+    void labelWithLocation(UltimateLabel& label) override;
+    void labelsWithWeather(const std::vector<std::shared_ptr<UltimateLabel>>& labels) override;
+
+    // Locked elements keep their place on screen.
+    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+
+protected:
+    // Buttons act by their tags; a subclass may give them other actions.
+    virtual void setUltimateButtonProperties(const std::shared_ptr<UltimateButton>& button);
+    std::shared_ptr<VelkUltimateScreenCreator> sharedScreen();
+    // Whether the item has the key at all, whatever its value.
+    bool hasSetting(std::string_view key) const;
+
+private:
+    // "ipadelements" on tablets, else "elements".
+    static std::string elementsKey();
+    // The text of the item's "itemId", which names the canvas.
+    std::string canvasId() const;
+    // Stores the canvas shown, which stays: a refresh drops screens that never disappear (the
+    // top of another tab's stack) and the screens it builds read the store.
+    void storeCanvas();
     // Shows again the archived pictures of image elements after a new one was archived.
     void refreshScreen();
     void reloadArchivedImage(const std::shared_ptr<platform::ui::View>& element);
@@ -92,57 +127,11 @@ public:
     // sharing are on, else the Add button opening "Edit" on an editable screen, else none.
     void addMenuBarButton();
     void configureRightBarButton(bool favoriteOn, bool shareOn, bool editScreen);
-    // The "Perform Action" and "Edit" sheets (popovers at the top-right corner on tablets).
-    void openMenu() override;
-    void showEditMenu() override;
     void shareScreen();
-    void pickPhotoForButton(const std::shared_ptr<UltimateButton>& button) override;
-    // Gives a full-screen ad its chance, with nothing to run after it.
-    void giveInterstitialChance();
-    // Recording: asks before it starts; stopping offers to discard or view the movie.
-    void toggleRecording(const std::shared_ptr<UltimateButton>& sender) override;
-
-    // The user's text boxes, pictures and drawings on the canvas, back to front.
-    std::vector<std::shared_ptr<platform::ui::View>> allEditingSubviews() const;
-    // The text of the item's "itemId", which names the canvas.
-    std::string canvasId() const;
-    // Moves the canvas into its archive in the standard user defaults, and back (ending drawing
-    // mode first: the restored sheet is another object, which the panel could not draw on).
-    void archiveView();
-    void unarchiveAndSetUp() override;
-    // Stores the canvas shown, which stays: a refresh drops screens that never disappear (the
-    // top of another tab's stack) and the screens it builds read the store.
-    void storeCanvas();
-
-    // The element factory's reports; the live labels go to the screen's live labels.
-    void allImagesDownloaded() override;
-    void labelWithLocation(UltimateLabel& label) override;
-    void labelsWithWeather(const std::vector<std::shared_ptr<UltimateLabel>>& labels) override;
-
-    // Locked elements keep their place on screen.
-    void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
-
-    // The recording's preview: saved to the camera roll, "Saved To Camera Roll" says so, and its
-    // "OK" discards the recorder's copy.
-    void previewControllerDidFinish(platform::av::RecordingPreviewController& preview) override;
-    void previewControllerDidFinishWithActivityTypes(platform::av::RecordingPreviewController& preview,
-                                                     const std::set<std::string>& activityTypes) override;
-
-protected:
-    // Buttons act by their tags; a subclass may give them other actions.
-    virtual void setUltimateButtonProperties(const std::shared_ptr<UltimateButton>& button);
-    std::shared_ptr<VelkUltimateScreenCreator> sharedScreen();
-    // Whether the item has the key at all, whatever its value.
-    bool hasSetting(std::string_view key) const;
-
-private:
     void addLoadingIndicator();
     void buildElements();
     void addElements();
     void deleteCanvasItems();
-    void startScreenRecording();
-    void stopRecording();
-    void showRecordingPreviewChoice(const std::shared_ptr<platform::av::RecordingPreviewController>& preview);
     // On tablets, the clear corner view that the sheets point at.
     std::shared_ptr<platform::ui::View> placeAnchor();
     void presentSheet(const std::shared_ptr<platform::ui::ViewController>& sheet,
@@ -172,6 +161,7 @@ private:
     FreeFormCanvasArchive canvasArchive_;
     FreeFormEmbedding embedding_;
     const std::shared_ptr<FreeFormLiveLabels> liveLabels_ = std::make_shared<FreeFormLiveLabels>();
+    const std::shared_ptr<FreeFormRecording> recording_ = std::make_shared<FreeFormRecording>();
     bool elementsBuilt_ = false;
     // A delayed load has run during this appearance.
     bool loadingScreenWithTimer_ = false;

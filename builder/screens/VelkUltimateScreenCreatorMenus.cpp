@@ -1,12 +1,8 @@
-// The free-form screen's bar button, its "Perform Action" and "Edit" menus and screen
-// recording.
+// The free-form screen's bar button and its "Perform Action" and "Edit" menus.
 #include "builder/screens/VelkUltimateScreenCreator.h"
 #include "foundation/FavoritesBarButton.h"
-#include "foundation/VelkWindow.h"
 #include "foundation/ViewExtensions.h"
-#include "platform/av/ScreenRecorder.h"
 #include "platform/core/ClassRegistry.h"
-#include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/ActivityViewController.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/views/NavigationItem.h"
@@ -179,90 +175,8 @@ void VelkUltimateScreenCreator::deleteCanvasItems() {
     canvasArchive_.erase(canvasId());
 }
 
-// Recording
-
 void VelkUltimateScreenCreator::toggleRecording(const std::shared_ptr<UltimateButton>& /*sender*/) {
-    auto& recorder = platform::av::ScreenRecorder::shared();
-    if (!recorder.isAvailable()) {
-        return;
-    }
-    if (recorder.isRecording()) {
-        stopRecording();
-        if (const auto window =
-                std::dynamic_pointer_cast<VelkWindow>(platform::ui::Application::shared().keyWindow())) {
-            window->removeRecordingBlinker();
-        }
-        return;
-    }
-    auto alert = std::make_shared<AlertController>("Start Recording", "", AlertControllerStyle::Alert);
-    alert->addAction(std::make_shared<AlertAction>("Start", AlertActionStyle::Default,
-                                                   [weak = weakly(sharedScreen())](AlertAction&) {
-                                                       if (const auto live = weak.lock()) {
-                                                           live->startScreenRecording();
-                                                       }
-                                                   }));
-    alert->addAction(std::make_shared<AlertAction>("Don't Start", AlertActionStyle::Cancel));
-    present(alert, true);
-}
-
-void VelkUltimateScreenCreator::startScreenRecording() {
-    auto& recorder = platform::av::ScreenRecorder::shared();
-    recorder.isMicrophoneEnabled = true;
-    recorder.startRecording([weak = weakly(sharedScreen())](std::optional<platform::Failure> failure) {
-        const auto screen = weak.lock();
-        if (screen == nullptr) {
-            return;
-        }
-        if (failure) {
-            auto alert =
-                std::make_shared<AlertController>("Could Not Record Screen", "", AlertControllerStyle::Alert);
-            alert->addAction(std::make_shared<AlertAction>("OK", AlertActionStyle::Default));
-            screen->present(alert, true);
-            return;
-        }
-        if (const auto window =
-                std::dynamic_pointer_cast<VelkWindow>(platform::ui::Application::shared().keyWindow())) {
-            window->displayRecordingBlinker();
-        }
-    });
-}
-
-void VelkUltimateScreenCreator::stopRecording() {
-    platform::av::ScreenRecorder::shared().stopRecording(
-        [weak = weakly(sharedScreen())](std::shared_ptr<platform::av::RecordingPreviewController> preview,
-                                        std::optional<platform::Failure>) {
-            if (const auto screen = weak.lock()) {
-                screen->showRecordingPreviewChoice(preview);
-            }
-        });
-}
-
-void VelkUltimateScreenCreator::showRecordingPreviewChoice(
-    const std::shared_ptr<platform::av::RecordingPreviewController>& preview) {
-    if (preview == nullptr) {
-        return;
-    }
-    preview->previewControllerDelegate =
-        std::static_pointer_cast<platform::av::RecordingPreviewControllerDelegate>(sharedScreen());
-    auto alert = std::make_shared<AlertController>(
-        "Recording", "Do you wish to discard or view your recording?", AlertControllerStyle::Alert);
-    alert->addAction(std::make_shared<AlertAction>("Discard", AlertActionStyle::Default, [](AlertAction&) {
-        platform::av::ScreenRecorder::shared().discardRecording();
-    }));
-    alert->addAction(std::make_shared<AlertAction>(
-        "View", AlertActionStyle::Default, [weak = weakly(sharedScreen()), preview](AlertAction&) {
-            const auto screen = weak.lock();
-            if (screen == nullptr) {
-                return;
-            }
-            if (VelkHelper::isIpad()) {
-                auto& popover = preview->popoverPresentationController();
-                popover.sourceView = screen->view();
-                popover.sourceRect = {};
-            }
-            screen->present(preview, true);
-        }));
-    present(alert, true);
+    recording_->toggle();
 }
 
 } // namespace harrowmere
