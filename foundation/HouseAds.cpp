@@ -23,13 +23,13 @@ std::shared_ptr<VelkItem> randomHouseAd() {
     return houseAds[static_cast<std::size_t>(index)];
 }
 
-void applyHouseAdLink(const VelkItem& entry, VelkViewController& screen) {
+void applyHouseAdLink(const VelkItem& entry, HouseAdLink& link) {
     if (itemText(entry, "goToURL") == "1") {
-        screen.goToURLAd = false;
+        link.goToURL = false;
     }
-    screen.screenToLoadAd = itemText(entry, "unLockScreenItemId").value_or("");
+    link.screenToLoad = itemText(entry, "unLockScreenItemId").value_or("");
     if (auto address = itemText(entry, "appStoreURL")) {
-        screen.appStoreURL = std::move(*address);
+        link.appStoreURL = std::move(*address);
     }
 }
 
@@ -44,17 +44,17 @@ std::optional<platform::Url> houseAdPictureURL(const VelkItem& entry, std::strin
     return encoded ? platform::Url::fromString(*encoded) : std::nullopt;
 }
 
-void followHouseAdLink(const VelkViewController& screen,
+void followHouseAdLink(const HouseAdLink& link,
                        const std::shared_ptr<platform::ui::NavigationController>& navigation) {
-    if (screen.goToURLAd) {
-        if (const auto url = platform::Url::fromString(screen.appStoreURL)) {
+    if (link.goToURL) {
+        if (const auto url = platform::Url::fromString(link.appStoreURL)) {
             platform::ui::Application::shared().open(*url);
         }
         return;
     }
     const auto model = VelkApplication::shared();
     const auto controller =
-        model->handleTapToLoad(model->getScreenDataByItemId(screen.screenToLoadAd), nullptr, navigation);
+        model->handleTapToLoad(model->getScreenDataByItemId(link.screenToLoad), nullptr, navigation);
     if (controller && navigation) {
         navigation->pushViewController(controller, true);
     }

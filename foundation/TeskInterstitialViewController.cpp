@@ -29,8 +29,8 @@ void TeskInterstitialViewController::viewDidLoad() {
     exitButton->setImage(assetImage("delete"), platform::ui::controlState::Normal);
     urlButton->addTarget(self, &TeskInterstitialViewController::goToAppStoreForTeskURL,
                          platform::ui::controlEvent::TouchUpInside);
-    if (backgroundImage) {
-        screenView->addSubview(backgroundImage);
+    if (backgroundImage_) {
+        screenView->addSubview(backgroundImage_);
     }
     screenView->addSubview(urlButton);
     screenView->addSubview(exitButton);
@@ -43,9 +43,9 @@ void TeskInterstitialViewController::viewDidLayoutSubviews() {
 }
 
 void TeskInterstitialViewController::loadHouseBanner() {
-    auto ownLink = std::tuple(goToURLAd, appStoreURL, screenToLoadAd);
+    auto ownLink = houseAdLink_;
     VelkViewController::loadHouseBanner();
-    std::tie(goToURLAd, appStoreURL, screenToLoadAd) = std::move(ownLink);
+    houseAdLink_ = std::move(ownLink);
 }
 
 void TeskInterstitialViewController::dismissView() {
@@ -53,7 +53,7 @@ void TeskInterstitialViewController::dismissView() {
 }
 
 void TeskInterstitialViewController::goToAppStoreForTeskURL() {
-    dismissThen([this] { followHouseAdLink(*this, controllerThatPresentedMeNav); });
+    dismissThen([this] { followHouseAdLink(houseAdLink_, controllerThatPresentedMeNav); });
 }
 
 void TeskInterstitialViewController::dismissThen(Completion afterDismissal) {

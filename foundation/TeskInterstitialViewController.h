@@ -26,6 +26,10 @@ public:
     // Run once, when this screen has gone by either button: it ends the attempt of the screen
     // that presented it, which it must not keep alive.
     Completion presenterAttemptEnded;
+    // The entry's picture, behind the buttons.
+    const std::shared_ptr<GIFImageView>& backgroundImage() const { return backgroundImage_; }
+    // Before the view loads.
+    void setBackgroundImage(std::shared_ptr<GIFImageView> picture) { backgroundImage_ = std::move(picture); }
 
     // Takes nothing from an item, unlike the base.
     void viewDidLoad() override;
@@ -38,6 +42,8 @@ public:
 
 private:
     void dismissThen(Completion afterDismissal);
+
+    std::shared_ptr<GIFImageView> backgroundImage_;
 };
 
 } // namespace harrowmere

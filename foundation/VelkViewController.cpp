@@ -59,11 +59,11 @@ platform::graphics::Rect keyWindowBounds() {
 } // namespace
 
 VelkViewController::VelkViewController()
-    : bannerView(std::make_shared<platform::kits::BannerView>()),
-      actvityScreen(std::make_shared<platform::ui::View>(keyWindowBounds())),
-      screenWidth(platform::ui::Screen::main().bounds().width()),
-      pluginHasAdsEnabled(AdSettings::shared().adsOn) {
-    bannerView->setAdUnitID(AdSettings::shared().bannerAdUnitId);
+    : screenWidth(platform::ui::Screen::main().bounds().width()),
+      pluginHasAdsEnabled(AdSettings::shared().adsOn),
+      bannerView_(std::make_shared<platform::kits::BannerView>()),
+      activityScreen_(std::make_shared<platform::ui::View>(keyWindowBounds())) {
+    bannerView_->setAdUnitID(AdSettings::shared().bannerAdUnitId);
 }
 
 VelkViewController::~VelkViewController() = default;
@@ -186,7 +186,7 @@ void VelkViewController::viewWillAppear(bool animated) {
 
 void VelkViewController::viewDidLayoutSubviews() {
     ViewController::viewDidLayoutSubviews();
-    if (ran) {
+    if (laidOut_) {
         return;
     }
     screenHeight = VelkApplication::shared()->screenHeight();
@@ -200,24 +200,24 @@ void VelkViewController::viewDidLayoutSubviews() {
             loadBannerAd();
         }
     }
-    ran = true;
+    laidOut_ = true;
 }
 
 void VelkViewController::changeActivityStatus(bool start) {
     if (!start) {
-        actvityScreen->removeFromSuperview();
+        activityScreen_->removeFromSuperview();
         return;
     }
     // Earlier layers stay in the host, so each start piles another one on top.
-    auto dimming = std::make_shared<platform::ui::View>(actvityScreen->frame());
+    auto dimming = std::make_shared<platform::ui::View>(activityScreen_->frame());
     dimming->setBackgroundColor(platform::graphics::colors::black);
     dimming->setAlpha(0.3);
     auto indicator = std::make_shared<platform::ui::ActivityIndicatorView>(
-        actvityScreen->frame(), platform::ui::ActivityIndicatorViewStyle::White);
-    actvityScreen->addSubview(dimming);
-    actvityScreen->addSubview(indicator);
+        activityScreen_->frame(), platform::ui::ActivityIndicatorViewStyle::White);
+    activityScreen_->addSubview(dimming);
+    activityScreen_->addSubview(indicator);
     indicator->startAnimating();
-    view()->addSubview(actvityScreen);
+    view()->addSubview(activityScreen_);
 }
 
 } // namespace harrowmere

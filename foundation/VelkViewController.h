@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/GIFImageView.h"
+#include "foundation/HouseAds.h"
 #include "foundation/VelkTransitionTypes.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/controllers/ViewController.h"
@@ -51,7 +52,7 @@ public:
     // loads.
     std::shared_ptr<VelkScreen> screenData = std::make_shared<VelkScreen>();
     // Made at creation with the banner unit id in force at that moment.
-    std::shared_ptr<platform::kits::BannerView> bannerView;
+    const std::shared_ptr<platform::kits::BannerView>& bannerView() const { return bannerView_; }
     const std::shared_ptr<platform::kits::Interstitial>& interstitial() const { return interstitial_; }
     // The screen becomes the delegate of the interstitial it is given.
     void setInterstitial(std::shared_ptr<platform::kits::Interstitial> interstitial);
@@ -62,29 +63,25 @@ public:
     // Run at the end of every interstitial attempt until it is replaced.
     Completion triedToDisplayInterstitialCompletion;
     // Container of the house banner.
-    std::shared_ptr<platform::ui::View> teskBannerView = std::make_shared<platform::ui::View>();
+    const std::shared_ptr<platform::ui::View>& teskBannerView() const { return teskBannerView_; }
     // Host of the activity overlay, the size of the key window at creation.
-    std::shared_ptr<platform::ui::View> actvityScreen;
+    const std::shared_ptr<platform::ui::View>& activityScreen() const { return activityScreen_; }
     double screenWidth = 0;
     // The usable height, measured at the first layout pass.
     double screenHeight = 0;
-    // The house interstitial's picture.
-    std::shared_ptr<GIFImageView> backgroundImage;
     std::weak_ptr<VelkViewControllerDelegate> delegate;
     // Ads allowed on this screen; `adsOn` at creation.
     bool pluginHasAdsEnabled = false;
     // The first layout pass has been handled.
-    bool ran = false;
+    bool hasLaidOut() const { return laidOut_; }
     // Screens embedded in another screen start no ads at their first layout.
     bool dontShowAds = false;
     // Overrides the theme's transition.
     std::optional<VelkTransitionTypes> mutableTransitionType;
     // The background image view made by loadBackgroundImage.
     std::shared_ptr<GIFImageView> imageView;
-    // The house banner's link: the address to open when `goToURLAd`, else the screen to push.
-    std::string appStoreURL;
-    bool goToURLAd = true;
-    std::string screenToLoadAd;
+    // Where the house banner leads.
+    const HouseAdLink& houseAdLink() const { return houseAdLink_; }
 
     // Traits: the screen's own text setting, else the first theme's.
     virtual platform::graphics::Color backgroundColor() const;
@@ -133,7 +130,15 @@ public:
     // Shows (true) or removes (false) the dimming activity overlay.
     virtual void changeActivityStatus(bool start);
 
+protected:
+    // Written by the house ad shown.
+    HouseAdLink houseAdLink_;
+
 private:
+    const std::shared_ptr<platform::kits::BannerView> bannerView_;
+    const std::shared_ptr<platform::ui::View> teskBannerView_ = std::make_shared<platform::ui::View>();
+    const std::shared_ptr<platform::ui::View> activityScreen_;
+    bool laidOut_ = false;
     std::shared_ptr<platform::kits::Interstitial> interstitial_;
 };
 

@@ -141,11 +141,11 @@ void VelkViewController::showHouseInterstitial() {
     const auto windowBounds = keyWindowBounds();
     const auto picture = std::make_shared<GIFImageView>(windowBounds);
     picture->setContentMode(platform::ui::ContentMode::scaleAspectFit);
-    house->backgroundImage = picture;
+    house->setBackgroundImage(picture);
     house->urlButton->setFrame({0, screenHeight * 0.1, screenWidth, windowBounds.height() * 0.9});
     house->urlButton->setBackgroundColor(platform::graphics::colors::clear);
     if (const auto entry = randomHouseAd()) {
-        applyHouseAdLink(*entry, *house);
+        applyHouseAdLink(*entry, house->houseAdLink_);
         picture->setContentMode(houseInterstitialContentMode(*entry));
         if (const auto url = houseAdPictureURL(*entry, "intImageURL")) {
             velk_setImageAsync(picture, *url);
@@ -169,17 +169,17 @@ void VelkViewController::loadBannerAd() {
         return;
     }
     const auto& screenView = view();
-    bannerView->removeFromSuperview();
-    bannerView->setFrame({0, screenHeight, screenView->frame().width(), bannerHeight});
-    bannerView->setRootViewController(shared_from_this());
-    bannerView->load({});
-    screenView->addSubview(bannerView);
+    bannerView_->removeFromSuperview();
+    bannerView_->setFrame({0, screenHeight, screenView->frame().width(), bannerHeight});
+    bannerView_->setRootViewController(shared_from_this());
+    bannerView_->load({});
+    screenView->addSubview(bannerView_);
 }
 
 double VelkViewController::shownBannerHeight() const {
     const auto screenView = viewIfLoaded();
     for (const auto& banner :
-         std::initializer_list<std::shared_ptr<platform::ui::View>>{bannerView, teskBannerView}) {
+         std::initializer_list<std::shared_ptr<platform::ui::View>>{bannerView_, teskBannerView_}) {
         if (banner != nullptr && screenView != nullptr && banner->superview() == screenView &&
             !banner->isHidden()) {
             return banner->frame().height();
@@ -193,26 +193,26 @@ void VelkViewController::loadHouseBanner() {
         return;
     }
     const auto& screenView = view();
-    teskBannerView->removeFromSuperview();
-    teskBannerView->setFrame({0, screenHeight, screenView->frame().width(), bannerHeight});
-    const auto button = std::make_shared<platform::ui::Button>(teskBannerView->bounds());
+    teskBannerView_->removeFromSuperview();
+    teskBannerView_->setFrame({0, screenHeight, screenView->frame().width(), bannerHeight});
+    const auto button = std::make_shared<platform::ui::Button>(teskBannerView_->bounds());
     button->addTarget(platform::sharedFrom(*this), &VelkViewController::goToAppStoreForTeskURL,
                       platform::ui::controlEvent::TouchUpInside);
     if (const auto entry = randomHouseAd()) {
-        applyHouseAdLink(*entry, *this);
+        applyHouseAdLink(*entry, houseAdLink_);
         if (const auto url = houseAdPictureURL(*entry, "imageURL")) {
             const auto picture = std::make_shared<platform::ui::ImageView>(button->bounds());
             velk_setImageAsync(picture, *url);
             button->addSubview(picture);
         }
     }
-    teskBannerView->addSubview(button);
-    screenView->addSubview(teskBannerView);
+    teskBannerView_->addSubview(button);
+    screenView->addSubview(teskBannerView_);
 }
 
 void VelkViewController::goToAppStoreForTeskURL() {
     platform::consoleLine("go to appstore");
-    followHouseAdLink(*this, navigationController());
+    followHouseAdLink(houseAdLink_, navigationController());
 }
 
 } // namespace harrowmere

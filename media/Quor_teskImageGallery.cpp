@@ -68,7 +68,7 @@ void Quor_teskImageGallery::viewDidLoad() {
 }
 
 void Quor_teskImageGallery::viewDidLayoutSubviews() {
-    const bool firstPass = !ran;
+    const bool firstPass = !hasLaidOut();
     VelkViewController::viewDidLayoutSubviews();
     if (!firstPass) {
         return;

@@ -42,8 +42,8 @@ std::shared_ptr<Quor_tutorialScreen> Quor_tutorialScreen::self() {
 }
 
 void Quor_tutorialScreen::viewDidLoad() {
-    if (itemText(*screenData, "showAdBanner") != "1" && bannerView != nullptr) {
-        bannerView->setHidden(true);
+    if (itemText(*screenData, "showAdBanner") != "1" && bannerView() != nullptr) {
+        bannerView()->setHidden(true);
     }
     VelkViewController::viewDidLoad();
     loadTutorialItems();
@@ -128,14 +128,14 @@ void Quor_tutorialScreen::addPage(std::size_t index, double width, double height
 void Quor_tutorialScreen::setUpTutorialScrollView() {
     const double width = screenWidth;
     double height = keyWindowHeight();
-    if (AdSettings::shared().adsOn && pluginHasAdsEnabled && bannerView != nullptr) {
+    if (AdSettings::shared().adsOn && pluginHasAdsEnabled && bannerView() != nullptr) {
         const auto tabBarController = this->tabBarController();
         const double bannerTop = usedAsSplash || tabBarController == nullptr
                                      ? keyWindowHeight() - bannerHeight
                                      : tabBarController->tabBar()->frame().origin.y - bannerHeight;
-        auto frame = bannerView->frame();
+        auto frame = bannerView()->frame();
         frame.origin.y = bannerTop;
-        bannerView->setFrame(frame);
+        bannerView()->setFrame(frame);
         height = bannerTop;
     }
     screenHeight = height;

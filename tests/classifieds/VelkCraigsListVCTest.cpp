@@ -101,7 +101,7 @@ TEST_F(FilteredListingTest, TheLastPostCanBeScrolledAboveTheBanner) {
     }
     const auto& table = screen->tableViewForDisplayingPost;
     const auto last = table->convertRectTo(table->rectForRow({0, 3}), nullptr);
-    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    const auto banner = screen->bannerView()->convertRectTo(screen->bannerView()->bounds(), nullptr);
     EXPECT_NEAR(last.maxY(), banner.minY(), 1);
 }
 
@@ -114,7 +114,7 @@ TEST_F(FilteredListingTest, TheFilterPageLiesOverTheListInSight) {
     ASSERT_NE(page, nullptr);
     const auto placed = page->convertRectTo(page->bounds(), nullptr);
     const auto bar = screen->searchCon->searchBar();
-    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    const auto banner = screen->bannerView()->convertRectTo(screen->bannerView()->bounds(), nullptr);
     EXPECT_GT(placed.minY(), bar->convertRectTo(bar->bounds(), nullptr).maxY());
     EXPECT_LT(placed.maxY(), banner.minY());
     EXPECT_NEAR(placed.midX(), screen->view()->bounds().midX(), 0.01);

@@ -205,7 +205,7 @@ TEST_F(ScreenAdsTest, TheBannerSitsBelowTheUsableAreaWithTheUnitOfItsCreation) {
 
     show(bannered);
     settle();
-    const auto& banner = bannered->bannerView;
+    const auto& banner = bannered->bannerView();
     ASSERT_NE(banner, nullptr);
     const auto& screenView = bannered->view();
     EXPECT_EQ(screenView->subviews().back(), banner);
@@ -228,8 +228,8 @@ TEST_F(ScreenAdsTest, NoBannerOfEitherKindWhenAdsAreOffForTheAppOrTheScreen) {
             const auto plain = std::make_shared<VelkViewController>();
             plain->pluginHasAdsEnabled = !appAds;
             show(plain);
-            EXPECT_EQ(plain->teskBannerView->superview(), nullptr);
-            EXPECT_EQ(plain->bannerView->superview(), nullptr);
+            EXPECT_EQ(plain->teskBannerView()->superview(), nullptr);
+            EXPECT_EQ(plain->bannerView()->superview(), nullptr);
         }
     }
 }
@@ -242,7 +242,7 @@ protected:
     }
 
     void tapBanner() {
-        platform::ui::TouchInjector(window).tap(*screen->teskBannerView);
+        platform::ui::TouchInjector(window).tap(*screen->teskBannerView());
         settle();
     }
 };
@@ -258,7 +258,7 @@ TEST_F(HouseBannerTest, AStripWithTheDrawnEntrysPictureThatOpensItsScreen) {
     platform::Random::shared().script({1});
     show(screen);
 
-    const auto& strip = screen->teskBannerView;
+    const auto& strip = screen->teskBannerView();
     EXPECT_EQ(screen->view()->subviews().back(), strip);
     EXPECT_EQ(strip->frame(),
               platform::graphics::Rect(0, screen->screenHeight, screen->view()->frame().width(), 55));
@@ -272,8 +272,8 @@ TEST_F(HouseBannerTest, AStripWithTheDrawnEntrysPictureThatOpensItsScreen) {
         });
     ASSERT_NE(picture, button->subviews().end());
     EXPECT_EQ((*picture)->frame(), button->bounds());
-    EXPECT_FALSE(screen->goToURLAd);
-    EXPECT_EQ(screen->screenToLoadAd, "s2");
+    EXPECT_FALSE(screen->houseAdLink().goToURL);
+    EXPECT_EQ(screen->houseAdLink().screenToLoad, "s2");
 
     platform::ConsoleCapture console;
     tapBanner();
@@ -296,7 +296,7 @@ TEST_F(HouseBannerTest, AStoreLinkOpensItsAddress) {
 
 TEST_F(HouseBannerTest, WithoutEntriesTheStripIsEmptyAndOpensNothing) {
     show(screen);
-    EXPECT_TRUE(screen->teskBannerView->subviews().front()->subviews().empty());
+    EXPECT_TRUE(screen->teskBannerView()->subviews().front()->subviews().empty());
     tapBanner();
     EXPECT_THAT(platform::ui::Application::shared().openRequests(), IsEmpty());
     EXPECT_EQ(navigation->viewControllers().size(), 1U);

@@ -73,10 +73,10 @@ TEST_F(TeskInterstitialViewControllerTest,
 
     EXPECT_EQ(view->backgroundColor(), platform::graphics::colors::white);
     ASSERT_GE(view->subviews().size(), 3U);
-    EXPECT_EQ(view->subviews()[0], house->backgroundImage);
+    EXPECT_EQ(view->subviews()[0], house->backgroundImage());
     EXPECT_EQ(view->subviews()[1], house->urlButton);
     EXPECT_EQ(view->subviews()[2], house->exitButton);
-    EXPECT_EQ(house->backgroundImage->frame(), windowBounds);
+    EXPECT_EQ(house->backgroundImage()->frame(), windowBounds);
 
     EXPECT_TRUE(near(house->urlButton->frame(),
                      Rect(0, screen->screenHeight * 0.1, screen->screenWidth, windowBounds.height() * 0.9)));
@@ -108,7 +108,7 @@ TEST_F(TeskInterstitialViewControllerTest, TheEntrysContentModePlacesThePicture)
             houseAd(mode.is_null() ? Json::object() : Json{{"contentMode", mode}})};
         const auto house = presentHouseAd();
         ASSERT_NE(house, nullptr);
-        EXPECT_EQ(house->backgroundImage->contentMode(), expected);
+        EXPECT_EQ(house->backgroundImage()->contentMode(), expected);
         tap(*house->exitButton);
     }
 }
@@ -159,8 +159,8 @@ TEST_F(TeskInterstitialViewControllerTest, ThePictureFollowsItsOwnEntryNotItsBan
     platform::Random::shared().script({0, 0, 0, 0, 1});
     const auto house = presentHouseAd();
     ASSERT_NE(house, nullptr);
-    EXPECT_TRUE(house->goToURLAd);
-    EXPECT_EQ(house->appStoreURL, "https://store.example/own");
+    EXPECT_TRUE(house->houseAdLink().goToURL);
+    EXPECT_EQ(house->houseAdLink().appStoreURL, "https://store.example/own");
 
     tap(*house->urlButton);
     const auto& opened = platform::ui::Application::shared().openRequests();
@@ -172,7 +172,7 @@ TEST_F(TeskInterstitialViewControllerTest, ThePictureFollowsItsOwnEntryNotItsBan
 TEST_F(TeskInterstitialViewControllerTest, WithoutEntriesItIsAWhiteScreenWhosePictureOnlyCloses) {
     const auto house = presentHouseAd();
     ASSERT_NE(house, nullptr);
-    EXPECT_FALSE(house->backgroundImage->image());
+    EXPECT_FALSE(house->backgroundImage()->image());
 
     tap(*house->urlButton);
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
@@ -186,7 +186,7 @@ TEST_F(TeskInterstitialViewControllerTest, RenderedItShowsThePictureBetweenWhite
     const auto house = presentHouseAd();
     ASSERT_NE(house, nullptr);
     // A red picture twice as wide as tall, fitted into the window's width.
-    house->backgroundImage->setImage(platform::graphics::Image::fromPremultipliedPixels(
+    house->backgroundImage()->setImage(platform::graphics::Image::fromPremultipliedPixels(
         100, 50, std::vector<std::uint32_t>(5000, 0xFFFF0000)));
 
     const auto image = platform::ui::Renderer::render(*window, 1);

@@ -133,13 +133,13 @@ TEST_F(VelkViewControllerTest, CreationTakesTheAdSettingsInForceThen) {
     AdSettings::shared().bannerAdUnitId = "banner-after";
     AdSettings::shared().adsOn = true;
 
-    ASSERT_NE(screen->bannerView, nullptr);
-    EXPECT_EQ(screen->bannerView->adUnitID(), "banner-before");
+    ASSERT_NE(screen->bannerView(), nullptr);
+    EXPECT_EQ(screen->bannerView()->adUnitID(), "banner-before");
     EXPECT_FALSE(screen->pluginHasAdsEnabled);
     EXPECT_EQ(screen->screenWidth, platform::ui::Screen::main().bounds().width());
     EXPECT_EQ(screen->screenHeight, 0);
     // Without a key window the overlay host takes the main screen's size.
-    EXPECT_EQ(screen->actvityScreen->frame(), platform::ui::Screen::main().bounds());
+    EXPECT_EQ(screen->activityScreen()->frame(), platform::ui::Screen::main().bounds());
 }
 
 TEST_F(VelkViewControllerTest, TransitionComesFromTheOverrideThenTheThemeNeverTheScreen) {
@@ -240,7 +240,7 @@ TEST_F(VelkViewControllerLifecycleTest, RegistersAndStartsAdsOnlyOnTheFirstLayou
 
     EXPECT_THAT(log, ElementsAre("viewDidLoad current", "viewWillAppear current", "loadInterstitial",
                                  "loadBannerAd", "viewDidLayoutSubviews", "viewDidLayoutSubviews"));
-    EXPECT_TRUE(screen->ran);
+    EXPECT_TRUE(screen->hasLaidOut());
 }
 
 TEST_F(VelkViewControllerLifecycleTest, HouseAdsPlaceTheHouseBanner) {
@@ -394,7 +394,7 @@ TEST_F(VelkViewControllerTest, TheActivityOverlayPilesUpDimmingLayers) {
     const auto screen = screenWith("{}");
     screen->changeActivityStatus(true);
     screen->changeActivityStatus(true);
-    const auto& host = screen->actvityScreen;
+    const auto& host = screen->activityScreen();
     EXPECT_EQ(host->superview(), screen->view());
     ASSERT_EQ(host->subviews().size(), 4U);
     EXPECT_EQ(host->subviews()[0]->alpha(), 0.3);

@@ -108,7 +108,7 @@ TEST_F(ListsAboveTheTabBarTest, TheLastFavouriteCanBeScrolledAboveTheBanner) {
     dragToTheEnd();
     const auto table = dynamic_cast<Brix_addTofavorites&>(*screen).tableView;
     const auto last = table->convertRectTo(table->rectForRow({0, rowCount - 1}), nullptr);
-    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    const auto banner = screen->bannerView()->convertRectTo(screen->bannerView()->bounds(), nullptr);
     EXPECT_LE(last.maxY(), banner.minY());
     EXPECT_GE(last.maxY(), banner.minY() - 1) << "and no further";
 }

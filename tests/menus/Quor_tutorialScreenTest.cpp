@@ -163,10 +163,10 @@ TEST_F(TutorialTest, ABannerOnlyForTheText1AndNoPagesMeansNoFinish) {
                    {"itemId":"u","itemType":"Quor_tutorialScreen","showAdBanner":"1"}])");
     const auto hidden = std::dynamic_pointer_cast<Quor_tutorialScreen>(makeScreen("t"));
     hidden->loadViewIfNeeded();
-    EXPECT_TRUE(hidden->bannerView->isHidden());
+    EXPECT_TRUE(hidden->bannerView()->isHidden());
     const auto shown = std::dynamic_pointer_cast<Quor_tutorialScreen>(makeScreen("u"));
     shown->loadViewIfNeeded();
-    EXPECT_FALSE(shown->bannerView->isHidden());
+    EXPECT_FALSE(shown->bannerView()->isHidden());
 
     showStack(hidden);
     EXPECT_EQ(hidden->lastPage, -1);

@@ -82,7 +82,7 @@ TEST_F(FakeLoadingTest, TheNextScreensBannerEndsAtTheTabBar) {
     const auto next = std::dynamic_pointer_cast<VelkViewController>(tab->topViewController());
     ASSERT_NE(next, nullptr);
     ASSERT_EQ(next->title(), "Next");
-    const auto banner = next->bannerView->convertRectTo(next->bannerView->bounds(), nullptr);
+    const auto banner = next->bannerView()->convertRectTo(next->bannerView()->bounds(), nullptr);
     const auto bar = tabs->tabBar()->convertRectTo(tabs->tabBar()->bounds(), nullptr);
     EXPECT_DOUBLE_EQ(banner.maxY(), bar.minY());
 }

@@ -41,7 +41,7 @@ TEST_F(OfferwallTest, OnlineOnlyASpinnerWithoutAds) {
     EXPECT_EQ(wall->activityIndicator->superview(), wall->view());
     EXPECT_TRUE(wall->activityIndicator->isAnimating());
     EXPECT_EQ(ui::AlertView::current(), nullptr);
-    EXPECT_EQ(wall->bannerView->superview(), nullptr);
+    EXPECT_EQ(wall->bannerView()->superview(), nullptr);
 }
 
 TEST_F(OfferwallTest, OfflineOkGivesItsPlaceToTheUnlockScreen) {

@@ -102,7 +102,7 @@ TEST_F(MapScreenTest, TheCategoryPickerLiesAboveTheBanner) {
     screen->rightBarButtonItemTapped();
     settle();
     ASSERT_NE(screen->picker, nullptr);
-    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    const auto banner = screen->bannerView()->convertRectTo(screen->bannerView()->bounds(), nullptr);
     EXPECT_LE(screen->picker->convertRectTo(screen->picker->bounds(), nullptr).maxY(), banner.minY());
 }
 

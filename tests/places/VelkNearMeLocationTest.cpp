@@ -91,7 +91,7 @@ TEST_F(NearMeTest, TheLastRowCanBeScrolledAboveTheBanner) {
     }
     const auto& table = screen->locationTableView;
     const auto last = table->convertRectTo(table->rectForRow({0, 11}), nullptr);
-    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    const auto banner = screen->bannerView()->convertRectTo(screen->bannerView()->bounds(), nullptr);
     EXPECT_NEAR(last.maxY(), banner.minY(), 1);
 }
 
@@ -250,7 +250,7 @@ TEST_F(NearMeTest, TheCategoryPickerLiesAboveTheBanner) {
     settle();
     const auto picker = std::dynamic_pointer_cast<VelkPickerView>(screen->view()->subviews().back());
     ASSERT_NE(picker, nullptr);
-    const auto banner = screen->bannerView->convertRectTo(screen->bannerView->bounds(), nullptr);
+    const auto banner = screen->bannerView()->convertRectTo(screen->bannerView()->bounds(), nullptr);
     EXPECT_LE(picker->convertRectTo(picker->bounds(), nullptr).maxY(), banner.minY());
 }
 

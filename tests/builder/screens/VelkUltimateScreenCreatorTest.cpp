@@ -179,7 +179,7 @@ TEST_F(FreeFormScreen, withBannerAdsTheCanvasEndsWhereTheBannerBegins) {
     setScreens(screenWith(R"([
         {"itemType":"label","name":"end","text":"End","left":"0","top":"2000","width":"100","height":"20"}])"));
     const auto screen = showScreen("canvas");
-    const auto& banner = *screen->bannerView;
+    const auto& banner = *screen->bannerView();
     const auto bannerFrame = banner.convertRectTo(banner.bounds(), nullptr);
     const auto tapped = touches().tap(platform::graphics::Point{bannerFrame.midX(), bannerFrame.midY()});
     ASSERT_NE(tapped, nullptr);
