@@ -132,7 +132,7 @@ void AddOnBrowserViewController::didSelectRowAt(platform::ui::TableView& table,
     } else {
         presentImageViewerAlertWithCellAtIndexPath(indexPath);
     }
-    triedToDisplayInterstitialCompletion = nullptr;
+    setTriedToDisplayInterstitialCompletion(nullptr);
     loadInterstitial();
     table.deselectRow(indexPath, true);
 }

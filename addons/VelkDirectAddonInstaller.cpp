@@ -97,9 +97,9 @@ void VelkDirectAddonInstaller::offerAddOnFile(const platform::Url& file) {
     if (screen == nullptr) {
         return;
     }
-    screen->documentController = std::make_shared<platform::ui::DocumentInteractionController>(file);
-    if (screen->documentController->presentOptionsMenu({}, screen->view(), true)) {
-        showSavedFileAlert("Installed", screen->documentController->lastOffer()->outboxCopy);
+    screen->setDocumentController(std::make_shared<platform::ui::DocumentInteractionController>(file));
+    if (screen->documentController()->presentOptionsMenu({}, screen->view(), true)) {
+        showSavedFileAlert("Installed", screen->documentController()->lastOffer()->outboxCopy);
     }
 }
 

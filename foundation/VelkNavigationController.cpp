@@ -168,9 +168,8 @@ std::shared_ptr<ViewController> VelkNavigationController::popViewController(bool
 void VelkNavigationController::startBackNavigationAd(VelkViewController& screen, double backRate) {
     screen.delegate = std::weak_ptr<VelkViewControllerDelegate>(self());
     onBackShow = true;
-    screen.triedToDisplayInterstitialCompletion = [swap = BackNavigationRateSwap::begin(backRate)] {
-        swap->end();
-    };
+    screen.setTriedToDisplayInterstitialCompletion(
+        [swap = BackNavigationRateSwap::begin(backRate)] { swap->end(); });
     screen.loadInterstitial();
 }
 

@@ -60,9 +60,9 @@ platform::graphics::Rect keyWindowBounds() {
 
 VelkViewController::VelkViewController()
     : screenWidth(platform::ui::Screen::main().bounds().width()),
-      pluginHasAdsEnabled(AdSettings::shared().adsOn),
       bannerView_(std::make_shared<platform::kits::BannerView>()),
-      activityScreen_(std::make_shared<platform::ui::View>(keyWindowBounds())) {
+      activityScreen_(std::make_shared<platform::ui::View>(keyWindowBounds())),
+      pluginHasAdsEnabled_(AdSettings::shared().adsOn) {
     bannerView_->setAdUnitID(AdSettings::shared().bannerAdUnitId);
 }
 
@@ -107,8 +107,8 @@ bool VelkViewController::alwaysShowBackButton() const {
 }
 
 VelkTransitionTypes VelkViewController::transitionType() const {
-    if (mutableTransitionType) {
-        return *mutableTransitionType;
+    if (mutableTransitionType_) {
+        return *mutableTransitionType_;
     }
     const auto theme = firstTheme();
     const auto text = theme != nullptr ? itemText(*theme, "transitionType") : std::nullopt;
@@ -191,7 +191,7 @@ void VelkViewController::viewDidLayoutSubviews() {
     }
     screenHeight = VelkApplication::shared()->screenHeight();
     screenWidth = view()->bounds().width();
-    if (!dontShowAds) {
+    if (!dontShowAds_) {
         const bool houseAds = AdSettings::shared().TeskadsOn;
         loadInterstitial();
         if (houseAds) {

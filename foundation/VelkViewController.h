@@ -59,9 +59,19 @@ public:
     // The screen's navigation controller when it is the system's own.
     std::shared_ptr<VelkNavigationController> velkNavigationController() const;
     // Held for subclasses that offer a file to other applications.
-    std::shared_ptr<platform::ui::DocumentInteractionController> documentController;
-    // Run at the end of every interstitial attempt until it is replaced.
-    Completion triedToDisplayInterstitialCompletion;
+    const std::shared_ptr<platform::ui::DocumentInteractionController>& documentController() const {
+        return documentController_;
+    }
+    void setDocumentController(std::shared_ptr<platform::ui::DocumentInteractionController> controller) {
+        documentController_ = std::move(controller);
+    }
+    // Run at the end of the next interstitial attempt.
+    const Completion& triedToDisplayInterstitialCompletion() const {
+        return triedToDisplayInterstitialCompletion_;
+    }
+    void setTriedToDisplayInterstitialCompletion(Completion completion) {
+        triedToDisplayInterstitialCompletion_ = std::move(completion);
+    }
     // Container of the house banner.
     const std::shared_ptr<platform::ui::View>& teskBannerView() const { return teskBannerView_; }
     // Host of the activity overlay, the size of the key window at creation.
@@ -71,13 +81,16 @@ public:
     double screenHeight = 0;
     std::weak_ptr<VelkViewControllerDelegate> delegate;
     // Ads allowed on this screen; `adsOn` at creation.
-    bool pluginHasAdsEnabled = false;
+    bool pluginHasAdsEnabled() const { return pluginHasAdsEnabled_; }
+    void setPluginHasAdsEnabled(bool enabled) { pluginHasAdsEnabled_ = enabled; }
     // The first layout pass has been handled.
     bool hasLaidOut() const { return laidOut_; }
     // Screens embedded in another screen start no ads at their first layout.
-    bool dontShowAds = false;
+    bool dontShowAds() const { return dontShowAds_; }
+    void setDontShowAds(bool noAds) { dontShowAds_ = noAds; }
     // Overrides the theme's transition.
-    std::optional<VelkTransitionTypes> mutableTransitionType;
+    const std::optional<VelkTransitionTypes>& mutableTransitionType() const { return mutableTransitionType_; }
+    void setMutableTransitionType(std::optional<VelkTransitionTypes> type) { mutableTransitionType_ = type; }
     // The background image view made by loadBackgroundImage.
     std::shared_ptr<GIFImageView> imageView;
     // Where the house banner leads.
@@ -139,6 +152,11 @@ private:
     const std::shared_ptr<platform::ui::View> teskBannerView_ = std::make_shared<platform::ui::View>();
     const std::shared_ptr<platform::ui::View> activityScreen_;
     bool laidOut_ = false;
+    std::shared_ptr<platform::ui::DocumentInteractionController> documentController_;
+    Completion triedToDisplayInterstitialCompletion_;
+    bool pluginHasAdsEnabled_ = false;
+    bool dontShowAds_ = false;
+    std::optional<VelkTransitionTypes> mutableTransitionType_;
     std::shared_ptr<platform::kits::Interstitial> interstitial_;
 };
 

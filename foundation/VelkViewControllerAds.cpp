@@ -31,7 +31,7 @@ bool passesShowRate() {
 }
 
 bool adsAllowed(const VelkViewController& screen) {
-    return AdSettings::shared().adsOn && screen.pluginHasAdsEnabled;
+    return AdSettings::shared().adsOn && screen.pluginHasAdsEnabled();
 }
 
 void tellDelegate(const VelkViewController& screen, bool success) {
@@ -42,7 +42,9 @@ void tellDelegate(const VelkViewController& screen, bool success) {
 
 // Runs once: whatever waits behind one attempt must not run again at a later one.
 void runCompletion(VelkViewController& screen) {
-    if (const auto completion = std::exchange(screen.triedToDisplayInterstitialCompletion, {})) {
+    const auto completion = screen.triedToDisplayInterstitialCompletion();
+    screen.setTriedToDisplayInterstitialCompletion({});
+    if (completion) {
         completion();
     }
 }
@@ -95,7 +97,7 @@ void VelkViewController::setInterstitial(std::shared_ptr<platform::kits::Interst
 }
 
 void VelkViewController::displayInterstitialOnTap(Completion completionBlock) {
-    triedToDisplayInterstitialCompletion = std::move(completionBlock);
+    triedToDisplayInterstitialCompletion_ = std::move(completionBlock);
     loadInterstitial();
 }
 

@@ -174,7 +174,7 @@ void VelkModernTruthOrDare::dareCardSwipped() {
 }
 
 void VelkModernTruthOrDare::dealCard(bool truth) {
-    triedToDisplayInterstitialCompletion = {};
+    setTriedToDisplayInterstitialCompletion({});
     loadInterstitial();
     // A truth seems to come from the card just behind, which flashes white; a dare from the
     // rear card.
@@ -217,7 +217,7 @@ void VelkModernTruthOrDare::takeScreenShot() {
     platform::consoleLine("cli");
     shareScreenshot(*this, [weak = std::weak_ptr(self())] {
         if (const auto screen = weak.lock()) {
-            screen->triedToDisplayInterstitialCompletion = {};
+            screen->setTriedToDisplayInterstitialCompletion({});
             screen->loadInterstitial();
             platform::consoleLine("dismissed the action");
         }

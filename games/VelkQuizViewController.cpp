@@ -203,7 +203,7 @@ void VelkQuizViewController::answerSelectedWithCorrect(bool correct, ui::Button&
 
 void VelkQuizViewController::displayNextQuestion() {
     nextQuestionTimer_.reset();
-    triedToDisplayInterstitialCompletion = {};
+    setTriedToDisplayInterstitialCompletion({});
     loadInterstitial();
     resetAnswerButtons();
     quizView->displayQuestion();

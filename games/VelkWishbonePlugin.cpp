@@ -21,7 +21,7 @@ void VelkWishbonePlugin::viewDidLayoutSubviews() {
 }
 
 void VelkWishbonePlugin::contentViewWillPresentInterstitial(VelkWishbonePluginContentView&) {
-    triedToDisplayInterstitialCompletion = {};
+    setTriedToDisplayInterstitialCompletion({});
     loadInterstitial();
 }
 

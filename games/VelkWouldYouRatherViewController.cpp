@@ -45,17 +45,17 @@ void VelkWouldYouRatherViewController::viewWillDisappear(bool animated) {
 void VelkWouldYouRatherViewController::wouldLikeToPresentInterstitial(std::function<void()> completion) {
     storedInterstitialBlock = std::move(completion);
     // Without ads nothing can show, so the card need not wait for an answer.
-    if (!AdSettings::shared().adsOn || !pluginHasAdsEnabled) {
+    if (!AdSettings::shared().adsOn || !pluginHasAdsEnabled()) {
         runStoredBlock();
         return;
     }
     // The attempt's own completion hears its end even when the back navigation's ad has made
     // the navigation controller this screen's delegate.
-    triedToDisplayInterstitialCompletion = [weak = std::weak_ptr(self())] {
+    setTriedToDisplayInterstitialCompletion([weak = std::weak_ptr(self())] {
         if (const auto screen = weak.lock()) {
             screen->runStoredBlock();
         }
-    };
+    });
     loadInterstitial();
 }
 

@@ -143,7 +143,7 @@ void Quor_teskImageGallery::scrollViewDidEndDecelerating(ui::ScrollView&) {
     const int page = pageIndex();
     if (page != currentScreen) {
         currentScreen = page;
-        triedToDisplayInterstitialCompletion = {};
+        setTriedToDisplayInterstitialCompletion({});
         loadInterstitial();
     }
     updateTitle();

@@ -28,7 +28,7 @@ void Quor_teskWebViewRecorder::viewDidLayoutSubviews() {
 }
 
 void Quor_teskWebViewRecorder::wouldLikeToPresentInterstitial() {
-    triedToDisplayInterstitialCompletion = {};
+    setTriedToDisplayInterstitialCompletion({});
     loadInterstitial();
 }
 

@@ -74,7 +74,7 @@ void VelkSnapchatSillyPhotos::clearSurface() {
 
 void VelkSnapchatSillyPhotos::displayImagePickerWithImagePicker(
     const std::shared_ptr<ui::ImagePickerController>& picker) {
-    triedToDisplayInterstitialCompletion = {};
+    setTriedToDisplayInterstitialCompletion({});
     imagePicker = picker;
     state = SillyState::importingTakingPicture;
     loadInterstitial();
@@ -85,7 +85,7 @@ void VelkSnapchatSillyPhotos::imageSavedWithSuccessfully(
     if (!success || !image) {
         return;
     }
-    triedToDisplayInterstitialCompletion = {};
+    setTriedToDisplayInterstitialCompletion({});
     imageToSave = image;
     loadInterstitial();
 }

@@ -69,7 +69,7 @@ std::shared_ptr<ui::TableViewCell> VelkYouTubePlaylist::cellForRowAt(ui::TableVi
 }
 
 void VelkYouTubePlaylist::didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
-    triedToDisplayInterstitialCompletion = {};
+    setTriedToDisplayInterstitialCompletion({});
     table.deselectRow(indexPath, true);
     rowIndex = indexPath;
     loadInterstitial();

@@ -115,7 +115,7 @@ void toggleFavorite(VelkFavoritesBarButtonItem& button) {
     platform::NotificationCenter::defaultCenter().post(favoriteScreensDidChangeNotification);
     updateFavoriteTint(button);
     if (const auto screen = button.viewCon.lock()) {
-        screen->triedToDisplayInterstitialCompletion = nullptr;
+        screen->setTriedToDisplayInterstitialCompletion(nullptr);
         screen->loadInterstitial();
     }
 }

@@ -128,7 +128,7 @@ void Quor_tutorialScreen::addPage(std::size_t index, double width, double height
 void Quor_tutorialScreen::setUpTutorialScrollView() {
     const double width = screenWidth;
     double height = keyWindowHeight();
-    if (AdSettings::shared().adsOn && pluginHasAdsEnabled && bannerView() != nullptr) {
+    if (AdSettings::shared().adsOn && pluginHasAdsEnabled() && bannerView() != nullptr) {
         const auto tabBarController = this->tabBarController();
         const double bannerTop = usedAsSplash || tabBarController == nullptr
                                      ? keyWindowHeight() - bannerHeight
@@ -176,7 +176,7 @@ void Quor_tutorialScreen::scrollViewDidEndDecelerating(ui::ScrollView& scrollVie
     contentOffset = scrollView.contentOffset().x;
     firstToLastScreen = page == lastPage;
     if (AdSettings::shared().showOnTutSwip) {
-        triedToDisplayInterstitialCompletion = nullptr;
+        setTriedToDisplayInterstitialCompletion(nullptr);
         loadInterstitial();
     }
 }

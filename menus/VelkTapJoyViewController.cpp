@@ -19,7 +19,7 @@ VelkTapJoyViewController::VelkTapJoyViewController()
 }
 
 void VelkTapJoyViewController::viewDidLoad() {
-    pluginHasAdsEnabled = false;
+    setPluginHasAdsEnabled(false);
     VelkViewController::viewDidLoad();
     activityIndicator->setFrame({0, 0, view()->bounds().width(), VelkApplication::shared()->screenHeight()});
     view()->addSubview(activityIndicator);

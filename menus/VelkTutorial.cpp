@@ -143,7 +143,7 @@ void VelkTutorial::didFinishAnimating(ui::PageViewController&, bool /*finished*/
         dynamic_cast<const TutorialViewController*>(previousPages.front().get()) == nullptr) {
         platform::consoleLine("go to next screen from finished animating");
     }
-    triedToDisplayInterstitialCompletion = nullptr;
+    setTriedToDisplayInterstitialCompletion(nullptr);
     loadInterstitial();
 }
 

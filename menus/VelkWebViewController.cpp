@@ -68,7 +68,7 @@ void VelkWebViewController::viewDidLayoutSubviews() {
 
 void VelkWebViewController::didFinish(platform::web::WebView&) {
     activityIndicator->removeFromSuperview();
-    triedToDisplayInterstitialCompletion = nullptr;
+    setTriedToDisplayInterstitialCompletion(nullptr);
     loadInterstitial();
 }
 
@@ -132,7 +132,7 @@ void Velk_screen_customHTML::takeScreenShot() {
     sheet->setCompletionWithItemsHandler(
         [weak = std::weak_ptr<Velk_screen_customHTML>(self())](const auto&, bool) {
             if (const auto screen = weak.lock()) {
-                screen->triedToDisplayInterstitialCompletion = nullptr;
+                screen->setTriedToDisplayInterstitialCompletion(nullptr);
                 screen->loadInterstitial();
             }
         });

@@ -38,9 +38,8 @@ void runAction(const std::shared_ptr<VelkItem>& item,
     if (contains(VelkItem::displayIntActions(), item->itemType) && controller != nullptr) {
         if (auto screen =
                 std::dynamic_pointer_cast<VelkViewController>(controller->visibleViewController())) {
-            screen->triedToDisplayInterstitialCompletion = [item, controller] {
-                ActionManager::dispatchAction(*item, controller);
-            };
+            screen->setTriedToDisplayInterstitialCompletion(
+                [item, controller] { ActionManager::dispatchAction(*item, controller); });
             screen->loadInterstitial();
             return;
         }
@@ -91,7 +90,7 @@ VelkApplication::handleTapToLoad(const std::shared_ptr<VelkItem>& item,
     screen->screenData = std::move(screenData);
     screen->setTitle(item->itemNickname);
     if (turnsAdsOff(*item)) {
-        screen->pluginHasAdsEnabled = false;
+        screen->setPluginHasAdsEnabled(false);
     }
     shared()->currentScreen = screen;
     return screen;

@@ -201,7 +201,7 @@ void UHHelper::loadScreenAction(const platform::Json& action) {
     if (controller == nullptr) {
         return;
     }
-    controller->mutableTransitionType = transition.value_or(VelkTransitionTypes::normal);
+    controller->setMutableTransitionType(transition.value_or(VelkTransitionTypes::normal));
     navigation->pushViewController(controller, true);
 }
 

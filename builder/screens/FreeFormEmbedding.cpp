@@ -131,7 +131,7 @@ void FreeFormEmbedding::embed(VelkViewController& host, platform::ui::ScrollView
         model->currentScreen = shownScreen;
         return;
     }
-    child->dontShowAds = true;
+    child->setDontShowAds(true);
     // A child lays itself out to its rectangle and nothing of it spills over the canvas.
     child->view()->setFrame(placeholder.frame());
     child->view()->setClipsToBounds(true);

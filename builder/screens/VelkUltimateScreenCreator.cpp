@@ -259,7 +259,7 @@ void VelkUltimateScreenCreator::openScreenOf(const UltimateButton& button) {
         return;
     }
     if (button.transitionType != VelkTransitionTypes::normal) {
-        controller->mutableTransitionType = button.transitionType;
+        controller->setMutableTransitionType(button.transitionType);
     }
     navigation->pushViewController(controller, false);
 }

@@ -27,7 +27,7 @@ template <class Screen> auto weakly(const std::shared_ptr<Screen>& screen) {
 } // namespace
 
 void VelkUltimateScreenCreator::giveInterstitialChance() {
-    triedToDisplayInterstitialCompletion = nullptr;
+    setTriedToDisplayInterstitialCompletion(nullptr);
     loadInterstitial();
 }
 

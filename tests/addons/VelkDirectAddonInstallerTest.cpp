@@ -42,8 +42,8 @@ protected:
 TEST_F(VelkDirectAddonInstallerTest, TheFetchedArchiveIsOfferedAndItsEscapesAreKept) {
     install(R"({"addonURL": ")" + server.url("/addons/My%20Pack.mcpack") + R"("})");
     EXPECT_EQ(screen->view()->subviews().size() >= 2, true);
-    ASSERT_TRUE(waitFor([&] { return screen->documentController != nullptr; }));
-    const auto& offer = screen->documentController->lastOffer();
+    ASSERT_TRUE(waitFor([&] { return screen->documentController() != nullptr; }));
+    const auto& offer = screen->documentController()->lastOffer();
     ASSERT_TRUE(offer);
     EXPECT_EQ(offer->file, documents() / "My Pack.mcpack");
     EXPECT_EQ(offer->menu, platform::ui::DocumentInteractionController::Menu::Options);
@@ -72,7 +72,7 @@ TEST_F(VelkDirectAddonInstallerTest, FailuresAlertAndOfferNothing) {
     EXPECT_EQ(alert->alertTitle(), "Donwnload Failed");
     EXPECT_EQ(alert->message(), "Could Not Download MCPack");
     EXPECT_FALSE(fs::exists(documents() / "Gone.mcpack"));
-    EXPECT_EQ(screen->documentController, nullptr);
+    EXPECT_EQ(screen->documentController(), nullptr);
     EXPECT_EQ(screen->view()->subviews().size(), 0U);
 }
 

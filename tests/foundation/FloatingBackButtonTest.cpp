@@ -84,7 +84,7 @@ TEST_F(FloatingBackButtonTest, TappingItPopsTheScreenWithItsReverseTransition) {
     const auto root = makeScreen("root");
     const auto navigation = showStack(root);
     const auto barless = makeScreen("barless", barlessWithBackButton);
-    barless->mutableTransitionType = VelkTransitionTypes::fade;
+    barless->setMutableTransitionType(VelkTransitionTypes::fade);
     navigation->pushViewController(barless, true);
     settle();
 

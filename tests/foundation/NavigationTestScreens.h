@@ -26,8 +26,8 @@ public:
         if (const auto listener = delegate.lock()) {
             listener->triedToDisplayInterstialWithSuccess(presented);
         }
-        if (triedToDisplayInterstitialCompletion) {
-            triedToDisplayInterstitialCompletion();
+        if (triedToDisplayInterstitialCompletion()) {
+            triedToDisplayInterstitialCompletion()();
         }
     }
 };

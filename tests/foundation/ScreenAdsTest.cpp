@@ -45,7 +45,7 @@ TEST_F(ScreenAdsTest, TheFirstAttemptOfTheProcessShowsNothingWhateverTheSettings
     ads.interstialShowRate = 100;
     ads.houseAds = {houseAd(Json::object())};
     answerWith("fill");
-    screen->triedToDisplayInterstitialCompletion = [this] { ++completions; };
+    screen->setTriedToDisplayInterstitialCompletion([this] { ++completions; });
 
     show(screen);
     EXPECT_THAT(listener->reports, ElementsAre(false));
@@ -96,7 +96,7 @@ TEST_F(ScreenAdsTest, EveryAttemptThatShowsNoAdEndsOnceWithFalseAfterTheKitAnswe
         ads.interstialShowRate = ending.rate;
         ads.TeskadsOn = ending.houseAds;
         ads.adsOn = ending.adsOn;
-        screen->pluginHasAdsEnabled = ending.screenAds;
+        screen->setPluginHasAdsEnabled(ending.screenAds);
         answerWith(ending.outcome);
         platform::Random::shared().script(ending.draws);
         listener->reports.clear();
@@ -194,7 +194,7 @@ TEST_F(ScreenAdsTest, ACompletionRunsOnceAndIsThenCleared) {
     screen->displayInterstitialOnTap([&] { screen->displayInterstitialOnTap([&] { ++secondCompletions; }); });
     settle();
     EXPECT_EQ(secondCompletions, 1);
-    EXPECT_FALSE(screen->triedToDisplayInterstitialCompletion);
+    EXPECT_FALSE(screen->triedToDisplayInterstitialCompletion());
 }
 
 TEST_F(ScreenAdsTest, TheBannerSitsBelowTheUsableAreaWithTheUnitOfItsCreation) {
@@ -226,7 +226,7 @@ TEST_F(ScreenAdsTest, NoBannerOfEitherKindWhenAdsAreOffForTheAppOrTheScreen) {
             AdSettings::shared().TeskadsOn = houseAds;
             AdSettings::shared().adsOn = appAds;
             const auto plain = std::make_shared<VelkViewController>();
-            plain->pluginHasAdsEnabled = !appAds;
+            plain->setPluginHasAdsEnabled(!appAds);
             show(plain);
             EXPECT_EQ(plain->teskBannerView()->superview(), nullptr);
             EXPECT_EQ(plain->bannerView()->superview(), nullptr);

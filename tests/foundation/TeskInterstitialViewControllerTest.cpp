@@ -119,9 +119,8 @@ TEST_F(TeskInterstitialViewControllerTest,
     std::size_t openedWhenCompleted = 0;
     const auto house = presentHouseAd();
     ASSERT_NE(house, nullptr);
-    screen->triedToDisplayInterstitialCompletion = [&] {
-        openedWhenCompleted = platform::ui::Application::shared().openRequests().size();
-    };
+    screen->setTriedToDisplayInterstitialCompletion(
+        [&] { openedWhenCompleted = platform::ui::Application::shared().openRequests().size(); });
 
     tap(*house->urlButton);
     const auto& opened = platform::ui::Application::shared().openRequests();

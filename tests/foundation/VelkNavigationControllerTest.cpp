@@ -81,7 +81,7 @@ TEST_F(VelkNavigationControllerTest, WithoutBackRateAPopOnlySavesTheShowRate) {
     const auto screens = stackOf(1);
     const auto& root = screens.front();
     bool completionRan = false;
-    root->triedToDisplayInterstitialCompletion = [&] { completionRan = true; };
+    root->setTriedToDisplayInterstitialCompletion([&] { completionRan = true; });
     const auto attemptsBefore = root->ratesAtAttempts.size();
 
     navigation->popViewController(true);
@@ -89,7 +89,7 @@ TEST_F(VelkNavigationControllerTest, WithoutBackRateAPopOnlySavesTheShowRate) {
     EXPECT_FALSE(navigation->onBackShow);
     EXPECT_EQ(root->ratesAtAttempts.size(), attemptsBefore);
     EXPECT_EQ(root->delegate.lock(), nullptr);
-    root->triedToDisplayInterstitialCompletion();
+    root->triedToDisplayInterstitialCompletion()();
     EXPECT_TRUE(completionRan);
 }
 

@@ -82,7 +82,7 @@ TEST_F(VelkNavigationTransitionsTest, EachTypePushesWithItsAnimationAndPopsWithT
         const auto navigation = showStack(root);
         const auto& layer = navigation->view()->layer();
         const auto screen = makeScreen("next");
-        screen->mutableTransitionType = expected.type;
+        screen->setMutableTransitionType(expected.type);
 
         navigation->pushViewController(screen, false);
         EXPECT_EQ(navigation->topViewController(), screen);
@@ -114,7 +114,7 @@ TEST_F(VelkNavigationTransitionsTest, PopsPlayTheEntriesInReverseOrderOfThePushe
     const auto navigation = showStack(makeScreen("root"));
     for (const auto type : {fade, normal, curl}) {
         const auto screen = makeScreen("screen");
-        screen->mutableTransitionType = type;
+        screen->setMutableTransitionType(type);
         navigation->pushViewController(screen, true);
         settle();
     }
@@ -153,7 +153,7 @@ TEST_F(VelkNavigationTransitionsTest, ControllersThatAreNoScreensArePushedAsAske
     const auto root = makeScreen("root");
     const auto navigation = showStack(root);
     const auto screen = makeScreen("next");
-    screen->mutableTransitionType = fade;
+    screen->setMutableTransitionType(fade);
     navigation->pushViewController(screen, false);
     settle();
 
@@ -197,10 +197,10 @@ TEST_F(VelkNavigationTransitionsTest, EachTabKeepsItsOwnEntries) {
     const auto& secondTab = tabs[1];
 
     const auto faded = makeScreen("faded");
-    faded->mutableTransitionType = fade;
+    faded->setMutableTransitionType(fade);
     firstTab->pushViewController(faded, false);
     const auto curled = makeScreen("curled");
-    curled->mutableTransitionType = curl;
+    curled->setMutableTransitionType(curl);
     secondTab->pushViewController(curled, false);
     settle();
 

@@ -135,7 +135,7 @@ TEST_F(VelkViewControllerTest, CreationTakesTheAdSettingsInForceThen) {
 
     ASSERT_NE(screen->bannerView(), nullptr);
     EXPECT_EQ(screen->bannerView()->adUnitID(), "banner-before");
-    EXPECT_FALSE(screen->pluginHasAdsEnabled);
+    EXPECT_FALSE(screen->pluginHasAdsEnabled());
     EXPECT_EQ(screen->screenWidth, platform::ui::Screen::main().bounds().width());
     EXPECT_EQ(screen->screenHeight, 0);
     // Without a key window the overlay host takes the main screen's size.
@@ -149,7 +149,7 @@ TEST_F(VelkViewControllerTest, TransitionComesFromTheOverrideThenTheThemeNeverTh
     installTheme(R"({"transitionType": "curl"})");
     EXPECT_EQ(screen->transitionType(), VelkTransitionTypes::curl);
 
-    screen->mutableTransitionType = VelkTransitionTypes::flip;
+    screen->setMutableTransitionType(VelkTransitionTypes::flip);
     EXPECT_EQ(screen->transitionType(), VelkTransitionTypes::flip);
 }
 
@@ -251,7 +251,7 @@ TEST_F(VelkViewControllerLifecycleTest, HouseAdsPlaceTheHouseBanner) {
 }
 
 TEST_F(VelkViewControllerLifecycleTest, FirstLayoutMeasuresTheUsableAreaEvenWithoutAds) {
-    screen->dontShowAds = true;
+    screen->setDontShowAds(true);
     VelkApplication::shared()->tabs.push_back(std::make_shared<VelkTab>());
     show(screen);
 

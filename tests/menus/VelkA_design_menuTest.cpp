@@ -127,7 +127,7 @@ TEST_F(DesignMenuTest, AMenuWithoutAdsFillsTheRectangleItIsShownIn) {
     setScreens(menuScreens);
     const auto menu = std::dynamic_pointer_cast<VelkA_design_menu>(makeScreen("menu"));
     ASSERT_NE(menu, nullptr);
-    menu->dontShowAds = true;
+    menu->setDontShowAds(true);
     menu->view()->setFrame({40, 300, 200, 150});
     const auto host = makeScreen("detail");
     host->view()->addSubview(menu->view());

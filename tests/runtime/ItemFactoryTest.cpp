@@ -78,7 +78,7 @@ TEST_F(ItemFactoryTest, TypesThatNameNoScreenClassMakeNothing) {
 }
 
 TEST_F(ItemFactoryTest, AdsEnabledNoInAnyCaseTurnsTheScreensAdsOff) {
-    const bool byDefault = std::make_shared<TestScreen>()->pluginHasAdsEnabled;
+    const bool byDefault = std::make_shared<TestScreen>()->pluginHasAdsEnabled();
     for (auto [setting, enabled] : std::vector<std::pair<Json, bool>>{{"NO", false},
                                                                       {"no", false},
                                                                       {"nO", false},
@@ -91,7 +91,7 @@ TEST_F(ItemFactoryTest, AdsEnabledNoInAnyCaseTurnsTheScreensAdsOff) {
         if (!setting.is_null()) {
             settings["adsEnabled"] = setting;
         }
-        EXPECT_EQ(make(screenItem("Velk_menu", settings))->pluginHasAdsEnabled, enabled);
+        EXPECT_EQ(make(screenItem("Velk_menu", settings))->pluginHasAdsEnabled(), enabled);
     }
 }
 
@@ -118,7 +118,7 @@ TEST_F(ItemFactoryTest, TheAddOnBrowserComesFromItsStoryboard) {
     EXPECT_EQ(made, browser);
     EXPECT_EQ(made->screenData, item);
     EXPECT_EQ(made->title(), "Nickname");
-    EXPECT_EQ(made->pluginHasAdsEnabled, std::make_shared<TestScreen>()->pluginHasAdsEnabled);
+    EXPECT_EQ(made->pluginHasAdsEnabled(), std::make_shared<TestScreen>()->pluginHasAdsEnabled());
     EXPECT_EQ(model->currentScreen, previous);
 }
 

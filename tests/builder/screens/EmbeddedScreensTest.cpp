@@ -48,7 +48,7 @@ TEST_F(EmbeddedScreens, aChildScreenFillsItsRectangleWithoutAdsAndItsButtonsWork
     EXPECT_EQ(child->parent(), host);
     EXPECT_EQ(child->view()->superview(), host->scrollView());
     EXPECT_EQ(child->view()->frame(), host->elements().front()->frame());
-    EXPECT_TRUE(child->dontShowAds);
+    EXPECT_TRUE(child->dontShowAds());
     EXPECT_EQ(VelkApplication::shared()->currentScreen, host);
     render("embedded-screen.png");
 

@@ -100,7 +100,7 @@ TEST_F(FreeFormScreen, aDelayedButtonOpensItsScreenOnceWhileShownAndAgainAfterCo
     settle(1);
     const auto opened = std::dynamic_pointer_cast<OpenedScreen>(top());
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->mutableTransitionType, VelkTransitionTypes::fade);
+    EXPECT_EQ(opened->mutableTransitionType(), VelkTransitionTypes::fade);
     EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
 
