@@ -25,6 +25,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/Numbers.h"
 #include "platform/core/PersonalFolders.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/desktop/DesktopShareDestinations.h"
@@ -244,6 +245,8 @@ std::optional<std::string> runSession(const ProgramOptions& options, ProgramSess
 } // namespace
 
 int runProgram(const ProgramOptions& options) {
+    // Everything the run shares; it ends after everything below, as the run does.
+    const platform::ProcessState state;
     // One heap for every thread: a heap of a thread's own grows a page at a time, and a large
     // configuration, parsed on the network thread, would cost thousands of system calls.
     mallopt(M_ARENA_MAX, 1);

@@ -1,5 +1,6 @@
 #include "platform/core/AppHome.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/Settings.h"
 
 #include <cstdlib>
@@ -33,9 +34,7 @@ AppHome::AppHome() : state_(std::make_unique<State>()) {}
 AppHome::~AppHome() = default;
 
 AppHome& AppHome::shared() {
-    // Never destroyed: background file work may ask for folders while the process exits.
-    static AppHome* const instance = new AppHome;
-    return *instance;
+    return ProcessState::current().member<AppHome>([] { return new AppHome; });
 }
 
 std::filesystem::path AppHome::root() const {

@@ -32,6 +32,8 @@ public:
 private:
     AppHome();
     ~AppHome();
+    // Made and ended by the process state.
+    friend class ProcessState;
     // `relative` below the root, created when missing.
     std::filesystem::path folder(const std::filesystem::path& relative) const;
     struct State;

@@ -1,5 +1,7 @@
 #include "platform/core/BackgroundQueue.h"
 
+#include "platform/core/ProcessState.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -64,8 +66,8 @@ BackgroundQueue::~BackgroundQueue() {
 }
 
 BackgroundQueue& BackgroundQueue::global() {
-    static BackgroundQueue queue;
-    return queue;
+    return ProcessState::current().member<BackgroundQueue>([] { return new BackgroundQueue; },
+                                                           ProcessState::Ending::first);
 }
 
 void BackgroundQueue::async(std::function<void()> work) {

@@ -21,6 +21,8 @@ public:
 private:
     BackgroundQueue();
     ~BackgroundQueue();
+    // Made and ended by the process state.
+    friend class ProcessState;
     struct State;
     std::unique_ptr<State> state_;
 };

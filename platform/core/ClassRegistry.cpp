@@ -1,10 +1,11 @@
 #include "platform/core/ClassRegistry.h"
 
+#include "platform/core/ProcessState.h"
+
 namespace platform {
 
 ClassRegistry& ClassRegistry::shared() {
-    static ClassRegistry registry;
-    return registry;
+    return ProcessState::current().member<ClassRegistry>();
 }
 
 void ClassRegistry::registerClass(std::string name, Factory factory) {

@@ -1,5 +1,6 @@
 #include "platform/core/LocalCalendar.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 
 #include <cmath>
@@ -20,8 +21,7 @@ double wallSecondsOfDay() {
 } // namespace
 
 LocalCalendar& LocalCalendar::current() {
-    static LocalCalendar calendar;
-    return calendar;
+    return ProcessState::current().member<LocalCalendar>([] { return new LocalCalendar; });
 }
 
 LocalCalendar::LocalCalendar()

@@ -1,5 +1,7 @@
 #include "platform/core/NotificationCenter.h"
 
+#include "platform/core/ProcessState.h"
+
 #include <atomic>
 #include <utility>
 
@@ -35,9 +37,7 @@ struct NotificationCenter::Registration {
 };
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-    // Never destroyed: objects may remove their observers from destructors that run at exit.
-    static NotificationCenter* const center = new NotificationCenter;
-    return *center;
+    return ProcessState::current().member<NotificationCenter>();
 }
 
 ObserverSubscription NotificationCenter::addObserver(std::string name, Observer observer) {

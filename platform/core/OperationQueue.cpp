@@ -1,5 +1,6 @@
 #include "platform/core/OperationQueue.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 
 namespace platform {
@@ -38,8 +39,7 @@ void Operation::start() {
 }
 
 OperationQueue& OperationQueue::main() {
-    static OperationQueue queue;
-    return queue;
+    return ProcessState::current().member<OperationQueue>([] { return new OperationQueue; });
 }
 
 std::shared_ptr<Operation> OperationQueue::addOperation(std::function<void()> work) {

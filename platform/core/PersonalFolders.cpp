@@ -2,6 +2,7 @@
 
 #include "platform/core/AppHome.h"
 #include "platform/core/FileContents.h"
+#include "platform/core/ProcessState.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -91,9 +92,7 @@ PersonalFolders::PersonalFolders() : state_(std::make_unique<State>()) {}
 PersonalFolders::~PersonalFolders() = default;
 
 PersonalFolders& PersonalFolders::shared() {
-    // Never destroyed: background saves may ask for folders while the process exits.
-    static PersonalFolders* const instance = new PersonalFolders;
-    return *instance;
+    return ProcessState::current().member<PersonalFolders>([] { return new PersonalFolders; });
 }
 
 fs::path PersonalFolders::pictures() const {

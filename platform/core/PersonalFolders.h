@@ -28,6 +28,8 @@ public:
 private:
     PersonalFolders();
     ~PersonalFolders();
+    // Made and ended by the process state.
+    friend class ProcessState;
     struct State;
     std::unique_ptr<State> state_;
 };

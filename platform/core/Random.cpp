@@ -1,16 +1,15 @@
 #include "platform/core/Random.h"
 
 #include "platform/core/Numbers.h"
+#include "platform/core/ProcessState.h"
 
 namespace platform {
 
 Random& Random::shared() {
-    // Never destroyed: background work may still draw while the process exits.
-    static Random* const random = [] {
+    return ProcessState::current().member<Random>([] {
         const auto seed = wholeNumber(Settings::shared().value(randomSeedSetting));
         return seed ? new Random(static_cast<std::uint64_t>(*seed)) : new Random;
-    }();
-    return *random;
+    });
 }
 
 Random::Random() : engine_(std::random_device{}()) {}

@@ -1,6 +1,7 @@
 #include "platform/core/RunLoop.h"
 
 #include "platform/core/FatalError.h"
+#include "platform/core/ProcessState.h"
 
 #include <cerrno>
 #include <chrono>
@@ -217,10 +218,7 @@ RunLoop::RunLoop() : state_(std::make_unique<State>()) {}
 RunLoop::~RunLoop() = default;
 
 RunLoop& RunLoop::main() {
-    // Never destroyed: work still queued at exit may reach the loop from its destructors,
-    // and background threads may post until they are joined.
-    static RunLoop* const loop = new RunLoop;
-    return *loop;
+    return ProcessState::current().member<RunLoop>([] { return new RunLoop; });
 }
 
 void RunLoop::post(Task task) {

@@ -83,6 +83,8 @@ public:
 private:
     RunLoop();
     ~RunLoop();
+    // Made and ended by the process state.
+    friend class ProcessState;
     void advanceManualClock(double seconds);
     ScheduledTimer schedule(std::shared_ptr<Timer> timer);
     void unschedule(const Timer& timer);

@@ -1,6 +1,7 @@
 #include "platform/core/Settings.h"
 
 #include "platform/core/Ascii.h"
+#include "platform/core/ProcessState.h"
 
 #include <cstdlib>
 #include <map>
@@ -18,9 +19,7 @@ Settings::Settings() : state_(std::make_unique<State>()) {}
 Settings::~Settings() = default;
 
 Settings& Settings::shared() {
-    // Never destroyed: background work may read settings while the process exits.
-    static Settings* const instance = new Settings;
-    return *instance;
+    return ProcessState::current().member<Settings>([] { return new Settings; });
 }
 
 std::string Settings::value(const Setting& setting) const {

@@ -39,6 +39,8 @@ public:
 private:
     Settings();
     ~Settings();
+    // Made and ended by the process state.
+    friend class ProcessState;
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -1,6 +1,7 @@
 #include "platform/core/UserDefaults.h"
 
 #include "platform/core/AppHome.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Utf8.h"
 #include "platform/core/internal/StoredDomain.h"
 
@@ -18,9 +19,7 @@ struct SuiteRegistry {
 };
 
 SuiteRegistry& registry() {
-    // Never destroyed: background work may still open a suite while the process exits.
-    static SuiteRegistry* const instance = new SuiteRegistry;
-    return *instance;
+    return ProcessState::current().member<SuiteRegistry>();
 }
 
 bool isPlainFileName(std::string_view name) {
@@ -35,10 +34,10 @@ std::filesystem::path fileOfSuite(std::string_view name) {
 } // namespace
 
 UserDefaults& UserDefaults::standard() {
-    // Never destroyed, for the same reason; every change is on disk already.
-    static UserDefaults* const instance = new UserDefaults(fileOfSuite(standardName));
-    instance->follow(fileOfSuite(standardName));
-    return *instance;
+    auto& defaults = ProcessState::current().member<UserDefaults>(
+        [] { return new UserDefaults(fileOfSuite(standardName)); });
+    defaults.follow(fileOfSuite(standardName));
+    return defaults;
 }
 
 std::shared_ptr<UserDefaults> UserDefaults::suite(std::string_view name) {

@@ -4,6 +4,7 @@
 // Exits 0 when every picture was saved.
 #include "platform/av/PhotoLibrary.h"
 #include "platform/core/AppHome.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/Image.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: picture_saver HOME GREY COUNT\n";
         return 2;
     }
+    const platform::ProcessState state;
     platform::AppHome::shared().setRoot(argv[1]);
     const auto grey = static_cast<std::uint8_t>(std::stoi(argv[2]));
     const int count = std::stoi(argv[3]);

@@ -2,6 +2,7 @@
 // input), then saves two keys of its own and adds its name to a list that every run extends.
 //   defaults_saver FILE NAME
 // Exits 0 when every save reached the file.
+#include "platform/core/ProcessState.h"
 #include "platform/core/UserDefaults.h"
 
 #include <iostream>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: defaults_saver FILE NAME\n";
         return 2;
     }
+    const platform::ProcessState state;
     const std::string name = argv[2];
     std::string ignored(std::istreambuf_iterator<char>(std::cin), {});
 
