@@ -4,6 +4,7 @@
 #include "foundation/FileManagerAssetColor.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/FileContents.h"
+#include "platform/core/ProcessState.h"
 #include "platform/ui/controllers/DocumentInteractionController.h"
 #include "platform/ui/views/View.h"
 #include "platform/zip/ZipArchive.h"
@@ -83,8 +84,7 @@ platform::Url folderURL(const platform::Url& url) {
 }
 
 VelkFileManager& VelkFileManager::shared() {
-    static VelkFileManager manager;
-    return manager;
+    return platform::ProcessState::current().member<VelkFileManager>([] { return new VelkFileManager; });
 }
 
 VelkFileManager::VelkFileManager()

@@ -4,6 +4,7 @@
 #include "addons/VelkFileManager.h"
 #include "foundation/UI.h"
 #include "foundation/VelkAlertView.h"
+#include "platform/core/ProcessState.h"
 #include "platform/graphics/Canvas.h"
 
 namespace harrowmere {
@@ -18,8 +19,8 @@ void showAlert(const std::string& title) {
 } // namespace
 
 const std::shared_ptr<VelkImageSwapper>& VelkImageSwapper::sharedSwapper() {
-    static const auto swapper = std::make_shared<VelkImageSwapper>();
-    return swapper;
+    return platform::ProcessState::current().member<std::shared_ptr<VelkImageSwapper>>(
+        [] { return new std::shared_ptr<VelkImageSwapper>(std::make_shared<VelkImageSwapper>()); });
 }
 
 void VelkImageSwapper::presentImagePicker() {

@@ -6,6 +6,7 @@
 #include "addons/VelkFileManager.h"
 #include "foundation/VelkAlertView.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/core/ProcessState.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/views/BarButtonItem.h"
 #include "platform/ui/views/NavigationItem.h"
@@ -35,8 +36,8 @@ composeButton(const std::shared_ptr<platform::ui::ViewController>& target) {
 } // namespace
 
 const std::shared_ptr<VelkJSONExplorer>& VelkJSONExplorer::shared() {
-    static const auto coordinator = std::make_shared<VelkJSONExplorer>();
-    return coordinator;
+    return platform::ProcessState::current().member<std::shared_ptr<VelkJSONExplorer>>(
+        [] { return new std::shared_ptr<VelkJSONExplorer>(std::make_shared<VelkJSONExplorer>()); });
 }
 
 std::shared_ptr<VelkJSONExplorerViewController>

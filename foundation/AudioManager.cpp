@@ -1,6 +1,7 @@
 #include "foundation/AudioManager.h"
 
 #include "platform/core/PercentEncoding.h"
+#include "platform/core/ProcessState.h"
 #include "runtime/VelkResourceHandler.h"
 
 #include <algorithm>
@@ -28,8 +29,8 @@ void AudioPlayer::play() {
 }
 
 std::shared_ptr<AudioManager>& AudioManager::shared() {
-    static std::shared_ptr<AudioManager> instance = std::make_shared<AudioManager>();
-    return instance;
+    return platform::ProcessState::current().member<std::shared_ptr<AudioManager>>(
+        [] { return new std::shared_ptr<AudioManager>(std::make_shared<AudioManager>()); });
 }
 
 void AudioManager::play(const platform::Url& url, std::optional<bool> loop) {

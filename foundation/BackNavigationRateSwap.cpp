@@ -1,5 +1,6 @@
 #include "foundation/BackNavigationRateSwap.h"
 
+#include "platform/core/ProcessState.h"
 #include "runtime/AdSettings.h"
 
 namespace harrowmere {
@@ -12,8 +13,7 @@ struct RunningSwaps {
 };
 
 RunningSwaps& runningSwaps() {
-    static RunningSwaps swaps;
-    return swaps;
+    return platform::ProcessState::current().member<RunningSwaps>();
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "foundation/FileManagerAssetColor.h"
 
+#include "platform/core/ProcessState.h"
+
 namespace harrowmere {
 namespace {
 
 AssetColorSource& installedSource() {
-    static AssetColorSource source;
-    return source;
+    struct Holder {
+        AssetColorSource source;
+    };
+    return platform::ProcessState::current().member<Holder>().source;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/HttpClient.h"
@@ -41,14 +42,14 @@ private:
 };
 
 SharedCache<std::string>& gifDataCache() {
-    static SharedCache<std::string> cache;
-    return cache;
+    struct GifData : SharedCache<std::string> {};
+    return platform::ProcessState::current().member<GifData>();
 }
 
 // Only configuration-host pictures found in the bundle go in here.
 SharedCache<platform::graphics::Image>& bundleImageCache() {
-    static SharedCache<platform::graphics::Image> cache;
-    return cache;
+    struct BundleImages : SharedCache<platform::graphics::Image> {};
+    return platform::ProcessState::current().member<BundleImages>();
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path) {

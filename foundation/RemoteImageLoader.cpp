@@ -2,6 +2,7 @@
 
 #include "foundation/LoadDeadlines.h"
 #include "platform/core/BackgroundQueue.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/net/HttpClient.h"
@@ -21,8 +22,7 @@ std::span<const std::uint8_t> bytesOf(const std::string& data) {
 } // namespace
 
 RemoteImageLoader& RemoteImageLoader::shared() {
-    static RemoteImageLoader loader;
-    return loader;
+    return platform::ProcessState::current().member<RemoteImageLoader>([] { return new RemoteImageLoader; });
 }
 
 void RemoteImageLoader::setImage(const std::shared_ptr<platform::ui::ImageView>& view,

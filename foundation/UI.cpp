@@ -1,6 +1,7 @@
 #include "foundation/UI.h"
 
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/ProcessState.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/application/Window.h"
@@ -43,8 +44,7 @@ void setShadow(platform::ui::View& view, const platform::graphics::Color& color,
 } // namespace
 
 UI& UI::shared() {
-    static UI instance;
-    return instance;
+    return platform::ProcessState::current().member<UI>([] { return new UI; });
 }
 
 void UI::fadeInLoadingScreen(std::function<void()> completion) {

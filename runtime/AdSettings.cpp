@@ -3,6 +3,7 @@
 #include "foundation/HexColor.h"
 #include "platform/core/LocaleNumber.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/ProcessState.h"
 #include "runtime/ScreenChildItemHelper.h"
 #include "runtime/VelkScreen.h"
 
@@ -42,8 +43,7 @@ void readColor(const Json& object, std::string_view key, platform::graphics::Col
 } // namespace
 
 AdSettings& AdSettings::shared() {
-    static AdSettings settings;
-    return settings;
+    return platform::ProcessState::current().member<AdSettings>([] { return new AdSettings; });
 }
 
 AdSettings::AdSettings() {

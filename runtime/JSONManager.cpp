@@ -3,6 +3,7 @@
 #include "foundation/UI.h"
 #include "foundation/VelkAlertView.h"
 #include "foundation/VelkNavigationController.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpClient.h"
 #include "runtime/ConfigurationParse.h"
@@ -18,8 +19,7 @@ namespace harrowmere {
 JSONManager::JSONManager() = default;
 
 JSONManager& JSONManager::defaultManager() {
-    static JSONManager manager;
-    return manager;
+    return platform::ProcessState::current().member<JSONManager>([] { return new JSONManager; });
 }
 
 void JSONManager::loadDataFromDataURL() {

@@ -1,5 +1,6 @@
 #include "runtime/VelkApplication.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/ViewController.h"
 #include "runtime/AdSettings.h"
@@ -14,8 +15,8 @@ constexpr double tabBarHeight = 49;
 constexpr double bannerHeight = 55;
 
 std::shared_ptr<VelkApplication>& sharedModel() {
-    static std::shared_ptr<VelkApplication> model = std::make_shared<VelkApplication>();
-    return model;
+    return platform::ProcessState::current().member<std::shared_ptr<VelkApplication>>(
+        [] { return new std::shared_ptr<VelkApplication>(std::make_shared<VelkApplication>()); });
 }
 
 } // namespace

@@ -2,14 +2,18 @@
 
 #include "foundation/VelkViewController.h"
 #include "platform/core/ClassRegistry.h"
+#include "platform/core/ProcessState.h"
 #include "platform/ui/application/Device.h"
 #include "runtime/TeskAction.h"
 
 namespace harrowmere {
 
 bool VelkHelper::isIpad() {
-    static const bool pad = platform::ui::Device::current().isPad();
-    return pad;
+    // Read once per run, as the program does.
+    struct Idiom {
+        bool pad = platform::ui::Device::current().isPad();
+    };
+    return platform::ProcessState::current().member<Idiom>().pad;
 }
 
 std::shared_ptr<platform::Object> VelkHelper::makePlugin(std::string_view className,

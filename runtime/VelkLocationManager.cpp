@@ -1,13 +1,15 @@
 #include "runtime/VelkLocationManager.h"
 
+#include "platform/core/ProcessState.h"
+
 namespace harrowmere {
 
 using platform::kits::AuthorizationStatus;
 using platform::kits::LocationManager;
 
 std::shared_ptr<VelkLocationManager> VelkLocationManager::shared() {
-    static const auto manager = std::make_shared<VelkLocationManager>();
-    return manager;
+    return platform::ProcessState::current().member<std::shared_ptr<VelkLocationManager>>(
+        [] { return new std::shared_ptr<VelkLocationManager>(std::make_shared<VelkLocationManager>()); });
 }
 
 std::optional<platform::kits::Location> VelkLocationManager::currentLocation() {

@@ -1,6 +1,7 @@
 #include "runtime/VelkResourceHandler.h"
 
 #include "platform/core/Bundle.h"
+#include "platform/core/ProcessState.h"
 
 #include <mutex>
 
@@ -20,8 +21,7 @@ struct GuardedDataURL {
 };
 
 GuardedDataURL& dataURL() {
-    static GuardedDataURL guarded;
-    return guarded;
+    return platform::ProcessState::current().member<GuardedDataURL>();
 }
 
 } // namespace

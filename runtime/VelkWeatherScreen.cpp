@@ -3,6 +3,7 @@
 #include "foundation/VelkAlertView.h"
 #include "foundation/VelkViewController.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/core/UserDefaults.h"
 #include "runtime/AppGroup.h"
@@ -18,8 +19,10 @@ using platform::kits::LocationManager;
 // The one action waiting for the answer to the permission question. The location service
 // has one listener, the last action that asked, so one slot is enough.
 std::shared_ptr<VelkWeatherScreen>& actionAwaitingPermission() {
-    static std::shared_ptr<VelkWeatherScreen> action;
-    return action;
+    struct Holder {
+        std::shared_ptr<VelkWeatherScreen> action;
+    };
+    return platform::ProcessState::current().member<Holder>().action;
 }
 
 bool permissionQuestionMayBeOpen() {

@@ -10,6 +10,7 @@
 #include "builder/elements/Ultimate3DObject.h"
 #include "builder/elements/UltimateImageView.h"
 #include "builder/elements/UltimateScreenHelper.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/SharedFromThis.h"
 
 #include <map>
@@ -17,10 +18,13 @@
 namespace harrowmere {
 namespace {
 
+// Once per run: the keys follow the device's idiom.
 const LookKeys& legacyLookKeys() {
-    static const LookKeys keys{legacyKey("elementBackgroundColor"), legacyKey("elementFontColor"),
-                               legacyKey("elementFontSize"), legacyKey("elementAlpha")};
-    return keys;
+    struct Keys {
+        LookKeys keys{legacyKey("elementBackgroundColor"), legacyKey("elementFontColor"),
+                      legacyKey("elementFontSize"), legacyKey("elementAlpha")};
+    };
+    return platform::ProcessState::current().member<Keys>().keys;
 }
 
 // Lock, build frame and, unless the builder keeps the name elsewhere, the element's name.

@@ -2,6 +2,7 @@
 
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/EnumTexts.h"
+#include "platform/core/ProcessState.h"
 
 #include <algorithm>
 
@@ -36,8 +37,7 @@ std::optional<CaptureAuthorizationStatus> captureAuthorizationStatusFromText(std
 }
 
 CameraServices& CameraServices::shared() {
-    static CameraServices services;
-    return services;
+    return ProcessState::current().member<CameraServices>([] { return new CameraServices; });
 }
 
 std::vector<CaptureDevice> CameraServices::videoDevices() const {

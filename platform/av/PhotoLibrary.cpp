@@ -4,6 +4,7 @@
 #include "platform/core/Ascii.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/ExclusiveRename.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/ImageCodec.h"
 #include "platform/ui/controllers/ImagePickerController.h"
@@ -139,8 +140,7 @@ void finishOnMain(PhotoLibrary::SaveCompletion completion, Result<fs::path> resu
 } // namespace
 
 PhotoLibrary& PhotoLibrary::shared() {
-    static PhotoLibrary library;
-    return library;
+    return ProcessState::current().member<PhotoLibrary>([] { return new PhotoLibrary; });
 }
 
 PhotoAuthorizationStatus PhotoLibrary::authorizationStatus() const {

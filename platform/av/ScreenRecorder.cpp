@@ -3,6 +3,7 @@
 #include "platform/av/MediaModule.h"
 #include "platform/core/AppHome.h"
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Screen.h"
@@ -40,8 +41,7 @@ template <class Handler, class... Arguments> void later(Handler handler, Argumen
 } // namespace
 
 ScreenRecorder& ScreenRecorder::shared() {
-    static ScreenRecorder recorder;
-    return recorder;
+    return ProcessState::current().member<ScreenRecorder>([] { return new ScreenRecorder; });
 }
 
 ScreenRecorder::ScreenRecorder() : renderTarget_(std::make_unique<ui::RenderTarget>()) {}

@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+namespace platform {
+class ProcessState;
+}
+
 namespace platform::ui {
 class RenderTarget;
 }
@@ -59,6 +63,8 @@ private:
     ~ScreenRecorder();
     // The microphone when the switch is on and the desktop has one.
     std::unique_ptr<SoundCapture> openMicrophone() const;
+    // Made and ended by the process state.
+    friend class platform::ProcessState;
     void captureFrame();
     std::filesystem::path nextMovieFile() const;
     void removeLastMovie();

@@ -1,5 +1,7 @@
 #include "platform/av/SoundMix.h"
 
+#include "platform/core/ProcessState.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -51,9 +53,7 @@ double SoundSegment::endsAt() const {
 }
 
 SoundMix& SoundMix::shared() {
-    // Never destroyed: a player may stop while the process exits.
-    static SoundMix* const instance = new SoundMix;
-    return *instance;
+    return ProcessState::current().member<SoundMix>([] { return new SoundMix; });
 }
 
 std::uint64_t SoundMix::begin(SoundKind kind, std::string source, std::shared_ptr<const DecodedAudio> audio,

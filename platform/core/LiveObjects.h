@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/ProcessState.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -19,10 +21,10 @@ public:
 
 private:
     static std::vector<const T*>& objects() {
-        // Never destroyed: objects held by other statics (the sound manager's players) go at exit
-        // after it would have.
-        static auto* const live = new std::vector<const T*>;
-        return *live;
+        struct Live {
+            std::vector<const T*> objects;
+        };
+        return ProcessState::current().member<Live>().objects;
     }
 
     const T* object_;

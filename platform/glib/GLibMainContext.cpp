@@ -1,6 +1,7 @@
 #include "platform/glib/GLibMainContext.h"
 
 #include "platform/core/FatalError.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 
 #include <glib.h>
@@ -68,11 +69,13 @@ void integrateDefaultMainContext() {
     if (!RunLoop::main().isMainThread()) {
         fatalError("GLib's default main context is integrated from a thread other than the main one");
     }
-    static const bool integrated = [] {
-        RunLoop::main().addExternalEventSource(std::make_unique<DefaultMainContextSource>());
-        return true;
-    }();
-    (void)integrated;
+    // Once per run: the loop that takes the source is the run's.
+    struct Integration {
+        Integration() {
+            RunLoop::main().addExternalEventSource(std::make_unique<DefaultMainContextSource>());
+        }
+    };
+    ProcessState::current().member<Integration>();
 }
 
 } // namespace platform::glib

@@ -1,14 +1,14 @@
 #include "platform/kits/AdsKit.h"
 
 #include "platform/core/Numbers.h"
+#include "platform/core/ProcessState.h"
 
 #include <cmath>
 
 namespace platform::kits {
 
 AdsKit& AdsKit::shared() {
-    static AdsKit kit;
-    return kit;
+    return ProcessState::current().member<AdsKit>([] { return new AdsKit; });
 }
 
 void AdsKit::configure(std::string applicationIdentifier) {

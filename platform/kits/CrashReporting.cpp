@@ -1,10 +1,11 @@
 #include "platform/kits/CrashReporting.h"
 
+#include "platform/core/ProcessState.h"
+
 namespace platform::kits {
 
 CrashReporting& CrashReporting::shared() {
-    static CrashReporting kit;
-    return kit;
+    return ProcessState::current().member<CrashReporting>([] { return new CrashReporting; });
 }
 
 void CrashReporting::start(std::vector<CrashKitComponent> components) {

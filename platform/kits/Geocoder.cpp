@@ -3,6 +3,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/kits/GeodesicDistance.h"
 #include "platform/kits/WebGeocoder.h"
@@ -77,8 +78,7 @@ void geocodeFromGazetteer(const std::string& text, GeocodeCompletion completion)
 } // namespace
 
 GeocodingService& GeocodingService::shared() {
-    static GeocodingService service;
-    return service;
+    return ProcessState::current().member<GeocodingService>([] { return new GeocodingService; });
 }
 
 const Gazetteer& GeocodingService::gazetteer() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/EnumTexts.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/kits/DesktopLocationSource.h"
 #include "platform/kits/GeodesicDistance.h"
@@ -86,8 +87,7 @@ LocationServices::LocationServices()
 LocationServices::~LocationServices() = default;
 
 LocationServices& LocationServices::shared() {
-    static LocationServices services;
-    return services;
+    return ProcessState::current().member<LocationServices>([] { return new LocationServices; });
 }
 
 bool LocationServices::servicesEnabled() const {

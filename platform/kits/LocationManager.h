@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace platform {
+class ProcessState;
+}
+
 namespace platform::kits {
 
 enum class AuthorizationStatus { notDetermined, restricted, denied, authorizedAlways, authorizedWhenInUse };
@@ -103,6 +107,8 @@ private:
 
     LocationServices();
     ~LocationServices();
+    // Made and ended by the process state.
+    friend class platform::ProcessState;
     void askPermission(AuthorizationStatus whenAllowed);
     void track(std::weak_ptr<LocationManager> manager);
     void reportAuthorizationChange();

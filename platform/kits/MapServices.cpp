@@ -1,10 +1,11 @@
 #include "platform/kits/MapServices.h"
 
+#include "platform/core/ProcessState.h"
+
 namespace platform::kits {
 
 MapServices& MapServices::shared() {
-    static MapServices services;
-    return services;
+    return ProcessState::current().member<MapServices>([] { return new MapServices; });
 }
 
 void MapServices::provideAPIKey(std::string key) {

@@ -1,11 +1,15 @@
 #include "platform/kits/StoreReview.h"
 
+#include "platform/core/ProcessState.h"
+
 namespace platform::kits {
 namespace {
 
 int& requests() {
-    static int count = 0;
-    return count;
+    struct Holder {
+        int count{0};
+    };
+    return ProcessState::current().member<Holder>().count;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/kits/TileMemoryCache.h"
 
+#include "platform/core/ProcessState.h"
+
 namespace platform::kits {
 namespace {
 
@@ -10,8 +12,7 @@ std::size_t bytesOf(const DecodedTile& tile) {
 } // namespace
 
 TileMemoryCache& TileMemoryCache::shared() {
-    static TileMemoryCache cache;
-    return cache;
+    return ProcessState::current().member<TileMemoryCache>([] { return new TileMemoryCache; });
 }
 
 const DecodedTile* TileMemoryCache::find(std::string_view url) {

@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/net/internal/ResponseDecoding.h"
 #include "platform/net/internal/TransferEngine.h"
@@ -77,13 +78,8 @@ void RequestHandle::cancel() const {
 }
 
 HttpClient& HttpClient::shared() {
-    // Never destroyed, so that code running late in the exit still finds it; its thread is
-    // joined at exit, after which new requests are dropped.
-    static HttpClient* const client = new HttpClient;
-    static const struct StopAtExit {
-        ~StopAtExit() { client->engine_->stop(); }
-    } stopAtExit;
-    return *client;
+    return ProcessState::current().member<HttpClient>([] { return new HttpClient; },
+                                                      platform::ProcessState::Ending::first);
 }
 
 HttpClient::HttpClient()
@@ -98,7 +94,10 @@ std::vector<std::string> HttpClient::addressesUnderWay() const {
     return underWay_->addresses();
 }
 
-HttpClient::~HttpClient() = default;
+// Its thread is joined here, before the state it posts to ends; later requests are dropped.
+HttpClient::~HttpClient() {
+    engine_->stop();
+}
 
 RequestHandle HttpClient::requestData(HttpRequest request, Completion<std::string> completion) {
     auto finish = deliveringOnMain(request, &dataResult, std::move(completion), underWay_);

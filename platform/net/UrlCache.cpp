@@ -4,6 +4,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/FileContents.h"
 #include "platform/core/JsonParser.h"
+#include "platform/core/ProcessState.h"
 #include "platform/net/internal/UrlCacheDiskIndex.h"
 
 #include <cstdio>
@@ -164,9 +165,7 @@ UrlCache::UrlCache() : state_(std::make_unique<State>()) {}
 UrlCache::~UrlCache() = default;
 
 UrlCache& UrlCache::shared() {
-    // Never destroyed: the client's thread may use it while the process exits.
-    static UrlCache* const cache = new UrlCache;
-    return *cache;
+    return ProcessState::current().member<UrlCache>([] { return new UrlCache; });
 }
 
 std::filesystem::path UrlCache::folder() {

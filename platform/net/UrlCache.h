@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class ProcessState;
+}
+
 namespace platform::net {
 
 // A stored answer to a GET: the response, its body and when it was stored (seconds since the
@@ -44,6 +48,8 @@ public:
 private:
     UrlCache();
     ~UrlCache();
+    // Made and ended by the process state.
+    friend class platform::ProcessState;
     struct State;
     std::unique_ptr<State> state_;
 };

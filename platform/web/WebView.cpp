@@ -1,6 +1,7 @@
 #include "platform/web/WebView.h"
 
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/net/RequestUrl.h"
 #include "platform/ui/application/Application.h"
@@ -24,8 +25,10 @@ constexpr std::chrono::milliseconds textSearchLifetime{250};
 constexpr int maximumTextRectangles = 100;
 
 int& pagesUnderWay() {
-    static int count = 0;
-    return count;
+    struct Holder {
+        int count{0};
+    };
+    return ProcessState::current().member<Holder>().count;
 }
 
 // The client rectangles of every occurrence of the text in the page's text nodes, as JSON.

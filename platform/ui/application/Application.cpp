@@ -3,6 +3,7 @@
 #include "platform/core/Ascii.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/application/Window.h"
@@ -26,8 +27,7 @@ std::string trimmed(std::string_view text) {
 } // namespace
 
 Application& Application::shared() {
-    static Application application;
-    return application;
+    return ProcessState::current().member<Application>([] { return new Application; });
 }
 
 bool Application::launch(std::shared_ptr<ApplicationDelegate> delegate) {

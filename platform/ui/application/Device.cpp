@@ -2,6 +2,7 @@
 
 #include "platform/core/FileContents.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Settings.h"
 
 #include <algorithm>
@@ -45,8 +46,7 @@ std::optional<double> configuredBatteryLevel() {
 } // namespace
 
 Device& Device::current() {
-    static Device device;
-    return device;
+    return ProcessState::current().member<Device>([] { return new Device; });
 }
 
 UserInterfaceIdiom Device::userInterfaceIdiom() const {

@@ -1,5 +1,6 @@
 #include "platform/ui/application/Screen.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/Settings.h"
 #include "platform/ui/application/Device.h"
 
@@ -27,8 +28,7 @@ std::optional<double> positiveNumber(const Setting& setting) {
 } // namespace
 
 Screen& Screen::main() {
-    static Screen screen;
-    return screen;
+    return ProcessState::current().member<Screen>([] { return new Screen; });
 }
 
 graphics::Rect Screen::bounds() const {

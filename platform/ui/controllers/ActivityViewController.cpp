@@ -1,6 +1,7 @@
 #include "platform/ui/controllers/ActivityViewController.h"
 
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/SharedFromThis.h"
 
 #include <algorithm>
@@ -17,18 +18,24 @@ struct Activity {
 };
 
 ActivityViewController::ImageSaver& installedImageSaver() {
-    static ActivityViewController::ImageSaver saver;
-    return saver;
+    struct Holder {
+        ActivityViewController::ImageSaver saver;
+    };
+    return ProcessState::current().member<Holder>().saver;
 }
 
 std::shared_ptr<ShareDestinations>& installedDestinations() {
-    static std::shared_ptr<ShareDestinations> destinations;
-    return destinations;
+    struct Holder {
+        std::shared_ptr<ShareDestinations> destinations;
+    };
+    return ProcessState::current().member<Holder>().destinations;
 }
 
 std::vector<ActivityViewController::Shared>& sharedLog() {
-    static std::vector<ActivityViewController::Shared> log;
-    return log;
+    struct Holder {
+        std::vector<ActivityViewController::Shared> log;
+    };
+    return ProcessState::current().member<Holder>().log;
 }
 
 const std::array<Activity, 3>& allActivities() {

@@ -1,5 +1,6 @@
 #include "platform/ui/controllers/AlertView.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/SharedFromThis.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Window.h"
@@ -13,8 +14,10 @@ namespace {
 
 // The alert up now first, then those waiting, in the order they were shown.
 std::deque<std::shared_ptr<AlertView>>& alertQueue() {
-    static std::deque<std::shared_ptr<AlertView>> queue;
-    return queue;
+    struct Holder {
+        std::deque<std::shared_ptr<AlertView>> queue;
+    };
+    return ProcessState::current().member<Holder>().queue;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/PersonalFolders.h"
+#include "platform/core/ProcessState.h"
 #include "platform/ui/application/Application.h"
 
 #include <system_error>
@@ -11,8 +12,10 @@ namespace platform::ui {
 namespace {
 
 std::vector<DocumentInteractionController::Offer>& offerLog() {
-    static std::vector<DocumentInteractionController::Offer> log;
-    return log;
+    struct Holder {
+        std::vector<DocumentInteractionController::Offer> log;
+    };
+    return ProcessState::current().member<Holder>().log;
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 #include "platform/ui/controllers/ImagePickerCamera.h"
 
+#include "platform/core/ProcessState.h"
+
 namespace platform::ui {
 namespace {
 
 std::shared_ptr<ImagePickerCamera>& installedCamera() {
-    static std::shared_ptr<ImagePickerCamera> camera;
-    return camera;
+    struct Holder {
+        std::shared_ptr<ImagePickerCamera> camera;
+    };
+    return ProcessState::current().member<Holder>().camera;
 }
 
 } // namespace

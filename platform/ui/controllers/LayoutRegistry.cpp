@@ -1,6 +1,7 @@
 #include "platform/ui/controllers/LayoutRegistry.h"
 
 #include "platform/core/FatalError.h"
+#include "platform/core/ProcessState.h"
 #include "platform/ui/controllers/ViewController.h"
 
 #include <string_view>
@@ -16,8 +17,7 @@ std::string quoted(std::string_view name) {
 } // namespace
 
 LayoutRegistry& LayoutRegistry::shared() {
-    static LayoutRegistry registry;
-    return registry;
+    return ProcessState::current().member<LayoutRegistry>([] { return new LayoutRegistry; });
 }
 
 void LayoutRegistry::registerNib(std::string name, NibBuilder build) {

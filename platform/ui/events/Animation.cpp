@@ -1,5 +1,6 @@
 #include "platform/ui/events/Animation.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/views/View.h"
@@ -18,8 +19,7 @@ bool holds(const std::vector<std::weak_ptr<Layer>>& layers, const Layer& layer) 
 } // namespace
 
 AnimationTracker& AnimationTracker::shared() {
-    static AnimationTracker tracker;
-    return tracker;
+    return ProcessState::current().member<AnimationTracker>([] { return new AnimationTracker; });
 }
 
 // A finite animation whose timer the run loop dropped (a test's loop starting afresh) never

@@ -1,6 +1,7 @@
 #include "platform/ui/views/Keyboard.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/ProcessState.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/views/View.h"
 
@@ -9,8 +10,10 @@ namespace platform::ui {
 namespace {
 
 bool& handingOver() {
-    static bool inProgress = false;
-    return inProgress;
+    struct Holder {
+        bool inProgress{false};
+    };
+    return ProcessState::current().member<Holder>().inProgress;
 }
 
 nlohmann::json userInfo() {

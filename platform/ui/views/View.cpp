@@ -1,5 +1,6 @@
 #include "platform/ui/views/View.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/events/Animation.h"
 #include "platform/ui/events/GestureRecognizer.h"
@@ -21,8 +22,10 @@ constexpr double minimumHittableAlpha = 0.01;
 constexpr graphics::Color systemBlue{0, 122.0 / 255, 1, 1};
 
 std::weak_ptr<View>& currentFirstResponder() {
-    static std::weak_ptr<View> responder;
-    return responder;
+    struct Holder {
+        std::weak_ptr<View> responder;
+    };
+    return ProcessState::current().member<Holder>().responder;
 }
 
 std::string formatted(double value) {

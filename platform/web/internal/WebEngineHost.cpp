@@ -84,7 +84,11 @@ void setWebEngineDisplay(std::string display) {
 }
 
 WebEngineModule* sharedWebEngine() {
+    // The engine lives as long as the process; the loop that runs its GLib work is the run's.
     static WebEngineModule* const engine = startEngine();
+    if (engine != nullptr) {
+        glib::integrateDefaultMainContext();
+    }
     return engine;
 }
 
