@@ -15,8 +15,9 @@ function(harrowmere_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
 endfunction()
 
-# One test program per folder; every test runs in its own process so that once-per-process
-# state starts fresh for each.
+# One test program per folder. CTest runs every test in a process of its own, and each program
+# whole once more in a random order; every test has a process state of its own either way
+# (tests/support/TestMain.cpp).
 include(GoogleTest)
 #
 # Web views show pages as text in tests (here and in the test presets' environment, for the
@@ -45,11 +46,11 @@ function(harrowmere_test name)
     set(web_properties ENVIRONMENT HARROWMERE_WEB_ENGINE=text)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 ${web_properties})
-  # The program run whole as well, as a developer runs it: it must give the answers that one
-  # process per test gives. The device idiom is read once per process, so suites named
-  # Tablet... run only in processes of their own.
-  add_test(NAME ${name}.whole COMMAND ${name} --gtest_brief=1 --gtest_filter=-Tablet*)
-  set_tests_properties(${name}.whole PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE ${web_properties})
+  # The program run whole as well, as a developer runs it, its tests in a random order: it must
+  # give the answers that one process per test gives, whatever ran before (a phone's case before
+  # a tablet's or after). The order's seed is printed, for --gtest_random_seed to replay it.
+  add_test(NAME ${name}.shuffled COMMAND ${name} --gtest_brief=1 --gtest_shuffle)
+  set_tests_properties(${name}.shuffled PROPERTIES TIMEOUT 400 RUN_SERIAL TRUE ${web_properties})
 endfunction()
 
 # A module of ours: a shared library that the program loads with dlopen the first time a run

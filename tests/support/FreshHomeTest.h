@@ -10,9 +10,8 @@ namespace testsupport {
 
 // The base of every fixture that touches the platform: each test gets a new empty application
 // home and the main run loop on a manual clock, so that tests never share files and never
-// sleep, and what one test leaves in the process (setting overrides, alerts up, the key
-// window, cached answers) is cleared before the next, so that a test program run whole gives
-// the answers that one process per test gives.
+// sleep. What a test leaves in the process (setting overrides, alerts up, the key window,
+// cached answers) ends with its process state.
 class FreshHomeTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -4,6 +4,7 @@
 #include "platform/core/ProcessState.h"
 #include "tests/support/TestState.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -17,6 +18,14 @@ std::unique_ptr<platform::ProcessState>& testState() {
 
 class StatePerTest : public ::testing::EmptyTestEventListener {
 public:
+    // Also in brief output, which leaves gtest's own note out.
+    void OnTestIterationStart(const ::testing::UnitTest& unit, int) override {
+        if (GTEST_FLAG_GET(shuffle)) {
+            std::printf("Tests in a random order: replay with --gtest_shuffle --gtest_random_seed=%d\n",
+                        unit.random_seed());
+            std::fflush(stdout);
+        }
+    }
     void OnTestStart(const ::testing::TestInfo&) override {
         testState() = std::make_unique<platform::ProcessState>();
     }

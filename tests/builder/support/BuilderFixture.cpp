@@ -13,7 +13,6 @@
 #include "runtime/ConfigurationItems.h"
 #include "runtime/TextReplacement.h"
 #include "runtime/VelkApplication.h"
-#include "runtime/VelkHelper.h"
 #include "tests/support/WindowPicture.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +43,6 @@ void BuilderFixture::SetUp() {
                                                            "tests/fixtures/graphics");
     window = std::make_shared<VelkWindow>(platform::ui::Screen::main().bounds());
     window->makeKeyAndVisible();
-    // The screens read the device's idiom once per process, as the program does; ctest runs
-    // every test in a process of its own, and a run of the whole program skips the tests of
-    // the other device instead of running them on the wrong one.
-    if (VelkHelper::isIpad() != (settings.value(platform::ui::deviceIdiomSetting) == "tablet")) {
-        GTEST_SKIP() << "this process already took the other device's idiom";
-    }
 }
 
 void BuilderFixture::TearDown() {
