@@ -16,7 +16,7 @@ class VelkUltimateScreenCreator;
 // What the user edits on a free-form screen: its text fields, the photos picked for its
 // buttons, and in edit mode the text boxes, pictures and drawings added to its canvas. It
 // answers the fields, the text boxes and the photo picker. It acts only while its screen lives.
-class FreeFormEditing : public platform::ui::TextFieldDelegate,
+class FreeFormEditing final : public platform::ui::TextFieldDelegate,
                         public platform::ui::TextViewDelegate,
                         public platform::ui::ImagePickerControllerDelegate,
                         public std::enable_shared_from_this<FreeFormEditing> {

@@ -11,7 +11,7 @@ namespace harrowmere {
 
 // The free-form screen's live labels: the device's location and the weather there. It hears
 // the location service, and fills every live label again once location access is granted.
-class FreeFormLiveLabels : public VelkLocationProtocol,
+class FreeFormLiveLabels final : public VelkLocationProtocol,
                            public std::enable_shared_from_this<FreeFormLiveLabels> {
 public:
     // The screen's elements, once built: the labels among them are filled again when location

@@ -11,7 +11,7 @@ namespace harrowmere {
 
 // A free-form screen's recording of itself: it asks before it starts, and stopping offers to
 // discard or view the movie, whose preview reports here. It acts only while its screen lives.
-class FreeFormRecording : public platform::av::RecordingPreviewControllerDelegate,
+class FreeFormRecording final : public platform::av::RecordingPreviewControllerDelegate,
                           public std::enable_shared_from_this<FreeFormRecording> {
 public:
     // The screen that presents the recording's questions and its preview.
