@@ -73,7 +73,8 @@ void Quor_teskImageGallery::viewDidLayoutSubviews() {
     if (!firstPass) {
         return;
     }
-    containerView->setFrame(view()->bounds());
+    // The usable area, so that neither the tab bar nor the banner covers the pictures.
+    containerView->setFrame({{0, 0}, {view()->bounds().width(), screenHeight}});
     buildPages();
     placeSaveButton();
 }

@@ -20,6 +20,9 @@ protected:
         const auto site = work / "site";
         fs::create_directories(site / "apps");
         fs::create_directories(site / "videos");
+        fs::create_directories(site / "images");
+        fs::copy_file(fs::path(HARROWMERE_SOURCE_DIR) / "tests/app/program/fixture/images/deck.png",
+                      site / "images/deck.png");
         fs::create_directories(site / "Development/Scripts/YouTubeDL");
         // A movie of the home, which a configuration may name as a file.
         const auto sphere = work / "home/Videos/sphere.mp4";
@@ -29,7 +32,8 @@ protected:
             "Ostra_themes": [{"itemId": "theme"}],
             "Ostra_tabs": [{"itemId": "t1", "textLabel": "Videos", "homeScreenItemId": "videos"},
                            {"itemId": "t2", "textLabel": "Call", "homeScreenItemId": "call"},
-                           {"itemId": "t3", "textLabel": "Sphere", "homeScreenItemId": "sphere"}],
+                           {"itemId": "t3", "textLabel": "Sphere", "homeScreenItemId": "sphere"},
+                           {"itemId": "t4", "textLabel": "Gallery", "homeScreenItemId": "gallery"}],
             "Ostra_screens": [
                 {"itemId": "videos", "itemType": "Quor_teskYoutubePlaylist", "itemNickname": "Videos",
                  "childItems": [{"youTubeURL": "https://www.youtube.com/watch?v=broken", "videoName": "Broken"}]},
@@ -38,7 +42,9 @@ protected:
                 {"itemId": "sphere", "itemType": "Quor_teskYoutubePlaylist", "itemNickname": "Sphere",
                  "childItems": [{"youTubeURL": "file://)" +
                                                        sphere.string() + R"(", "videoName": "Red over green",
-                                 "360Video": "true"}]}]}]}})";
+                                 "360Video": "true"}]},
+                {"itemId": "gallery", "itemType": "Quor_teskImageGallery", "itemNickname": "Gallery",
+                 "imageTitle": "1", "childItems": [{"imageURL": "{{service}}/images/deck.png", "imageTitle": "Deck"}]}]}]}})";
         std::ofstream(site / "Development/Scripts/YouTubeDL/getvideo.php") << "{{service}}/videos/broken.mp4";
         std::ofstream(site / "videos/broken.mp4") << "<html>Not a movie</html>";
 
@@ -101,6 +107,18 @@ TEST_F(MediaEndToEndTest, The360DegreePlayerShowsBothEyesInViewerModeAndFillsThe
         EXPECT_GT(left.red, left.green + 0.5) << y;
         EXPECT_GT(right.green, right.red + 0.5) << y;
     }
+}
+
+// The pictures end where the banner above the tab bar begins, as every screen's content does.
+TEST_F(MediaEndToEndTest, TheGallerysPicturesStayAboveTheBannerAndTheTabBar) {
+    const auto outcome = run("tab Gallery\n"
+                             "wait-for Deck\n"
+                             "dump -\n");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    EXPECT_TRUE(fixtures::hasLineWith(outcome.standardOutput, {"BannerView (0,563 375x55)"}))
+        << outcome.standardOutput;
+    EXPECT_TRUE(fixtures::hasLineWith(outcome.standardOutput, {"ScrollView (0,64 375x499)"}))
+        << outcome.standardOutput;
 }
 
 TEST_F(MediaEndToEndTest, ARecordingThatMayNotGoIntoThePhotosIsToldToThePerson) {
