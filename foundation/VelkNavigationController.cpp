@@ -268,7 +268,7 @@ void VelkNavigationController::updateNavigationBarTraitsForViewController(
     if (screen == nullptr) {
         return;
     }
-    navigationBar()->setTintColor(screen->leftBarButtonColor());
+    navigationBar()->setTintColor(screen->barButtonColor());
     if (!screen->prefersNavigationBarHidden()) {
         setNavigationBarHidden(false, false);
         return;

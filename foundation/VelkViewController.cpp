@@ -4,6 +4,7 @@
 #include "foundation/HexColor.h"
 #include "foundation/ImageViewLoading.h"
 #include "foundation/ItemSettings.h"
+#include "foundation/ReadableColor.h"
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkTransitionTypes.h"
 #include "platform/core/PercentEncoding.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/views/ActivityIndicatorView.h"
 #include "platform/ui/views/NavigationBar.h"
 #include "platform/ui/views/NavigationItem.h"
+#include "platform/ui/views/SystemTint.h"
 #include "runtime/AdSettings.h"
 #include "runtime/VelkApplication.h"
 
@@ -38,15 +40,21 @@ bool screenOrThemeFlag(const VelkItem& screen, std::string_view key) {
     return theme != nullptr && itemText(*theme, key) == "true";
 }
 
-// A colour read from the screen's text when it has one, else the theme's stored colour, else black.
-Color screenOrThemeColor(const VelkItem& screen, std::string_view key,
-                         std::optional<Color> VelkTheme::*themeColor) {
+// A colour read from the screen's text when it has one, else the theme's stored colour; none
+// when neither configures one.
+std::optional<Color> configuredColor(const VelkItem& screen, std::string_view key,
+                                     std::optional<Color> VelkTheme::*themeColor) {
     if (const auto text = itemText(screen, key)) {
         return initWithHexString(*text);
     }
     const auto theme = firstTheme();
-    const auto stored = theme != nullptr ? (*theme).*themeColor : std::nullopt;
-    return stored.value_or(platform::graphics::colors::black);
+    return theme != nullptr ? (*theme).*themeColor : std::nullopt;
+}
+
+// The configured colour, else black.
+Color screenOrThemeColor(const VelkItem& screen, std::string_view key,
+                         std::optional<Color> VelkTheme::*themeColor) {
+    return configuredColor(screen, key, themeColor).value_or(platform::graphics::colors::black);
 }
 
 platform::graphics::Rect keyWindowBounds() {
@@ -96,6 +104,20 @@ bool VelkViewController::prefersNavigationBarHidden() const {
 
 Color VelkViewController::leftBarButtonColor() const {
     return screenOrThemeColor(*screenData, "navBarBackButtonColor", &VelkTheme::leftBarButtonColor);
+}
+
+Color VelkViewController::barButtonColor() const {
+    if (const auto configured =
+            configuredColor(*screenData, "navBarBackButtonColor", &VelkTheme::leftBarButtonColor)) {
+        return *configured;
+    }
+    const auto bar = navigationBarColor();
+    if (!bar) {
+        return platform::ui::systemTintColor;
+    }
+    namespace colors = platform::graphics::colors;
+    const bool darkBar = contrastRatio(*bar, colors::white) > contrastRatio(*bar, colors::black);
+    return darkBar ? colors::white : readableOn(*bar, platform::ui::systemTintColor);
 }
 
 bool VelkViewController::alwaysShowBackButton() const {

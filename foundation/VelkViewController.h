@@ -103,6 +103,9 @@ public:
     virtual platform::graphics::Color leftBarButtonColor() const;
     // The screen's own navigation bar colour, else the first theme's; none without either.
     std::optional<platform::graphics::Color> navigationBarColor() const;
+    // The tint of the navigation bar's buttons: `leftBarButtonColor` when configured, else white
+    // on a dark bar and, on a light one, the system tint (black where that would not read).
+    platform::graphics::Color barButtonColor() const;
     virtual bool alwaysShowBackButton() const;
     virtual VelkTransitionTypes transitionType() const;
 

@@ -8,6 +8,7 @@
 #include "platform/ui/views/ImageView.h"
 #include "platform/ui/views/NavigationBar.h"
 #include "platform/ui/views/NavigationItem.h"
+#include "platform/ui/views/SystemTint.h"
 #include "runtime/AdSettings.h"
 #include "runtime/VelkApplication.h"
 #include "tests/foundation/NavigationFixture.h"
@@ -223,9 +224,9 @@ TEST_F(VelkNavigationControllerTest, WithoutThemeTheViewKeepsItsBackground) {
               nullptr);
 }
 
-TEST_F(VelkNavigationControllerTest, EachScreenShownTintsTheBarWithItsBackButtonColour) {
+TEST_F(VelkNavigationControllerTest, EachScreenShownTintsTheBarWithItsBarButtonColour) {
     const auto navigation = showStack(makeScreen("root"));
-    EXPECT_EQ(navigation->navigationBar()->tintColor(), platform::graphics::colors::black);
+    EXPECT_EQ(navigation->navigationBar()->tintColor(), platform::ui::systemTintColor);
 
     navigation->pushViewController(makeScreen("next", {{"navBarBackButtonColor", "#FF0000"}}), true);
     EXPECT_EQ(navigation->navigationBar()->tintColor(), platform::graphics::colors::red);

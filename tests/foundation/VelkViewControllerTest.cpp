@@ -11,6 +11,7 @@
 #include "platform/ui/rendering/Renderer.h"
 #include "platform/ui/views/NavigationBar.h"
 #include "platform/ui/views/NavigationItem.h"
+#include "platform/ui/views/SystemTint.h"
 #include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
 #include "runtime/VelkApplication.h"
@@ -125,6 +126,37 @@ INSTANTIATE_TEST_SUITE_P(
         // button colour unless configured.
         TraitCase{"ThemeDefaultsOfTheParse", "{}", "{}", Color{1, 1, 1, 1}, false, false, black, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The bar's buttons keep a configured colour as it is; unconfigured, they take the system tint
+// where it reads on the screen's bar, else white or black, whichever stands out.
+TEST_F(VelkViewControllerTest, BarButtonsStandOutOnTheirBar) {
+    constexpr const char* darkBarTheme = R"({"navBarBackgroundColor": "#1B2A4A"})";
+    const struct {
+        const char* name;
+        const char* screen;
+        const char* theme;
+        Color expected;
+    } cases[] = {
+        {"NoThemeNoSettings", "{}", nullptr, platform::ui::systemTintColor},
+        {"TheParsesWhiteBar", "{}", "{}", platform::ui::systemTintColor},
+        {"DarkThemeBar", "{}", darkBarTheme, Color{1, 1, 1, 1}},
+        {"LightYellowBar", "{}", R"({"navBarBackgroundColor": "#FFF8C0"})", platform::ui::systemTintColor},
+        {"PaleGreenBar", "{}", R"({"navBarBackgroundColor": "#66DD88"})", black},
+        {"TheScreensOwnLightBar", R"({"navBarBackgroundColor": "#FFFFFF"})", darkBarTheme,
+         platform::ui::systemTintColor},
+        {"TheScreensOwnDarkBar", R"({"navBarBackgroundColor": "#101010"})", "{}", Color{1, 1, 1, 1}},
+        {"TheThemesColourKept", "{}",
+         R"({"navBarBackgroundColor": "#1B2A4A", "navBarBackButtonColor": "#000000"})", black},
+        {"TheScreensColourKept", R"({"navBarBackButtonColor": "#FF0000"})", darkBarTheme, red},
+    };
+    for (const auto& [name, screenText, themeText, expected] : cases) {
+        VelkApplication::shared()->themes.clear();
+        if (themeText != nullptr) {
+            installTheme(themeText);
+        }
+        EXPECT_EQ(screenWith(screenText)->barButtonColor(), expected) << name;
+    }
+}
 
 TEST_F(VelkViewControllerTest, CreationTakesTheAdSettingsInForceThen) {
     AdSettings::shared().bannerAdUnitId = "banner-before";

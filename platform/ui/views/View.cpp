@@ -5,6 +5,7 @@
 #include "platform/ui/events/Animation.h"
 #include "platform/ui/events/GestureRecognizer.h"
 #include "platform/ui/views/LayoutConstraint.h"
+#include "platform/ui/views/SystemTint.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +20,6 @@ using graphics::Size;
 namespace {
 
 constexpr double minimumHittableAlpha = 0.01;
-constexpr graphics::Color systemBlue{0, 122.0 / 255, 1, 1};
 
 std::weak_ptr<View>& currentFirstResponder() {
     struct Holder {
@@ -131,7 +131,7 @@ graphics::Color View::tintColor() const {
             return *view->tintColor_;
         }
     }
-    return systemBlue;
+    return systemTintColor;
 }
 
 std::shared_ptr<View> View::viewWithTag(int tag) {
