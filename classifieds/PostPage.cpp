@@ -33,8 +33,10 @@ void openPostPage(const std::shared_ptr<platform::ui::NavigationController>& nav
     }
     auto page = std::make_shared<Velk_screen_customHTML>();
     auto item = std::make_shared<VelkScreen>();
-    item->jsonVars =
-        std::make_shared<const platform::Json>(platform::Json{{"dataURL", postPageAddress(postingURL)}});
+    // The listing site's page counts on a browser's white where it paints no background of
+    // its own; the theme's background would show through it instead.
+    item->jsonVars = std::make_shared<const platform::Json>(
+        platform::Json{{"dataURL", postPageAddress(postingURL)}, {"backgroundColor", "#FFFFFF"}});
     page->screenData = std::move(item);
     page->showShare = true;
     navigation->pushViewController(page, true);

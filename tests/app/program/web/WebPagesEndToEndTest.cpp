@@ -3,6 +3,7 @@
 #include "tests/app/program/ProgramProcess.h"
 #include "tools/serve/ConfigurationService.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -119,6 +120,39 @@ TEST_F(WebPagesEndToEndTest, PagesShowAsABrowserDrawsThemAndScriptsReadAndTapThe
         << "the heading is larger than the paragraph";
     EXPECT_GT(darkPixels(*picture, heading), 2 * darkPixels(*picture, paragraph))
         << "and bolder, though it holds fewer letters";
+}
+
+// A listing's post page under a dark theme: the page paints no background, so it is drawn on
+// white as a browser draws it, not on the theme's colour.
+TEST_F(WebPagesEndToEndTest, AListingsPostPageIsDrawnOnWhite) {
+    const fs::path site = work / "site";
+    write(site / "apps/POSTS.json", R"({"Ostra_appConfig": {"Ostra_items": [{
+        "Ostra_themes": [{"itemId": "theme", "backgroundColor": "#1B2A4A", "navBarBackgroundColor": "#1B2A4A"}],
+        "Ostra_tabs": [{"itemId": "t1", "textLabel": "For sale", "homeScreenItemId": "sale"}],
+        "Ostra_screens": [{"itemId": "sale", "itemType": "Quor_craigslist", "itemNickname": "For sale",
+                           "category": "sss"}]}]}})");
+    write(site / "anchorage/jsonsearch/sss.json",
+          R"([[{"PostingTitle": "Anchorage canoe", "Ask": 650, "CategoryID": 4, "PostedDate": 100,
+                "PostingURL": "{{service}}/canoe.html"}]])");
+    write(site / "canoe.html", "<html><body><h1>Red canoe</h1><p>Two paddles.</p></body></html>");
+    const auto outcome = runHarrowmere(
+        {"--headless", "--data-url", service->dataURL("POSTS"), "--script", "-"}, work,
+        "wait-for Use Current Location\n"
+        "tap Don't Use Location\n"
+        "tap 180 200\n"
+        "wait-for Anchorage canoe\n"
+        "tap Anchorage canoe\n"
+        "wait-for Two paddles.\n"
+        "snapshot post.png\n",
+        std::string(engineEnvironment) + " HARROWMERE_CLASSIFIEDS_SITE='" + service->address() + "/{city}'");
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+    const auto picture = platform::graphics::readImageFile(work / "post.png");
+    ASSERT_TRUE(picture) << picture.error();
+    // Below the text, at scale 2.
+    for (const auto& [x, y] : {std::pair{40, 600}, {700, 900}}) {
+        const auto colour = picture->pixelColor(x, y);
+        EXPECT_GT(std::min({colour.red, colour.green, colour.blue}), 0.95) << x << "," << y;
+    }
 }
 
 // How many lines of the text hold `fragment`.
