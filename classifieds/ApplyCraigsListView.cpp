@@ -19,7 +19,7 @@ constexpr double controlHeight = 36;
 } // namespace
 
 void ApplyCraigsListView::setup() {
-    for (const auto& picker : {citiesPicker, subCatagories}) {
+    for (const auto& picker : {citiesPicker, subCategories}) {
         picker->setDataSource(platform::sharedFrom(*this));
         picker->setDelegate(platform::sharedFrom(*this));
         picker->reloadAllComponents();
@@ -36,11 +36,11 @@ void ApplyCraigsListView::showCity(const std::string& urlInputName) {
 void ApplyCraigsListView::applyFilters(ui::Control&) {
     // Applying takes the rows the wheels show as selected, whether they were turned or not.
     didSelectRow(*citiesPicker, citiesPicker->selectedRowInComponent(1), 1);
-    didSelectRow(*subCatagories, subCatagories->selectedRowInComponent(1), 1);
+    didSelectRow(*subCategories, subCategories->selectedRowInComponent(1), 1);
     const int segment = filterSegment->selectedSegmentIndex();
     const std::string code = segment == 0 ? "MR" : segment == 1 ? "LP" : "HP";
     if (const auto listener = delegate.lock()) {
-        listener->applyFilters(currentCity, currentCatagory, hasImageToggle->isOn(), code, parentCategory);
+        listener->applyFilters(currentCity, currentCategory, hasImageToggle->isOn(), code, parentCategory);
     }
 }
 
@@ -95,7 +95,7 @@ void ApplyCraigsListView::layoutSubviews() {
     double y = 2 * margin + controlHeight;
     citiesPicker->setFrame({margin, y, width, pickerHeight});
     y += pickerHeight + margin;
-    subCatagories->setFrame({margin, y, width, pickerHeight});
+    subCategories->setFrame({margin, y, width, pickerHeight});
     y += pickerHeight + margin;
     filterSegment->setFrame({margin, y, width, controlHeight});
     y += controlHeight + margin;
@@ -114,7 +114,7 @@ void registerCraigsListFilterView(ui::LayoutRegistry& registry) {
         page->filterSegment->setSelectedSegmentIndex(0);
         page->hasImageToggle->setOn(true);
         page->citiesPicker->setClipsToBounds(true);
-        page->subCatagories->setClipsToBounds(true);
+        page->subCategories->setClipsToBounds(true);
         page->imagesOnlyLabel = std::make_shared<ui::Label>();
         page->imagesOnlyLabel->setText("Only posts with pictures");
         page->applyFiltersButton->setTitle("Apply Filters", ui::controlState::Normal);
@@ -122,7 +122,7 @@ void registerCraigsListFilterView(ui::LayoutRegistry& registry) {
         page->exitButton->setTitle("Close", ui::controlState::Normal);
         page->exitButton->setTitleColor(graphics::colors::darkGray, ui::controlState::Normal);
         for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
-                 page->exitButton, page->citiesPicker, page->subCatagories, page->filterSegment,
+                 page->exitButton, page->citiesPicker, page->subCategories, page->filterSegment,
                  page->imagesOnlyLabel, page->hasImageToggle, page->applyFiltersButton}) {
             page->addSubview(part);
         }

@@ -42,7 +42,7 @@ public:
     using View::View;
 
     std::shared_ptr<platform::ui::PickerView> citiesPicker = std::make_shared<platform::ui::PickerView>();
-    std::shared_ptr<platform::ui::PickerView> subCatagories = std::make_shared<platform::ui::PickerView>();
+    std::shared_ptr<platform::ui::PickerView> subCategories = std::make_shared<platform::ui::PickerView>();
     std::shared_ptr<platform::ui::SegmentedControl> filterSegment;
     std::shared_ptr<platform::ui::Switch> hasImageToggle = std::make_shared<platform::ui::Switch>();
     std::shared_ptr<platform::ui::Button> applyFiltersButton = std::make_shared<platform::ui::Button>();
@@ -53,7 +53,7 @@ public:
     std::vector<std::string> categoriesDataSource;
     std::weak_ptr<ApplyFiltersDelegate> delegate;
     std::string currentCity;
-    std::int64_t currentCatagory = 1;
+    std::int64_t currentCategory = 1;
     std::string parentCategory;
 
     // Once the data sources are filled: the page becomes both pickers' source and delegate.

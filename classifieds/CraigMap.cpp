@@ -35,7 +35,7 @@ void CraigMap::viewDidLoad() {
             continue;
         }
         auto marker = std::make_shared<kits::MapMarker>();
-        marker->title = post.postingtitle;
+        marker->title = post.postingTitle;
         marker->position = {*post.latitude, *post.longitude};
         marker->userData = post.postingURL;
         marker->setMap(mapView);

@@ -82,7 +82,7 @@ void showPost(const std::shared_ptr<CraigsListTableViewCell>& cell, const Post& 
     if (post.askingPrice) {
         cell->askingPriceLabel->setText("$" + std::to_string(*post.askingPrice));
     }
-    cell->postTitleLabel->setText(post.postingtitle.value_or("No Post Title"));
+    cell->postTitleLabel->setText(post.postingTitle.value_or("No Post Title"));
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
 }
 

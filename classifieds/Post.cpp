@@ -26,7 +26,7 @@ Post postFromJson(const platform::Json& object) {
     post.askingPrice = platform::jsonInteger(object, "Ask");
     post.categoryId = platform::jsonInteger(object, "CategoryID");
     post.postedDate = platform::jsonInteger(object, "PostedDate");
-    post.postingtitle = platform::jsonText(object, "PostingTitle");
+    post.postingTitle = platform::jsonText(object, "PostingTitle");
     post.postingURL = platform::jsonText(object, "PostingURL");
     post.longitude = platform::jsonNumber(object, "Longitude");
     post.latitude = platform::jsonNumber(object, "Latitude");

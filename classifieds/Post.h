@@ -16,7 +16,7 @@ struct Post {
     std::optional<std::int64_t> askingPrice;
     std::optional<std::int64_t> categoryId;
     std::optional<std::int64_t> postedDate;
-    std::optional<std::string> postingtitle;
+    std::optional<std::string> postingTitle;
     std::optional<std::string> postingURL;
     std::optional<double> longitude;
     std::optional<double> latitude;

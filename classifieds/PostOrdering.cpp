@@ -66,7 +66,7 @@ std::vector<Post> postsMatchingTitle(const std::vector<Post>& posts, std::string
     const auto needle = lowercased(searchText);
     std::vector<Post> kept;
     std::ranges::copy_if(posts, std::back_inserter(kept), [&needle](const Post& post) {
-        return post.postingtitle && lowercased(*post.postingtitle).find(needle) != std::string::npos;
+        return post.postingTitle && lowercased(*post.postingTitle).find(needle) != std::string::npos;
     });
     return kept;
 }

@@ -253,7 +253,7 @@ void VelkCraigsListVC::filterContentForSearchText(const std::string& searchText,
         filteredArray = arrayOfItems;
     } else {
         for (const auto& post : arrayOfItems) {
-            if (!post.postingtitle) {
+            if (!post.postingTitle) {
                 platform::consoleLine(
                     "Need to have a title for all child items for VelkNearMeLocation Plugin");
             }

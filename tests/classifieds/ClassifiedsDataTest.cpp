@@ -84,7 +84,7 @@ TEST_F(ClassifiedsDataTest, AnswerParsingKeepsWellTypedFieldsAndTheSiteOrder) {
     EXPECT_EQ(full.askingPrice, 1500);
     EXPECT_EQ(full.categoryId, 68);
     EXPECT_EQ(full.postedDate, 1700000000);
-    EXPECT_EQ(full.postingtitle, "Red bike");
+    EXPECT_EQ(full.postingTitle, "Red bike");
     EXPECT_EQ(full.postingURL, "//x/y");
     EXPECT_EQ(full.longitude, -89.6);
     EXPECT_EQ(full.latitude, 39.8);
@@ -92,7 +92,7 @@ TEST_F(ClassifiedsDataTest, AnswerParsingKeepsWellTypedFieldsAndTheSiteOrder) {
     const auto& mistyped = posts[1];
     EXPECT_EQ(mistyped.imageThumbnailURL, "");
     EXPECT_FALSE(mistyped.noURL) << "a present key of any value";
-    EXPECT_FALSE(mistyped.askingPrice || mistyped.categoryId || mistyped.postingtitle || mistyped.latitude);
+    EXPECT_FALSE(mistyped.askingPrice || mistyped.categoryId || mistyped.postingTitle || mistyped.latitude);
     EXPECT_TRUE(posts[2].noURL);
     EXPECT_EQ(posts[2].imageThumbnailURL, "");
 
@@ -153,7 +153,7 @@ TEST_F(ClassifiedsDataTest, SearchAsksTheCitysSiteAndReadsJsonWhateverItsType) {
     ASSERT_TRUE(answer && answer->ok());
     const auto& posts = answer->value();
     ASSERT_EQ(posts.size(), 2u);
-    EXPECT_EQ(posts.at(1).postingtitle, "Blue bike");
+    EXPECT_EQ(posts.at(1).postingTitle, "Blue bike");
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests().front().query, "map=0&sort=date");
 }
@@ -262,7 +262,7 @@ TEST_F(ClassifiedsDataTest, SortingPutsPostsLackingTheFieldFirstInTheirOrder) {
     const auto post = [](std::string title, std::optional<std::int64_t> price,
                          std::optional<std::int64_t> date) {
         Post made;
-        made.postingtitle = std::move(title);
+        made.postingTitle = std::move(title);
         made.askingPrice = price;
         made.postedDate = date;
         return made;
@@ -273,7 +273,7 @@ TEST_F(ClassifiedsDataTest, SortingPutsPostsLackingTheFieldFirstInTheirOrder) {
     const auto titles = [](const std::vector<Post>& sorted) {
         std::string text;
         for (const auto& one : sorted) {
-            text += *one.postingtitle;
+            text += *one.postingTitle;
         }
         return text;
     };
@@ -307,17 +307,17 @@ TEST_F(ClassifiedsDataTest, SubCategoryAndTitleFilters) {
         {"bicycles", 68, "sss"}, {"bicycles", 69, "bbb"}, {"tools", 124, "sss"}};
     std::vector<Post> posts(4);
     posts[0].categoryId = 68;
-    posts[0].postingtitle = "Red bike";
+    posts[0].postingTitle = "Red bike";
     posts[1].categoryId = 69;
-    posts[1].postingtitle = "bikes for sale";
-    posts[2].postingtitle = "Mountain cycle";
+    posts[1].postingTitle = "bikes for sale";
+    posts[2].postingTitle = "Mountain cycle";
     posts[3].categoryId = 124;
     EXPECT_EQ(postsInSubCategory(posts, subCategories, "bicycles").size(), 2u) << "every parent counts";
     EXPECT_TRUE(postsInSubCategory(posts, subCategories, "Bicycles").empty()) << "case counts";
     EXPECT_TRUE(postsInSubCategory(posts, subCategories, "cars").empty());
     const auto matched = postsMatchingTitle(posts, "BIKE");
     ASSERT_EQ(matched.size(), 2u);
-    EXPECT_EQ(matched[1].postingtitle, "bikes for sale");
+    EXPECT_EQ(matched[1].postingTitle, "bikes for sale");
     EXPECT_EQ(postsMatchingTitle(posts, "").size(), 3u) << "an untitled post never matches";
 }
 

@@ -44,7 +44,7 @@ protected:
     static std::vector<std::string> titles(const Screen& screen) {
         std::vector<std::string> names;
         for (const auto& post : screen.filteredArray) {
-            names.push_back(post.postingtitle.value_or("-"));
+            names.push_back(post.postingTitle.value_or("-"));
         }
         return names;
     }
@@ -153,7 +153,7 @@ TEST_F(FilteredListingTest, TheFilterPagesChoicesAreApplied) {
     EXPECT_FALSE(page->hasImageToggle->isOn()) << "the images-only choice starts off";
     EXPECT_EQ(page->numberOfRowsInComponent(*page->citiesPicker, 0), 1);
     EXPECT_EQ(
-        std::dynamic_pointer_cast<ui::Label>(page->viewForRow(*page->subCatagories, 0, 0, nullptr))->text(),
+        std::dynamic_pointer_cast<ui::Label>(page->viewForRow(*page->subCategories, 0, 0, nullptr))->text(),
         "Catagory:");
     EXPECT_EQ(page->categoriesDataSource.front(), "Category");
 
@@ -164,7 +164,7 @@ TEST_F(FilteredListingTest, TheFilterPagesChoicesAreApplied) {
     EXPECT_EQ(screen->city, "chicago");
     EXPECT_EQ(screen->filterType, "LP");
 
-    pickRow(*page, *page->subCatagories, "bicycles");
+    pickRow(*page, *page->subCategories, "bicycles");
     page->filterSegment->setSelectedSegmentIndex(2);
     page->hasImageToggle->setOn(true);
     EXPECT_EQ(apply(*screen, *page, {"Road bike"}), std::vector<std::string>{"Road bike"})
@@ -177,7 +177,7 @@ TEST_F(FilteredListingTest, TheFilterPagesChoicesAreApplied) {
     EXPECT_EQ(page->superview(), screen->view()) << "the page stays after applying";
 
     pickRow(*page, *page->citiesPicker, "Springfield, Illinois");
-    pickRow(*page, *page->subCatagories, "Category");
+    pickRow(*page, *page->subCategories, "Category");
     EXPECT_EQ(apply(*screen, *page, {"Springfield sofa"}), std::vector<std::string>{"Springfield sofa"});
     EXPECT_EQ(screen->city, "springfieldil");
 
@@ -197,7 +197,7 @@ TEST_F(FilteredListingTest, ApplyingTakesTheRowsTheWheelsShow) {
         return std::dynamic_pointer_cast<ui::Label>(page->viewForRow(picker, row, 1, nullptr))->text();
     };
     EXPECT_EQ(shownText(*page->citiesPicker), "Chicago, Illinois") << "the city listed";
-    EXPECT_EQ(shownText(*page->subCatagories), "Category");
+    EXPECT_EQ(shownText(*page->subCategories), "Category");
     const auto turn = [&](ui::PickerView& picker, const std::string& text) {
         for (int row = 0; row < page->numberOfRowsInComponent(picker, 1); ++row) {
             picker.selectRow(row, 1, false);
@@ -207,11 +207,11 @@ TEST_F(FilteredListingTest, ApplyingTakesTheRowsTheWheelsShow) {
         }
         ADD_FAILURE() << text;
     };
-    turn(*page->subCatagories, "bicycles");
+    turn(*page->subCategories, "bicycles");
     EXPECT_EQ(apply(*screen, *page, {"Road bike", "Red bike", "Blue bike"}),
               (std::vector<std::string>{"Road bike", "Red bike", "Blue bike"}));
     turn(*page->citiesPicker, "Springfield, Illinois");
-    turn(*page->subCatagories, "Category");
+    turn(*page->subCategories, "Category");
     EXPECT_EQ(apply(*screen, *page, {"Springfield sofa"}), std::vector<std::string>{"Springfield sofa"});
     EXPECT_EQ(screen->city, "springfieldil");
 }

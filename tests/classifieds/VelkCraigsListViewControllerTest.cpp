@@ -56,7 +56,7 @@ protected:
     static std::vector<std::string> titles(const Screen& screen) {
         std::vector<std::string> names;
         for (const auto& post : screen.filteredArray) {
-            names.push_back(post.postingtitle.value_or("-"));
+            names.push_back(post.postingTitle.value_or("-"));
         }
         return names;
     }
