@@ -89,11 +89,11 @@ void AudioManager::stopSounds(const std::optional<URLs>& urls, const std::option
 }
 
 void AudioManager::stopSound(const std::optional<platform::Url>& url, const std::optional<URLs>& urls,
-                             const std::optional<URLStrings>& urlstrings, const std::function<void()>&) {
+                             const std::optional<URLStrings>& urlStrings, const std::function<void()>&) {
     if (url) {
         stopSound(*url);
     }
-    stopSounds(urls, urlstrings);
+    stopSounds(urls, urlStrings);
 }
 
 void AudioManager::pauseSound(const std::optional<platform::Url>& url, const std::optional<URLs>& urls,

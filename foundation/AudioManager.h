@@ -57,11 +57,11 @@ public:
     void stopSounds(const std::optional<URLs>& urls, const std::optional<URLStrings>& urlStrings);
     // The completion is accepted and never run; no caller relies on it.
     void stopSound(const std::optional<platform::Url>& url, const std::optional<URLs>& urls,
-                   const std::optional<URLStrings>& urlstrings, const std::function<void()>& completion);
+                   const std::optional<URLStrings>& urlStrings, const std::function<void()>& completion);
     // Pauses every player of `url`, or, without it, of any URL of `urls`. The texts and the
     // completion are accepted and not used.
     void pauseSound(const std::optional<platform::Url>& url, const std::optional<URLs>& urls,
-                    const std::optional<URLStrings>& urlstrings, const std::function<void()>& completion);
+                    const std::optional<URLStrings>& urlStrings, const std::function<void()>& completion);
     void stopAll();
 
     std::shared_ptr<AudioPlayer> playerForURL(const platform::Url& url) const;

@@ -38,10 +38,10 @@ Color tetradic1(const Color& color) {
 Color tetradic2(const Color& color) {
     return withHueOffset(color, 0.75);
 }
-Color analagous0(const Color& color) {
+Color analogous0(const Color& color) {
     return withHueOffset(color, -1.0 / 12);
 }
-Color analagous1(const Color& color) {
+Color analogous1(const Color& color) {
     return withHueOffset(color, 1.0 / 12);
 }
 

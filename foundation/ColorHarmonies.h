@@ -15,8 +15,8 @@ platform::graphics::Color triadic1(const platform::graphics::Color& color);
 platform::graphics::Color tetradic0(const platform::graphics::Color& color);
 platform::graphics::Color tetradic1(const platform::graphics::Color& color);
 platform::graphics::Color tetradic2(const platform::graphics::Color& color);
-platform::graphics::Color analagous0(const platform::graphics::Color& color);
-platform::graphics::Color analagous1(const platform::graphics::Color& color);
+platform::graphics::Color analogous0(const platform::graphics::Color& color);
+platform::graphics::Color analogous1(const platform::graphics::Color& color);
 
 // Brightness in the hue-saturation-brightness model.
 float brightness(const platform::graphics::Color& color);

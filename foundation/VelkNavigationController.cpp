@@ -173,7 +173,7 @@ void VelkNavigationController::startBackNavigationAd(VelkViewController& screen,
     screen.loadInterstitial();
 }
 
-void VelkNavigationController::triedToDisplayInterstialWithSuccess(bool /*success*/) {
+void VelkNavigationController::triedToDisplayInterstitialWithSuccess(bool /*success*/) {
     onBackShow = false;
 }
 
@@ -237,7 +237,7 @@ void VelkNavigationController::willShow(platform::ui::NavigationController& /*na
 
     if (VelkNetworkManager::isConnectedToNetwork()) {
         if (hasNotificationBanner) {
-            hideInternetNotifcation();
+            hideInternetNotification();
         }
     } else {
         platform::RunLoop::main().postAfter(notificationBannerDelay, [weakSelf = std::weak_ptr(self())] {
@@ -337,14 +337,14 @@ void VelkNavigationController::fillNotificationBanner() {
         Rect{frame.maxX() - 2 * side, frame.height() / 2 - side / 2, side, side});
     close->setImage(assetImage(closeBannerAsset), platform::ui::controlState::Normal);
     close->imageView()->setContentMode(platform::ui::ContentMode::scaleAspectFit);
-    close->addTarget(self(), &VelkNavigationController::hideInternetNotifcation,
+    close->addTarget(self(), &VelkNavigationController::hideInternetNotification,
                      platform::ui::controlEvent::TouchUpInside);
 
     banner->addSubview(label);
     banner->addSubview(close);
 }
 
-void VelkNavigationController::hideInternetNotifcation() {
+void VelkNavigationController::hideInternetNotification() {
     if (navigationBar()->superview() == nullptr || !hasNotificationBanner) {
         return;
     }

@@ -78,7 +78,7 @@ public:
     void finishedLoadingData() override;
     // The end of a back-navigation ad attempt. The show rate itself comes back when the
     // attempt's completion runs: the answer does not tell which revealed screen it is from.
-    void triedToDisplayInterstialWithSuccess(bool success) override;
+    void triedToDisplayInterstitialWithSuccess(bool success) override;
     void willShow(platform::ui::NavigationController& navigationController,
                   const std::shared_ptr<platform::ui::ViewController>& controller, bool animated) override;
 
@@ -88,7 +88,7 @@ public:
 
     // The no-connection banner slides down from behind the bar, once until it is hidden.
     void showInternetNotification();
-    void hideInternetNotifcation();
+    void hideInternetNotification();
 
 private:
     std::shared_ptr<VelkNavigationController> self();

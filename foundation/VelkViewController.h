@@ -31,7 +31,7 @@ class VelkNavigationController;
 // ending. Held weakly.
 class VelkViewControllerDelegate {
 public:
-    virtual void triedToDisplayInterstialWithSuccess(bool /*success*/) {}
+    virtual void triedToDisplayInterstitialWithSuccess(bool /*success*/) {}
 
 protected:
     ~VelkViewControllerDelegate() = default;

@@ -36,7 +36,7 @@ bool adsAllowed(const VelkViewController& screen) {
 
 void tellDelegate(const VelkViewController& screen, bool success) {
     if (const auto delegate = screen.delegate.lock()) {
-        delegate->triedToDisplayInterstialWithSuccess(success);
+        delegate->triedToDisplayInterstitialWithSuccess(success);
     }
 }
 

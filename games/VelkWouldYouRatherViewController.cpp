@@ -65,7 +65,7 @@ void VelkWouldYouRatherViewController::runStoredBlock() {
     }
 }
 
-void VelkWouldYouRatherViewController::triedToDisplayInterstialWithSuccess(bool success) {
+void VelkWouldYouRatherViewController::triedToDisplayInterstitialWithSuccess(bool success) {
     if (!success) {
         runStoredBlock();
     }

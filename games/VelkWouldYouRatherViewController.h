@@ -31,7 +31,7 @@ public:
 
     void wouldLikeToPresentInterstitial(std::function<void()> completion) override;
     void wantsToResetView() override;
-    void triedToDisplayInterstialWithSuccess(bool success) override;
+    void triedToDisplayInterstitialWithSuccess(bool success) override;
 
 private:
     std::shared_ptr<VelkWouldYouRatherViewController> self();

@@ -95,7 +95,7 @@ void VelkSnapchatSillyPhotos::dismissImagePicker() {
     imagePicker->dismiss(true);
 }
 
-void VelkSnapchatSillyPhotos::triedToDisplayInterstialWithSuccess(bool success) {
+void VelkSnapchatSillyPhotos::triedToDisplayInterstitialWithSuccess(bool success) {
     if (!success) {
         actOnState();
     }

@@ -39,7 +39,7 @@ public:
     void imageSavedWithSuccessfully(bool success,
                                     const std::optional<platform::graphics::Image>& image) override;
 
-    void triedToDisplayInterstialWithSuccess(bool success) override;
+    void triedToDisplayInterstitialWithSuccess(bool success) override;
     void interstitialDidDismissScreen() override;
 
 private:

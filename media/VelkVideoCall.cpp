@@ -89,7 +89,7 @@ void VelkVideoCall::viewDidLayoutSubviews() {
     }
 }
 
-void VelkVideoCall::triedToDisplayInterstialWithSuccess(bool success) {
+void VelkVideoCall::triedToDisplayInterstitialWithSuccess(bool success) {
     if (!success) {
         requestCameraAccess();
     }

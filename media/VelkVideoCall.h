@@ -42,7 +42,7 @@ public:
     void viewDidLayoutSubviews() override;
     void viewDidDisappear(bool animated) override;
 
-    void triedToDisplayInterstialWithSuccess(bool success) override;
+    void triedToDisplayInterstitialWithSuccess(bool success) override;
     void interstitialDidDismissScreen() override;
     void stopRecording() override;
 

@@ -75,7 +75,7 @@ void VelkYouTubePlaylist::didSelectRowAt(ui::TableView& table, const ui::IndexPa
     loadInterstitial();
 }
 
-void VelkYouTubePlaylist::triedToDisplayInterstialWithSuccess(bool success) {
+void VelkYouTubePlaylist::triedToDisplayInterstitialWithSuccess(bool success) {
     if (success) {
         platform::consoleLine("Successfully displayed interstitial");
         return;

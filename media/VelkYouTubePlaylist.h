@@ -36,7 +36,7 @@ public:
                                          const platform::ui::IndexPath& indexPath) override;
     void didSelectRowAt(platform::ui::TableView& table, const platform::ui::IndexPath& indexPath) override;
 
-    void triedToDisplayInterstialWithSuccess(bool success) override;
+    void triedToDisplayInterstitialWithSuccess(bool success) override;
     void interstitialDidDismissScreen() override;
 
 private:

@@ -88,7 +88,7 @@ void VelkFakeLoadingScreen::viewWillDisappear(bool animated) {
     showBars(*this);
 }
 
-void VelkFakeLoadingScreen::triedToDisplayInterstialWithSuccess(bool success) {
+void VelkFakeLoadingScreen::triedToDisplayInterstitialWithSuccess(bool success) {
     if (!success) {
         startLoadingGif();
     }

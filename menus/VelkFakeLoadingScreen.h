@@ -26,7 +26,7 @@ public:
     bool prefersStatusBarHidden() const override { return !handingOver_; }
     bool prefersNavigationBarHidden() const override { return true; }
 
-    void triedToDisplayInterstialWithSuccess(bool success) override;
+    void triedToDisplayInterstitialWithSuccess(bool success) override;
     void interstitialDidDismissScreen() override;
     void startLoadingGif();
     void gifDidFinish();

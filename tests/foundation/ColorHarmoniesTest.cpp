@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HarmonyCase{"tetradic1", tetradic1, {0, 1, 1, 0.5}},
                       HarmonyCase{"tetradic2", tetradic2, {0.5, 0, 1, 0.5}},
                       // Below 0 the hue is read from the other end of the wheel.
-                      HarmonyCase{"analagous0", analagous0, {1, 0, 0.5, 0.5}},
-                      HarmonyCase{"analagous1", analagous1, {1, 0.5, 0, 0.5}}),
+                      HarmonyCase{"analogous0", analogous0, {1, 0, 0.5, 0.5}},
+                      HarmonyCase{"analogous1", analogous1, {1, 0.5, 0, 0.5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ColorBrightnessTest, ReadsAndReplacesTheBrightness) {

@@ -24,7 +24,7 @@ public:
     // completion runs.
     void endAttempt(bool presented = false) {
         if (const auto listener = delegate.lock()) {
-            listener->triedToDisplayInterstialWithSuccess(presented);
+            listener->triedToDisplayInterstitialWithSuccess(presented);
         }
         if (triedToDisplayInterstitialCompletion()) {
             triedToDisplayInterstitialCompletion()();

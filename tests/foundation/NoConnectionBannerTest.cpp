@@ -111,7 +111,7 @@ TEST_F(NoConnectionBannerTest, TheCloseButtonHidesItAtOnce) {
 TEST_F(NoConnectionBannerTest, ShownAgainWhileSlidingUpItStays) {
     showScreenOffline();
     settle();
-    navigation->hideInternetNotifcation();
+    navigation->hideInternetNotification();
     clock().advance(0.1);
     navigation->showInternetNotification();
     settle();

@@ -16,7 +16,7 @@ namespace harrowmere::fixtures {
 // Hears every report of a screen's ad attempts.
 class AttemptListener final : public VelkViewControllerDelegate {
 public:
-    void triedToDisplayInterstialWithSuccess(bool success) override { reports.push_back(success); }
+    void triedToDisplayInterstitialWithSuccess(bool success) override { reports.push_back(success); }
 
     std::vector<bool> reports;
 };

@@ -121,7 +121,7 @@ TEST_F(PhotoBoothTest, APickedPhotoWithAStickerIsSharedAsOnePicture) {
     EXPECT_EQ(presented<ui::ViewController>(), nullptr);
 
     // The share was used once: a later ad outcome of the screen shows nothing.
-    booth->triedToDisplayInterstialWithSuccess(false);
+    booth->triedToDisplayInterstitialWithSuccess(false);
     EXPECT_EQ(presented<ui::ViewController>(), nullptr);
 }
 

@@ -146,7 +146,7 @@ TEST_F(VideoPlaybackTest, AWatchAddressPlaysFlatAfterTheAdAttemptWithItsFirstPic
     // The resolved address is kept; the pending row is used once.
     touches().tap(*player->doneButton());
     settle();
-    playlist->triedToDisplayInterstialWithSuccess(false);
+    playlist->triedToDisplayInterstitialWithSuccess(false);
     EXPECT_EQ(presented<ui::ViewController>(), nullptr);
     tapRow(0);
     ASSERT_TRUE(waitFor([&] { return presented<platform::av::PlayerViewController>() != nullptr; }));

@@ -24,7 +24,7 @@ std::string solidPng(int width, int height, std::uint8_t red, std::uint8_t green
 // Counts the ends of a screen's full-screen ad attempts.
 class AdAttemptCounter final : public VelkViewControllerDelegate {
 public:
-    void triedToDisplayInterstialWithSuccess(bool /*success*/) override { ++attempts; }
+    void triedToDisplayInterstitialWithSuccess(bool /*success*/) override { ++attempts; }
     int attempts = 0;
 };
 
