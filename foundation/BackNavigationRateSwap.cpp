@@ -20,7 +20,7 @@ RunningSwaps& runningSwaps() {
 
 std::shared_ptr<BackNavigationRateSwap> BackNavigationRateSwap::begin(double backRate) {
     RunningSwaps& swaps = runningSwaps();
-    double& showRate = AdSettings::shared().interstialShowRate;
+    double& showRate = AdSettings::shared().interstitialShowRate;
     if (swaps.count == 0) {
         swaps.rateBefore = showRate;
     }
@@ -40,13 +40,13 @@ void BackNavigationRateSwap::end() {
     ended_ = true;
     RunningSwaps& swaps = runningSwaps();
     if (--swaps.count == 0) {
-        AdSettings::shared().interstialShowRate = swaps.rateBefore;
+        AdSettings::shared().interstitialShowRate = swaps.rateBefore;
     }
 }
 
 double BackNavigationRateSwap::rateToRestore() {
     const RunningSwaps& swaps = runningSwaps();
-    return swaps.count > 0 ? swaps.rateBefore : AdSettings::shared().interstialShowRate;
+    return swaps.count > 0 ? swaps.rateBefore : AdSettings::shared().interstitialShowRate;
 }
 
 } // namespace harrowmere

@@ -27,7 +27,7 @@ constexpr double bannerHeight = 55;
 
 bool passesShowRate() {
     return static_cast<double>(platform::Random::shared().uniform(100)) <
-           AdSettings::shared().interstialShowRate;
+           AdSettings::shared().interstitialShowRate;
 }
 
 bool adsAllowed(const VelkViewController& screen) {
@@ -111,7 +111,8 @@ void VelkViewController::loadInterstitial() {
         return;
     }
     // Requested even when ads are off for the app or the screen; the answer ends the attempt.
-    setInterstitial(std::make_shared<platform::kits::Interstitial>(AdSettings::shared().interstialAdUnitId));
+    setInterstitial(
+        std::make_shared<platform::kits::Interstitial>(AdSettings::shared().interstitialAdUnitId));
     interstitial_->load({});
 }
 

@@ -69,7 +69,7 @@ void Quor_truthOrDare::viewDidLoad() {
     view()->addSubview(orLabel);
     view()->addSubview(dareBttn);
     childItems = ScreenChildItemHelper::getChildItems(*screenData);
-    previousRate = AdSettings::shared().interstialShowRate;
+    previousRate = AdSettings::shared().interstitialShowRate;
     printChildEntries(childItems);
     truths.add(cycle(true));
     dares.add(cycle(false));
@@ -91,12 +91,12 @@ void Quor_truthOrDare::viewDidLayoutSubviews() {
 void Quor_truthOrDare::viewDidAppear(bool animated) {
     VelkViewController::viewDidAppear(animated);
     VelkViewController::viewWillAppear(animated);
-    AdSettings::shared().interstialShowRate = AdSettings::shared().truthOrDareRate;
+    AdSettings::shared().interstitialShowRate = AdSettings::shared().truthOrDareRate;
 }
 
 void Quor_truthOrDare::viewDidDisappear(bool animated) {
     VelkViewController::viewDidDisappear(animated);
-    AdSettings::shared().interstialShowRate = previousRate;
+    AdSettings::shared().interstitialShowRate = previousRate;
 }
 
 void Quor_truthOrDare::truthHit() {
@@ -108,7 +108,8 @@ void Quor_truthOrDare::dareHit() {
 }
 
 void Quor_truthOrDare::press(bool truth) {
-    setInterstitial(std::make_shared<platform::kits::Interstitial>(AdSettings::shared().interstialAdUnitId));
+    setInterstitial(
+        std::make_shared<platform::kits::Interstitial>(AdSettings::shared().interstitialAdUnitId));
     interstitial()->load({});
     if (firstClick) {
         showFirstCard(truth);

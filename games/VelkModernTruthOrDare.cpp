@@ -50,7 +50,7 @@ std::shared_ptr<VelkModernTruthOrDare> VelkModernTruthOrDare::self() {
 
 void VelkModernTruthOrDare::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    previousRate = AdSettings::shared().interstialShowRate;
+    previousRate = AdSettings::shared().interstitialShowRate;
     childItemsArr = ScreenChildItemHelper::getChildItems(*screenData);
     printChildEntries(childItemsArr);
     truths.add(cycle(true));
@@ -120,7 +120,7 @@ void VelkModernTruthOrDare::viewDidLayoutSubviews() {
 void VelkModernTruthOrDare::viewDidAppear(bool animated) {
     VelkViewController::viewDidAppear(animated);
     VelkViewController::viewWillAppear(animated);
-    AdSettings::shared().interstialShowRate = AdSettings::shared().truthOrDareRate;
+    AdSettings::shared().interstitialShowRate = AdSettings::shared().truthOrDareRate;
     if (firstPress) {
         return;
     }
@@ -137,7 +137,7 @@ void VelkModernTruthOrDare::viewDidAppear(bool animated) {
 
 void VelkModernTruthOrDare::viewDidDisappear(bool animated) {
     VelkViewController::viewDidDisappear(animated);
-    AdSettings::shared().interstialShowRate = previousRate;
+    AdSettings::shared().interstitialShowRate = previousRate;
 }
 
 void VelkModernTruthOrDare::truthClicked() {

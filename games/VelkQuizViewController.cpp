@@ -62,7 +62,7 @@ std::shared_ptr<ui::Label> summaryLabel(double y, double width, double height, d
 
 } // namespace
 
-VelkQuizViewController::VelkQuizViewController() : previousRate(AdSettings::shared().interstialShowRate) {}
+VelkQuizViewController::VelkQuizViewController() : previousRate(AdSettings::shared().interstitialShowRate) {}
 
 std::shared_ptr<VelkQuizViewController> VelkQuizViewController::self() {
     return platform::sharedFrom(*this);
@@ -276,12 +276,12 @@ void VelkQuizViewController::restartQuiz() {
 void VelkQuizViewController::viewDidAppear(bool animated) {
     VelkViewController::viewDidAppear(animated);
     VelkViewController::viewWillAppear(animated);
-    AdSettings::shared().interstialShowRate = AdSettings::shared().quizInterstitialRate;
+    AdSettings::shared().interstitialShowRate = AdSettings::shared().quizInterstitialRate;
 }
 
 void VelkQuizViewController::viewDidDisappear(bool animated) {
     VelkViewController::viewDidDisappear(animated);
-    AdSettings::shared().interstialShowRate = previousRate;
+    AdSettings::shared().interstitialShowRate = previousRate;
 }
 
 } // namespace harrowmere

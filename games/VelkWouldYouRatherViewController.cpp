@@ -18,8 +18,8 @@ std::shared_ptr<VelkWouldYouRatherViewController> VelkWouldYouRatherViewControll
 void VelkWouldYouRatherViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
     setUpContentView();
-    previousInterstitialRate = AdSettings::shared().interstialShowRate;
-    AdSettings::shared().interstialShowRate = AdSettings::shared().wyrInterstitialRate;
+    previousInterstitialRate = AdSettings::shared().interstitialShowRate;
+    AdSettings::shared().interstitialShowRate = AdSettings::shared().wyrInterstitialRate;
     delegate = self();
 }
 
@@ -39,7 +39,7 @@ void VelkWouldYouRatherViewController::viewDidLayoutSubviews() {
 
 void VelkWouldYouRatherViewController::viewWillDisappear(bool animated) {
     VelkViewController::viewWillDisappear(animated);
-    AdSettings::shared().interstialShowRate = previousInterstitialRate;
+    AdSettings::shared().interstitialShowRate = previousInterstitialRate;
 }
 
 void VelkWouldYouRatherViewController::wouldLikeToPresentInterstitial(std::function<void()> completion) {

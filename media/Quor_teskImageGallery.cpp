@@ -50,7 +50,7 @@ std::shared_ptr<ui::Button> makeSaveButton() {
 
 Quor_teskImageGallery::Quor_teskImageGallery()
     : containerView(std::make_shared<ui::ScrollView>()), downloadButton(makeSaveButton()),
-      previousRate(AdSettings::shared().interstialShowRate) {
+      previousRate(AdSettings::shared().interstitialShowRate) {
     containerView->setBackgroundColor(platform::graphics::colors::clear);
     containerView->setPagingEnabled(true);
     containerView->setShowsHorizontalScrollIndicator(false);
@@ -215,12 +215,12 @@ void Quor_teskImageGallery::showAlert(std::string title, std::string message) {
 
 void Quor_teskImageGallery::viewDidAppear(bool animated) {
     VelkViewController::viewDidAppear(animated);
-    AdSettings::shared().interstialShowRate = AdSettings::shared().imageGalleryRate;
+    AdSettings::shared().interstitialShowRate = AdSettings::shared().imageGalleryRate;
 }
 
 void Quor_teskImageGallery::viewDidDisappear(bool animated) {
     VelkViewController::viewDidDisappear(animated);
-    AdSettings::shared().interstialShowRate = previousRate;
+    AdSettings::shared().interstitialShowRate = previousRate;
 }
 
 } // namespace harrowmere

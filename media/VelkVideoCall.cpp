@@ -52,7 +52,7 @@ void dropScreenRecording() {
 
 VelkVideoCall::VelkVideoCall()
     : session(std::make_shared<av::CaptureSession>()), frontCamera(firstFrontCamera()),
-      previousInterstitialRate(AdSettings::shared().interstialShowRate) {}
+      previousInterstitialRate(AdSettings::shared().interstitialShowRate) {}
 
 std::shared_ptr<VelkVideoCall> VelkVideoCall::self() {
     return platform::sharedFrom(*this);
@@ -301,7 +301,7 @@ void VelkVideoCall::viewDidDisappear(bool animated) {
             video->layer().sublayers().back()->removeFromSuperlayer();
         }
     }
-    AdSettings::shared().interstialShowRate = previousInterstitialRate;
+    AdSettings::shared().interstitialShowRate = previousInterstitialRate;
     session->stopRunning();
     dropScreenRecording();
 }

@@ -175,7 +175,7 @@ void Quor_tutorialScreen::scrollViewDidEndDecelerating(ui::ScrollView& scrollVie
     pageControl->setCurrentPage(static_cast<int>(page));
     contentOffset = scrollView.contentOffset().x;
     firstToLastScreen = page == lastPage;
-    if (AdSettings::shared().showOnTutSwip) {
+    if (AdSettings::shared().showOnTutorialSwipe) {
         setTriedToDisplayInterstitialCompletion(nullptr);
         loadInterstitial();
     }

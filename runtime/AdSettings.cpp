@@ -49,7 +49,7 @@ AdSettings& AdSettings::shared() {
 AdSettings::AdSettings() {
     const auto& values = platform::Settings::shared();
     adMobAppId = values.value(adsApplicationIdSetting);
-    interstialAdUnitId = values.value(adsInterstitialUnitIdSetting);
+    interstitialAdUnitId = values.value(adsInterstitialUnitIdSetting);
     bannerAdUnitId = values.value(adsBannerUnitIdSetting);
     tapJoyKey = values.value(tapJoyKeySetting);
 }
@@ -64,9 +64,9 @@ void parseAdSettings(const VelkScreen& adsScreen, const Json& globalSettings, Ad
     }
     settings.TeskadsOn = flag(screen, "TeskadsOn");
     readText(screen, "adMobAppId", settings.adMobAppId);
-    readText(screen, "interstialAdUnitId", settings.interstialAdUnitId);
+    readText(screen, "interstialAdUnitId", settings.interstitialAdUnitId);
     readText(screen, "bannerAdUnitId", settings.bannerAdUnitId);
-    readRate(screen, "interstialShowRate", settings.interstialShowRate);
+    readRate(screen, "interstialShowRate", settings.interstitialShowRate);
     readRate(screen, "truthOrDareRate", settings.truthOrDareRate);
     readRate(screen, "imageGalleryRate", settings.imageGalleryRate);
     settings.favoriteOn = flag(screen, "favoriteOn");
@@ -88,7 +88,7 @@ void parseAdSettings(const VelkScreen& adsScreen, const Json& globalSettings, Ad
         }
     }
     if (auto text = platform::jsonText(screen, "showOnTutSwip")) {
-        settings.showOnTutSwip = *text == "true";
+        settings.showOnTutorialSwipe = *text == "true";
     }
     settings.shareOn = flag(screen, "shareOn");
     if (settings.shareOn) {

@@ -38,10 +38,10 @@ struct AdSettings {
     // House ads instead of the ads kit's.
     bool TeskadsOn = false;
     std::string adMobAppId;
-    std::string interstialAdUnitId;
+    std::string interstitialAdUnitId;
     std::string bannerAdUnitId;
     // Rates are percentages.
-    double interstialShowRate = 0;
+    double interstitialShowRate = 0;
     double truthOrDareRate = 0;
     double imageGalleryRate = 0;
     double quizInterstitialRate = 0;
@@ -53,7 +53,7 @@ struct AdSettings {
     std::string tapJoyPlacementName = "Video Ad";
     std::string tapJoyKey;
     double dontShowAdsVersion = 0;
-    bool showOnTutSwip = false;
+    bool showOnTutorialSwipe = false;
     bool shareOn = false;
     platform::graphics::Color shareButtonColor = platform::graphics::colors::black;
     std::vector<std::shared_ptr<VelkItem>> houseAds;

@@ -20,7 +20,7 @@ protected:
         NavigationFixture::SetUp();
         auto& settings = AdSettings::shared();
         settings.adsOn = true;
-        settings.interstialShowRate = 0;
+        settings.interstitialShowRate = 0;
         settings.backIntRate = 100;
         platform::Settings::shared().override(platform::kits::adsOutcomeSetting, "fill");
     }
@@ -54,27 +54,27 @@ TEST_F(BackNavigationAdTest, TheSameDrawShowsAnAdOnlyAtTheBackRate) {
     const auto ad = adOver(*root);
     ASSERT_NE(ad, nullptr);
     EXPECT_FALSE(navigation->onBackShow);
-    EXPECT_EQ(AdSettings::shared().interstialShowRate, 100) << "until the ad is dismissed";
+    EXPECT_EQ(AdSettings::shared().interstitialShowRate, 100) << "until the ad is dismissed";
 
     platform::ui::TouchInjector(window).tap(*ad->closeButton());
     settle();
     EXPECT_EQ(root->presentedViewController(), nullptr);
-    EXPECT_EQ(AdSettings::shared().interstialShowRate, 0);
+    EXPECT_EQ(AdSettings::shared().interstitialShowRate, 0);
 }
 
 TEST_F(BackNavigationAdTest, AnAttemptWithoutAdRestoresTheRateAtOnce) {
     platform::Settings::shared().override(platform::kits::adsOutcomeSetting, "nofill");
-    AdSettings::shared().interstialShowRate = 30;
+    AdSettings::shared().interstitialShowRate = 30;
     const auto root = screen("root");
     const auto navigation = showStack(root);
     navigation->pushViewController(screen("next"), true);
     settle();
 
     navigation->popViewController(true);
-    EXPECT_EQ(AdSettings::shared().interstialShowRate, 100);
+    EXPECT_EQ(AdSettings::shared().interstitialShowRate, 100);
     settle();
     EXPECT_EQ(adOver(*root), nullptr);
-    EXPECT_EQ(AdSettings::shared().interstialShowRate, 30);
+    EXPECT_EQ(AdSettings::shared().interstitialShowRate, 30);
     EXPECT_FALSE(navigation->onBackShow);
 }
 

@@ -18,7 +18,7 @@ class AttemptScreen : public VelkViewController {
 public:
     std::vector<double> ratesAtAttempts;
 
-    void loadInterstitial() override { ratesAtAttempts.push_back(AdSettings::shared().interstialShowRate); }
+    void loadInterstitial() override { ratesAtAttempts.push_back(AdSettings::shared().interstitialShowRate); }
 
     // Ends the running attempt as the ads code does: the delegate hears first, then the
     // completion runs.

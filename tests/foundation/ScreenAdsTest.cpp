@@ -42,7 +42,7 @@ protected:
 TEST_F(ScreenAdsTest, TheFirstAttemptOfTheProcessShowsNothingWhateverTheSettings) {
     auto& ads = AdSettings::shared();
     ads.TeskadsOn = true;
-    ads.interstialShowRate = 100;
+    ads.interstitialShowRate = 100;
     ads.houseAds = {houseAd(Json::object())};
     answerWith("fill");
     screen->setTriedToDisplayInterstitialCompletion([this] { ++completions; });
@@ -93,7 +93,7 @@ TEST_F(ScreenAdsTest, EveryAttemptThatShowsNoAdEndsOnceWithFalseAfterTheKitAnswe
         auto& ads = AdSettings::shared();
         ads = AdSettings();
         ads.skipsNextInterstitial = false;
-        ads.interstialShowRate = ending.rate;
+        ads.interstitialShowRate = ending.rate;
         ads.TeskadsOn = ending.houseAds;
         ads.adsOn = ending.adsOn;
         screen->setPluginHasAdsEnabled(ending.screenAds);
@@ -118,7 +118,7 @@ TEST_F(ScreenAdsTest, AShownKitAdReportsTrueAndCompletesWhenDismissed) {
     answerWith("fill");
     for (const auto& [rate, draw] : {std::pair{100.0, 99}, std::pair{12.5, 12}}) {
         SCOPED_TRACE(rate);
-        AdSettings::shared().interstialShowRate = rate;
+        AdSettings::shared().interstitialShowRate = rate;
         platform::Random::shared().script({draw});
         listener->reports.clear();
         completions = 0;
@@ -143,7 +143,7 @@ TEST_F(ScreenAdsTest, AHouseAdEndsTheAttemptWithFalseOnlyWhenItHasGone) {
     showAndForgetTheFirstAttempt();
     auto& ads = AdSettings::shared();
     ads.TeskadsOn = true;
-    ads.interstialShowRate = 100;
+    ads.interstitialShowRate = 100;
     ads.houseAds = {houseAd(Json::object())};
 
     attempt(*screen);
@@ -167,7 +167,7 @@ TEST_F(ScreenAdsTest, AHouseAdThatCannotBePresentedEndsTheAttemptAtOnce) {
     showAndForgetTheFirstAttempt();
     auto& ads = AdSettings::shared();
     ads.TeskadsOn = true;
-    ads.interstialShowRate = 100;
+    ads.interstitialShowRate = 100;
     const auto offscreen = std::make_shared<VelkViewController>();
     offscreen->delegate = listener;
     platform::ConsoleCapture console;

@@ -21,7 +21,7 @@ protected:
 TEST_F(TeskInterstitialOnTabletTest, TheCloseButtonIsSixPercentOfTheWidth) {
     auto& ads = AdSettings::shared();
     ads.TeskadsOn = true;
-    ads.interstialShowRate = 100;
+    ads.interstitialShowRate = 100;
     show(screen);
     attempt(*screen);
     settle();

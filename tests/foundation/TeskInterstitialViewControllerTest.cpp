@@ -43,7 +43,7 @@ protected:
         ScreenAdsFixture::SetUp();
         auto& ads = AdSettings::shared();
         ads.TeskadsOn = true;
-        ads.interstialShowRate = 100;
+        ads.interstitialShowRate = 100;
         show(screen);
         listener->reports.clear();
     }

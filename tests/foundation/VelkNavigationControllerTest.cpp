@@ -50,7 +50,7 @@ protected:
         return screens;
     }
 
-    static double showRate() { return AdSettings::shared().interstialShowRate; }
+    static double showRate() { return AdSettings::shared().interstitialShowRate; }
 
     std::shared_ptr<VelkNavigationController> navigation;
 };
@@ -78,7 +78,7 @@ TEST_F(VelkNavigationControllerTest, UnderTabsOnlyTheFirstTabsHomeScreenGetsTheR
 }
 
 TEST_F(VelkNavigationControllerTest, WithoutBackRateAPopOnlySavesTheShowRate) {
-    AdSettings::shared().interstialShowRate = 25;
+    AdSettings::shared().interstitialShowRate = 25;
     const auto screens = stackOf(1);
     const auto& root = screens.front();
     bool completionRan = false;
@@ -97,7 +97,7 @@ TEST_F(VelkNavigationControllerTest, WithoutBackRateAPopOnlySavesTheShowRate) {
 TEST_F(VelkNavigationControllerTest, TheRevealedScreenTriesAnAdAtTheBackRateAndTheShowRateComesBack) {
     for (const bool presented : {false, true}) {
         SCOPED_TRACE(presented ? "ad presented" : "no ad");
-        AdSettings::shared().interstialShowRate = 10;
+        AdSettings::shared().interstitialShowRate = 10;
         AdSettings::shared().backIntRate = 80;
         const auto screens = stackOf(1);
         const auto& revealed = screens.front();
@@ -118,7 +118,7 @@ TEST_F(VelkNavigationControllerTest, TheRevealedScreenTriesAnAdAtTheBackRateAndT
 }
 
 TEST_F(VelkNavigationControllerTest, ASecondPopDuringAPendingAttemptStillRestoresTheOriginalRate) {
-    AdSettings::shared().interstialShowRate = 10;
+    AdSettings::shared().interstitialShowRate = 10;
     AdSettings::shared().backIntRate = 80;
     // Each pair: which of the two revealed screens ends its attempt first.
     for (const bool laterEndsFirst : {false, true}) {
@@ -140,7 +140,7 @@ TEST_F(VelkNavigationControllerTest, ASecondPopDuringAPendingAttemptStillRestore
 }
 
 TEST_F(VelkNavigationControllerTest, AttemptsPendingInTwoTabsRestoreTheOriginalRate) {
-    AdSettings::shared().interstialShowRate = 10;
+    AdSettings::shared().interstitialShowRate = 10;
     AdSettings::shared().backIntRate = 80;
     std::vector<std::shared_ptr<VelkNavigationController>> tabs;
     std::vector<std::shared_ptr<AttemptScreen>> roots;

@@ -33,10 +33,10 @@ protected:
 };
 
 TEST_F(ButtonTruthOrDareTest, TheFirstPressGrowsACardAndLaterPressesFlipItInThePressedColour) {
-    AdSettings::shared().interstialShowRate = 3;
+    AdSettings::shared().interstitialShowRate = 3;
     AdSettings::shared().truthOrDareRate = 60;
     openGame(R"({"truth":"T1","dare":"D1"},{"truth":"T2"},{"truth":"T3"},{"truth":5})");
-    EXPECT_EQ(AdSettings::shared().interstialShowRate, 60);
+    EXPECT_EQ(AdSettings::shared().interstitialShowRate, 60);
     const double width = screen->screenWidth;
     const double height = screen->screenHeight;
     EXPECT_TRUE(
@@ -71,7 +71,7 @@ TEST_F(ButtonTruthOrDareTest, TheFirstPressGrowsACardAndLaterPressesFlipItInTheP
 
     window->setRootViewController(nullptr);
     settle();
-    EXPECT_EQ(AdSettings::shared().interstialShowRate, 3);
+    EXPECT_EQ(AdSettings::shared().interstitialShowRate, 3);
 }
 
 TEST_F(ButtonTruthOrDareTest, PressesWithoutEntriesStillRequestAnAdAndShowTheEmptyCard) {

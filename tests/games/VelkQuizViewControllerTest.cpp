@@ -74,10 +74,10 @@ protected:
 
 TEST_F(QuizTest, AQuestionTakesOneTapThenTheNextComesAndTheSummaryEndsTheRun) {
     platform::ConsoleCapture console;
-    AdSettings::shared().interstialShowRate = 7;
+    AdSettings::shared().interstitialShowRate = 7;
     AdSettings::shared().quizInterstitialRate = 40;
     const auto screen = openQuiz(R"("quizPointsPerAnswer":"5",)", twoQuestions);
-    EXPECT_EQ(AdSettings::shared().interstialShowRate, 40) << "the quiz's own rate while it shows";
+    EXPECT_EQ(AdSettings::shared().interstitialShowRate, 40) << "the quiz's own rate while it shows";
     ASSERT_EQ(screen->quizView->superview(), screen->view());
 
     const bool franceFirst = question() == "Capital of France?";
@@ -127,7 +127,7 @@ TEST_F(QuizTest, AQuestionTakesOneTapThenTheNextComesAndTheSummaryEndsTheRun) {
 
     window->setRootViewController(nullptr);
     settle();
-    EXPECT_EQ(AdSettings::shared().interstialShowRate, 7)
+    EXPECT_EQ(AdSettings::shared().interstitialShowRate, 7)
         << "the shared rate comes back when the quiz leaves";
 }
 

@@ -155,16 +155,16 @@ TEST_F(ImageGalleryTest, APageWithoutItsPictureOrAFailedWriteIsAnError) {
 }
 
 TEST_F(ImageGalleryTest, TheGalleryRateIsInForceOnlyWhileTheGalleryIsOnScreen) {
-    AdSettings::shared().interstialShowRate = 10;
+    AdSettings::shared().interstitialShowRate = 10;
     AdSettings::shared().imageGalleryRate = 90;
     screen = openGallery("");
-    EXPECT_EQ(AdSettings::shared().interstialShowRate, 90);
+    EXPECT_EQ(AdSettings::shared().interstitialShowRate, 90);
     navigation->pushViewController(std::make_shared<VelkViewController>(), false);
     settle();
-    EXPECT_EQ(AdSettings::shared().interstialShowRate, 10);
+    EXPECT_EQ(AdSettings::shared().interstitialShowRate, 10);
     navigation->popViewController(false);
     settle();
-    EXPECT_EQ(AdSettings::shared().interstialShowRate, 90);
+    EXPECT_EQ(AdSettings::shared().interstitialShowRate, 90);
 }
 
 } // namespace

@@ -144,7 +144,7 @@ TEST_F(TutorialTest, SwipingBackClearsTheLastPageAndAOnePageTutorialNeedsNoSettl
 }
 
 TEST_F(TutorialTest, EverySettleGivesAnAdItsChanceWhenTheSettingAsks) {
-    AdSettings::shared().showOnTutSwip = true;
+    AdSettings::shared().showOnTutorialSwipe = true;
     const auto tutorial = pushTutorial(3);
     const auto counter = std::make_shared<AdAttemptCounter>();
     tutorial->delegate = counter;

@@ -35,7 +35,7 @@ TEST_F(AdSettingsTest, StartsWithTheBuiltInValuesAndTheSettingsIdentifiers) {
     EXPECT_TRUE(settings.adsOn);
     EXPECT_FALSE(settings.TeskadsOn);
     EXPECT_EQ(settings.adMobAppId, adsApplicationIdSetting.defaultValue);
-    EXPECT_EQ(settings.interstialAdUnitId, adsInterstitialUnitIdSetting.defaultValue);
+    EXPECT_EQ(settings.interstitialAdUnitId, adsInterstitialUnitIdSetting.defaultValue);
     EXPECT_EQ(settings.bannerAdUnitId, adsBannerUnitIdSetting.defaultValue);
     EXPECT_EQ(settings.tapJoyKey.size(), 60U);
     EXPECT_EQ(settings.tapJoyPlacementName, "Video Ad");
@@ -102,9 +102,9 @@ TEST_F(AdSettingsTest, ReadsEveryKeyOfTheAdsScreen) {
     EXPECT_TRUE(settings.adsOn);
     EXPECT_TRUE(settings.TeskadsOn);
     EXPECT_EQ(settings.adMobAppId, "app");
-    EXPECT_EQ(settings.interstialAdUnitId, "interstitial");
+    EXPECT_EQ(settings.interstitialAdUnitId, "interstitial");
     EXPECT_EQ(settings.bannerAdUnitId, "banner");
-    EXPECT_EQ(settings.interstialShowRate, 25);
+    EXPECT_EQ(settings.interstitialShowRate, 25);
     EXPECT_EQ(settings.truthOrDareRate, 30.5);
     EXPECT_EQ(settings.imageGalleryRate, 40);
     EXPECT_TRUE(settings.favoriteOn);
@@ -116,7 +116,7 @@ TEST_F(AdSettingsTest, ReadsEveryKeyOfTheAdsScreen) {
     EXPECT_EQ(settings.wyrInterstitialRate, 60);
     EXPECT_EQ(settings.backIntRate, 70);
     EXPECT_EQ(settings.dontShowAdsVersion, 2.5);
-    EXPECT_TRUE(settings.showOnTutSwip);
+    EXPECT_TRUE(settings.showOnTutorialSwipe);
     EXPECT_TRUE(settings.shareOn);
     EXPECT_EQ(settings.shareButtonColor, colors::yellow);
     ASSERT_EQ(settings.houseAds.size(), 2U);
@@ -143,12 +143,12 @@ TEST_F(AdSettingsTest, ASecondReadKeepsWhatItDoesNotWriteAndResetsWhatItAlwaysWr
                                {"showOnTutSwip", 1},
                                {"selectedButtonColor", 7}}),
                     noGlobalSettings, settings);
-    EXPECT_EQ(settings.interstialShowRate, 25);
+    EXPECT_EQ(settings.interstitialShowRate, 25);
     EXPECT_EQ(settings.backIntRate, 10);
     EXPECT_FALSE(settings.favoriteOn);
     EXPECT_FALSE(settings.shareOn);
     EXPECT_EQ(settings.shareButtonColor, colors::red);
-    EXPECT_TRUE(settings.showOnTutSwip);
+    EXPECT_TRUE(settings.showOnTutorialSwipe);
     EXPECT_EQ(settings.selectedButtonColor, colors::red);
     EXPECT_TRUE(settings.houseAds.empty());
 }
@@ -161,7 +161,7 @@ TEST_F(AdSettingsTest, ShareOnWithoutAColourGivesAWhiteShareButton) {
 TEST_F(AdSettingsTest, RatesAreReadInTheCurrentLocale) {
     platform::Settings::shared().override(platform::localeSetting, "de_DE");
     parseAdSettings(adsScreen({{"interstialShowRate", "12,5"}}), noGlobalSettings, settings);
-    EXPECT_EQ(settings.interstialShowRate, 12.5);
+    EXPECT_EQ(settings.interstitialShowRate, 12.5);
 }
 
 TEST_F(AdSettingsTest, AnAdsScreenWithoutJsonVarsReadsAsEmpty) {

@@ -100,7 +100,7 @@ TEST_F(ConfigurationParseTest, AValidConfigurationBecomesTheModel) {
     EXPECT_EQ(parsed->screens->size(), 6U);
 
     EXPECT_TRUE(adSettings.adsOn);
-    EXPECT_EQ(adSettings.interstialShowRate, 25);
+    EXPECT_EQ(adSettings.interstitialShowRate, 25);
     EXPECT_EQ(adSettings.backIntRate, 10);
     EXPECT_TRUE(adSettings.favoriteOn);
     EXPECT_EQ(adSettings.shareButtonColor, colors::white);
@@ -123,7 +123,7 @@ TEST_F(ConfigurationParseTest, EachReadOfAnAdsScreenDecidesInFileOrder) {
     ASSERT_TRUE(parse(answer).ok());
     EXPECT_FALSE(adSettings.adsOn);
     EXPECT_FALSE(adSettings.favoriteOn);
-    EXPECT_EQ(adSettings.interstialShowRate, 5);
+    EXPECT_EQ(adSettings.interstitialShowRate, 5);
 }
 
 TEST_F(ConfigurationParseTest, WidgetSettingsAreReplacedByEachAnswerThatHasThemAndKeptOtherwise) {
