@@ -1,8 +1,8 @@
 #include "menus/MenuKinds.h"
 
 #include "foundation/FavoritesBarButton.h"
-#include "menus/Brix_addTofavorites.h"
-#include "menus/Quor_tutorialScreen.h"
+#include "menus/FavoritesListViewController.h"
+#include "menus/TutorialScreenViewController.h"
 #include "menus/VelkA_design_menu.h"
 #include "menus/VelkAllAppsList.h"
 #include "menus/VelkFakeLoadingScreen.h"
@@ -16,14 +16,14 @@ namespace harrowmere {
 
 void registerMenuKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkA_design_menu>("VelkA_design_menu");
-    registry.registerClass<Quor_tutorialScreen>("Quor_tutorialScreen");
+    registry.registerClass<TutorialScreenViewController>("Quor_tutorialScreen");
     registry.registerClass<VelkFakeLoadingScreen>("Quor_fakeLoadingScreen");
     registry.registerClass<VelkTapJoyViewController>("Quor_tapJoyScreen");
     registry.registerClass<Velk_screen_customURL>("Velk_screen_customURL");
     registry.registerClass<Velk_screen_customHTML>("Velk_screen_customHTML");
     registry.registerClass<VelkAllAppsList>("VelkAllAppsList");
     registry.registerClass<VelkTutorial>(VelkTutorial::className);
-    registry.registerClass<Brix_addTofavorites>(std::string(favoritesListScreenType));
+    registry.registerClass<FavoritesListViewController>(std::string(favoritesListScreenType));
     registry.registerClass<VelkFavoritesBarButtonItem>(std::string(favoritesBarButtonClassName));
 }
 

@@ -51,14 +51,14 @@ std::optional<std::string> decodedDataURL(const std::string& dataURL) {
 } // namespace
 
 AllAppsCell::AllAppsCell(ui::TableViewCellStyle style, std::string identifier)
-    : TableViewCell(style, std::move(identifier)), iconImageVIew(std::make_shared<ui::ImageView>()),
+    : TableViewCell(style, std::move(identifier)), iconImageView(std::make_shared<ui::ImageView>()),
       applicationName(makeLabel(18)), applicationStatus(makeLabel(13)), applicationPublisher(makeLabel(13)),
       applicationVersion(makeLabel(13)), applicationCreationDate(makeLabel(13)),
       statusColor(std::make_shared<ui::View>()), internalContainer(std::make_shared<ui::View>()) {
-    iconImageVIew->setContentMode(ui::ContentMode::scaleAspectFit);
-    iconImageVIew->setBackgroundColor(platform::graphics::colors::darkGray);
-    iconImageVIew->layer().setCornerRadius(12);
-    iconImageVIew->setClipsToBounds(true);
+    iconImageView->setContentMode(ui::ContentMode::scaleAspectFit);
+    iconImageView->setBackgroundColor(platform::graphics::colors::darkGray);
+    iconImageView->layer().setCornerRadius(12);
+    iconImageView->setClipsToBounds(true);
 }
 
 void AllAppsCell::layoutSubviews() {
@@ -67,7 +67,7 @@ void AllAppsCell::layoutSubviews() {
     if (internalContainer->superview() == nullptr) {
         contentView()->addSubview(internalContainer);
         for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-                 statusColor, iconImageVIew, applicationName, applicationStatus, applicationPublisher,
+                 statusColor, iconImageView, applicationName, applicationStatus, applicationPublisher,
                  applicationVersion, applicationCreationDate}) {
             internalContainer->addSubview(view);
         }
@@ -76,8 +76,8 @@ void AllAppsCell::layoutSubviews() {
     internalContainer->setFrame(bounds);
     statusColor->setFrame({0, 0, 6, bounds.height()});
     const double side = std::min(iconSide, bounds.height() - 2 * margin);
-    iconImageVIew->setFrame({margin + 6, (bounds.height() - side) / 2, side, side});
-    const double textLeft = iconImageVIew->frame().origin.x + side + margin;
+    iconImageView->setFrame({margin + 6, (bounds.height() - side) / 2, side, side});
+    const double textLeft = iconImageView->frame().origin.x + side + margin;
     const double textWidth = std::max(0.0, bounds.width() - textLeft - margin);
     const double top = (bounds.height() - 4 * 22) / 2;
     applicationName->setFrame({textLeft, top, textWidth, 24});
@@ -187,11 +187,11 @@ std::shared_ptr<ui::TableViewCell> VelkAllAppsList::cellForRowAt(ui::TableView& 
     cell->applicationPublisher->setText(app.publisher.value_or(""));
     cell->applicationVersion->setText(app.itunesVersion ? versionText(*app.itunesVersion) : "");
     cell->statusColor->setBackgroundColor(app.color);
-    cell->iconImageVIew->setImage(std::nullopt);
+    cell->iconImageView->setImage(std::nullopt);
     if (const auto url = app.imageURL ? platform::Url::fromString(*app.imageURL) : std::nullopt) {
         const auto cross = assetImage("xBttn");
         const auto placeholder = cross ? colored(*cross, platform::graphics::colors::white) : std::nullopt;
-        velk_setImageAsync(cell->iconImageVIew, *url, placeholder, std::nullopt,
+        velk_setImageAsync(cell->iconImageView, *url, placeholder, std::nullopt,
                            ui::ViewTransition{ui::ViewTransitionKind::CrossDissolve, 0.15});
     }
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);

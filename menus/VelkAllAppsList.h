@@ -29,7 +29,7 @@ public:
 
     AllAppsCell(platform::ui::TableViewCellStyle style, std::string identifier);
 
-    std::shared_ptr<platform::ui::ImageView> iconImageVIew;
+    std::shared_ptr<platform::ui::ImageView> iconImageView;
     std::shared_ptr<platform::ui::Label> applicationName, applicationStatus, applicationPublisher,
         applicationVersion, applicationCreationDate;
     std::shared_ptr<platform::ui::View> statusColor, internalContainer;

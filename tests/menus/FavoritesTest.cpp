@@ -1,5 +1,5 @@
 #include "foundation/VelkTabBarController.h"
-#include "menus/Brix_addTofavorites.h"
+#include "menus/FavoritesListViewController.h"
 #include "menus/FavoritesStore.h"
 #include "menus/VelkFavoritesBarButtonItem.h"
 #include "platform/core/AppHome.h"
@@ -127,14 +127,14 @@ TEST_F(FavoritesTest, ButtonsNeedTheSwitchAndAListScreenAndTheListGetsNone) {
 
 class FavoritesListTest : public FavoritesTest {
 protected:
-    std::shared_ptr<Brix_addTofavorites> showList() {
-        auto list = std::dynamic_pointer_cast<Brix_addTofavorites>(makeScreen("favs"));
+    std::shared_ptr<FavoritesListViewController> showList() {
+        auto list = std::dynamic_pointer_cast<FavoritesListViewController>(makeScreen("favs"));
         EXPECT_NE(list, nullptr);
         navigation = showStack(list);
         list->tableView->layoutIfNeeded();
         return list;
     }
-    static std::vector<std::string> rowTexts(Brix_addTofavorites& list) {
+    static std::vector<std::string> rowTexts(FavoritesListViewController& list) {
         std::vector<std::string> texts;
         for (int row = 0; row < list.tableView->numberOfRowsInSection(0); ++row) {
             texts.push_back(list.tableView->cellForRowAt({0, row})->textLabel()->text());
@@ -191,7 +191,7 @@ TEST_F(FavoritesListTest, EditAndSwipeDeleteRemoveTheEntryFromTableAndStore) {
 // no longer shows itself as one.
 TEST_F(FavoritesListTest, AScreenShownAgainByItsTabShowsTheStoreAsItIsNow) {
     const auto alpha = makeScreen("a");
-    const auto list = std::dynamic_pointer_cast<Brix_addTofavorites>(makeScreen("favs"));
+    const auto list = std::dynamic_pointer_cast<FavoritesListViewController>(makeScreen("favs"));
     ASSERT_NE(list, nullptr);
     const auto tabs = std::make_shared<VelkTabBarController>();
     tabs->setViewControllers({ui::NavigationController::withRoot<VelkNavigationController>(alpha),

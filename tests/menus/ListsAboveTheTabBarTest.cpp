@@ -1,5 +1,5 @@
 #include "foundation/VelkTabBarController.h"
-#include "menus/Brix_addTofavorites.h"
+#include "menus/FavoritesListViewController.h"
 #include "menus/FavoritesStore.h"
 #include "menus/VelkAllAppsList.h"
 #include "platform/core/RunLoop.h"
@@ -78,7 +78,9 @@ TEST_F(ListsAboveTheTabBarTest, TheLastRowCanBeScrolledFullyIntoView) {
         {"apps",
          [](VelkViewController& screen) { return dynamic_cast<VelkAllAppsList&>(screen).tableForApps; }},
         {"favs",
-         [](VelkViewController& screen) { return dynamic_cast<Brix_addTofavorites&>(screen).tableView; }},
+         [](VelkViewController& screen) {
+             return dynamic_cast<FavoritesListViewController&>(screen).tableView;
+         }},
     };
     for (const auto& list : lists) {
         SCOPED_TRACE(list.itemId);
@@ -106,7 +108,7 @@ TEST_F(ListsAboveTheTabBarTest, TheLastFavouriteCanBeScrolledAboveTheBanner) {
     ASSERT_NE(screen, nullptr);
     showUnderTabs(screen);
     dragToTheEnd();
-    const auto table = dynamic_cast<Brix_addTofavorites&>(*screen).tableView;
+    const auto table = dynamic_cast<FavoritesListViewController&>(*screen).tableView;
     const auto last = table->convertRectTo(table->rectForRow({0, rowCount - 1}), nullptr);
     const auto banner = screen->bannerView()->convertRectTo(screen->bannerView()->bounds(), nullptr);
     EXPECT_LE(last.maxY(), banner.minY());

@@ -89,7 +89,7 @@ TEST_F(AppListTest, RowsShowTheSortedAppsWithTheirStatusColourAndTexts) {
     EXPECT_EQ(fab.applicationVersion->text(), "");
     EXPECT_EQ(fab.statusColor->backgroundColor(), platform::graphics::colors::green);
     EXPECT_TRUE(
-        platform::RunLoop::main().runUntil([&] { return fab.iconImageVIew->image().has_value(); }, 5));
+        platform::RunLoop::main().runUntil([&] { return fab.iconImageView->image().has_value(); }, 5));
     EXPECT_EQ(row(*list, 1).applicationVersion->text(), "iTunes Version: 3.0");
     EXPECT_EQ(row(*list, 1).applicationStatus->text().rfind("Rejected, ", 0), 0u);
     EXPECT_EQ(row(*list, 2).applicationStatus->text().rfind("No Status, ", 0), 0u);

@@ -8,7 +8,7 @@
 #include "classifieds/VelkCraigsListViewController.h"
 #include "games/UserTruthsOrDares.h"
 #include "menus/FavoritesStore.h"
-#include "menus/Quor_tutorialScreen.h"
+#include "menus/TutorialScreenViewController.h"
 #include "places/weather/VelkWeatherManager.h"
 #include "platform/core/AppHome.h"
 #include "platform/core/ClassRegistry.h"
@@ -79,7 +79,7 @@ TEST_F(StoredKeysTest, EveryKeyTheStoresWriteIsOneTextFieldsMayNotTake) {
     storeFavoriteScreens({{{"itemId", "harbour"}, {"itemNickname", "Harbour"}}});
     UserTruthsOrDares::append({"Sing a shanty", false});
 
-    const auto tutorial = std::make_shared<Quor_tutorialScreen>();
+    const auto tutorial = std::make_shared<TutorialScreenViewController>();
     tutorial->usedAsSplash = true;
     tutorial->finish();
 

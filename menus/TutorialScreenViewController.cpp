@@ -1,4 +1,4 @@
-#include "menus/Quor_tutorialScreen.h"
+#include "menus/TutorialScreenViewController.h"
 
 #include "foundation/ItemSettings.h"
 #include "menus/PageImageLoading.h"
@@ -37,11 +37,11 @@ double keyWindowHeight() {
 
 } // namespace
 
-std::shared_ptr<Quor_tutorialScreen> Quor_tutorialScreen::self() {
+std::shared_ptr<TutorialScreenViewController> TutorialScreenViewController::self() {
     return platform::sharedFrom(*this);
 }
 
-void Quor_tutorialScreen::viewDidLoad() {
+void TutorialScreenViewController::viewDidLoad() {
     if (itemText(*screenData, "showAdBanner") != "1" && bannerView() != nullptr) {
         bannerView()->setHidden(true);
     }
@@ -53,7 +53,7 @@ void Quor_tutorialScreen::viewDidLoad() {
     }
 }
 
-void Quor_tutorialScreen::loadTutorialItems() {
+void TutorialScreenViewController::loadTutorialItems() {
     childItems = ScreenChildItemHelper::getChildItems(*screenData);
     for (const auto& child : childItems) {
         ipadImageURLArr.push_back(itemText(*child, "ipadImageURL").value_or(""));
@@ -64,7 +64,7 @@ void Quor_tutorialScreen::loadTutorialItems() {
     tutorialImages = VelkHelper::isIpad() ? ipadImageURLArr : iphoneImageURLArr;
 }
 
-void Quor_tutorialScreen::viewDidLayoutSubviews() {
+void TutorialScreenViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     if (!firstRun) {
         return;
@@ -82,7 +82,7 @@ void Quor_tutorialScreen::viewDidLayoutSubviews() {
     }
 }
 
-void Quor_tutorialScreen::layoutTutorialPages() {
+void TutorialScreenViewController::layoutTutorialPages() {
     if (const auto navigation = navigationController()) {
         offset = navigation->navigationBar()->frame().height() * 1.92;
     }
@@ -93,7 +93,7 @@ void Quor_tutorialScreen::layoutTutorialPages() {
     }
 }
 
-void Quor_tutorialScreen::addPage(std::size_t index, double width, double height) {
+void TutorialScreenViewController::addPage(std::size_t index, double width, double height) {
     const auto count = static_cast<int>(tutorialImages.size());
     const int page = static_cast<int>(index);
     const double x = page * width;
@@ -106,11 +106,11 @@ void Quor_tutorialScreen::addPage(std::size_t index, double width, double height
     auto left = std::make_shared<ui::Button>(Rect(x, 0, zoneWidth, height + offset));
     left->setTag(page == 0 ? 0 : page - 1);
     left->setEnabled(page != 0);
-    left->addTarget(self(), &Quor_tutorialScreen::scrollLeft, ui::controlEvent::TouchUpInside);
+    left->addTarget(self(), &TutorialScreenViewController::scrollLeft, ui::controlEvent::TouchUpInside);
     auto right = std::make_shared<ui::Button>(Rect(x + width - zoneWidth, 0, width * 0.4, height + offset));
     right->setTag(page == count - 1 ? count - 1 : page + 1);
     right->setEnabled(page != count - 1);
-    right->addTarget(self(), &Quor_tutorialScreen::scrollRight, ui::controlEvent::TouchUpInside);
+    right->addTarget(self(), &TutorialScreenViewController::scrollRight, ui::controlEvent::TouchUpInside);
     for (const auto& zone : {left, right}) {
         zone->setBackgroundColor(platform::graphics::colors::clear);
         scrollTutorial->addSubview(zone);
@@ -120,12 +120,12 @@ void Quor_tutorialScreen::addPage(std::size_t index, double width, double height
         done->setTitle("Done", ui::controlState::Normal);
         done->setTitleColor(platform::graphics::colors::white, ui::controlState::Normal);
         done->setBackgroundColor(platform::graphics::colors::clear);
-        done->addTarget(self(), &Quor_tutorialScreen::finish, ui::controlEvent::TouchUpInside);
+        done->addTarget(self(), &TutorialScreenViewController::finish, ui::controlEvent::TouchUpInside);
         scrollTutorial->addSubview(done);
     }
 }
 
-void Quor_tutorialScreen::setUpTutorialScrollView() {
+void TutorialScreenViewController::setUpTutorialScrollView() {
     const double width = screenWidth;
     double height = keyWindowHeight();
     if (AdSettings::shared().adsOn && pluginHasAdsEnabled() && bannerView() != nullptr) {
@@ -156,20 +156,20 @@ void Quor_tutorialScreen::setUpTutorialScrollView() {
     view()->addSubview(pageControl);
 }
 
-void Quor_tutorialScreen::scrollToTag(const ui::Button& sender) {
+void TutorialScreenViewController::scrollToTag(const ui::Button& sender) {
     scrollTutorial->setContentOffset({scrollTutorial->frame().width() * sender.tag(), 0}, true);
     pageControl->setCurrentPage(sender.tag());
 }
 
-void Quor_tutorialScreen::scrollLeft(ui::Button& sender) {
+void TutorialScreenViewController::scrollLeft(ui::Button& sender) {
     scrollToTag(sender);
 }
 
-void Quor_tutorialScreen::scrollRight(ui::Button& sender) {
+void TutorialScreenViewController::scrollRight(ui::Button& sender) {
     scrollToTag(sender);
 }
 
-void Quor_tutorialScreen::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
+void TutorialScreenViewController::scrollViewDidEndDecelerating(ui::ScrollView& scrollView) {
     const double width = scrollView.frame().width();
     const double page = width > 0 ? std::round(scrollView.contentOffset().x / width) : 0;
     pageControl->setCurrentPage(static_cast<int>(page));
@@ -181,11 +181,11 @@ void Quor_tutorialScreen::scrollViewDidEndDecelerating(ui::ScrollView& scrollVie
     }
 }
 
-void Quor_tutorialScreen::scrollViewWillBeginDragging(ui::ScrollView&) {
+void TutorialScreenViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
     finishedThisPull_ = false;
 }
 
-void Quor_tutorialScreen::scrollViewDidScroll(ui::ScrollView& scrollView) {
+void TutorialScreenViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {
     if (!firstToLastScreen && childItems.size() != 1) {
         return;
     }
@@ -195,7 +195,7 @@ void Quor_tutorialScreen::scrollViewDidScroll(ui::ScrollView& scrollView) {
     }
 }
 
-void Quor_tutorialScreen::finish() {
+void TutorialScreenViewController::finish() {
     if (!usedAsSplash) {
         goToNextScreen();
         return;
@@ -206,7 +206,7 @@ void Quor_tutorialScreen::finish() {
     }
 }
 
-void Quor_tutorialScreen::goToNextScreen() {
+void TutorialScreenViewController::goToNextScreen() {
     platform::consoleLine("nextScreen" + unLockScreenNickname);
     const auto model = VelkApplication::shared();
     const auto navigation = navigationController();

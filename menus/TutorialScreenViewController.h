@@ -17,9 +17,9 @@ namespace harrowmere {
 // last page, or "Done", finishes it: a pushed tutorial gives its place on the stack to its
 // "unLockScreenItemId" screen; the launch splash records "tutorialDisplayed" and hands the key
 // window back to the root interface; a splash without pages does so at once.
-class Quor_tutorialScreen : public VelkViewController,
-                            public TutorialSplashScreen,
-                            public platform::ui::ScrollViewDelegate {
+class TutorialScreenViewController : public VelkViewController,
+                                     public TutorialSplashScreen,
+                                     public platform::ui::ScrollViewDelegate {
 public:
     static constexpr double overscrollToFinish = 85;
     static constexpr double bannerHeight = 55;
@@ -61,7 +61,7 @@ public:
     void finish();
 
 private:
-    std::shared_ptr<Quor_tutorialScreen> self();
+    std::shared_ptr<TutorialScreenViewController> self();
     void addPage(std::size_t index, double width, double height);
     void scrollToTag(const platform::ui::Button& sender);
 

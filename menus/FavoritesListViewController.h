@@ -11,13 +11,13 @@ namespace harrowmere {
 
 // The favourites list: one row per stored favourite with its nickname; a tap opens the
 // screen, Edit and a swipe delete entries. It follows changes made on other screens.
-class Brix_addTofavorites : public VelkViewController,
-                            public platform::ui::TableViewDataSource,
-                            public platform::ui::TableViewDelegate {
+class FavoritesListViewController : public VelkViewController,
+                                    public platform::ui::TableViewDataSource,
+                                    public platform::ui::TableViewDelegate {
 public:
     static constexpr const char* cellIdentifier = "FavoritesCell";
 
-    Brix_addTofavorites();
+    FavoritesListViewController();
 
     std::shared_ptr<platform::ui::TableView> tableView = std::make_shared<platform::ui::TableView>();
 
@@ -35,7 +35,7 @@ public:
     void didSelectRowAt(platform::ui::TableView&, const platform::ui::IndexPath& indexPath) override;
 
 private:
-    std::shared_ptr<Brix_addTofavorites> self();
+    std::shared_ptr<FavoritesListViewController> self();
     platform::ObserverSubscription observer_;
 };
 

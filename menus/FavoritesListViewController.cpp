@@ -1,4 +1,4 @@
-#include "menus/Brix_addTofavorites.h"
+#include "menus/FavoritesListViewController.h"
 
 #include "menus/FavoritesStore.h"
 #include "platform/core/SharedFromThis.h"
@@ -23,16 +23,16 @@ const ScreenInfo* entryAt(const FavoriteScreens& favorites, const ui::IndexPath&
 
 } // namespace
 
-Brix_addTofavorites::Brix_addTofavorites() {
+FavoritesListViewController::FavoritesListViewController() {
     tableView->registerCellClass<ui::TableViewCell>(cellIdentifier);
     tableView->setSeparatorInset({});
 }
 
-std::shared_ptr<Brix_addTofavorites> Brix_addTofavorites::self() {
+std::shared_ptr<FavoritesListViewController> FavoritesListViewController::self() {
     return platform::sharedFrom(*this);
 }
 
-void Brix_addTofavorites::viewDidLoad() {
+void FavoritesListViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
     const auto frame = view()->frame();
     tableView->setFrame(
@@ -43,17 +43,17 @@ void Brix_addTofavorites::viewDidLoad() {
     tableView->reloadData();
     auto& center = platform::NotificationCenter::defaultCenter();
     observer_ = center.addObserver(favoriteScreensDidChangeNotification,
-                                   [weak = std::weak_ptr<Brix_addTofavorites>(self())](const auto&) {
+                                   [weak = std::weak_ptr<FavoritesListViewController>(self())](const auto&) {
                                        if (const auto screen = weak.lock()) {
                                            screen->favoriteScreensDidChange();
                                        }
                                    });
     auto edit = std::make_shared<ui::BarButtonItem>(ui::SystemItem::Edit);
-    edit->setTarget(self(), &Brix_addTofavorites::editTapped);
+    edit->setTarget(self(), &FavoritesListViewController::editTapped);
     navigationItem()->setRightBarButtonItem(edit);
 }
 
-void Brix_addTofavorites::viewDidLayoutSubviews() {
+void FavoritesListViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     // Only the laid-out view tells the usable height: the list ends where the banner begins,
     // so that its last rows can be brought out from under it.
@@ -62,22 +62,22 @@ void Brix_addTofavorites::viewDidLayoutSubviews() {
     tableView->setFrame(frame);
 }
 
-void Brix_addTofavorites::editTapped() {
+void FavoritesListViewController::editTapped() {
     tableView->setEditing(!tableView->isEditing(), true);
 }
 
-void Brix_addTofavorites::favoriteScreensDidChange() {
+void FavoritesListViewController::favoriteScreensDidChange() {
     tableView->setDelegate(self());
     tableView->setDataSource(self());
     tableView->reloadData();
 }
 
-int Brix_addTofavorites::numberOfRowsInSection(ui::TableView&, int /*section*/) {
+int FavoritesListViewController::numberOfRowsInSection(ui::TableView&, int /*section*/) {
     return static_cast<int>(loadFavoriteScreens().size());
 }
 
-std::shared_ptr<ui::TableViewCell> Brix_addTofavorites::cellForRowAt(ui::TableView& table,
-                                                                     const ui::IndexPath& indexPath) {
+std::shared_ptr<ui::TableViewCell> FavoritesListViewController::cellForRowAt(ui::TableView& table,
+                                                                             const ui::IndexPath& indexPath) {
     auto cell = table.dequeueReusableCell(cellIdentifier, indexPath);
     const auto favorites = loadFavoriteScreens();
     const auto* entry = entryAt(favorites, indexPath);
@@ -86,8 +86,9 @@ std::shared_ptr<ui::TableViewCell> Brix_addTofavorites::cellForRowAt(ui::TableVi
     return cell;
 }
 
-void Brix_addTofavorites::commitEditingStyle(ui::TableView& table, ui::TableViewCellEditingStyle style,
-                                             const ui::IndexPath& indexPath) {
+void FavoritesListViewController::commitEditingStyle(ui::TableView& table,
+                                                     ui::TableViewCellEditingStyle style,
+                                                     const ui::IndexPath& indexPath) {
     if (style != ui::TableViewCellEditingStyle::Delete) {
         return;
     }
@@ -107,7 +108,7 @@ void Brix_addTofavorites::commitEditingStyle(ui::TableView& table, ui::TableView
     table.deleteRows({indexPath}, ui::TableViewRowAnimation::Right);
 }
 
-void Brix_addTofavorites::didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
+void FavoritesListViewController::didSelectRowAt(ui::TableView& table, const ui::IndexPath& indexPath) {
     table.deselectRow(indexPath, true);
     const auto favorites = loadFavoriteScreens();
     const auto* entry = entryAt(favorites, indexPath);

@@ -1,4 +1,4 @@
-#include "menus/Quor_tutorialScreen.h"
+#include "menus/TutorialScreenViewController.h"
 
 #include "app/AppDelegate.h"
 #include "platform/core/ConsoleLog.h"
@@ -33,7 +33,7 @@ std::string tutorialScreens(int pages, const std::string& imageUrl = "") {
                {"itemId":"next","itemType":"OpenedScreen","itemNickname":"Next"}])";
 }
 
-template <class T> std::vector<std::shared_ptr<T>> pageViews(const Quor_tutorialScreen& tutorial) {
+template <class T> std::vector<std::shared_ptr<T>> pageViews(const TutorialScreenViewController& tutorial) {
     std::vector<std::shared_ptr<T>> found;
     for (const auto& view : tutorial.scrollTutorial->subviews()) {
         if (auto typed = std::dynamic_pointer_cast<T>(view)) {
@@ -46,18 +46,18 @@ template <class T> std::vector<std::shared_ptr<T>> pageViews(const Quor_tutorial
 class TutorialTest : public MenusFixture {
 protected:
     // The tutorial pushed over a home screen.
-    std::shared_ptr<Quor_tutorialScreen> pushTutorial(int pages) {
+    std::shared_ptr<TutorialScreenViewController> pushTutorial(int pages) {
         VelkApplication::shared()->screens.clear();
         setScreens(tutorialScreens(pages));
         navigation = showStack(makeScreen("home"));
-        auto tutorial = std::dynamic_pointer_cast<Quor_tutorialScreen>(makeScreen("tut"));
+        auto tutorial = std::dynamic_pointer_cast<TutorialScreenViewController>(makeScreen("tut"));
         EXPECT_NE(tutorial, nullptr);
         navigation->pushViewController(tutorial, false);
         settle();
         return tutorial;
     }
     // A drag of the tutorial's pages by `distance` points to the left, then lift-off.
-    void drag(Quor_tutorialScreen& tutorial, double distance, bool lift = true) {
+    void drag(TutorialScreenViewController& tutorial, double distance, bool lift = true) {
         auto& scroll = *tutorial.scrollTutorial;
         scroll.beginDragging();
         for (double moved = 10; moved < distance; moved += 10) {
@@ -69,7 +69,7 @@ protected:
             settle();
         }
     }
-    void settleOn(Quor_tutorialScreen& tutorial, int page) {
+    void settleOn(TutorialScreenViewController& tutorial, int page) {
         auto& scroll = *tutorial.scrollTutorial;
         scroll.setContentOffset({scroll.frame().width() * page, 0});
         scroll.delegate()->scrollViewDidEndDecelerating(scroll);
@@ -161,10 +161,10 @@ TEST_F(TutorialTest, EverySettleGivesAnAdItsChanceWhenTheSettingAsks) {
 TEST_F(TutorialTest, ABannerOnlyForTheText1AndNoPagesMeansNoFinish) {
     setScreens(R"([{"itemId":"t","itemType":"Quor_tutorialScreen","showAdBanner":"true"},
                    {"itemId":"u","itemType":"Quor_tutorialScreen","showAdBanner":"1"}])");
-    const auto hidden = std::dynamic_pointer_cast<Quor_tutorialScreen>(makeScreen("t"));
+    const auto hidden = std::dynamic_pointer_cast<TutorialScreenViewController>(makeScreen("t"));
     hidden->loadViewIfNeeded();
     EXPECT_TRUE(hidden->bannerView()->isHidden());
-    const auto shown = std::dynamic_pointer_cast<Quor_tutorialScreen>(makeScreen("u"));
+    const auto shown = std::dynamic_pointer_cast<TutorialScreenViewController>(makeScreen("u"));
     shown->loadViewIfNeeded();
     EXPECT_FALSE(shown->bannerView()->isHidden());
 
@@ -193,7 +193,7 @@ TEST_F(SplashTest, ShownOnTheFirstLaunchOnlyAndTheRootComesBack) {
     configure(server.url("/page.png"));
     const auto delegate = std::make_shared<AppDelegate>();
     delegate->finishedLoadingData();
-    const auto splash = std::dynamic_pointer_cast<Quor_tutorialScreen>(window->rootViewController());
+    const auto splash = std::dynamic_pointer_cast<TutorialScreenViewController>(window->rootViewController());
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->usedAsSplash);
     settle();
@@ -217,7 +217,7 @@ TEST_F(SplashTest, ShownOnTheFirstLaunchOnlyAndTheRootComesBack) {
 TEST_F(SplashTest, WithoutPagesItGivesTheRootBackAtOnce) {
     configure("", 0);
     std::make_shared<AppDelegate>()->finishedLoadingData();
-    ASSERT_NE(std::dynamic_pointer_cast<Quor_tutorialScreen>(window->rootViewController()), nullptr);
+    ASSERT_NE(std::dynamic_pointer_cast<TutorialScreenViewController>(window->rootViewController()), nullptr);
     settle(0);
     EXPECT_EQ(window->rootViewController(), root);
     EXPECT_EQ(platform::UserDefaults::standard().boolean("tutorialDisplayed"), true);
