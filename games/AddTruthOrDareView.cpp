@@ -47,7 +47,7 @@ void AddTruthOrDareView::save() {
 
 void AddTruthOrDareView::exit() {
     if (const auto listener = delegate.lock()) {
-        listener->exitsavedNewTruthOrDare();
+        listener->exitSavedNewTruthOrDare();
     }
 }
 

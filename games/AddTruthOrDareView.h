@@ -19,7 +19,7 @@ public:
     // An entry has been stored.
     virtual void savedNewTruthOrDareWithTruthOrDareString(const std::string& text, bool truth) = 0;
     // The user left the form without saving.
-    virtual void exitsavedNewTruthOrDare() = 0;
+    virtual void exitSavedNewTruthOrDare() = 0;
 
 protected:
     ~AddTruthOrDareDelegate() = default;

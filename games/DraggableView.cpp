@@ -87,7 +87,7 @@ void DraggableView::beingDragged(ui::PanGestureRecognizer& recognizer) {
 
 void DraggableView::updateOverlayWithDistance(double distance) {
     setup();
-    overlayView->setOverlayMode(distance > 0 ? OverlayMode::overlayright : OverlayMode::overlayLeft);
+    overlayView->setOverlayMode(distance > 0 ? OverlayMode::overlayRight : OverlayMode::overlayLeft);
     overlayView->setAlpha(std::min(std::abs(distance) / 100, strongestOverlay));
 }
 
@@ -126,7 +126,7 @@ void DraggableView::cardSwipedLeft() {
         true);
 }
 
-void DraggableView::lefPressed() {
+void DraggableView::leftPressed() {
     setup();
     overlayView->setOverlayMode(OverlayMode::overlayLeft);
     overlayView->setAlpha(strongestOverlay);
@@ -146,7 +146,7 @@ void DraggableView::rightPressed() {
         [this] {
             setCenter({pressTargetX, yFromTheCenter});
             setTransform(AffineTransform::rotation(-1));
-            overlayView->setOverlayMode(OverlayMode::overlayright);
+            overlayView->setOverlayMode(OverlayMode::overlayRight);
             overlayView->setAlpha(strongestOverlay);
         },
         false);
@@ -161,9 +161,9 @@ void DraggableView::flyOff(double duration, const std::function<void()>& changes
     ui::animate(duration, changes, [self = platform::sharedFrom(*this), toTheLeft](bool) {
         if (const auto listener = self->delegate.lock()) {
             if (toTheLeft) {
-                listener->truthCardSwipped();
+                listener->truthCardSwiped();
             } else {
-                listener->dareCardSwipped();
+                listener->dareCardSwiped();
             }
         }
         self->removeFromSuperview();

@@ -16,9 +16,9 @@ namespace harrowmere {
 class DraggableViewProtocol {
 public:
     // The card has left the screen to the left.
-    virtual void truthCardSwipped() = 0;
+    virtual void truthCardSwiped() = 0;
     // The card has left the screen to the right.
-    virtual void dareCardSwipped() = 0;
+    virtual void dareCardSwiped() = 0;
 
 protected:
     ~DraggableViewProtocol() = default;
@@ -53,7 +53,7 @@ public:
     void afterSwipeAction();
     void cardSwipedLeft();
     void cardSwipedRight();
-    void lefPressed();
+    void leftPressed();
     void rightPressed();
     // A card on its way out flies and reports once.
     bool isLeaving() const { return leaving_; }

@@ -1,9 +1,9 @@
 #include "games/GameKinds.h"
 
 #include "games/AddTruthOrDareView.h"
-#include "games/QuizQusetionsView.h"
-#include "games/Quor_truthOrDare.h"
+#include "games/QuizQuestionsView.h"
 #include "games/StartQuizView.h"
+#include "games/TruthOrDareViewController.h"
 #include "games/VelkModernTruthOrDare.h"
 #include "games/VelkQuizViewController.h"
 #include "games/VelkWishbonePlugin.h"
@@ -18,13 +18,13 @@ namespace harrowmere {
 void registerGameKinds(platform::ClassRegistry& registry) {
     registry.registerClass<VelkQuizViewController>("Velk_screen_quiz");
     registry.registerClass<VelkModernTruthOrDare>("VelkTruthOrDare");
-    registry.registerClass<Quor_truthOrDare>("Quor_truthOrDare");
+    registry.registerClass<TruthOrDareViewController>("Quor_truthOrDare");
     registry.registerClass<VelkWouldYouRatherViewController>("Quor_wouldYouRather");
     registry.registerClass<VelkWishbonePlugin>("VelkWishbonePlugin");
 
     auto& layouts = platform::ui::LayoutRegistry::shared();
     StartQuizView::registerLayout(layouts);
-    QuizQusetionsView::registerLayout(layouts);
+    QuizQuestionsView::registerLayout(layouts);
     AddTruthOrDareView::registerLayout(layouts);
     VelkWouldYouRatherContentView::registerLayout(layouts);
     VelkWishbonePluginContentView::registerLayout(layouts);

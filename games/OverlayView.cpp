@@ -22,7 +22,7 @@ OverlayView::OverlayView(const platform::graphics::Rect& frame) : View(frame) {
 void OverlayView::setOverlayMode(OverlayMode mode) {
     overlayMode_ = mode;
     label->setAdjustsFontSizeToFitWidth(true);
-    if (mode == OverlayMode::overlayright) {
+    if (mode == OverlayMode::overlayRight) {
         setBackgroundColor(systemRed);
         label->setText("DARE");
     } else {

@@ -8,7 +8,7 @@
 
 namespace harrowmere {
 
-enum class OverlayMode { overlayLeft, overlayright };
+enum class OverlayMode { overlayLeft, overlayRight };
 
 // The tint over a swipe card: blue with TRUTH for a drag to the left, red with DARE to the
 // right.

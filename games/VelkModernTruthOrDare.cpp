@@ -159,17 +159,17 @@ void VelkModernTruthOrDare::press(bool truth) {
         alphaDarkView->removeFromSuperview();
     }
     if (truth) {
-        moveView->lefPressed();
+        moveView->leftPressed();
     } else {
         moveView->rightPressed();
     }
 }
 
-void VelkModernTruthOrDare::truthCardSwipped() {
+void VelkModernTruthOrDare::truthCardSwiped() {
     dealCard(true);
 }
 
-void VelkModernTruthOrDare::dareCardSwipped() {
+void VelkModernTruthOrDare::dareCardSwiped() {
     dealCard(false);
 }
 
@@ -254,7 +254,7 @@ void VelkModernTruthOrDare::dismissAddTruthOrDare() {
     closeForm();
 }
 
-void VelkModernTruthOrDare::exitsavedNewTruthOrDare() {
+void VelkModernTruthOrDare::exitSavedNewTruthOrDare() {
     closeForm();
 }
 

@@ -56,10 +56,10 @@ public:
     void addTruthOrDare();
     void dismissAddTruthOrDare();
 
-    void truthCardSwipped() override;
-    void dareCardSwipped() override;
+    void truthCardSwiped() override;
+    void dareCardSwiped() override;
     void savedNewTruthOrDareWithTruthOrDareString(const std::string& text, bool truth) override;
-    void exitsavedNewTruthOrDare() override;
+    void exitSavedNewTruthOrDare() override;
 
     void nextTruthOrDare(bool truth);
 

@@ -93,7 +93,7 @@ void VelkQuizViewController::readSettings() {
             .value_or(14));
     fontQuestionColor =
         colorSetting(item, "quizFontColorQuestions").value_or(platform::graphics::colors::black);
-    fontAswerQuestionColor =
+    fontAnswerQuestionColor =
         colorSetting(item, "quizFontColorAnswers").value_or(platform::graphics::colors::white);
     answerBttnColor = colorSetting(item, "quizButtonColorAnswers").value_or(platform::graphics::colors::gray);
     incorrectBttnColor =
@@ -147,7 +147,7 @@ void VelkQuizViewController::styleQuizPanels() {
 void VelkQuizViewController::resetAnswerButtons() {
     for (const auto& button : quizView->answerButtons()) {
         button->setBackgroundColor(platform::graphics::colors::clear);
-        button->setTitleColor(fontAswerQuestionColor, ui::controlState::Normal);
+        button->setTitleColor(fontAnswerQuestionColor, ui::controlState::Normal);
         button->layer().setBorderWidth(2);
         button->layer().setBorderColor(answerBttnColor);
     }
@@ -247,7 +247,7 @@ void VelkQuizViewController::endOfQuiz() {
 std::size_t VelkQuizViewController::questionsShown() const {
     // The panel leaves out the questions it cannot play; the quiz has shown all the others.
     return static_cast<std::size_t>(std::ranges::count_if(
-        childItems, [](const auto& question) { return QuizQusetionsView::isPlayable(*question); }));
+        childItems, [](const auto& question) { return QuizQuestionsView::isPlayable(*question); }));
 }
 
 void VelkQuizViewController::removeEndView() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/VelkViewController.h"
-#include "games/QuizQusetionsView.h"
+#include "games/QuizQuestionsView.h"
 #include "games/StartQuizView.h"
 #include "platform/core/RunLoop.h"
 #include "platform/graphics/Color.h"
@@ -26,13 +26,13 @@ public:
     double questionFontSize = 17;
     double answerFontSize = 14;
     platform::graphics::Color fontQuestionColor = platform::graphics::colors::black;
-    platform::graphics::Color fontAswerQuestionColor = platform::graphics::colors::black;
+    platform::graphics::Color fontAnswerQuestionColor = platform::graphics::colors::black;
     platform::graphics::Color answerBttnColor = platform::graphics::colors::white;
     platform::graphics::Color incorrectBttnColor = platform::graphics::colors::red;
     std::int64_t pointsPerQuestion = 0;
     bool hasRan = false;
     std::shared_ptr<StartQuizView> startScreenView = NibBackedView::made<StartQuizView>();
-    std::shared_ptr<QuizQusetionsView> quizView = NibBackedView::made<QuizQusetionsView>();
+    std::shared_ptr<QuizQuestionsView> quizView = NibBackedView::made<QuizQuestionsView>();
     std::int64_t seconds = 0;
     platform::ScheduledTimer timer;
     std::shared_ptr<platform::ui::View> endView;

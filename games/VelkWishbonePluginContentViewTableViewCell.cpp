@@ -126,7 +126,7 @@ void VelkWishbonePluginContentViewTableViewCell::registerLayout(ui::LayoutRegist
         row->rightPercentageLabel = rightSide.percentage;
         row->leftBarHeightConstraint = leftSide.barHeight;
         row->rightBarHeightConstraint = rightSide.barHeight;
-        row->rigthCircleWidthConstraint = rightSide.markWidth;
+        row->rightCircleWidthConstraint = rightSide.markWidth;
         row->leftBarView = leftSide.bar;
         row->rightBarView = rightSide.bar;
         row->rightCircleView = rightSide.mark;
@@ -243,7 +243,7 @@ void VelkWishbonePluginContentViewTableViewCell::displayVote(std::optional<bool>
     }
     setBarHeights(vote);
     shownVote_ = vote;
-    connected(rigthCircleWidthConstraint, "rigthCircleWidthConstraint")->setConstant(0);
+    connected(rightCircleWidthConstraint, "rigthCircleWidthConstraint")->setConstant(0);
 }
 
 void VelkWishbonePluginContentViewTableViewCell::clearVoteDisplay() {
@@ -254,7 +254,7 @@ void VelkWishbonePluginContentViewTableViewCell::clearVoteDisplay() {
     connected(leftPercentageLabel, "leftPercentageLabel")->setHidden(true);
     connected(rightPercentageLabel, "rightPercentageLabel")->setHidden(true);
     connected(rightCircleView, "rightCircleView")->setHidden(true);
-    connected(rigthCircleWidthConstraint, "rigthCircleWidthConstraint")->setConstant(-100);
+    connected(rightCircleWidthConstraint, "rigthCircleWidthConstraint")->setConstant(-100);
 }
 
 void VelkWishbonePluginContentViewTableViewCell::viewTapped(ui::TapGestureRecognizer& recognizer) {

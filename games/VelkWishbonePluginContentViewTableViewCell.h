@@ -62,7 +62,7 @@ public:
     std::weak_ptr<platform::ui::Label> rightPercentageLabel;
     std::weak_ptr<platform::ui::LayoutConstraint> leftBarHeightConstraint;
     std::weak_ptr<platform::ui::LayoutConstraint> rightBarHeightConstraint;
-    std::weak_ptr<platform::ui::LayoutConstraint> rigthCircleWidthConstraint;
+    std::weak_ptr<platform::ui::LayoutConstraint> rightCircleWidthConstraint;
     std::weak_ptr<platform::ui::View> leftBarView;
     std::weak_ptr<platform::ui::View> rightBarView;
     std::weak_ptr<platform::ui::View> rightCircleView;

@@ -20,8 +20,8 @@ namespace ui = platform::ui;
 // Hears where cards went.
 class CardListener final : public DraggableViewProtocol {
 public:
-    void truthCardSwipped() override { sides.push_back("truth"); }
-    void dareCardSwipped() override { sides.push_back("dare"); }
+    void truthCardSwiped() override { sides.push_back("truth"); }
+    void dareCardSwiped() override { sides.push_back("dare"); }
     std::vector<std::string> sides;
 };
 

@@ -69,7 +69,7 @@ protected:
         touches().tap(*button);
     }
 
-    std::shared_ptr<QuizQusetionsView> panel;
+    std::shared_ptr<QuizQuestionsView> panel;
 };
 
 TEST_F(QuizTest, AQuestionTakesOneTapThenTheNextComesAndTheSummaryEndsTheRun) {
@@ -82,7 +82,7 @@ TEST_F(QuizTest, AQuestionTakesOneTapThenTheNextComesAndTheSummaryEndsTheRun) {
 
     const bool franceFirst = question() == "Capital of France?";
     EXPECT_EQ(shownAnswers().size(), franceFirst ? 4u : 2u);
-    EXPECT_EQ(buttonTagged(QuizQusetionsView::correctAnswerTag)->currentTitle(), franceFirst ? "Paris" : "4");
+    EXPECT_EQ(buttonTagged(QuizQuestionsView::correctAnswerTag)->currentTitle(), franceFirst ? "Paris" : "4");
     settle(2);
     EXPECT_EQ(clockText(), "00 : 02");
 
@@ -92,7 +92,7 @@ TEST_F(QuizTest, AQuestionTakesOneTapThenTheNextComesAndTheSummaryEndsTheRun) {
     EXPECT_EQ(wrong->backgroundColor(), platform::graphics::colors::red);
     EXPECT_EQ(wrong->titleColor(ui::controlState::Normal), platform::graphics::colors::white);
     ASSERT_NE(wrong->layer().animationForKey("position"), nullptr) << "a wrong answer shakes";
-    const auto right = buttonTagged(QuizQusetionsView::correctAnswerTag);
+    const auto right = buttonTagged(QuizQuestionsView::correctAnswerTag);
     tapAnswer(right);
     EXPECT_EQ(scoreText(), "0 pts") << "answering is locked after the first tap";
     EXPECT_EQ(right->layer().animationForKey("position"), nullptr);
@@ -101,7 +101,7 @@ TEST_F(QuizTest, AQuestionTakesOneTapThenTheNextComesAndTheSummaryEndsTheRun) {
     EXPECT_EQ(question(), franceFirst ? "Two and two?" : "Capital of France?");
     EXPECT_EQ(wrong->backgroundColor(), platform::graphics::colors::clear) << "buttons are reset";
     render("quiz-question.png");
-    const auto secondRight = buttonTagged(QuizQusetionsView::correctAnswerTag);
+    const auto secondRight = buttonTagged(QuizQuestionsView::correctAnswerTag);
     tapAnswer(secondRight);
     EXPECT_EQ(scoreText(), "5 pts");
     EXPECT_EQ(secondRight->backgroundColor(), platform::graphics::colors::white)
@@ -134,14 +134,14 @@ TEST_F(QuizTest, AQuestionTakesOneTapThenTheNextComesAndTheSummaryEndsTheRun) {
 TEST_F(QuizTest, RestartDuringThePauseCancelsTheStepToTheNextQuestion) {
     const auto screen = openQuiz("", twoQuestions);
     const std::string first = question();
-    tapAnswer(buttonTagged(QuizQusetionsView::correctAnswerTag));
+    tapAnswer(buttonTagged(QuizQuestionsView::correctAnswerTag));
     settle(0.5);
     touches().tap(*connected(panel->restartBttn, "restartBttn"));
     const std::string restartedWith = question();
     settle(1.5);
     EXPECT_EQ(question(), restartedWith);
     EXPECT_TRUE(panel->canClick);
-    EXPECT_EQ(buttonTagged(QuizQusetionsView::correctAnswerTag)->backgroundColor(),
+    EXPECT_EQ(buttonTagged(QuizQuestionsView::correctAnswerTag)->backgroundColor(),
               platform::graphics::colors::clear);
 }
 
@@ -182,9 +182,9 @@ TEST_F(QuizTest, SettingsAndQuestionsThatAreMissingOrMistypedLeaveTheGamePlayabl
         platform::ConsoleCapture console;
         const auto screen = openQuiz(test.settings, test.questions);
         EXPECT_EQ(shownAnswers(), test.firstAnswers) << test.name;
-        EXPECT_EQ(panel->answerBttn1.lock()->tag(), QuizQusetionsView::correctAnswerTag) << test.name;
+        EXPECT_EQ(panel->answerBttn1.lock()->tag(), QuizQuestionsView::correctAnswerTag) << test.name;
         for (int answered = 0; answered < 2; ++answered) {
-            tapAnswer(buttonTagged(QuizQusetionsView::correctAnswerTag));
+            tapAnswer(buttonTagged(QuizQuestionsView::correctAnswerTag));
             settle(1);
         }
         EXPECT_EQ(scoreText(), test.scoreAfterTwoRight) << test.name;

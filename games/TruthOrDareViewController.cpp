@@ -1,4 +1,4 @@
-#include "games/Quor_truthOrDare.h"
+#include "games/TruthOrDareViewController.h"
 
 #include "games/CardText.h"
 #include "games/TruthOrDareEntries.h"
@@ -39,7 +39,7 @@ std::shared_ptr<ui::Button> bigButton(const char* title, const Color& colour) {
 
 } // namespace
 
-Quor_truthOrDare::Quor_truthOrDare()
+TruthOrDareViewController::TruthOrDareViewController()
     : truthBttn(bigButton("TRUTH", truthBlue)), dareBttn(bigButton("DARE", dareRed)),
       orLabel(std::make_shared<ui::Label>()), displayTextView(std::make_shared<ui::Label>()) {
     orLabel->setText("or");
@@ -52,19 +52,19 @@ Quor_truthOrDare::Quor_truthOrDare()
     showAuthorTextOnCard(*displayTextView);
 }
 
-std::shared_ptr<Quor_truthOrDare> Quor_truthOrDare::self() {
+std::shared_ptr<TruthOrDareViewController> TruthOrDareViewController::self() {
     return platform::sharedFrom(*this);
 }
 
-std::vector<std::string> Quor_truthOrDare::cycle(bool truth) const {
+std::vector<std::string> TruthOrDareViewController::cycle(bool truth) const {
     return childEntries(childItems, truth);
 }
 
-void Quor_truthOrDare::viewDidLoad() {
+void TruthOrDareViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
     // The targets need the screen itself, which exists only now.
-    truthBttn->addTarget(self(), &Quor_truthOrDare::truthHit, ui::controlEvent::TouchUpInside);
-    dareBttn->addTarget(self(), &Quor_truthOrDare::dareHit, ui::controlEvent::TouchUpInside);
+    truthBttn->addTarget(self(), &TruthOrDareViewController::truthHit, ui::controlEvent::TouchUpInside);
+    dareBttn->addTarget(self(), &TruthOrDareViewController::dareHit, ui::controlEvent::TouchUpInside);
     view()->addSubview(truthBttn);
     view()->addSubview(orLabel);
     view()->addSubview(dareBttn);
@@ -75,7 +75,7 @@ void Quor_truthOrDare::viewDidLoad() {
     dares.add(cycle(false));
 }
 
-void Quor_truthOrDare::viewDidLayoutSubviews() {
+void TruthOrDareViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     if (!firstTimeLoad) {
         return;
@@ -88,26 +88,26 @@ void Quor_truthOrDare::viewDidLayoutSubviews() {
     dareBttn->setFrame({0.1 * width, orLabel->frame().maxY(), 0.8 * width, 0.2 * height});
 }
 
-void Quor_truthOrDare::viewDidAppear(bool animated) {
+void TruthOrDareViewController::viewDidAppear(bool animated) {
     VelkViewController::viewDidAppear(animated);
     VelkViewController::viewWillAppear(animated);
     AdSettings::shared().interstitialShowRate = AdSettings::shared().truthOrDareRate;
 }
 
-void Quor_truthOrDare::viewDidDisappear(bool animated) {
+void TruthOrDareViewController::viewDidDisappear(bool animated) {
     VelkViewController::viewDidDisappear(animated);
     AdSettings::shared().interstitialShowRate = previousRate;
 }
 
-void Quor_truthOrDare::truthHit() {
+void TruthOrDareViewController::truthHit() {
     press(true);
 }
 
-void Quor_truthOrDare::dareHit() {
+void TruthOrDareViewController::dareHit() {
     press(false);
 }
 
-void Quor_truthOrDare::press(bool truth) {
+void TruthOrDareViewController::press(bool truth) {
     setInterstitial(
         std::make_shared<platform::kits::Interstitial>(AdSettings::shared().interstitialAdUnitId));
     interstitial()->load({});
@@ -120,7 +120,7 @@ void Quor_truthOrDare::press(bool truth) {
     drawTruthOrDare(truth);
 }
 
-void Quor_truthOrDare::showFirstCard(bool truth) {
+void TruthOrDareViewController::showFirstCard(bool truth) {
     const auto& pressed = pressedButton(truth);
     const double width = screenWidth;
     const double height = screenHeight;
@@ -177,7 +177,7 @@ void Quor_truthOrDare::showFirstCard(bool truth) {
         });
 }
 
-void Quor_truthOrDare::flipCard(bool truth) {
+void TruthOrDareViewController::flipCard(bool truth) {
     displayTextView->setAlpha(0);
     const auto colour = pressedButton(truth)->backgroundColor();
     ui::transition(*displayView, flip, ui::ViewTransitionKind::FlipFromRight, {}, {},
@@ -191,7 +191,7 @@ void Quor_truthOrDare::flipCard(bool truth) {
                    });
 }
 
-void Quor_truthOrDare::drawTruthOrDare(bool truth) {
+void TruthOrDareViewController::drawTruthOrDare(bool truth) {
     auto& pool = truth ? truths : dares;
     displayTextView->setText(pool.draw().value_or(truth ? noTruthsText : noDaresText));
 }

@@ -33,7 +33,7 @@ protected:
 // The quiz's question panel, from the layout "QuizQuestionScreen": it shows the first remaining
 // question with its answers shuffled onto up to four buttons, takes the first tap only, shakes
 // a wrong answer and drops each question once shown.
-class QuizQusetionsView : public NibBackedView {
+class QuizQuestionsView : public NibBackedView {
 public:
     static constexpr const char* nibName = "QuizQuestionScreen";
     // Marks the button that carries the right answer.

@@ -13,9 +13,9 @@ namespace harrowmere {
 // Truth or dare with two big buttons: the first press grows the pressed button into a card
 // with a random entry and shrinks both buttons to circles below it; every later press flips
 // the card to the next entry in the pressed button's colour. Each press requests an ad.
-class Quor_truthOrDare : public VelkViewController {
+class TruthOrDareViewController : public VelkViewController {
 public:
-    Quor_truthOrDare();
+    TruthOrDareViewController();
 
     std::vector<std::shared_ptr<VelkItem>> childItems;
     TruthOrDarePool truths{[this] { return cycle(true); }};
@@ -46,7 +46,7 @@ public:
     void drawTruthOrDare(bool truth);
 
 private:
-    std::shared_ptr<Quor_truthOrDare> self();
+    std::shared_ptr<TruthOrDareViewController> self();
     std::vector<std::string> cycle(bool truth) const;
     void press(bool truth);
     const std::shared_ptr<platform::ui::Button>& pressedButton(bool truth) const {

@@ -1,4 +1,4 @@
-#include "games/Quor_truthOrDare.h"
+#include "games/TruthOrDareViewController.h"
 
 #include "platform/kits/Interstitial.h"
 #include "runtime/AdSettings.h"
@@ -18,7 +18,7 @@ using platform::graphics::Rect;
 class ButtonTruthOrDareTest : public GamesFixture {
 protected:
     void openGame(const std::string& children) {
-        screen = open<Quor_truthOrDare>(
+        screen = open<TruthOrDareViewController>(
             R"({"itemId":"tod","itemType":"Quor_truthOrDare","itemNickname":"Truth or dare",
             "childItems":[)" +
             children + "]}");
@@ -29,7 +29,7 @@ protected:
         settle(1.2);
         return screen->displayTextView->text();
     }
-    std::shared_ptr<Quor_truthOrDare> screen;
+    std::shared_ptr<TruthOrDareViewController> screen;
 };
 
 TEST_F(ButtonTruthOrDareTest, TheFirstPressGrowsACardAndLaterPressesFlipItInThePressedColour) {
@@ -76,10 +76,10 @@ TEST_F(ButtonTruthOrDareTest, TheFirstPressGrowsACardAndLaterPressesFlipItInTheP
 
 TEST_F(ButtonTruthOrDareTest, PressesWithoutEntriesStillRequestAnAdAndShowTheEmptyCard) {
     openGame(R"({"dare":"only a dare"})");
-    EXPECT_EQ(press(screen->truthBttn), Quor_truthOrDare::noTruthsText);
+    EXPECT_EQ(press(screen->truthBttn), TruthOrDareViewController::noTruthsText);
     EXPECT_NE(screen->interstitial(), nullptr);
     EXPECT_EQ(press(screen->dareBttn), "only a dare");
-    EXPECT_EQ(press(screen->truthBttn), Quor_truthOrDare::noTruthsText);
+    EXPECT_EQ(press(screen->truthBttn), TruthOrDareViewController::noTruthsText);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "games/QuizQusetionsView.h"
+#include "games/QuizQuestionsView.h"
 
 #include "foundation/ImageViewLoading.h"
 #include "foundation/ItemSettings.h"
@@ -27,11 +27,11 @@ namespace {
 
 constexpr std::array incorrectAnswerKeys{"incorrectText1", "incorrectText2", "incorrectText3"};
 
-std::shared_ptr<ui::Button> answerButton(const std::shared_ptr<QuizQusetionsView>& panel) {
+std::shared_ptr<ui::Button> answerButton(const std::shared_ptr<QuizQuestionsView>& panel) {
     auto button = std::make_shared<ui::Button>();
     // Hidden until a question gives it an answer: a quiz without questions has nothing to tap.
     button->setAlpha(0);
-    button->addTarget(panel, &QuizQusetionsView::answerClicked, ui::controlEvent::TouchUpInside);
+    button->addTarget(panel, &QuizQuestionsView::answerClicked, ui::controlEvent::TouchUpInside);
     button->titleLabel()->setNumberOfLines(2);
     button->titleLabel()->setTextAlignment(platform::graphics::TextAlignment::center);
     return button;
@@ -46,9 +46,9 @@ std::shared_ptr<ui::Label> clockLabel(std::string text, platform::graphics::Text
 
 } // namespace
 
-void QuizQusetionsView::registerLayout(ui::LayoutRegistry& layouts) {
+void QuizQuestionsView::registerLayout(ui::LayoutRegistry& layouts) {
     layouts.registerNib(nibName, [](const std::shared_ptr<platform::Object>& owner) {
-        const auto panel = layoutOwner<QuizQusetionsView>(owner, nibName);
+        const auto panel = layoutOwner<QuizQuestionsView>(owner, nibName);
         // Designed at the screen's size, as the areas' masks are cut from their designed frames.
         auto content = std::make_shared<ProportionalView>(ui::Screen::main().bounds());
 
@@ -66,7 +66,7 @@ void QuizQusetionsView::registerLayout(ui::LayoutRegistry& layouts) {
         auto score = clockLabel("0 pts", platform::graphics::TextAlignment::right);
         auto restart = std::make_shared<ui::Button>();
         restart->setTitle("RESTART", ui::controlState::Normal);
-        restart->addTarget(panel, &QuizQusetionsView::restart, ui::controlEvent::TouchUpInside);
+        restart->addTarget(panel, &QuizQuestionsView::restart, ui::controlEvent::TouchUpInside);
         clock->place(time, {0.04, 0.15, 0.4, 0.85});
         clock->place(score, {0.56, 0.15, 0.4, 0.85});
         // Above the summary's place, so that a finished quiz can start again.
@@ -102,16 +102,16 @@ void QuizQusetionsView::registerLayout(ui::LayoutRegistry& layouts) {
     });
 }
 
-bool QuizQusetionsView::isPlayable(const VelkItem& question) {
+bool QuizQuestionsView::isPlayable(const VelkItem& question) {
     return itemText(question, "correctAnswerText").has_value();
 }
 
-std::array<std::shared_ptr<ui::Button>, 4> QuizQusetionsView::answerButtons() const {
+std::array<std::shared_ptr<ui::Button>, 4> QuizQuestionsView::answerButtons() const {
     return {connected(answerBttn1, "answerBttn1"), connected(answerBttn2, "answerBttn2"),
             connected(answerBttn3, "answerBttn3"), connected(answerBttn4, "answerBttn4")};
 }
 
-void QuizQusetionsView::xibSetup() {
+void QuizQuestionsView::xibSetup() {
     loadLayout(nibName);
     applyZigZagEffectGivenView(*connected(aView, "aView"));
     applyZigZagEffectGivenView(*connected(timerView, "timerView"));
@@ -120,13 +120,13 @@ void QuizQusetionsView::xibSetup() {
     animation.autoreverses = true;
 }
 
-void QuizQusetionsView::restart() {
+void QuizQuestionsView::restart() {
     if (const auto listener = delegate.lock()) {
         listener->restartQuiz();
     }
 }
 
-void QuizQusetionsView::answerClicked(ui::Button& sender) {
+void QuizQuestionsView::answerClicked(ui::Button& sender) {
     if (!canClick) {
         return;
     }
@@ -140,7 +140,7 @@ void QuizQusetionsView::answerClicked(ui::Button& sender) {
     }
 }
 
-void QuizQusetionsView::displayQuestion() {
+void QuizQuestionsView::displayQuestion() {
     // A question without a right answer cannot be played; it must not take the last one's.
     while (!childItems.empty() && !isPlayable(*childItems.front())) {
         platform::logError(*this, "displayQuestion()", " skipped a question without a \"correctAnswerText\"");
@@ -185,7 +185,7 @@ void QuizQusetionsView::displayQuestion() {
     childItems.erase(childItems.begin());
 }
 
-void QuizQusetionsView::loadQuestionImage(const VelkItem& question) {
+void QuizQuestionsView::loadQuestionImage(const VelkItem& question) {
     const auto address =
         itemText(question, VelkHelper::isIpad() ? "imageURLLargDevice" : "imageURLSmallDevice");
     const auto url = address ? configuredImageURL(*address) : std::nullopt;
@@ -204,7 +204,7 @@ void QuizQusetionsView::loadQuestionImage(const VelkItem& question) {
         });
 }
 
-void QuizQusetionsView::applyZigZagEffectGivenView(ui::View& target) {
+void QuizQuestionsView::applyZigZagEffectGivenView(ui::View& target) {
     const Rect frame = target.frame();
     const double bottom = frame.height() + 95;
     platform::graphics::Path path;
@@ -231,7 +231,7 @@ void QuizQusetionsView::applyZigZagEffectGivenView(ui::View& target) {
     target.layer().setMask(std::move(mask));
 }
 
-void QuizQusetionsView::applyShakeEffect(ui::View& target) {
+void QuizQuestionsView::applyShakeEffect(ui::View& target) {
     const Point centre = target.center();
     animation.fromValue = {centre.x - 10, centre.y};
     animation.toValue = {centre.x + 10, centre.y};
