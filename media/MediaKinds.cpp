@@ -1,7 +1,7 @@
 #include "media/MediaKinds.h"
 
-#include "media/Quor_teskImageGallery.h"
-#include "media/Quor_teskWebViewRecorder.h"
+#include "media/ImageGalleryViewController.h"
+#include "media/RecordingBrowserViewController.h"
 #include "media/SnapchatView.h"
 #include "media/VelkDirectVRVideo.h"
 #include "media/VelkSnapchatSillyPhotos.h"
@@ -13,10 +13,10 @@
 namespace harrowmere {
 
 void registerMediaKinds(platform::ClassRegistry& registry) {
-    registry.registerClass<Quor_teskImageGallery>("Quor_teskImageGallery");
+    registry.registerClass<ImageGalleryViewController>("Quor_teskImageGallery");
     registry.registerClass<VelkYouTubePlaylist>("Quor_teskYoutubePlaylist");
     registry.registerClass<VelkDirectVRVideo>("Quor_directVRVideo");
-    registry.registerClass<Quor_teskWebViewRecorder>("Quor_teskWebViewRecorder");
+    registry.registerClass<RecordingBrowserViewController>("Quor_teskWebViewRecorder");
     registry.registerClass<VelkVideoCall>("VelkVideoCall");
     registry.registerClass<VelkSnapchatSillyPhotos>("Quor_snapchatPhotoBooth");
 

@@ -4,7 +4,7 @@
 #include "foundation/ItemSettings.h"
 #include "foundation/UI.h"
 #include "foundation/VelkAlertView.h"
-#include "media/VelkScreenCaptureStringInterporlation.h"
+#include "media/VelkScreenCaptureStringInterpolation.h"
 #include "platform/av/PhotoLibrary.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/SharedFromThis.h"
@@ -179,7 +179,7 @@ bool VelkScreenCaptureContentView::textFieldShouldEndEditing(ui::TextField& fiel
 }
 
 bool VelkScreenCaptureContentView::textFieldShouldReturn(ui::TextField& field) {
-    const auto address = VelkScreenCaptureStringInterporlation::webAddress(field.text());
+    const auto address = VelkScreenCaptureStringInterpolation::webAddress(field.text());
     if (const auto url = platform::Url::fromString(address)) {
         webView->load(platform::net::HttpRequest::get(*url));
     }

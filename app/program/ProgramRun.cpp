@@ -10,7 +10,7 @@
 #include "app/program/ScriptDriver.h"
 #include "classifieds/PostingSearch.h"
 #include "foundation/LoadDeadlines.h"
-#include "media/VelkScreenCaptureStringInterporlation.h"
+#include "media/VelkScreenCaptureStringInterpolation.h"
 #include "media/links/YouTubeDownloader.h"
 #include "menus/VelkAllAppsList.h"
 #include "places/PoliceScannerWebViewContainerView.h"

@@ -1,6 +1,6 @@
-#include "media/Quor_teskWebViewRecorder.h"
+#include "media/RecordingBrowserViewController.h"
 #include "media/ScreenCaptureView.h"
-#include "media/VelkScreenCaptureStringInterporlation.h"
+#include "media/VelkScreenCaptureStringInterpolation.h"
 #include "platform/av/PhotoLibrary.h"
 #include "platform/ui/controllers/AlertView.h"
 #include "tests/media/MediaFixture.h"
@@ -161,13 +161,13 @@ TEST_F(RecordingBrowserTest, TypedTextBecomesASearchOrAnAddress) {
         {"", search},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(VelkScreenCaptureStringInterporlation::webAddress(c.typed), c.address) << c.typed;
+        EXPECT_EQ(VelkScreenCaptureStringInterpolation::webAddress(c.typed), c.address) << c.typed;
     }
 }
 
 TEST_F(RecordingBrowserTest, ARecordedPageIsOfferedAndYesPutsTheMovieInTheCameraRoll) {
     PhotoLibrary::shared().setAuthorizationStatus(PhotoAuthorizationStatus::authorized);
-    const auto screen = open<Quor_teskWebViewRecorder>(
+    const auto screen = open<RecordingBrowserViewController>(
         R"({"itemId":"b","itemType":"Quor_teskWebViewRecorder","initialLoadingScreen":"{{server}}/log.html"})");
     const auto& content = screen->contentView;
     ASSERT_TRUE(waitFor([&] { return content->webView->title() == "Harbour log"; }));
@@ -202,7 +202,7 @@ TEST_F(RecordingBrowserTest, ARecordedPageIsOfferedAndYesPutsTheMovieInTheCamera
 
 TEST_F(RecordingBrowserTest, AMovieThatIsMissingOrNoMovieIsNotOffered) {
     const auto screen =
-        open<Quor_teskWebViewRecorder>(R"({"itemId":"b","itemType":"Quor_teskWebViewRecorder"})");
+        open<RecordingBrowserViewController>(R"({"itemId":"b","itemType":"Quor_teskWebViewRecorder"})");
     std::ofstream(home() / "notes.mp4") << "not a movie";
     const struct {
         std::optional<platform::Url> file;

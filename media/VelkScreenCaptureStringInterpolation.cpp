@@ -1,11 +1,11 @@
-#include "media/VelkScreenCaptureStringInterporlation.h"
+#include "media/VelkScreenCaptureStringInterpolation.h"
 
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/Url.h"
 
 namespace harrowmere {
 
-std::string VelkScreenCaptureStringInterporlation::webAddress(std::string_view fromTypedText) {
+std::string VelkScreenCaptureStringInterpolation::webAddress(std::string_view fromTypedText) {
     const bool hasScheme = fromTypedText.find("http://") != std::string_view::npos ||
                            fromTypedText.find("https://") != std::string_view::npos;
     if (!hasScheme && fromTypedText.find('.') == std::string_view::npos) {

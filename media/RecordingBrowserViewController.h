@@ -9,9 +9,9 @@ namespace harrowmere {
 
 // The recording web browser's screen: it hosts the browser's content view and gives a
 // full-screen ad its chance after every page.
-class Quor_teskWebViewRecorder : public VelkViewController, public VelkScreenCaptureChildViewDelegate {
+class RecordingBrowserViewController : public VelkViewController, public VelkScreenCaptureChildViewDelegate {
 public:
-    Quor_teskWebViewRecorder();
+    RecordingBrowserViewController();
 
     std::shared_ptr<VelkScreenCaptureContentView> contentView;
 

@@ -1,4 +1,4 @@
-#include "media/Quor_teskWebViewRecorder.h"
+#include "media/RecordingBrowserViewController.h"
 
 #include "foundation/ViewExtensions.h"
 #include "platform/core/FatalError.h"
@@ -6,7 +6,7 @@
 
 namespace harrowmere {
 
-Quor_teskWebViewRecorder::Quor_teskWebViewRecorder()
+RecordingBrowserViewController::RecordingBrowserViewController()
     : contentView(std::dynamic_pointer_cast<VelkScreenCaptureContentView>(
           getViewWithAClass(VelkScreenCaptureContentView::nibName))) {
     if (!contentView) {
@@ -15,19 +15,19 @@ Quor_teskWebViewRecorder::Quor_teskWebViewRecorder()
     }
 }
 
-void Quor_teskWebViewRecorder::viewDidLoad() {
+void RecordingBrowserViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
     contentView->jsonVars = screenData->jsonVars;
     view()->addSubview(contentView);
 }
 
-void Quor_teskWebViewRecorder::viewDidLayoutSubviews() {
+void RecordingBrowserViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     contentView->delegate = platform::sharedFrom(*this);
     contentView->setFrame({0, 0, view()->frame().width(), screenHeight});
 }
 
-void Quor_teskWebViewRecorder::wouldLikeToPresentInterstitial() {
+void RecordingBrowserViewController::wouldLikeToPresentInterstitial() {
     setTriedToDisplayInterstitialCompletion({});
     loadInterstitial();
 }

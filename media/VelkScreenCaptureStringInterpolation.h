@@ -11,7 +11,7 @@ namespace harrowmere {
 inline constexpr platform::Setting browserSearchServiceSetting{"browser.search-service",
                                                                "https://www.google.com"};
 
-class VelkScreenCaptureStringInterporlation {
+class VelkScreenCaptureStringInterpolation {
 public:
     // Words without a dot are a search; an address with a scheme stays as it is; anything else
     // is tried with "https://" and, when that makes no address with a host, given "http://".

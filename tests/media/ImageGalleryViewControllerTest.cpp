@@ -1,4 +1,4 @@
-#include "media/Quor_teskImageGallery.h"
+#include "media/ImageGalleryViewController.h"
 
 #include "platform/av/PhotoLibrary.h"
 #include "platform/ui/views/ImageView.h"
@@ -28,8 +28,8 @@ std::string gallery(const std::string& flags) {
 
 class ImageGalleryTest : public MediaFixture {
 protected:
-    std::shared_ptr<Quor_teskImageGallery> openGallery(const std::string& flags) {
-        auto screen = open<Quor_teskImageGallery>(gallery(flags));
+    std::shared_ptr<ImageGalleryViewController> openGallery(const std::string& flags) {
+        auto screen = open<ImageGalleryViewController>(gallery(flags));
         return screen;
     }
     std::shared_ptr<ui::ImageView> page(std::size_t index) const {
@@ -50,7 +50,7 @@ protected:
         return names;
     }
 
-    std::shared_ptr<Quor_teskImageGallery> screen;
+    std::shared_ptr<ImageGalleryViewController> screen;
 };
 
 TEST_F(ImageGalleryTest, PagesInsetByTheirWidthWithTheirTitlesAndOneAdAttemptPerNewPage) {

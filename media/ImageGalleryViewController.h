@@ -14,9 +14,9 @@ namespace harrowmere {
 // the navigation bar and a button that saves the page's picture to the photo library. Each
 // new page gives a full-screen ad its chance, at the gallery's own show rate while the gallery
 // is on screen.
-class Quor_teskImageGallery : public VelkViewController, public platform::ui::ScrollViewDelegate {
+class ImageGalleryViewController : public VelkViewController, public platform::ui::ScrollViewDelegate {
 public:
-    Quor_teskImageGallery();
+    ImageGalleryViewController();
 
     std::vector<std::shared_ptr<VelkItem>> imageChildItems;
     std::shared_ptr<platform::ui::ScrollView> containerView;
@@ -33,7 +33,7 @@ public:
     void buttonTapped();
 
 private:
-    std::shared_ptr<Quor_teskImageGallery> self();
+    std::shared_ptr<ImageGalleryViewController> self();
     int pageIndex() const;
     void buildPages();
     void placeSaveButton();

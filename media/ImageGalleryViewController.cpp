@@ -1,4 +1,4 @@
-#include "media/Quor_teskImageGallery.h"
+#include "media/ImageGalleryViewController.h"
 
 #include "foundation/AssetImage.h"
 #include "foundation/ImageViewLoading.h"
@@ -48,7 +48,7 @@ std::shared_ptr<ui::Button> makeSaveButton() {
 
 } // namespace
 
-Quor_teskImageGallery::Quor_teskImageGallery()
+ImageGalleryViewController::ImageGalleryViewController()
     : containerView(std::make_shared<ui::ScrollView>()), downloadButton(makeSaveButton()),
       previousRate(AdSettings::shared().interstitialShowRate) {
     containerView->setBackgroundColor(platform::graphics::colors::clear);
@@ -57,17 +57,17 @@ Quor_teskImageGallery::Quor_teskImageGallery()
     containerView->setShowsVerticalScrollIndicator(false);
 }
 
-std::shared_ptr<Quor_teskImageGallery> Quor_teskImageGallery::self() {
+std::shared_ptr<ImageGalleryViewController> ImageGalleryViewController::self() {
     return platform::sharedFrom(*this);
 }
 
-void Quor_teskImageGallery::viewDidLoad() {
+void ImageGalleryViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
     containerView->setDelegate(self());
     view()->addSubview(containerView);
 }
 
-void Quor_teskImageGallery::viewDidLayoutSubviews() {
+void ImageGalleryViewController::viewDidLayoutSubviews() {
     const bool firstPass = !hasLaidOut();
     VelkViewController::viewDidLayoutSubviews();
     if (!firstPass) {
@@ -79,7 +79,7 @@ void Quor_teskImageGallery::viewDidLayoutSubviews() {
     placeSaveButton();
 }
 
-void Quor_teskImageGallery::buildPages() {
+void ImageGalleryViewController::buildPages() {
     imageChildItems = ScreenChildItemHelper::getChildItems(*screenData);
     if (flagOn(*screenData, "random")) {
         shuffleItems(imageChildItems);
@@ -106,7 +106,7 @@ void Quor_teskImageGallery::buildPages() {
     updateTitle();
 }
 
-void Quor_teskImageGallery::placeSaveButton() {
+void ImageGalleryViewController::placeSaveButton() {
     if (!flagOn(*screenData, "showSaveImageButton")) {
         return;
     }
@@ -114,11 +114,12 @@ void Quor_teskImageGallery::placeSaveButton() {
     const double side = tablet ? 100 : 50;
     // Above the usable area's bottom edge, so that neither the tab bar nor the banner covers it.
     downloadButton->setFrame({5, screenHeight - (tablet ? 105 : 55), side, side});
-    downloadButton->addTarget(self(), &Quor_teskImageGallery::buttonTapped, ui::controlEvent::TouchUpInside);
+    downloadButton->addTarget(self(), &ImageGalleryViewController::buttonTapped,
+                              ui::controlEvent::TouchUpInside);
     view()->addSubview(downloadButton);
 }
 
-int Quor_teskImageGallery::pageIndex() const {
+int ImageGalleryViewController::pageIndex() const {
     const double width = containerView->frame().width();
     if (width <= 0) {
         return 0;
@@ -127,7 +128,7 @@ int Quor_teskImageGallery::pageIndex() const {
     return page > 0 && page < 1e9 ? static_cast<int>(page) : 0;
 }
 
-void Quor_teskImageGallery::updateTitle() {
+void ImageGalleryViewController::updateTitle() {
     if (!flagOn(*screenData, "imageTitle")) {
         return;
     }
@@ -140,7 +141,7 @@ void Quor_teskImageGallery::updateTitle() {
     }
 }
 
-void Quor_teskImageGallery::scrollViewDidEndDecelerating(ui::ScrollView&) {
+void ImageGalleryViewController::scrollViewDidEndDecelerating(ui::ScrollView&) {
     const int page = pageIndex();
     if (page != currentScreen) {
         currentScreen = page;
@@ -150,7 +151,7 @@ void Quor_teskImageGallery::scrollViewDidEndDecelerating(ui::ScrollView&) {
     updateTitle();
 }
 
-void Quor_teskImageGallery::buttonTapped() {
+void ImageGalleryViewController::buttonTapped() {
     const auto page = static_cast<std::size_t>(pageIndex());
     const auto& pages = containerView->subviews();
     if (page >= pages.size()) {
@@ -193,7 +194,7 @@ void Quor_teskImageGallery::buttonTapped() {
 }
 
 // "Saved Image" only once the picture is in the camera roll.
-void Quor_teskImageGallery::saveImage(const platform::graphics::Image& image) {
+void ImageGalleryViewController::saveImage(const platform::graphics::Image& image) {
     PhotoLibrary::shared().saveImage(
         image, [weak = std::weak_ptr(self())](platform::Result<std::filesystem::path> saved) {
             if (const auto screen = weak.lock()) {
@@ -206,19 +207,19 @@ void Quor_teskImageGallery::saveImage(const platform::graphics::Image& image) {
         });
 }
 
-void Quor_teskImageGallery::showAlert(std::string title, std::string message) {
+void ImageGalleryViewController::showAlert(std::string title, std::string message) {
     auto alert = std::make_shared<ui::AlertController>(std::move(title), std::move(message),
                                                        ui::AlertControllerStyle::Alert);
     alert->addAction(std::make_shared<ui::AlertAction>("OK", ui::AlertActionStyle::Default));
     present(alert, true);
 }
 
-void Quor_teskImageGallery::viewDidAppear(bool animated) {
+void ImageGalleryViewController::viewDidAppear(bool animated) {
     VelkViewController::viewDidAppear(animated);
     AdSettings::shared().interstitialShowRate = AdSettings::shared().imageGalleryRate;
 }
 
-void Quor_teskImageGallery::viewDidDisappear(bool animated) {
+void ImageGalleryViewController::viewDidDisappear(bool animated) {
     VelkViewController::viewDidDisappear(animated);
     AdSettings::shared().interstitialShowRate = previousRate;
 }
