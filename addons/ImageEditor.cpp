@@ -87,7 +87,7 @@ void ImageEditor::removeGridLines() {
 }
 
 void ImageEditor::refreshGrid() {
-    if (!showGridBtn->isSet || gridDisabled_) {
+    if (!showGridButton->isSet || gridDisabled_) {
         return;
     }
     imageView->layoutIfNeeded();
@@ -137,7 +137,7 @@ void ImageEditor::disableGridForLargeImage() {
         return;
     }
     gridDisabled_ = true;
-    for (const auto& tool : {snapToGrid, showGridBtn}) {
+    for (const auto& tool : {snapToGrid, showGridButton}) {
         if (const auto container = tool->superview()) {
             container->setHidden(true);
         }
@@ -172,7 +172,7 @@ void ImageEditor::snapToGridTapped() {
 }
 
 void ImageEditor::showGridTapped() {
-    if (showGridBtn->isSet) {
+    if (showGridButton->isSet) {
         refreshGrid();
     } else {
         removeGridLines();

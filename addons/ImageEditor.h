@@ -25,11 +25,11 @@ public:
     std::weak_ptr<VelkImageEditorDelegate> imageEditorDelegate;
     std::shared_ptr<CustomScroll> containingScrollView;
     std::shared_ptr<platform::ui::Button> undoButton;
-    std::shared_ptr<platform::ui::Label> showGridBtnLabel;
+    std::shared_ptr<platform::ui::Label> showGridButtonLabel;
     std::shared_ptr<platform::ui::Label> snapBrushToGridLabel;
     std::shared_ptr<platform::ui::View> gridLayer;
     std::shared_ptr<platform::ui::ImageView> imageView;
-    std::shared_ptr<ShadowedButton> showGridBtn;
+    std::shared_ptr<ShadowedButton> showGridButton;
     std::shared_ptr<ShadowedButton> brush;
     std::shared_ptr<ShadowedButton> eraser;
     std::shared_ptr<ShadowedButton> snapToGrid;

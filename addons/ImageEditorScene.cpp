@@ -108,7 +108,7 @@ void loadImageEditorScene(ImageEditor& editor) {
         editor.containingScrollView->addSubview(view);
     }
 
-    editor.showGridBtn = toolButton("Grid");
+    editor.showGridButton = toolButton("Grid");
     editor.snapToGrid = toolButton("Snap");
     editor.brush = toolButton("Brush");
     editor.eraser = toolButton("Eraser");
@@ -118,12 +118,12 @@ void loadImageEditorScene(ImageEditor& editor) {
     addDropShadow(*editor.undoButton);
     editor.colorSelectorButton = std::make_shared<platform::ui::Button>();
     editor.colorSelectorButton->setBackgroundColor(editor.drawingView->currentColor);
-    editor.showGridBtnLabel = std::make_shared<platform::ui::Label>();
-    editor.showGridBtnLabel->setText("Show Grid");
+    editor.showGridButtonLabel = std::make_shared<platform::ui::Label>();
+    editor.showGridButtonLabel->setText("Show Grid");
     editor.snapBrushToGridLabel = std::make_shared<platform::ui::Label>();
     editor.snapBrushToGridLabel->setText("Snap to Grid");
     // The captions lie on the scene's dark ground: a dark configured text colour would vanish.
-    for (const auto& label : {editor.showGridBtnLabel, editor.snapBrushToGridLabel}) {
+    for (const auto& label : {editor.showGridButtonLabel, editor.snapBrushToGridLabel}) {
         label->setTextColor(
             readableOn(sceneBackground, files.textColor.value_or(platform::graphics::colors::white)));
     }
@@ -131,7 +131,7 @@ void loadImageEditorScene(ImageEditor& editor) {
     const double top = scrollSize.height + 8;
     const double step = bounds.size.width / 6;
     const std::vector<std::pair<std::shared_ptr<platform::ui::View>, std::shared_ptr<platform::ui::Label>>>
-        tools{{editor.showGridBtn, editor.showGridBtnLabel},
+        tools{{editor.showGridButton, editor.showGridButtonLabel},
               {editor.snapToGrid, editor.snapBrushToGridLabel},
               {editor.brush, nullptr},
               {editor.eraser, nullptr},
@@ -141,11 +141,11 @@ void loadImageEditorScene(ImageEditor& editor) {
         scene->addSubview(toolContainer(tools[i].first, tools[i].second,
                                         step * static_cast<double>(i) + (step - toolSide - 16) / 2, top));
     }
-    editor.showGridBtn->toggleEnabled();
+    editor.showGridButton->toggleEnabled();
     editor.snapToGrid->toggleEnabled();
 
     const std::weak_ptr<ImageEditor> weak = self;
-    wire(*editor.showGridBtn, weak, &ImageEditor::showGridTapped);
+    wire(*editor.showGridButton, weak, &ImageEditor::showGridTapped);
     wire(*editor.snapToGrid, weak, &ImageEditor::snapToGridTapped);
     wire(*editor.brush, weak, &ImageEditor::brushTapped);
     wire(*editor.eraser, weak, &ImageEditor::eraserTapped);

@@ -73,7 +73,7 @@ TEST_F(ImageEditorTest, PaintedPixelsAreSavedAndOnlyErasedOnesTurnTransparent) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->title(), "stone.png");
     EXPECT_EQ(editor->gridLayer->layer().sublayers().size(), 10U);
-    EXPECT_TRUE(editor->showGridBtn->isSet);
+    EXPECT_TRUE(editor->showGridButton->isSet);
     EXPECT_TRUE(editor->snapToGrid->isSet);
 
     touches().tap(*editor->brush);
@@ -114,7 +114,7 @@ TEST_F(ImageEditorTest, TheToolCaptionsReadOnTheEditor) {
     const auto editor = openEditor();
     ASSERT_NE(editor, nullptr);
     const auto ground = *editor->view()->backgroundColor();
-    for (const auto& caption : {editor->showGridBtnLabel, editor->snapBrushToGridLabel}) {
+    for (const auto& caption : {editor->showGridButtonLabel, editor->snapBrushToGridLabel}) {
         EXPECT_GE(contrastRatio(caption->textColor(), ground), 3) << caption->text();
     }
 }
