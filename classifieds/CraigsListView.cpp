@@ -55,13 +55,13 @@ void CraigsListView::layoutSubviews() {
     searchSection->setFrame({0, 0, width, searchHeight});
     const double searchWidth = std::max(0.0, width - 2 * buttonWidth - 12);
     searchBar->setFrame({0, 6, searchWidth, searchHeight - 12});
-    changeCityBttn->setFrame({searchWidth + 4, 10, buttonWidth, searchHeight - 20});
-    displayMapBttn->setFrame({searchWidth + buttonWidth + 8, 10, buttonWidth, searchHeight - 20});
+    changeCityButton->setFrame({searchWidth + 4, 10, buttonWidth, searchHeight - 20});
+    displayMapButton->setFrame({searchWidth + buttonWidth + 8, 10, buttonWidth, searchHeight - 20});
     sortSection->setFrame({0, searchHeight, width, sortHeight});
     const double third = (width - 16) / 3;
-    editCategoryBttn->setFrame({4, 4, third, sortHeight - 8});
-    filterResultsBttn->setFrame({8 + third, 4, third, sortHeight - 8});
-    sortResultsBttn->setFrame({12 + 2 * third, 4, third, sortHeight - 8});
+    editCategoryButton->setFrame({4, 4, third, sortHeight - 8});
+    filterResultsButton->setFrame({8 + third, 4, third, sortHeight - 8});
+    sortResultsButton->setFrame({12 + 2 * third, 4, third, sortHeight - 8});
     const double top = searchHeight + sortHeight;
     tableViewOfPostings->setFrame({0, top, width, std::max(0.0, bounds().size.height - top)});
 }
@@ -73,27 +73,28 @@ void registerCraigslistView(ui::LayoutRegistry& registry) {
         view->searchSection->setBackgroundColor(graphics::Color{0.93, 0.94, 0.96, 1});
         view->sortSection->setBackgroundColor(graphics::Color{0.93, 0.94, 0.96, 1});
         view->searchBar->setPlaceholder("Search posts");
-        styleChoiceButton(*view->changeCityBttn, "City");
-        styleChoiceButton(*view->displayMapBttn, "Map");
-        styleChoiceButton(*view->editCategoryBttn, "Category");
-        styleChoiceButton(*view->filterResultsBttn, "No Filter");
-        styleChoiceButton(*view->sortResultsBttn, "Most Recent");
+        styleChoiceButton(*view->changeCityButton, "City");
+        styleChoiceButton(*view->displayMapButton, "Map");
+        styleChoiceButton(*view->editCategoryButton, "Category");
+        styleChoiceButton(*view->filterResultsButton, "No Filter");
+        styleChoiceButton(*view->sortResultsButton, "Most Recent");
         view->searchSection->addSubview(view->searchBar);
-        view->searchSection->addSubview(view->changeCityBttn);
-        view->searchSection->addSubview(view->displayMapBttn);
-        view->sortSection->addSubview(view->editCategoryBttn);
-        view->sortSection->addSubview(view->filterResultsBttn);
-        view->sortSection->addSubview(view->sortResultsBttn);
+        view->searchSection->addSubview(view->changeCityButton);
+        view->searchSection->addSubview(view->displayMapButton);
+        view->sortSection->addSubview(view->editCategoryButton);
+        view->sortSection->addSubview(view->filterResultsButton);
+        view->sortSection->addSubview(view->sortResultsButton);
         view->addSubview(view->searchSection);
         view->addSubview(view->sortSection);
         view->addSubview(view->tableViewOfPostings);
-        view->changeCityBttn->addTarget(view, &CraigsListView::changeCity, ui::controlEvent::TouchUpInside);
-        view->displayMapBttn->addTarget(view, &CraigsListView::displayMap, ui::controlEvent::TouchUpInside);
-        view->editCategoryBttn->addTarget(view, &CraigsListView::changeCategory,
-                                          ui::controlEvent::TouchUpInside);
-        view->filterResultsBttn->addTarget(view, &CraigsListView::filterResults,
+        view->changeCityButton->addTarget(view, &CraigsListView::changeCity, ui::controlEvent::TouchUpInside);
+        view->displayMapButton->addTarget(view, &CraigsListView::displayMap, ui::controlEvent::TouchUpInside);
+        view->editCategoryButton->addTarget(view, &CraigsListView::changeCategory,
+                                            ui::controlEvent::TouchUpInside);
+        view->filterResultsButton->addTarget(view, &CraigsListView::filterResults,
+                                             ui::controlEvent::TouchUpInside);
+        view->sortResultsButton->addTarget(view, &CraigsListView::sortResults,
                                            ui::controlEvent::TouchUpInside);
-        view->sortResultsBttn->addTarget(view, &CraigsListView::sortResults, ui::controlEvent::TouchUpInside);
         return std::vector<std::shared_ptr<platform::Object>>{view};
     });
 }

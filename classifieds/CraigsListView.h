@@ -40,11 +40,11 @@ public:
 
     std::shared_ptr<platform::ui::View> searchSection = std::make_shared<platform::ui::View>();
     std::shared_ptr<platform::ui::View> sortSection = std::make_shared<platform::ui::View>();
-    std::shared_ptr<platform::ui::Button> changeCityBttn = std::make_shared<platform::ui::Button>();
-    std::shared_ptr<platform::ui::Button> displayMapBttn = std::make_shared<platform::ui::Button>();
-    std::shared_ptr<platform::ui::Button> editCategoryBttn = std::make_shared<platform::ui::Button>();
-    std::shared_ptr<platform::ui::Button> filterResultsBttn = std::make_shared<platform::ui::Button>();
-    std::shared_ptr<platform::ui::Button> sortResultsBttn = std::make_shared<platform::ui::Button>();
+    std::shared_ptr<platform::ui::Button> changeCityButton = std::make_shared<platform::ui::Button>();
+    std::shared_ptr<platform::ui::Button> displayMapButton = std::make_shared<platform::ui::Button>();
+    std::shared_ptr<platform::ui::Button> editCategoryButton = std::make_shared<platform::ui::Button>();
+    std::shared_ptr<platform::ui::Button> filterResultsButton = std::make_shared<platform::ui::Button>();
+    std::shared_ptr<platform::ui::Button> sortResultsButton = std::make_shared<platform::ui::Button>();
     std::shared_ptr<platform::ui::TableView> tableViewOfPostings =
         std::make_shared<platform::ui::TableView>();
     std::shared_ptr<platform::ui::SearchBar> searchBar = std::make_shared<platform::ui::SearchBar>();

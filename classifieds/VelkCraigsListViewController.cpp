@@ -221,8 +221,8 @@ void VelkCraigsListViewController::loadPostings(std::function<void()> then) {
                                                screen->arrayOfItems)) {
                 screen->filteredArray = screen->arrayOfItems;
             }
-            screen->contentView()->changeCityBttn->setTitle(screen->listedCity_.name(),
-                                                            ui::controlState::Normal);
+            screen->contentView()->changeCityButton->setTitle(screen->listedCity_.name(),
+                                                              ui::controlState::Normal);
             takeDownBusyOverlay(*overlay, *screen->view());
             then();
         });
@@ -397,13 +397,13 @@ void VelkCraigsListViewController::applyListingFilters() {
     if (sourceTitleSubCategory != allSubCategories) {
         filteredArray = postsInSubCategory(filteredArray, arrayOfSubCategories, sourceTitleSubCategory);
     }
-    header->editCategoryBttn->setTitle(sourceTitleSubCategory, ui::controlState::Normal);
+    header->editCategoryButton->setTitle(sourceTitleSubCategory, ui::controlState::Normal);
     if (sourceTitleFilter != "No Filter") {
         std::erase_if(filteredArray, [](const Post& post) { return post.noURL; });
     }
-    header->filterResultsBttn->setTitle(sourceTitleFilter, ui::controlState::Normal);
+    header->filterResultsButton->setTitle(sourceTitleFilter, ui::controlState::Normal);
     sortPosts(filteredArray, orderOfTitle(sourceTitleSort));
-    header->sortResultsBttn->setTitle(sourceTitleSort, ui::controlState::Normal);
+    header->sortResultsButton->setTitle(sourceTitleSort, ui::controlState::Normal);
     reloadPosts();
 }
 

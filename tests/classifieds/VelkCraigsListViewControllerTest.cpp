@@ -110,7 +110,7 @@ TEST_F(BrowserTest, TheLocationQuestionOnceAndDeclinedWithoutACityOpensTheCityPi
     EXPECT_EQ(screen->emptyLabel->text(), "Could not load posts for Anchorage.");
     EXPECT_FALSE(screen->emptyLabel->isHidden());
 
-    touches().tap(*screen->contentView()->changeCityBttn);
+    touches().tap(*screen->contentView()->changeCityButton);
     settle();
     choose(screen, "Springfield, Illinois");
     closePicker(screen);
@@ -193,35 +193,35 @@ TEST_F(BrowserTest, RowsShowPicturePriceAndTitle) {
 TEST_F(BrowserTest, PickingCategoryFilterSortAndCity) {
     const auto screen = openBrowser();
     const auto& header = screen->contentView();
-    pick(screen, header->editCategoryBttn, "bicycles");
+    pick(screen, header->editCategoryButton, "bicycles");
     EXPECT_EQ(titles(*screen), (std::vector<std::string>{"Red bike", "bikes for sale"}));
-    EXPECT_EQ(header->editCategoryBttn->currentTitle(), "bicycles");
-    pick(screen, header->sortResultsBttn, "Low Price");
+    EXPECT_EQ(header->editCategoryButton->currentTitle(), "bicycles");
+    pick(screen, header->sortResultsButton, "Low Price");
     EXPECT_EQ(titles(*screen), (std::vector<std::string>{"Red bike", "bikes for sale"}));
-    pick(screen, header->sortResultsBttn, "High Price");
+    pick(screen, header->sortResultsButton, "High Price");
     EXPECT_EQ(titles(*screen), (std::vector<std::string>{"bikes for sale", "Red bike"}));
-    pick(screen, header->editCategoryBttn, "Category");
+    pick(screen, header->editCategoryButton, "Category");
     EXPECT_EQ(titles(*screen),
               (std::vector<std::string>{"Mountain cycle", "bikes for sale", "Red bike", "-"}))
         << "posts without a price first";
-    pick(screen, header->filterResultsBttn, "Has Image");
+    pick(screen, header->filterResultsButton, "Has Image");
     EXPECT_EQ(titles(*screen), (std::vector<std::string>{"bikes for sale", "Red bike", "-"}))
         << "an empty ImageThumb still counts";
-    EXPECT_EQ(header->filterResultsBttn->currentTitle(), "Has Image");
-    pick(screen, header->sortResultsBttn, "Most Recent");
+    EXPECT_EQ(header->filterResultsButton->currentTitle(), "Has Image");
+    pick(screen, header->sortResultsButton, "Most Recent");
     EXPECT_EQ(titles(*screen), (std::vector<std::string>{"-", "Red bike", "bikes for sale"}));
     EXPECT_EQ(searchesOf("springfieldil"), 1u) << "no picker so far asked the site again";
-    pick(screen, header->filterResultsBttn, "No Filter");
+    pick(screen, header->filterResultsButton, "No Filter");
 
-    pick(screen, header->changeCityBttn, "Chicago, Illinois");
+    pick(screen, header->changeCityButton, "Chicago, Illinois");
     EXPECT_EQ(searchesOf("chicago"), 1u);
     EXPECT_EQ(platform::UserDefaults::standard().string(Screen::cityKey), "chicago");
     EXPECT_EQ(titles(*screen), std::vector<std::string>{"Chicago lamp"});
-    pick(screen, header->editCategoryBttn, "bicycles");
+    pick(screen, header->editCategoryButton, "bicycles");
     EXPECT_TRUE(screen->filteredArray.empty());
     EXPECT_FALSE(screen->emptyLabel->isHidden());
     EXPECT_EQ(header->tableViewOfPostings->separatorStyle(), ui::TableViewCellSeparatorStyle::None);
-    touches().tap(*header->changeCityBttn);
+    touches().tap(*header->changeCityButton);
     settle();
     EXPECT_EQ(screen->contentView()->picker->selectedRowInComponent(0), screen->citySelectedRow);
     EXPECT_EQ(screen->dataSource.at(static_cast<std::size_t>(screen->citySelectedRow)), "Chicago, Illinois");
@@ -238,7 +238,7 @@ TEST_F(BrowserTest, ClosingAPickerTakesTheRowItsWheelShows) {
         ASSERT_NE(found, screen->dataSource.end()) << row;
         header->picker->selectRow(static_cast<int>(found - screen->dataSource.begin()), 0, false);
     };
-    touches().tap(*header->changeCityBttn);
+    touches().tap(*header->changeCityButton);
     settle();
     EXPECT_EQ(screen->dataSource.at(static_cast<std::size_t>(header->picker->selectedRowInComponent(0))),
               "Springfield, Illinois")
@@ -249,11 +249,11 @@ TEST_F(BrowserTest, ClosingAPickerTakesTheRowItsWheelShows) {
     EXPECT_EQ(platform::UserDefaults::standard().string(Screen::cityKey), "chicago");
     EXPECT_EQ(titles(*screen), std::vector<std::string>{"Chicago lamp"});
 
-    touches().tap(*header->sortResultsBttn);
+    touches().tap(*header->sortResultsButton);
     settle();
     turn("High Price");
     closePicker(screen);
-    EXPECT_EQ(header->sortResultsBttn->currentTitle(), "High Price");
+    EXPECT_EQ(header->sortResultsButton->currentTitle(), "High Price");
 }
 
 TEST_F(BrowserTest, SearchNarrowsAndDeletingALetterWidensAgain) {
@@ -292,7 +292,7 @@ TEST_F(BrowserTest, ARowOpensItsPostAndAPostWithoutAddressNothing) {
 TEST_F(BrowserTest, AnAnswerWithoutPostsKeepsTheCitysPostsAndAFailedOneEmptiesTheListSayingSo) {
     const auto screen = openBrowser();
     const auto& header = screen->contentView();
-    EXPECT_EQ(header->changeCityBttn->currentTitle(), "Springfield") << "the city shown";
+    EXPECT_EQ(header->changeCityButton->currentTitle(), "Springfield") << "the city shown";
     for (const std::string body : {"[]", "[[]]"}) {
         answerPosts("springfieldil", body);
         screen->changeCityRegular();
@@ -323,16 +323,16 @@ TEST_F(BrowserTest, AnAnswerWithoutPostsKeepsTheCitysPostsAndAFailedOneEmptiesTh
     waitForRequests(screen);
     server.answer("/site/chicago/jsonsearch/sss", {.status = 503, .body = "<html>Unavailable</html>"});
     const platform::ConsoleCapture console;
-    pick(screen, header->changeCityBttn, "Chicago, Illinois");
+    pick(screen, header->changeCityButton, "Chicago, Illinois");
     EXPECT_TRUE(screen->filteredArray.empty());
     EXPECT_EQ(screen->emptyLabel->text(), "Could not load posts for Chicago.");
-    EXPECT_EQ(header->changeCityBttn->currentTitle(), "Chicago");
+    EXPECT_EQ(header->changeCityButton->currentTitle(), "Chicago");
     EXPECT_TRUE(console.contains("classifieds: 127.0.0.1 answered 503"));
     // Nor the posts of the city before when the new one's site has none.
-    pick(screen, header->changeCityBttn, "Springfield, Illinois");
+    pick(screen, header->changeCityButton, "Springfield, Illinois");
     ASSERT_EQ(titles(*screen), std::vector<std::string>{"Green bike"});
     answerPosts("chicago", "[[]]");
-    pick(screen, header->changeCityBttn, "Chicago, Illinois");
+    pick(screen, header->changeCityButton, "Chicago, Illinois");
     EXPECT_TRUE(screen->filteredArray.empty());
     EXPECT_EQ(screen->emptyLabel->text(), noResultsMessage);
 
@@ -349,8 +349,8 @@ TEST_F(BrowserTest, AnAnswerWithoutPostsKeepsTheCitysPostsAndAFailedOneEmptiesTh
 
 TEST_F(BrowserTest, TheMapButtonShowsTheListedPosts) {
     const auto screen = openBrowser();
-    pick(screen, screen->contentView()->editCategoryBttn, "bicycles");
-    touches().tap(*screen->contentView()->displayMapBttn);
+    pick(screen, screen->contentView()->editCategoryButton, "bicycles");
+    touches().tap(*screen->contentView()->displayMapButton);
     settle();
     const auto map = std::dynamic_pointer_cast<CraigMap>(navigation->topViewController());
     ASSERT_NE(map, nullptr);
