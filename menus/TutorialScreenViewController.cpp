@@ -56,12 +56,12 @@ void TutorialScreenViewController::viewDidLoad() {
 void TutorialScreenViewController::loadTutorialItems() {
     childItems = ScreenChildItemHelper::getChildItems(*screenData);
     for (const auto& child : childItems) {
-        ipadImageURLArr.push_back(itemText(*child, "ipadImageURL").value_or(""));
-        iphoneImageURLArr.push_back(itemText(*child, "iphoneImageURL").value_or(""));
+        ipadImageURLs.push_back(itemText(*child, "ipadImageURL").value_or(""));
+        iphoneImageURLs.push_back(itemText(*child, "iphoneImageURL").value_or(""));
     }
     unLockScreenNickname = itemText(*screenData, "unLockScreenItemId").value_or("");
     navBarTitleText = itemText(*screenData, "navBarTitleText").value_or("");
-    tutorialImages = VelkHelper::isIpad() ? ipadImageURLArr : iphoneImageURLArr;
+    tutorialImages = VelkHelper::isIpad() ? ipadImageURLs : iphoneImageURLs;
 }
 
 void TutorialScreenViewController::viewDidLayoutSubviews() {

@@ -26,8 +26,8 @@ public:
 
     std::string unLockScreenNickname;
     std::string navBarTitleText;
-    std::vector<std::string> iphoneImageURLArr;
-    std::vector<std::string> ipadImageURLArr;
+    std::vector<std::string> iphoneImageURLs;
+    std::vector<std::string> ipadImageURLs;
     std::vector<std::string> tutorialImages;
     std::vector<std::shared_ptr<VelkItem>> childItems;
     std::shared_ptr<platform::ui::ScrollView> scrollTutorial = std::make_shared<platform::ui::ScrollView>();
