@@ -61,9 +61,9 @@ PoliceCell::PoliceCell(ui::TableViewCellStyle style, std::string identifier)
 
 void PoliceCell::didMoveToSuperview() {
     TableViewCell::didMoveToSuperview();
-    if (codeDefLbl->superview() == nullptr) {
-        addSubview(codeDefLbl);
-        addSubview(codeLbl);
+    if (codeDefinitionLabel->superview() == nullptr) {
+        addSubview(codeDefinitionLabel);
+        addSubview(codeLabel);
     }
 }
 
@@ -167,15 +167,16 @@ std::shared_ptr<ui::TableViewCell> BottomTableView::cellForRowAt(ui::TableView& 
         inLetterCase(rowText(filteredArray->at(static_cast<std::size_t>(indexPath.row))), LetterCase::upper));
     const double width = frame().size.width;
     const double height = *heightForRowAt(tableView, indexPath);
-    cell->codeDefLbl->setFrame({0.05 * width, 0, 0.5 * width, height});
-    cell->codeLbl->setFrame({cell->codeDefLbl->frame().size.width - 0.05 * width, 0, 0.5 * width, height});
-    cell->codeDefLbl->setText(split.definition);
-    cell->codeLbl->setText(split.code);
-    cell->codeDefLbl->setTextColor(platform::graphics::colors::white);
-    cell->codeLbl->setTextColor(platform::graphics::colors::white);
-    cell->codeLbl->setTextAlignment(platform::graphics::TextAlignment::right);
-    cell->codeDefLbl->setAdjustsFontSizeToFitWidth(true);
-    cell->codeDefLbl->setMinimumScaleFactor(0.5);
+    cell->codeDefinitionLabel->setFrame({0.05 * width, 0, 0.5 * width, height});
+    cell->codeLabel->setFrame(
+        {cell->codeDefinitionLabel->frame().size.width - 0.05 * width, 0, 0.5 * width, height});
+    cell->codeDefinitionLabel->setText(split.definition);
+    cell->codeLabel->setText(split.code);
+    cell->codeDefinitionLabel->setTextColor(platform::graphics::colors::white);
+    cell->codeLabel->setTextColor(platform::graphics::colors::white);
+    cell->codeLabel->setTextAlignment(platform::graphics::TextAlignment::right);
+    cell->codeDefinitionLabel->setAdjustsFontSizeToFitWidth(true);
+    cell->codeDefinitionLabel->setMinimumScaleFactor(0.5);
     cell->setBackgroundColor(darkGrey);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     return cell;

@@ -18,8 +18,8 @@ class PoliceCell : public platform::ui::TableViewCell {
 public:
     PoliceCell(platform::ui::TableViewCellStyle style, std::string identifier);
 
-    std::shared_ptr<platform::ui::Label> codeDefLbl = std::make_shared<platform::ui::Label>();
-    std::shared_ptr<platform::ui::Label> codeLbl = std::make_shared<platform::ui::Label>();
+    std::shared_ptr<platform::ui::Label> codeDefinitionLabel = std::make_shared<platform::ui::Label>();
+    std::shared_ptr<platform::ui::Label> codeLabel = std::make_shared<platform::ui::Label>();
 
     void didMoveToSuperview() override;
 };

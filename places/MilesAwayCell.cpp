@@ -22,12 +22,12 @@ void MilesAwayCell::layoutSubviews() {
     const auto& content = contentView();
     if (titleLabel->superview() != content) {
         for (const auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
-                 iconImgView, titleLabel, categoryLabel, milesAmtLabel, milesLabel, awayLabel}) {
+                 iconImageView, titleLabel, categoryLabel, milesAmtLabel, milesLabel, awayLabel}) {
             content->addSubview(view);
         }
     }
     const auto size = content->bounds().size;
-    iconImgView->setFrame({margin, (size.height - iconHeight) / 2, iconWidth, iconHeight});
+    iconImageView->setFrame({margin, (size.height - iconHeight) / 2, iconWidth, iconHeight});
     const double textLeft = margin + iconWidth + (iconWidth > 0 ? margin : 0);
     const double textWidth = std::max(0.0, size.width - textLeft - milesWidth - 2 * margin);
     titleLabel->setFrame({textLeft, size.height / 2 - 26, textWidth, 26});
@@ -45,7 +45,7 @@ void registerMilesAwaySignView(ui::LayoutRegistry& registry) {
         cell->titleLabel->setFont(Font::boldSystemFont(18));
         cell->categoryLabel->setFont(Font::systemFont(14));
         cell->categoryLabel->setTextColor(platform::graphics::colors::darkGray);
-        cell->iconImgView->setContentMode(ui::ContentMode::scaleAspectFit);
+        cell->iconImageView->setContentMode(ui::ContentMode::scaleAspectFit);
         for (const auto& label : {cell->milesAmtLabel, cell->milesLabel, cell->awayLabel}) {
             label->setTextAlignment(platform::graphics::TextAlignment::center);
         }

@@ -23,7 +23,7 @@ public:
     MilesAwayCell(platform::ui::TableViewCellStyle style, std::string identifier);
 
     std::shared_ptr<platform::ui::Label> titleLabel = std::make_shared<platform::ui::Label>();
-    std::shared_ptr<platform::ui::ImageView> iconImgView = std::make_shared<platform::ui::ImageView>();
+    std::shared_ptr<platform::ui::ImageView> iconImageView = std::make_shared<platform::ui::ImageView>();
     std::shared_ptr<platform::ui::Label> categoryLabel = std::make_shared<platform::ui::Label>();
     double iconWidth = 50;
     double iconHeight = 50;

@@ -59,7 +59,7 @@ void PoliceScannerViewController::viewDidLoad() {
     if (const auto state = itemText(*screenData, "state")) {
         countyState += ", " + *state;
     }
-    topView->countyStateLbl->setText(countyState);
+    topView->countyStateLabel->setText(countyState);
 }
 
 void PoliceScannerViewController::viewDidLayoutSubviews() {

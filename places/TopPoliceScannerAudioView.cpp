@@ -83,8 +83,8 @@ void TopPoliceScannerAudioView::xibSetup() {
     if (content == nullptr) {
         platform::fatalError("the layout TopPoliceView has no panel at its top");
     }
-    countyStateLbl = content->countyState;
-    codeMapLbl = content->codeMap;
+    countyStateLabel = content->countyState;
+    codeMapLabel = content->codeMap;
     playPauseButton = content->playPause;
     animationView = content->animation;
     view->setFrame(bounds());
@@ -95,11 +95,12 @@ void TopPoliceScannerAudioView::xibSetup() {
         animationView->addSubview(bar);
         bars.push_back(std::move(bar));
     }
-    tapGest = std::make_shared<ui::TapGestureRecognizer>([weak = weakSelf()](ui::GestureRecognizer& gesture) {
-        if (const auto panel = weak.lock(); panel && gesture.state() == ui::GestureState::Recognized) {
-            panel->showPauseButton();
-        }
-    });
+    tapGesture =
+        std::make_shared<ui::TapGestureRecognizer>([weak = weakSelf()](ui::GestureRecognizer& gesture) {
+            if (const auto panel = weak.lock(); panel && gesture.state() == ui::GestureState::Recognized) {
+                panel->showPauseButton();
+            }
+        });
     playPauseButton->addAction(ui::controlEvent::TouchUpInside, [weak = weakSelf()](ui::Control&) {
         if (const auto panel = weak.lock()) {
             panel->playPauseAudio();
@@ -172,7 +173,7 @@ void TopPoliceScannerAudioView::start() {
             panel->timerTick();
         }
     });
-    animationView->addGestureRecognizer(tapGest);
+    animationView->addGestureRecognizer(tapGesture);
 }
 
 void TopPoliceScannerAudioView::pause() {
@@ -182,7 +183,7 @@ void TopPoliceScannerAudioView::pause() {
     running = false;
     playPauseButton->setAlpha(1);
     stopTimers();
-    animationView->removeGestureRecognizer(*tapGest);
+    animationView->removeGestureRecognizer(*tapGesture);
 }
 
 void TopPoliceScannerAudioView::stopTimers() {

@@ -39,11 +39,11 @@ public:
     platform::ScheduledTimer timer;
     platform::ScheduledTimer buttonTimer;
     bool running = false;
-    std::shared_ptr<platform::ui::TapGestureRecognizer> tapGest;
+    std::shared_ptr<platform::ui::TapGestureRecognizer> tapGesture;
     std::shared_ptr<platform::av::AudioStreamPlayer> audioPlayer;
     // From the layout.
-    std::shared_ptr<platform::ui::Label> countyStateLbl;
-    std::shared_ptr<platform::ui::Label> codeMapLbl;
+    std::shared_ptr<platform::ui::Label> countyStateLabel;
+    std::shared_ptr<platform::ui::Label> codeMapLabel;
     std::shared_ptr<platform::ui::Button> playPauseButton;
     std::shared_ptr<platform::ui::View> animationView;
 

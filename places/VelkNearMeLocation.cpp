@@ -360,8 +360,8 @@ std::shared_ptr<ui::TableViewCell> VelkNearMeLocation::cellForRowAt(ui::TableVie
         const double side = *heightForRowAt(tableView, indexPath) / 2;
         cell->iconWidth = side;
         cell->iconHeight = side;
-        cell->iconImgView->setImage(std::nullopt);
-        velk_setImageAsync(cell->iconImgView, *icon);
+        cell->iconImageView->setImage(std::nullopt);
+        velk_setImageAsync(cell->iconImageView, *icon);
     } else {
         cell->iconWidth = 0;
     }

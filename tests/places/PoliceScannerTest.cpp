@@ -44,7 +44,7 @@ protected:
 TEST_F(PoliceScannerTest, TheAudioPanelPlaysPausesAndShowsItsButtonForThreeSeconds) {
     const auto screen = open(R"("audioLink":"{{server}}/radio.wav","county":"Cook","state":"IL")");
     const auto& panel = *screen->topView;
-    EXPECT_EQ(panel.countyStateLbl->text(), "Cook, IL");
+    EXPECT_EQ(panel.countyStateLabel->text(), "Cook, IL");
     EXPECT_EQ(panel.bars.size(), 129U);
     EXPECT_TRUE(barsEmpty(panel));
 
@@ -101,7 +101,7 @@ TEST_F(PoliceScannerTest, LeavingPausesTheStreamAndThePanel) {
 
 TEST_F(PoliceScannerTest, TheToggleSwapsTableAndMapAndItsPicture) {
     const auto screen = open(R"("county":5,"state":"IL")");
-    EXPECT_EQ(screen->topView->countyStateLbl->text(), ", IL");
+    EXPECT_EQ(screen->topView->countyStateLabel->text(), ", IL");
     EXPECT_TRUE(screen->webViewContainer->isHidden());
     const auto first = screen->navigationItem()->rightBarButtonItem();
     ASSERT_NE(first, nullptr);
@@ -230,9 +230,9 @@ TEST_F(RadioCodeTableTest, TheSearchFiltersTheShippedCodesAndSurvivesLayoutPasse
     table->layoutIfNeeded();
     EXPECT_EQ(table->filteredArray->size(), 1U) << "a layout pass keeps the search's rows";
     auto cell = std::static_pointer_cast<PoliceCell>(table->cellForRowAt(*table->codeTable, {0, 0}));
-    EXPECT_EQ(cell->codeLbl->text(), "10-4");
-    EXPECT_EQ(cell->codeDefLbl->text(), " ACKNOWLEDGED");
-    EXPECT_DOUBLE_EQ(cell->codeLbl->frame().origin.x, 0.45 * 320);
+    EXPECT_EQ(cell->codeLabel->text(), "10-4");
+    EXPECT_EQ(cell->codeDefinitionLabel->text(), " ACKNOWLEDGED");
+    EXPECT_DOUBLE_EQ(cell->codeLabel->frame().origin.x, 0.45 * 320);
 }
 
 } // namespace
