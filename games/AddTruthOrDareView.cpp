@@ -30,15 +30,15 @@ void AddTruthOrDareView::registerLayout(ui::LayoutRegistry& layouts) {
         form->place(close, {0.06, 0.8, 0.4, 0.14});
         form->place(save, {0.54, 0.8, 0.4, 0.14});
         form->truthOrDareSegment = segment;
-        form->txtView = text;
-        form->saveBttn = save;
+        form->textView = text;
+        form->saveButton = save;
         return std::vector<std::shared_ptr<platform::Object>>{form};
     });
 }
 
 void AddTruthOrDareView::save() {
     const bool truth = connected(truthOrDareSegment, "truthOrDareSegment")->selectedSegmentIndex() == 0;
-    const std::string text = connected(txtView, "txtView")->text();
+    const std::string text = connected(textView, "txtView")->text();
     UserTruthsOrDares::append({text, truth});
     if (const auto listener = delegate.lock()) {
         listener->savedNewTruthOrDareWithTruthOrDareString(text, truth);

@@ -33,8 +33,8 @@ public:
     static void registerLayout(platform::ui::LayoutRegistry& layouts);
 
     std::weak_ptr<platform::ui::SegmentedControl> truthOrDareSegment;
-    std::weak_ptr<platform::ui::TextView> txtView;
-    std::weak_ptr<platform::ui::Button> saveBttn;
+    std::weak_ptr<platform::ui::TextView> textView;
+    std::weak_ptr<platform::ui::Button> saveButton;
     std::weak_ptr<AddTruthOrDareDelegate> delegate;
 
     // Stores the entry as typed, then tells the delegate.

@@ -89,15 +89,15 @@ void QuizQuestionsView::registerLayout(ui::LayoutRegistry& layouts) {
         panel->qView = question;
         panel->aView = answers;
         panel->timerView = clock;
-        panel->timerLbl = time;
-        panel->scoreLbl = score;
-        panel->restartBttn = restart;
+        panel->timerLabel = time;
+        panel->scoreLabel = score;
+        panel->restartButton = restart;
         panel->questionImage = image;
-        panel->questionDisplayTxtView = text;
-        panel->answerBttn1 = buttons[0];
-        panel->answerBttn2 = buttons[1];
-        panel->answerBttn3 = buttons[2];
-        panel->answerBttn4 = buttons[3];
+        panel->questionDisplayTextView = text;
+        panel->answerButton1 = buttons[0];
+        panel->answerButton2 = buttons[1];
+        panel->answerButton3 = buttons[2];
+        panel->answerButton4 = buttons[3];
         return std::vector<std::shared_ptr<platform::Object>>{content};
     });
 }
@@ -107,8 +107,8 @@ bool QuizQuestionsView::isPlayable(const VelkItem& question) {
 }
 
 std::array<std::shared_ptr<ui::Button>, 4> QuizQuestionsView::answerButtons() const {
-    return {connected(answerBttn1, "answerBttn1"), connected(answerBttn2, "answerBttn2"),
-            connected(answerBttn3, "answerBttn3"), connected(answerBttn4, "answerBttn4")};
+    return {connected(answerButton1, "answerBttn1"), connected(answerButton2, "answerBttn2"),
+            connected(answerButton3, "answerBttn3"), connected(answerButton4, "answerBttn4")};
 }
 
 void QuizQuestionsView::xibSetup() {
@@ -161,7 +161,7 @@ void QuizQuestionsView::displayQuestion() {
     }
     const auto image = connected(questionImage, "questionImage");
     image->setImage(std::nullopt);
-    connected(questionDisplayTxtView, "questionDisplayTxtView")
+    connected(questionDisplayTextView, "questionDisplayTxtView")
         ->setText(itemText(*question, "questionText").value_or(""));
     loadQuestionImage(*question);
     image->setContentMode(ui::ContentMode::scaleAspectFit);

@@ -53,15 +53,15 @@ public:
     std::weak_ptr<platform::ui::View> qView;
     std::weak_ptr<platform::ui::View> aView;
     std::weak_ptr<platform::ui::View> timerView;
-    std::weak_ptr<platform::ui::Label> timerLbl;
-    std::weak_ptr<platform::ui::Label> scoreLbl;
-    std::weak_ptr<platform::ui::Button> restartBttn;
+    std::weak_ptr<platform::ui::Label> timerLabel;
+    std::weak_ptr<platform::ui::Label> scoreLabel;
+    std::weak_ptr<platform::ui::Button> restartButton;
     std::weak_ptr<platform::ui::ImageView> questionImage;
-    std::weak_ptr<platform::ui::TextView> questionDisplayTxtView;
-    std::weak_ptr<platform::ui::Button> answerBttn1;
-    std::weak_ptr<platform::ui::Button> answerBttn2;
-    std::weak_ptr<platform::ui::Button> answerBttn3;
-    std::weak_ptr<platform::ui::Button> answerBttn4;
+    std::weak_ptr<platform::ui::TextView> questionDisplayTextView;
+    std::weak_ptr<platform::ui::Button> answerButton1;
+    std::weak_ptr<platform::ui::Button> answerButton2;
+    std::weak_ptr<platform::ui::Button> answerButton3;
+    std::weak_ptr<platform::ui::Button> answerButton4;
 
     // The four answer buttons in order; the layout must connect them all.
     std::array<std::shared_ptr<platform::ui::Button>, 4> answerButtons() const;

@@ -20,7 +20,7 @@ void StartQuizView::registerLayout(ui::LayoutRegistry& layouts) {
         content->place(image, {0.1, 0.05, 0.8, 0.6});
         content->place(start, {0.2, 0.75, 0.6, 0.12});
         panel->startImage = image;
-        panel->startBttn = start;
+        panel->startButton = start;
         return std::vector<std::shared_ptr<platform::Object>>{content};
     });
 }

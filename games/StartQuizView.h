@@ -29,7 +29,7 @@ public:
 
     std::weak_ptr<StartQuizViewDelegate> delegate;
     std::weak_ptr<platform::ui::ImageView> startImage;
-    std::weak_ptr<platform::ui::Button> startBttn;
+    std::weak_ptr<platform::ui::Button> startButton;
 
     void xibSetup();
     void startClicked();

@@ -40,7 +40,7 @@ std::shared_ptr<ui::Button> bigButton(const char* title, const Color& colour) {
 } // namespace
 
 TruthOrDareViewController::TruthOrDareViewController()
-    : truthBttn(bigButton("TRUTH", truthBlue)), dareBttn(bigButton("DARE", dareRed)),
+    : truthButton(bigButton("TRUTH", truthBlue)), dareButton(bigButton("DARE", dareRed)),
       orLabel(std::make_shared<ui::Label>()), displayTextView(std::make_shared<ui::Label>()) {
     orLabel->setText("or");
     orLabel->setTextColor(platform::graphics::colors::white);
@@ -63,11 +63,11 @@ std::vector<std::string> TruthOrDareViewController::cycle(bool truth) const {
 void TruthOrDareViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
     // The targets need the screen itself, which exists only now.
-    truthBttn->addTarget(self(), &TruthOrDareViewController::truthHit, ui::controlEvent::TouchUpInside);
-    dareBttn->addTarget(self(), &TruthOrDareViewController::dareHit, ui::controlEvent::TouchUpInside);
-    view()->addSubview(truthBttn);
+    truthButton->addTarget(self(), &TruthOrDareViewController::truthHit, ui::controlEvent::TouchUpInside);
+    dareButton->addTarget(self(), &TruthOrDareViewController::dareHit, ui::controlEvent::TouchUpInside);
+    view()->addSubview(truthButton);
     view()->addSubview(orLabel);
-    view()->addSubview(dareBttn);
+    view()->addSubview(dareButton);
     childItems = ScreenChildItemHelper::getChildItems(*screenData);
     previousRate = AdSettings::shared().interstitialShowRate;
     printChildEntries(childItems);
@@ -83,9 +83,9 @@ void TruthOrDareViewController::viewDidLayoutSubviews() {
     firstTimeLoad = false;
     const double width = screenWidth;
     const double height = screenHeight;
-    truthBttn->setFrame({0.1 * width, 0.15 * height, 0.8 * width, 0.2 * height});
-    orLabel->setFrame({0.1 * width, truthBttn->frame().maxY(), 0.8 * width, 0.15 * height});
-    dareBttn->setFrame({0.1 * width, orLabel->frame().maxY(), 0.8 * width, 0.2 * height});
+    truthButton->setFrame({0.1 * width, 0.15 * height, 0.8 * width, 0.2 * height});
+    orLabel->setFrame({0.1 * width, truthButton->frame().maxY(), 0.8 * width, 0.15 * height});
+    dareButton->setFrame({0.1 * width, orLabel->frame().maxY(), 0.8 * width, 0.2 * height});
 }
 
 void TruthOrDareViewController::viewDidAppear(bool animated) {
@@ -136,7 +136,7 @@ void TruthOrDareViewController::showFirstCard(bool truth) {
         step,
         [this, height] {
             for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
-                     orLabel, truthBttn, dareBttn, displayTextView}) {
+                     orLabel, truthButton, dareButton, displayTextView}) {
                 part->setAlpha(0);
             }
             const Rect card = displayView->frame();
@@ -156,10 +156,10 @@ void TruthOrDareViewController::showFirstCard(bool truth) {
                 step,
                 [screen, card, side] {
                     const double y = card.minY() + 1.1 * card.height();
-                    screen->dareBttn->setFrame({card.minX() + card.width() - side, y, side, side});
-                    screen->truthBttn->setFrame({card.minX(), y, side, side});
-                    screen->dareBttn->layer().setCornerRadius(side / 2);
-                    screen->truthBttn->layer().setCornerRadius(side / 2);
+                    screen->dareButton->setFrame({card.minX() + card.width() - side, y, side, side});
+                    screen->truthButton->setFrame({card.minX(), y, side, side});
+                    screen->dareButton->layer().setCornerRadius(side / 2);
+                    screen->truthButton->layer().setCornerRadius(side / 2);
                 },
                 [weak, tablet](bool) {
                     const auto later = weak.lock();
@@ -167,7 +167,7 @@ void TruthOrDareViewController::showFirstCard(bool truth) {
                         return;
                     }
                     ui::animate(step, [later, tablet] {
-                        for (const auto& button : {later->truthBttn, later->dareBttn}) {
+                        for (const auto& button : {later->truthButton, later->dareButton}) {
                             button->setAlpha(1);
                             button->titleLabel()->setFont(Font::named("Arial", tablet ? 25 : 15));
                         }

@@ -20,8 +20,8 @@ public:
     std::vector<std::shared_ptr<VelkItem>> childItems;
     TruthOrDarePool truths{[this] { return cycle(true); }};
     TruthOrDarePool dares{[this] { return cycle(false); }};
-    std::shared_ptr<platform::ui::Button> truthBttn;
-    std::shared_ptr<platform::ui::Button> dareBttn;
+    std::shared_ptr<platform::ui::Button> truthButton;
+    std::shared_ptr<platform::ui::Button> dareButton;
     std::shared_ptr<platform::ui::Label> orLabel;
     std::shared_ptr<platform::ui::View> displayView;
     // The card's text: a label, so that a long entry shrinks and ends with "…" on the card
@@ -50,7 +50,7 @@ private:
     std::vector<std::string> cycle(bool truth) const;
     void press(bool truth);
     const std::shared_ptr<platform::ui::Button>& pressedButton(bool truth) const {
-        return truth ? truthBttn : dareBttn;
+        return truth ? truthButton : dareButton;
     }
 };
 

@@ -51,28 +51,28 @@ std::shared_ptr<VelkModernTruthOrDare> VelkModernTruthOrDare::self() {
 void VelkModernTruthOrDare::viewDidLoad() {
     VelkViewController::viewDidLoad();
     previousRate = AdSettings::shared().interstitialShowRate;
-    childItemsArr = ScreenChildItemHelper::getChildItems(*screenData);
-    printChildEntries(childItemsArr);
+    childItems = ScreenChildItemHelper::getChildItems(*screenData);
+    printChildEntries(childItems);
     truths.add(cycle(true));
     dares.add(cycle(false));
 
     view()->setBackgroundColor(platform::graphics::colors::darkGray);
     moveView->setBackgroundColor(platform::graphics::colors::white);
     moveView->delegate = self();
-    truthBttn->setBackgroundImage(assetImage("truth"), ui::controlState::Normal);
-    truthBttn->addTarget(self(), &VelkModernTruthOrDare::truthClicked, ui::controlEvent::TouchUpInside);
-    dareBttn->setBackgroundImage(assetImage("dare"), ui::controlState::Normal);
-    dareBttn->addTarget(self(), &VelkModernTruthOrDare::dareClicked, ui::controlEvent::TouchUpInside);
+    truthButton->setBackgroundImage(assetImage("truth"), ui::controlState::Normal);
+    truthButton->addTarget(self(), &VelkModernTruthOrDare::truthClicked, ui::controlEvent::TouchUpInside);
+    dareButton->setBackgroundImage(assetImage("dare"), ui::controlState::Normal);
+    dareButton->addTarget(self(), &VelkModernTruthOrDare::dareClicked, ui::controlEvent::TouchUpInside);
     farBackView->setBackgroundColor(platform::graphics::colors::lightGray);
     viewDirectlyBehindCard->setBackgroundColor(platform::graphics::colors::lightGray);
     for (const auto& part : std::initializer_list<std::shared_ptr<ui::View>>{
-             farBackView, viewDirectlyBehindCard, truthBttn, dareBttn, moveView}) {
+             farBackView, viewDirectlyBehindCard, truthButton, dareButton, moveView}) {
         view()->addSubview(part);
     }
 }
 
 std::vector<std::string> VelkModernTruthOrDare::cycle(bool truth) const {
-    std::vector<std::string> entries = childEntries(childItemsArr, truth);
+    std::vector<std::string> entries = childEntries(childItems, truth);
     auto stored = UserTruthsOrDares::texts(truth);
     entries.insert(entries.end(), std::make_move_iterator(stored.begin()),
                    std::make_move_iterator(stored.end()));
@@ -93,9 +93,9 @@ void VelkModernTruthOrDare::viewDidLayoutSubviews() {
     // Squares of a quarter of the width below the card: on a tablet's proportions they would
     // reach under the banner and the tab bar, so they move up into the usable area.
     const Rect usable{0, 0, width, height};
-    truthBttn->setFrame(movedInside(
+    truthButton->setFrame(movedInside(
         {0.5 * width - 0.25 * width - 0.08 * width, 0.8 * height, 0.25 * width, 0.25 * width}, usable));
-    dareBttn->setFrame(
+    dareButton->setFrame(
         movedInside({0.5 * width + 0.08 * width, 0.8 * height, 0.25 * width, 0.25 * width}, usable));
     farBackView->setFrame({0.11 * width, 0.046 * height, 0.8 * width, 0.7 * height});
     farBackView->setAlpha(0.8);
@@ -130,8 +130,8 @@ void VelkModernTruthOrDare::viewDidAppear(bool animated) {
     alphaDarkView->setBackgroundColor(platform::graphics::colors::black);
     alphaDarkView->setAlpha(0.6);
     view()->addSubview(alphaDarkView);
-    view()->bringSubviewToFront(truthBttn);
-    view()->bringSubviewToFront(dareBttn);
+    view()->bringSubviewToFront(truthButton);
+    view()->bringSubviewToFront(dareButton);
     firstPress = true;
 }
 

@@ -27,9 +27,9 @@ public:
     std::shared_ptr<DraggableView> moveView = std::make_shared<DraggableView>();
     std::shared_ptr<platform::ui::View> farBackView = std::make_shared<platform::ui::View>();
     std::shared_ptr<platform::ui::View> viewDirectlyBehindCard = std::make_shared<platform::ui::View>();
-    std::shared_ptr<platform::ui::Button> truthBttn = std::make_shared<platform::ui::Button>();
-    std::shared_ptr<platform::ui::Button> dareBttn = std::make_shared<platform::ui::Button>();
-    std::vector<std::shared_ptr<VelkItem>> childItemsArr;
+    std::shared_ptr<platform::ui::Button> truthButton = std::make_shared<platform::ui::Button>();
+    std::shared_ptr<platform::ui::Button> dareButton = std::make_shared<platform::ui::Button>();
+    std::vector<std::shared_ptr<VelkItem>> childItems;
     // Filled at load from the child items and the stored user entries, shuffled.
     TruthOrDarePool truths{[this] { return cycle(true); }};
     TruthOrDarePool dares{[this] { return cycle(false); }};

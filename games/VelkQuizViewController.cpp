@@ -95,8 +95,9 @@ void VelkQuizViewController::readSettings() {
         colorSetting(item, "quizFontColorQuestions").value_or(platform::graphics::colors::black);
     fontAnswerQuestionColor =
         colorSetting(item, "quizFontColorAnswers").value_or(platform::graphics::colors::white);
-    answerBttnColor = colorSetting(item, "quizButtonColorAnswers").value_or(platform::graphics::colors::gray);
-    incorrectBttnColor =
+    answerButtonColor =
+        colorSetting(item, "quizButtonColorAnswers").value_or(platform::graphics::colors::gray);
+    incorrectButtonColor =
         colorSetting(item, "quizButtonColorIncorrect").value_or(platform::graphics::colors::red);
     pointsPerQuestion = wholeNumberSetting(item, "quizPointsPerAnswer").value_or(0);
 }
@@ -121,26 +122,26 @@ void VelkQuizViewController::styleQuizPanels() {
     startImage.setShadowOpacity(1);
     startImage.setShadowOffset({0, 0});
     startImage.setShadowRadius(10);
-    const auto start = connected(startScreenView->startBttn, "startBttn");
+    const auto start = connected(startScreenView->startButton, "startBttn");
     start->setBackgroundColor(platform::graphics::colors::clear);
     start->layer().setBorderWidth(2);
-    start->layer().setBorderColor(answerBttnColor);
-    start->setTitleColor(answerBttnColor, ui::controlState::Normal);
+    start->layer().setBorderColor(answerButtonColor);
+    start->setTitleColor(answerButtonColor, ui::controlState::Normal);
 
     quizView->setFrame({0, 0, width, height});
-    connected(quizView->qView, "qView")->setBackgroundColor(answerBttnColor);
+    connected(quizView->qView, "qView")->setBackgroundColor(answerButtonColor);
     connected(quizView->aView, "aView")->setBackgroundColor(view()->backgroundColor());
-    connected(quizView->timerView, "timerView")->setBackgroundColor(complement(answerBttnColor));
-    const auto question = connected(quizView->questionDisplayTxtView, "questionDisplayTxtView");
+    connected(quizView->timerView, "timerView")->setBackgroundColor(complement(answerButtonColor));
+    const auto question = connected(quizView->questionDisplayTextView, "questionDisplayTxtView");
     question->setTextColor(fontQuestionColor);
     question->setFont(Font::named(quizFont, questionFontSize));
     for (const auto& button : quizView->answerButtons()) {
         button->layer().setCornerRadius(7);
         button->titleLabel()->setFont(Font::named(quizFont, answerFontSize));
     }
-    connected(quizView->timerLbl, "timerLbl")->setTextColor(fontQuestionColor);
-    connected(quizView->scoreLbl, "scoreLbl")->setTextColor(fontQuestionColor);
-    connected(quizView->restartBttn, "restartBttn")
+    connected(quizView->timerLabel, "timerLbl")->setTextColor(fontQuestionColor);
+    connected(quizView->scoreLabel, "scoreLbl")->setTextColor(fontQuestionColor);
+    connected(quizView->restartButton, "restartBttn")
         ->setTitleColor(fontQuestionColor, ui::controlState::Normal);
 }
 
@@ -149,7 +150,7 @@ void VelkQuizViewController::resetAnswerButtons() {
         button->setBackgroundColor(platform::graphics::colors::clear);
         button->setTitleColor(fontAnswerQuestionColor, ui::controlState::Normal);
         button->layer().setBorderWidth(2);
-        button->layer().setBorderColor(answerBttnColor);
+        button->layer().setBorderColor(answerButtonColor);
     }
 }
 
@@ -176,7 +177,7 @@ void VelkQuizViewController::startQuizNow() {
 
 void VelkQuizViewController::updateTimer() {
     ++seconds;
-    connected(quizView->timerLbl, "timerLbl")->setText(clockText(seconds));
+    connected(quizView->timerLabel, "timerLbl")->setText(clockText(seconds));
 }
 
 void VelkQuizViewController::answerSelectedWithCorrect(bool correct, ui::Button& selectedButton) {
@@ -186,11 +187,11 @@ void VelkQuizViewController::answerSelectedWithCorrect(bool correct, ui::Button&
             selectedButton.titleColor(ui::controlState::Normal).value_or(selectedButton.currentTitleColor()));
         selectedButton.setTitleColor(platform::graphics::colors::white, ui::controlState::Normal);
         score = saturatingSum(score, pointsPerQuestion);
-        connected(quizView->scoreLbl, "scoreLbl")->setText(std::to_string(score) + " pts");
+        connected(quizView->scoreLabel, "scoreLbl")->setText(std::to_string(score) + " pts");
         ++answersCorrect;
     } else {
         platform::consoleLine("incorrect");
-        selectedButton.setBackgroundColor(incorrectBttnColor);
+        selectedButton.setBackgroundColor(incorrectButtonColor);
         selectedButton.setTitleColor(platform::graphics::colors::white, ui::controlState::Normal);
     }
     nextQuestionTimer_ = platform::RunLoop::main().scheduleTimer(
@@ -218,7 +219,7 @@ void VelkQuizViewController::endOfQuiz() {
         platform::graphics::Rect{0.1 * width, 0.2 * height, 0.8 * width, 0.8 * width});
     endView->setBackgroundColor(platform::graphics::colors::white);
     endView->layer().setBorderWidth(2);
-    endView->layer().setBorderColor(complement(answerBttnColor));
+    endView->layer().setBorderColor(complement(answerButtonColor));
 
     const double panelWidth = endView->bounds().width();
     const double labelHeight = 0.2 * endView->bounds().height();
@@ -230,14 +231,14 @@ void VelkQuizViewController::endOfQuiz() {
     auto points = summaryLabel(2 * labelHeight, panelWidth, labelHeight, 0.1 * width,
                                "Points: " + std::to_string(score) + " pts");
     auto time = summaryLabel(3 * labelHeight, panelWidth, labelHeight, 0.1 * width,
-                             "Time: " + connected(quizView->timerLbl, "timerLbl")->text());
+                             "Time: " + connected(quizView->timerLabel, "timerLbl")->text());
     for (const auto& label : {title, answers, points, time}) {
         endView->addSubview(label);
     }
     auto ok = std::make_shared<ui::Button>(platform::graphics::Rect{
         0.1 * width, 4 * labelHeight, 0.8 * panelWidth, 0.15 * endView->bounds().height()});
     ok->setTitle("OK", ui::controlState::Normal);
-    ok->setBackgroundColor(answerBttnColor);
+    ok->setBackgroundColor(answerButtonColor);
     ok->layer().setCornerRadius(7);
     ok->addTarget(self(), &VelkQuizViewController::removeEndView, ui::controlEvent::TouchUpInside);
     endView->addSubview(ok);
@@ -263,8 +264,8 @@ void VelkQuizViewController::restartQuiz() {
     removeEndView();
     endView.reset();
     seconds = 0;
-    connected(quizView->timerLbl, "timerLbl")->setText("00:00");
-    connected(quizView->scoreLbl, "scoreLbl")->setText("0 pts");
+    connected(quizView->timerLabel, "timerLbl")->setText("00:00");
+    connected(quizView->scoreLabel, "scoreLbl")->setText("0 pts");
     score = 0;
     answersCorrect = 0;
     shuffle(childItems);

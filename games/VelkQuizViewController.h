@@ -27,8 +27,8 @@ public:
     double answerFontSize = 14;
     platform::graphics::Color fontQuestionColor = platform::graphics::colors::black;
     platform::graphics::Color fontAnswerQuestionColor = platform::graphics::colors::black;
-    platform::graphics::Color answerBttnColor = platform::graphics::colors::white;
-    platform::graphics::Color incorrectBttnColor = platform::graphics::colors::red;
+    platform::graphics::Color answerButtonColor = platform::graphics::colors::white;
+    platform::graphics::Color incorrectButtonColor = platform::graphics::colors::red;
     std::int64_t pointsPerQuestion = 0;
     bool hasRan = false;
     std::shared_ptr<StartQuizView> startScreenView = NibBackedView::made<StartQuizView>();

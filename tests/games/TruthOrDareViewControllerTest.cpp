@@ -39,33 +39,34 @@ TEST_F(ButtonTruthOrDareTest, TheFirstPressGrowsACardAndLaterPressesFlipItInTheP
     EXPECT_EQ(AdSettings::shared().interstitialShowRate, 60);
     const double width = screen->screenWidth;
     const double height = screen->screenHeight;
-    EXPECT_TRUE(
-        nearlyEqual(screen->truthBttn->frame(), Rect{0.1 * width, 0.15 * height, 0.8 * width, 0.2 * height}));
+    EXPECT_TRUE(nearlyEqual(screen->truthButton->frame(),
+                            Rect{0.1 * width, 0.15 * height, 0.8 * width, 0.2 * height}));
 
-    std::vector<std::string> shown{press(screen->truthBttn)};
+    std::vector<std::string> shown{press(screen->truthButton)};
     ASSERT_NE(screen->displayView, nullptr);
     EXPECT_TRUE(nearlyEqual(screen->displayView->frame(),
                             Rect{0.1 * width, 0.1 * height, 0.8 * width, 0.6 * height}));
-    EXPECT_EQ(screen->displayView->backgroundColor(), screen->truthBttn->backgroundColor());
+    EXPECT_EQ(screen->displayView->backgroundColor(), screen->truthButton->backgroundColor());
     EXPECT_EQ(screen->orLabel->alpha(), 0);
     const double side = 0.3 * width;
-    EXPECT_TRUE(nearlyEqual(screen->dareBttn->frame(), Rect{0.9 * width - side, 0.76 * height, side, side}));
-    EXPECT_EQ(screen->truthBttn->alpha(), 1);
+    EXPECT_TRUE(
+        nearlyEqual(screen->dareButton->frame(), Rect{0.9 * width - side, 0.76 * height, side, side}));
+    EXPECT_EQ(screen->truthButton->alpha(), 1);
     ASSERT_NE(screen->interstitial(), nullptr) << "every press requests an ad";
 
     const auto firstRequest = screen->interstitial();
-    EXPECT_EQ(press(screen->dareBttn), "D1");
+    EXPECT_EQ(press(screen->dareButton), "D1");
     EXPECT_NE(screen->interstitial(), firstRequest);
     ASSERT_FALSE(screen->displayView->transitions().empty());
     EXPECT_EQ(screen->displayView->transitions().back(),
               (ui::ViewTransition{ui::ViewTransitionKind::FlipFromRight, 0.6}));
-    EXPECT_EQ(screen->displayView->backgroundColor(), screen->dareBttn->backgroundColor());
+    EXPECT_EQ(screen->displayView->backgroundColor(), screen->dareButton->backgroundColor());
 
-    shown.push_back(press(screen->truthBttn));
-    shown.push_back(press(screen->truthBttn));
+    shown.push_back(press(screen->truthButton));
+    shown.push_back(press(screen->truthButton));
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()), (std::set<std::string>{"T1", "T2", "T3"}));
-    EXPECT_EQ(screen->displayView->backgroundColor(), screen->truthBttn->backgroundColor());
-    EXPECT_NE(press(screen->truthBttn), shown.back())
+    EXPECT_EQ(screen->displayView->backgroundColor(), screen->truthButton->backgroundColor());
+    EXPECT_NE(press(screen->truthButton), shown.back())
         << "a new cycle does not start with the text just shown";
     EXPECT_EQ(screen->orLabel->alpha(), 0) << "the or label never comes back";
 
@@ -76,10 +77,10 @@ TEST_F(ButtonTruthOrDareTest, TheFirstPressGrowsACardAndLaterPressesFlipItInTheP
 
 TEST_F(ButtonTruthOrDareTest, PressesWithoutEntriesStillRequestAnAdAndShowTheEmptyCard) {
     openGame(R"({"dare":"only a dare"})");
-    EXPECT_EQ(press(screen->truthBttn), TruthOrDareViewController::noTruthsText);
+    EXPECT_EQ(press(screen->truthButton), TruthOrDareViewController::noTruthsText);
     EXPECT_NE(screen->interstitial(), nullptr);
-    EXPECT_EQ(press(screen->dareBttn), "only a dare");
-    EXPECT_EQ(press(screen->truthBttn), TruthOrDareViewController::noTruthsText);
+    EXPECT_EQ(press(screen->dareButton), "only a dare");
+    EXPECT_EQ(press(screen->truthButton), TruthOrDareViewController::noTruthsText);
 }
 
 } // namespace

@@ -96,23 +96,23 @@ TEST_F(SwipeTruthOrDareTest, TheIntroGivesWayToCardsThatShowEveryEntryOncePerCyc
 
     std::vector<std::string> shown;
     for (int card = 0; card < 3; ++card) {
-        shown.push_back(press(screen->truthBttn));
+        shown.push_back(press(screen->truthButton));
     }
     EXPECT_EQ(screen->alphaDarkView->superview(), nullptr);
     EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()), (std::set<std::string>{"T1", "T2", "T3"}));
     EXPECT_EQ(screen->shareButton->superview(), screen->moveView);
     for (int cycle = 0; cycle < 4; ++cycle) {
-        const std::string next = press(screen->truthBttn);
+        const std::string next = press(screen->truthButton);
         EXPECT_NE(next, shown.back()) << "a new cycle does not start with the text just shown";
         shown.push_back(next);
     }
-    EXPECT_EQ(press(screen->dareBttn), "D1");
-    EXPECT_EQ(press(screen->dareBttn), "D1") << "a one-entry pool shows its entry every time";
+    EXPECT_EQ(press(screen->dareButton), "D1");
+    EXPECT_EQ(press(screen->dareButton), "D1") << "a one-entry pool shows its entry every time";
 }
 
 TEST_F(SwipeTruthOrDareTest, AFingerDragTiltsTheCardShowsItsSideAndThrowsItPastTheMargin) {
     openGame(R"({"truth":"T1"},{"truth":"T2"})");
-    press(screen->truthBttn);
+    press(screen->truthButton);
     const auto card = screen->moveView;
     const auto centre = card->center();
     const auto inWindow = card->superview()->convertToRoot(centre);
@@ -141,9 +141,9 @@ TEST_F(SwipeTruthOrDareTest, AFingerDragTiltsTheCardShowsItsSideAndThrowsItPastT
 TEST_F(SwipeTruthOrDareTest, ASecondPressWhileTheCardFliesDealsOnce) {
     openGame(R"({"truth":"T1"},{"truth":"T2"})");
     const auto first = screen->moveView;
-    touches().tap(*screen->truthBttn);
+    touches().tap(*screen->truthButton);
     settle(0.1);
-    touches().tap(*screen->dareBttn);
+    touches().tap(*screen->dareButton);
     settle(0.7);
     EXPECT_NE(screen->moveView, first);
     EXPECT_EQ(screen->view()->subviews().back(), screen->moveView);
@@ -155,9 +155,9 @@ TEST_F(SwipeTruthOrDareTest, ASecondPressWhileTheCardFliesDealsOnce) {
 
 TEST_F(SwipeTruthOrDareTest, AnEmptyPoolDealsACardSayingSoAndTheGameGoesOn) {
     openGame("");
-    EXPECT_EQ(press(screen->truthBttn), VelkModernTruthOrDare::noTruthsText);
+    EXPECT_EQ(press(screen->truthButton), VelkModernTruthOrDare::noTruthsText);
     EXPECT_TRUE(screen->buttonsEnabled);
-    EXPECT_EQ(press(screen->dareBttn), VelkModernTruthOrDare::noDaresText);
+    EXPECT_EQ(press(screen->dareButton), VelkModernTruthOrDare::noDaresText);
 }
 
 TEST_F(SwipeTruthOrDareTest, AUserDareIsStoredJoinsThisCycleAndComesBackOnTheNextScreen) {
@@ -168,18 +168,18 @@ TEST_F(SwipeTruthOrDareTest, AUserDareIsStoredJoinsThisCycleAndComesBackOnTheNex
     EXPECT_EQ(form->superview(), screen->view());
     settle(0.1);
     connected(form->truthOrDareSegment, "truthOrDareSegment")->setSelectedSegmentIndex(1);
-    touches().tap(*connected(form->txtView, "txtView"));
+    touches().tap(*connected(form->textView, "txtView"));
     ui::TouchInjector::type("Sing a song");
-    touches().tap(*connected(form->saveBttn, "saveBttn"));
+    touches().tap(*connected(form->saveButton, "saveBttn"));
     EXPECT_EQ(form->superview(), nullptr);
     EXPECT_EQ(screen->alphaDarkView->superview(), nullptr) << "saving closes the dimming too";
     EXPECT_EQ(UserTruthsOrDares::stored(), (std::vector<UserTruthOrDare>{{"Sing a song", false}}));
-    EXPECT_EQ(press(screen->dareBttn), "Sing a song");
+    EXPECT_EQ(press(screen->dareButton), "Sing a song");
 
     // Leaving the screen and opening it again starts with full pools, the stored entry in them.
     window->setRootViewController(nullptr);
     openGame(R"({"truth":"T1"})");
-    EXPECT_EQ(press(screen->dareBttn), "Sing a song");
+    EXPECT_EQ(press(screen->dareButton), "Sing a song");
 
     screen->navigationItem()->rightBarButtonItem()->sendAction();
     settle(0.1);

@@ -52,9 +52,9 @@ protected:
         }
         return titles;
     }
-    std::string question() const { return panel->questionDisplayTxtView.lock()->text(); }
-    std::string clockText() const { return panel->timerLbl.lock()->text(); }
-    std::string scoreText() const { return panel->scoreLbl.lock()->text(); }
+    std::string question() const { return panel->questionDisplayTextView.lock()->text(); }
+    std::string clockText() const { return panel->timerLabel.lock()->text(); }
+    std::string scoreText() const { return panel->scoreLabel.lock()->text(); }
     std::vector<std::string> summaryTexts(const VelkQuizViewController& screen) const {
         std::vector<std::string> texts;
         for (const auto& subview : screen.endView->subviews()) {
@@ -117,7 +117,7 @@ TEST_F(QuizTest, AQuestionTakesOneTapThenTheNextComesAndTheSummaryEndsTheRun) {
     settle(3);
     EXPECT_EQ(clockText(), "00 : 04") << "the clock stopped at the end";
 
-    touches().tap(*connected(panel->restartBttn, "restartBttn"));
+    touches().tap(*connected(panel->restartButton, "restartBttn"));
     EXPECT_EQ(screen->endView, nullptr) << "restart takes the old summary away";
     EXPECT_EQ(clockText(), "00:00");
     EXPECT_EQ(scoreText(), "0 pts");
@@ -136,7 +136,7 @@ TEST_F(QuizTest, RestartDuringThePauseCancelsTheStepToTheNextQuestion) {
     const std::string first = question();
     tapAnswer(buttonTagged(QuizQuestionsView::correctAnswerTag));
     settle(0.5);
-    touches().tap(*connected(panel->restartBttn, "restartBttn"));
+    touches().tap(*connected(panel->restartButton, "restartBttn"));
     const std::string restartedWith = question();
     settle(1.5);
     EXPECT_EQ(question(), restartedWith);
@@ -182,7 +182,7 @@ TEST_F(QuizTest, SettingsAndQuestionsThatAreMissingOrMistypedLeaveTheGamePlayabl
         platform::ConsoleCapture console;
         const auto screen = openQuiz(test.settings, test.questions);
         EXPECT_EQ(shownAnswers(), test.firstAnswers) << test.name;
-        EXPECT_EQ(panel->answerBttn1.lock()->tag(), QuizQuestionsView::correctAnswerTag) << test.name;
+        EXPECT_EQ(panel->answerButton1.lock()->tag(), QuizQuestionsView::correctAnswerTag) << test.name;
         for (int answered = 0; answered < 2; ++answered) {
             tapAnswer(buttonTagged(QuizQuestionsView::correctAnswerTag));
             settle(1);
