@@ -34,7 +34,7 @@ void VelkVideoCallView::registerLayout(ui::LayoutRegistry& layouts) {
         call->cameraView = camera;
         call->loadingLabel = label;
         call->activityIndicator = spinner;
-        call->stopBttn = stop;
+        call->stopButton = stop;
         return std::vector<std::shared_ptr<platform::Object>>{call};
     });
 }
@@ -60,7 +60,7 @@ void VelkVideoCallView::layoutSubviews() {
     if (const auto spinner = activityIndicator.lock()) {
         spinner->setFrame({size.width / 2 - 25, size.height / 2 - 25, 50, 50});
     }
-    if (const auto stop = stopBttn.lock()) {
+    if (const auto stop = stopButton.lock()) {
         stop->setFrame({size.width / 2 - 30, size.height - 90, 60, 60});
     }
 }

@@ -33,7 +33,7 @@ public:
     std::weak_ptr<platform::ui::Label> loadingLabel;
     std::weak_ptr<platform::ui::View> videoView;
     std::weak_ptr<platform::ui::View> cameraView;
-    std::weak_ptr<platform::ui::Button> stopBttn;
+    std::weak_ptr<platform::ui::Button> stopButton;
 
     void stop();
     void layoutSubviews() override;

@@ -90,12 +90,12 @@ TEST_F(VideoCallTest, TheStopButtonPausesAndOffersTheRecordingAndResumingRecords
     const auto call = openCall(R"("videoName":"harbourCall","allowRecording":"false")");
     ASSERT_TRUE(waitFor([&] { return av::ScreenRecorder::shared().isRecording(); }));
     settle(0.5);
-    touches().tap(*call->videoView->stopBttn.lock());
+    touches().tap(*call->videoView->stopButton.lock());
     EXPECT_TRUE(call->paused);
     ASSERT_TRUE(waitFor([&] { return alertTitle() == "Recording"; }));
     EXPECT_EQ(alertMessage(), "Do you wish to discard or view your recording?");
     answerAlert("Discard");
-    touches().tap(*call->videoView->stopBttn.lock());
+    touches().tap(*call->videoView->stopButton.lock());
     EXPECT_FALSE(call->paused);
     ASSERT_TRUE(waitFor([&] { return av::ScreenRecorder::shared().isRecording(); }));
 }
