@@ -104,7 +104,7 @@ void Velk_screen_customHTML::viewDidLayoutSubviews() {
     share->setTarget(self(), &Velk_screen_customHTML::takeScreenShot);
     share->setTintColor(settings.shareButtonColor);
     if (settings.favoriteOn) {
-        favoriteBttn =
+        favoriteButton =
             std::dynamic_pointer_cast<VelkFavoritesBarButtonItem>(navigationItem()->rightBarButtonItem());
         share->setTarget(self(), &Velk_screen_customHTML::openMenu);
     }
@@ -149,13 +149,13 @@ void Velk_screen_customHTML::openMenu() {
                 screen->takeScreenShot();
             }
         }));
-    const bool favorite = favoriteBttn && favoriteBttn->screenInfo &&
-                          isFavorite(*favoriteBttn->screenInfo, loadFavoriteScreens());
+    const bool favorite = favoriteButton && favoriteButton->screenInfo &&
+                          isFavorite(*favoriteButton->screenInfo, loadFavoriteScreens());
     menu->addAction(std::make_shared<ui::AlertAction>(favorite ? "Remove From Favorites" : "Add To Favorites",
                                                       ui::AlertActionStyle::Default, [weak](auto&) {
                                                           if (const auto screen = weak.lock();
-                                                              screen && screen->favoriteBttn) {
-                                                              toggleFavorite(*screen->favoriteBttn);
+                                                              screen && screen->favoriteButton) {
+                                                              toggleFavorite(*screen->favoriteButton);
                                                           }
                                                       }));
     menu->addAction(std::make_shared<ui::AlertAction>("Cancel", ui::AlertActionStyle::Cancel));

@@ -44,7 +44,7 @@ class Velk_screen_customURL : public VelkWebViewController {};
 class Velk_screen_customHTML : public VelkWebViewController {
 public:
     // The favourites button the navigation controller put here, kept when the menu replaces it.
-    std::shared_ptr<class VelkFavoritesBarButtonItem> favoriteBttn;
+    std::shared_ptr<class VelkFavoritesBarButtonItem> favoriteButton;
     bool ran = false;
     // A plain share button, set by code that pushes a page of its own.
     bool showShare = false;

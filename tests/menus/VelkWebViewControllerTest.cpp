@@ -107,7 +107,7 @@ TEST_F(WebScreenTest, WithFavouritesTheMenuAddsAndRemovesTheScreen) {
     AdSettings::shared().shareOn = true;
     AdSettings::shared().favoriteOn = true;
     const auto screen = show<Velk_screen_customHTML>(R"(,"htmlString":"<p>x</p>")");
-    ASSERT_NE(screen->favoriteBttn, nullptr);
+    ASSERT_NE(screen->favoriteButton, nullptr);
     const auto chooseSecond = [&] {
         screen->navigationItem()->rightBarButtonItem()->sendAction();
         settle();
