@@ -44,7 +44,6 @@ class AppDelegateTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
         SystemFixture::SetUp();
-        VelkApplication::setShared(std::make_shared<VelkApplication>());
         platform::ClassRegistry::shared().registerClass<TestScreen>("VelkA_design_menu");
         platform::ClassRegistry::shared().registerClass<TestTutorialScreen>("Quor_tutorialScreen");
         VelkResourceHandler::setConfigurationDataURL(server.url("/Desktop/Scripts/v2/api/") +

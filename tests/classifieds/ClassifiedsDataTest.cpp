@@ -18,15 +18,10 @@ class ClassifiedsDataTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
         SystemFixture::SetUp();
-        kits::LocationServices::shared().reset();
         kits::LocationServices::shared().setAuthorizationStatus(
             kits::AuthorizationStatus::authorizedWhenInUse);
         kits::LocationServices::shared().setFix(kits::Location{39.0, -90.0, 0});
         platform::Settings::shared().override(classifiedsSiteSetting, server.url("/site/{city}"));
-    }
-    void TearDown() override {
-        kits::LocationServices::shared().reset();
-        SystemFixture::TearDown();
     }
 
     std::optional<platform::Result<std::vector<Post>>> search(const std::string& category,

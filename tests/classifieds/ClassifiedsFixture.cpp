@@ -25,13 +25,10 @@ namespace ui = platform::ui;
 
 void ClassifiedsFixture::SetUp() {
     SystemFixture::SetUp();
-    VelkApplication::setShared(std::make_shared<VelkApplication>());
-    AdSettings::shared() = AdSettings();
     AdSettings::shared().adsOn = false;
     auto& settings = platform::Settings::shared();
     settings.override(platform::net::Reachability::overrideSetting, "online");
     settings.override(classifiedsSiteSetting, server.url("/site/{city}"));
-    location().reset();
     location().setAuthorizationStatus(platform::kits::AuthorizationStatus::authorizedWhenInUse);
     location().setFix(springfield);
     registerClassifiedKinds(platform::ClassRegistry::shared());
@@ -44,7 +41,6 @@ void ClassifiedsFixture::TearDown() {
     navigation.reset();
     platform::BackgroundQueue::global().waitUntilIdle();
     platform::RunLoop::main().runPending();
-    location().reset();
     SystemFixture::TearDown();
 }
 

@@ -34,7 +34,6 @@ protected:
     }
     void TearDown() override {
         manager->stopAll();
-        platform::Settings::shared().clearOverrides();
         SystemFixture::TearDown();
     }
 

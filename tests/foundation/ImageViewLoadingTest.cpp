@@ -64,7 +64,6 @@ protected:
     }
     void TearDown() override {
         platform::BackgroundQueue::global().waitUntilIdle();
-        platform::Settings::shared().clearOverrides();
         SystemFixture::TearDown();
     }
 

@@ -53,11 +53,6 @@ std::shared_ptr<VelkTheme> installTheme(std::string_view text) {
 
 class VelkViewControllerTest : public fixtures::SystemFixture {
 protected:
-    void SetUp() override {
-        SystemFixture::SetUp();
-        VelkApplication::setShared(std::make_shared<VelkApplication>());
-    }
-
     std::shared_ptr<VelkViewController> screenWith(std::string_view screenText) {
         auto screen = std::make_shared<VelkViewController>();
         screen->screenData = screenFrom(screenText);

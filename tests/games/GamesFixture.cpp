@@ -7,7 +7,6 @@
 #include "platform/kits/AdsKit.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Screen.h"
-#include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
 #include "runtime/VelkApplication.h"
 #include "tests/support/WindowPicture.h"
@@ -18,8 +17,6 @@ namespace harrowmere::fixtures {
 
 void GamesFixture::SetUp() {
     FreshHomeTest::SetUp();
-    VelkApplication::setShared(std::make_shared<VelkApplication>());
-    AdSettings::shared() = AdSettings();
     platform::Settings::shared().override(platform::net::Reachability::overrideSetting, "online");
     platform::Settings::shared().override(platform::kits::adsOutcomeSetting, "nofill");
     registerGameKinds(platform::ClassRegistry::shared());
@@ -29,7 +26,6 @@ void GamesFixture::SetUp() {
 
 void GamesFixture::TearDown() {
     window->setRootViewController(nullptr);
-    platform::Settings::shared().clearOverrides();
     FreshHomeTest::TearDown();
 }
 

@@ -11,7 +11,6 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/ImagePickerCamera.h"
-#include "runtime/AdSettings.h"
 #include "runtime/ConfigurationItems.h"
 #include "runtime/VelkApplication.h"
 #include "tests/support/ShownAlert.h"
@@ -23,8 +22,6 @@
 namespace harrowmere::fixtures {
 void MediaFixture::SetUp() {
     SystemFixture::SetUp();
-    VelkApplication::setShared(std::make_shared<VelkApplication>());
-    AdSettings::shared() = AdSettings();
     platform::Settings::shared().override(platform::net::Reachability::overrideSetting, "online");
     platform::Settings::shared().override(platform::kits::adsOutcomeSetting, "nofill");
     registerMediaKinds(platform::ClassRegistry::shared());

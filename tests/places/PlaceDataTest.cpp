@@ -29,13 +29,8 @@ class PlaceDataTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
         SystemFixture::SetUp();
-        LocationServices::shared().reset();
         LocationServices::shared().setAuthorizationStatus(AuthorizationStatus::authorizedWhenInUse);
         LocationServices::shared().setFix(device);
-    }
-    void TearDown() override {
-        LocationServices::shared().reset();
-        SystemFixture::TearDown();
     }
     NearMePage page(const PlaceList& places, NearMePage from, std::optional<double> radius = 1000) {
         const int target = static_cast<int>(from.places.size()) + 50;

@@ -20,11 +20,8 @@ namespace harrowmere::fixtures {
 
 void PlacesFixture::SetUp() {
     SystemFixture::SetUp();
-    VelkApplication::setShared(std::make_shared<VelkApplication>());
-    AdSettings::shared() = AdSettings();
     AdSettings::shared().adsOn = false;
     platform::Settings::shared().override(platform::net::Reachability::overrideSetting, "online");
-    location().reset();
     location().setAuthorizationStatus(platform::kits::AuthorizationStatus::authorizedWhenInUse);
     location().setFix(device);
     registerPlaceKinds(platform::ClassRegistry::shared());
@@ -41,8 +38,6 @@ void PlacesFixture::TearDown() {
     navigation.reset();
     platform::BackgroundQueue::global().waitUntilIdle();
     platform::RunLoop::main().runPending();
-    location().reset();
-    platform::Settings::shared().clearOverrides();
     SystemFixture::TearDown();
 }
 

@@ -22,11 +22,6 @@ VelkScreen adsScreen(Json settings) {
 
 class AdSettingsTest : public fixtures::SystemFixture {
 protected:
-    void TearDown() override {
-        platform::Settings::shared().clearOverrides();
-        SystemFixture::TearDown();
-    }
-
     AdSettings settings;
     Json noGlobalSettings = Json::object();
 };

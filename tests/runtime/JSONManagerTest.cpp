@@ -63,15 +63,10 @@ class JSONManagerTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
         SystemFixture::SetUp();
-        VelkApplication::setShared(std::make_shared<VelkApplication>());
         platform::ClassRegistry::shared().registerClass<TestScreen>("VelkA_design_menu");
         manager().setDelegate(delegate);
         window->makeKeyAndVisible();
         useDataURL(apiPath);
-    }
-    void TearDown() override {
-        platform::Settings::shared().clearOverrides();
-        SystemFixture::TearDown();
     }
 
     static JSONManager& manager() { return JSONManager::defaultManager(); }

@@ -19,13 +19,7 @@ std::shared_ptr<VelkScreen> screen(std::string itemId, std::string itemType = "V
     return made;
 }
 
-class VelkApplicationTest : public fixtures::SystemFixture {
-protected:
-    void SetUp() override {
-        SystemFixture::SetUp();
-        VelkApplication::setShared(std::make_shared<VelkApplication>());
-    }
-};
+class VelkApplicationTest : public fixtures::SystemFixture {};
 
 TEST_F(VelkApplicationTest, LookupFindsTheFirstScreenWithTheIdThatIsNoSnippetPlaceholder) {
     auto& screens = VelkApplication::shared()->screens;

@@ -24,13 +24,8 @@ class VelkLocationManagerTest : public fixtures::SystemFixture {
 protected:
     void SetUp() override {
         SystemFixture::SetUp();
-        services().reset();
         services().setFix(Location{48.85, 2.35, 35});
         VelkLocationManager::shared()->delegate = listener;
-    }
-    void TearDown() override {
-        services().reset();
-        SystemFixture::TearDown();
     }
     static LocationServices& services() { return LocationServices::shared(); }
     static void deliver() {

@@ -28,10 +28,6 @@ protected:
         VelkResourceHandler::setConfigurationDataURL(
             "http://config.example/Desktop/Scripts/v2/api/?command=getAppData&appid=A");
     }
-    void TearDown() override {
-        platform::Settings::shared().clearOverrides();
-        SystemFixture::TearDown();
-    }
 
     static std::optional<platform::Url> assetFor(const char* text) {
         const auto url = platform::Url::fromString(text);

@@ -33,7 +33,6 @@ class VelkWeatherScreenTest : public fixtures::ActionFixture {
 protected:
     void SetUp() override {
         ActionFixture::SetUp();
-        services().reset();
         services().setAuthorizationStatus(AuthorizationStatus::authorizedWhenInUse);
         services().setFix(paris);
         platform::Settings::shared().override(weatherServiceSetting, server.baseUrl());
@@ -42,10 +41,6 @@ protected:
         }
         navigation = showStack(VelkApplication::shared()->handleTapToLoad(
             VelkApplication::shared()->getScreenDataByItemId("home"), nullptr, nullptr));
-    }
-    void TearDown() override {
-        services().reset();
-        ActionFixture::TearDown();
     }
 
     static LocationServices& services() { return LocationServices::shared(); }

@@ -35,11 +35,6 @@ using platform::kits::LocationServices;
 
 class StoredKeysTest : public fixtures::SystemFixture {
 protected:
-    void TearDown() override {
-        LocationServices::shared().reset();
-        SystemFixture::TearDown();
-    }
-
     // Every key of the standard suite and the app group's, as the files hold them.
     static std::set<std::string> writtenKeys() {
         std::set<std::string> keys;

@@ -214,12 +214,7 @@ class LiveLabels : public BuilderFixture {
 protected:
     void SetUp() override {
         BuilderFixture::SetUp();
-        services().reset();
         platform::Settings::shared().override(weatherServiceSetting, server->baseUrl());
-    }
-    void TearDown() override {
-        services().reset();
-        BuilderFixture::TearDown();
     }
     static LocationServices& services() { return LocationServices::shared(); }
     static platform::UserDefaults& defaults() { return platform::UserDefaults::standard(); }

@@ -34,8 +34,6 @@ void BuilderFixture::SetUp() {
         settings.override(platform::ui::screenHeightSetting, "667");
     }
     settings.override(platform::net::Reachability::overrideSetting, "online");
-    VelkApplication::setShared(std::make_shared<VelkApplication>());
-    AdSettings::shared() = AdSettings();
     AdSettings::shared().adsOn = false;
     registerBuilderKinds(platform::ClassRegistry::shared());
     platform::ClassRegistry::shared().registerClass<OpenedScreen>("OpenedScreen");
@@ -48,9 +46,7 @@ void BuilderFixture::SetUp() {
 void BuilderFixture::TearDown() {
     window->setRootViewController(nullptr);
     navigation.reset();
-    VelkApplication::setShared(std::make_shared<VelkApplication>());
     server.reset();
-    platform::Settings::shared().clearOverrides();
     FreshHomeTest::TearDown();
 }
 

@@ -24,10 +24,6 @@ protected:
         platform::Settings::shared().override(weatherServiceSetting, server.baseUrl());
         platform::Settings::shared().override(weatherKeySetting, testKey);
     }
-    void TearDown() override {
-        platform::Settings::shared().clearOverrides();
-        FreshHomeTest::TearDown();
-    }
 
     void answerForecast(std::string body, int status = 200, std::string contentType = "application/json") {
         testsupport::ScriptedAnswer answer;

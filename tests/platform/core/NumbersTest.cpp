@@ -1,7 +1,7 @@
-#include "platform/core/LocaleNumber.h"
 #include "platform/core/Numbers.h"
 
 #include "platform/core/Locale.h"
+#include "platform/core/LocaleNumber.h"
 #include "platform/core/Settings.h"
 
 #include <cmath>
@@ -103,7 +103,6 @@ TEST(NumbersTest, LocaleNumberReadsInTheLocaleSetting) {
     platform::Settings::shared().override(platform::localeSetting, "de_DE");
     EXPECT_EQ(platform::localeNumber("12,5"), 12.5);
     EXPECT_NE(platform::localeNumber("12.5"), 12.5);
-    platform::Settings::shared().clearOverrides();
 }
 
 TEST(NumbersTest, NumberTextIsPercentFifteenGWithAPointZero) {

@@ -31,11 +31,10 @@ TEST(RandomTest, SameSeedGivesSameDrawsWithinRange) {
 }
 
 TEST(RandomTest, TheSeedSettingSeedsTheSharedSource) {
-    // Each test runs in a process of its own, so the shared source is made here.
+    // Each test has a state of its own, so the shared source is made here, after the setting.
     platform::Settings::shared().override(platform::randomSeedSetting, "42");
     Random seeded(42);
     EXPECT_EQ(draws(Random::shared(), 1000, 20), draws(seeded, 1000, 20));
-    platform::Settings::shared().clearOverrides();
 }
 
 TEST(RandomTest, BelowZeroOrLessAnswersZero) {

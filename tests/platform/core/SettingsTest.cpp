@@ -15,10 +15,7 @@ using platform::Settings;
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Settings::shared().clearOverrides();
-        ::unsetenv("HARROWMERE_SAMPLE_HOST");
-    }
+    void TearDown() override { ::unsetenv("HARROWMERE_SAMPLE_HOST"); }
 };
 
 TEST_F(SettingsTest, OverrideBeatsEnvironmentWhichBeatsDefault) {

@@ -24,13 +24,7 @@ class LocationManagerTest : public testsupport::FreshHomeTest {
 protected:
     void SetUp() override {
         FreshHomeTest::SetUp();
-        services().reset();
         manager->setDelegate(delegate);
-    }
-    void TearDown() override {
-        services().reset();
-        Settings::shared().clearOverrides();
-        FreshHomeTest::TearDown();
     }
     static LocationServices& services() { return LocationServices::shared(); }
 

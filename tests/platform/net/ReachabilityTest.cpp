@@ -52,13 +52,7 @@ TEST(ReachabilityTest, OnlyAnInterfaceThatIsUpRunningAndNotLoopbackWithAnIpAddre
     EXPECT_FALSE(Reachability::hasUsableInterface(nullptr));
 }
 
-class ReachabilityOverrideTest : public nettest::LoopbackTest {
-protected:
-    void TearDown() override {
-        Settings::shared().clearOverrides();
-        LoopbackTest::TearDown();
-    }
-};
+class ReachabilityOverrideTest : public nettest::LoopbackTest {};
 
 TEST_F(ReachabilityOverrideTest, TheSettingForcesTheAnswerAndOfflineLeavesLoopbackWorking) {
     Settings::shared().override(platform::net::Reachability::overrideSetting, "online");

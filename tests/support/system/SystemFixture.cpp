@@ -1,31 +1,13 @@
 #include "tests/support/system/SystemFixture.h"
 
 #include "foundation/AudioManager.h"
-#include "runtime/AdSettings.h"
-#include "runtime/JSONManager.h"
-#include "runtime/VelkApplication.h"
-
-#include <memory>
 
 namespace harrowmere::fixtures {
-namespace {
 
-void clearSystemState() {
-    VelkApplication::setShared(std::make_shared<VelkApplication>());
-    AdSettings::shared() = AdSettings();
-    AudioManager::shared()->stopAll();
-    JSONManager::defaultManager().setDelegate({});
-}
-
-} // namespace
-
-void SystemFixture::SetUp() {
-    FreshHomeTest::SetUp();
-    clearSystemState();
-}
-
+// The test's process state ends after the fixture; sounds stop first, while the servers and
+// home they may read from are still there.
 void SystemFixture::TearDown() {
-    clearSystemState();
+    AudioManager::shared()->stopAll();
     FreshHomeTest::TearDown();
 }
 

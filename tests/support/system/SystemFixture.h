@@ -4,12 +4,11 @@
 
 namespace harrowmere::fixtures {
 
-// The base of every fixture of the system's tests: besides the platform's fresh start, a new
-// empty model, the built-in ad settings, no sound playing and no loader delegate, whatever
-// the tests before left.
+// The base of every fixture of the system's tests: the platform's fresh start (each test has a
+// process state of its own, so a new empty model and the built-in ad settings), with no sound
+// playing once the test ends.
 class SystemFixture : public testsupport::FreshHomeTest {
 protected:
-    void SetUp() override;
     void TearDown() override;
 };
 
