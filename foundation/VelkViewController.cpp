@@ -213,6 +213,11 @@ void VelkViewController::viewDidLayoutSubviews() {
     }
     screenHeight = VelkApplication::shared()->screenHeight();
     screenWidth = view()->bounds().width();
+    // The background was made while the view still had the window's size; now that the view has
+    // its place it covers the usable area, ending where the banner or the tab bar begins.
+    if (imageView) {
+        imageView->setFrame({{0, 0}, {screenWidth, screenHeight}});
+    }
     if (!dontShowAds_) {
         const bool houseAds = AdSettings::shared().TeskadsOn;
         loadInterstitial();

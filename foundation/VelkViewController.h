@@ -91,7 +91,8 @@ public:
     // Overrides the theme's transition.
     const std::optional<VelkTransitionTypes>& mutableTransitionType() const { return mutableTransitionType_; }
     void setMutableTransitionType(std::optional<VelkTransitionTypes> type) { mutableTransitionType_ = type; }
-    // The background image view made by loadBackgroundImage.
+    // The background image view made by loadBackgroundImage, fitted to the usable area at the
+    // first layout.
     std::shared_ptr<GIFImageView> imageView;
     // Where the house banner leads.
     const HouseAdLink& houseAdLink() const { return houseAdLink_; }

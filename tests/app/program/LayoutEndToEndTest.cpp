@@ -84,6 +84,46 @@ TEST_F(LayoutEndToEndTest, FlightStatusSpansTheScreenOnATabletAndKeepsItsPhoneLa
     }
 }
 
+// A screen's background picture covers its usable area on every device: it ends where the
+// banner begins and shows nowhere under the (translucent) tab bar.
+TEST_F(LayoutEndToEndTest, TheBackgroundPictureEndsAtTheBannerAndLeavesTheTabBarAlone) {
+    const struct {
+        const char* device;
+        const char* picture;
+        const char* banner;
+        double width, tabBarTop;
+    } cases[] = {
+        {"phone", "GIFImageView (0,64 375x499)", "BannerView (0,563 375x55)", 375, 618},
+        {"tablet", "GIFImageView (0,64 768x856)", "BannerView (0,920 768x55)", 768, 975},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.device);
+        const auto outcome = run("tab Backdrop\n"
+                                 "wait 1\n"
+                                 "snapshot backdrop.png\n"
+                                 "dump -\n",
+                                 {"--device", test.device});
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+        EXPECT_TRUE(hasLineWith(outcome.standardOutput, {test.picture})) << outcome.standardOutput;
+        EXPECT_TRUE(hasLineWith(outcome.standardOutput, {test.banner})) << outcome.standardOutput;
+        const auto picture = platform::graphics::readImageFile(work / "backdrop.png");
+        ASSERT_TRUE(picture) << picture.error();
+        // The bar is translucent over the black page: its top rows, left of the first button's
+        // icon and title, are the same grey as its bottom rows.
+        const double scale = picture->pixelWidth() / test.width;
+        const auto pixelAt = [&](double y) {
+            return picture->pixelColor(static_cast<int>(2 * scale), static_cast<int>(y * scale));
+        };
+        const auto low = pixelAt(test.tabBarTop + 46);
+        for (const double y : {test.tabBarTop + 2, test.tabBarTop + 6}) {
+            const auto high = pixelAt(y);
+            EXPECT_NEAR(high.red, low.red, 0.02) << y;
+            EXPECT_NEAR(high.green, low.green, 0.02) << y;
+            EXPECT_NEAR(high.blue, low.blue, 0.02) << y;
+        }
+    }
+}
+
 TEST_F(LayoutEndToEndTest, OnAShortPhoneTheDesignMenusTitlesStayClearOfTheirDescriptions) {
     const auto outcome = run("tab Harbour\n"
                              "wait-for Moorings\n"
