@@ -4,9 +4,9 @@
 #include "addons/ImageEditor.h"
 #include "addons/VelkFileManager.h"
 #include "foundation/ColorSelectorLayout.h"
-#include "foundation/ReadableColor.h"
 #include "foundation/UI.h"
 #include "platform/core/SharedFromThis.h"
+#include "platform/graphics/ReadableColor.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/LayoutRegistry.h"
 #include "platform/ui/controllers/TabBarController.h"
@@ -124,8 +124,8 @@ void loadImageEditorScene(ImageEditor& editor) {
     editor.snapBrushToGridLabel->setText("Snap to Grid");
     // The captions lie on the scene's dark ground: a dark configured text colour would vanish.
     for (const auto& label : {editor.showGridButtonLabel, editor.snapBrushToGridLabel}) {
-        label->setTextColor(
-            readableOn(sceneBackground, files.textColor.value_or(platform::graphics::colors::white)));
+        label->setTextColor(platform::graphics::readableOn(
+            sceneBackground, files.textColor.value_or(platform::graphics::colors::white)));
     }
 
     const double top = scrollSize.height + 8;

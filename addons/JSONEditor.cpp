@@ -3,11 +3,11 @@
 #include "addons/EditableJson.h"
 #include "addons/VelkFileManager.h"
 #include "addons/VelkJSONExplorer.h"
-#include "foundation/ReadableColor.h"
 #include "foundation/VelkAlertView.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/ConsoleLog.h"
 #include "platform/core/SharedFromThis.h"
+#include "platform/graphics/ReadableColor.h"
 #include "platform/ui/application/Screen.h"
 #include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/views/NavigationBar.h"
@@ -72,9 +72,9 @@ void JSONEditor::viewDidLoad() {
 
 void JSONEditor::viewWillAppear(bool /*animated*/) {
     if (const auto navigation = navigationController()) {
-        saveButton->setTintColor(
-            readableOn(navigation->navigationBar()->fillColor(),
-                       VelkFileManager::shared().textColor.value_or(platform::graphics::colors::white)));
+        saveButton->setTintColor(platform::graphics::readableOn(
+            navigation->navigationBar()->fillColor(),
+            VelkFileManager::shared().textColor.value_or(platform::graphics::colors::white)));
     }
 }
 

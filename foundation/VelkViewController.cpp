@@ -4,11 +4,11 @@
 #include "foundation/HexColor.h"
 #include "foundation/ImageViewLoading.h"
 #include "foundation/ItemSettings.h"
-#include "foundation/ReadableColor.h"
 #include "foundation/VelkNavigationController.h"
 #include "foundation/VelkTransitionTypes.h"
 #include "platform/core/PercentEncoding.h"
 #include "platform/core/Url.h"
+#include "platform/graphics/ReadableColor.h"
 #include "platform/kits/BannerView.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Screen.h"
@@ -115,9 +115,10 @@ Color VelkViewController::barButtonColor() const {
     if (!bar) {
         return platform::ui::systemTintColor;
     }
-    namespace colors = platform::graphics::colors;
-    const bool darkBar = contrastRatio(*bar, colors::white) > contrastRatio(*bar, colors::black);
-    return darkBar ? colors::white : readableOn(*bar, platform::ui::systemTintColor);
+    const Color plain = platform::graphics::plainColorOn(*bar);
+    return plain == platform::graphics::colors::white
+               ? plain
+               : platform::graphics::readableOn(*bar, platform::ui::systemTintColor);
 }
 
 bool VelkViewController::alwaysShowBackButton() const {

@@ -2,7 +2,7 @@
 
 #include "addons/AddOnImages.h"
 #include "addons/VelkImageSwapper.h"
-#include "foundation/ReadableColor.h"
+#include "platform/graphics/ReadableColor.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/AlertView.h"
 #include "platform/ui/controllers/ImagePickerController.h"
@@ -115,7 +115,7 @@ TEST_F(ImageEditorTest, TheToolCaptionsReadOnTheEditor) {
     ASSERT_NE(editor, nullptr);
     const auto ground = *editor->view()->backgroundColor();
     for (const auto& caption : {editor->showGridButtonLabel, editor->snapBrushToGridLabel}) {
-        EXPECT_GE(contrastRatio(caption->textColor(), ground), 3) << caption->text();
+        EXPECT_GE(platform::graphics::contrastRatio(caption->textColor(), ground), 3) << caption->text();
     }
 }
 

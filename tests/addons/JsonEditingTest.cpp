@@ -1,8 +1,8 @@
 #include "addons/JSONEditor.h"
 #include "addons/VelkAddOnJSONExplorers.h"
 #include "addons/VelkJSONExplorer.h"
-#include "foundation/ReadableColor.h"
 #include "platform/core/FileContents.h"
+#include "platform/graphics/ReadableColor.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/AlertView.h"
 #include "platform/ui/views/NavigationBar.h"
@@ -200,7 +200,7 @@ TEST_F(JsonEditingTest, TheSaveButtonReadsOnTheBar) {
         const auto editor = top<JSONEditor>();
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->saveButton->tintColor(), tint);
-        EXPECT_GE(contrastRatio(*editor->saveButton->tintColor(), bar), 3);
+        EXPECT_GE(platform::graphics::contrastRatio(*editor->saveButton->tintColor(), bar), 3);
         navigation->popToRootViewController(false);
         settle();
     }

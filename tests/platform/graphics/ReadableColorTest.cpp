@@ -1,12 +1,9 @@
-#include "foundation/ReadableColor.h"
+#include "platform/graphics/ReadableColor.h"
 
 #include <gtest/gtest.h>
 
-namespace harrowmere {
+namespace platform::graphics {
 namespace {
-
-namespace colors = platform::graphics::colors;
-using platform::graphics::Color;
 
 TEST(ReadableColorTest, AColourThatVanishesIntoItsGroundGivesWayToWhiteOrBlack) {
     EXPECT_NEAR(contrastRatio(colors::black, colors::white), 21, 1e-9);
@@ -33,4 +30,4 @@ TEST(ReadableColorTest, AColourThatVanishesIntoItsGroundGivesWayToWhiteOrBlack) 
 }
 
 } // namespace
-} // namespace harrowmere
+} // namespace platform::graphics
