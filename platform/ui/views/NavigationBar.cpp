@@ -1,6 +1,7 @@
 #include "platform/ui/views/NavigationBar.h"
 
 #include "platform/graphics/Canvas.h"
+#include "platform/graphics/ReadableColor.h"
 #include "platform/ui/application/Window.h"
 #include "platform/ui/views/BarButtonItemView.h"
 #include "platform/ui/views/Label.h"
@@ -221,8 +222,7 @@ void NavigationBar::layoutSubviews() {
     const auto top = topItem();
     titleLabel_->setText(top ? top->title() : "");
     titleLabel_->setFont(titleAttributes_.font.value_or(graphics::Font::boldSystemFont(titleFontSize)));
-    titleLabel_->setTextColor(titleAttributes_.color.value_or(
-        barStyle_ == BarStyle::Black ? graphics::colors::white : graphics::colors::black));
+    titleLabel_->setTextColor(titleAttributes_.color.value_or(graphics::plainColorOn(fillColor())));
     const std::shared_ptr<View> title = shownTitleView_ ? shownTitleView_ : titleLabel_;
     const Size wanted = shownTitleView_ ? title->frame().size : titleLabel_->sizeThatFits({});
     const double room = std::max(0.0, rightEdge - leftEdge);

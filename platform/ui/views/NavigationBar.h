@@ -45,14 +45,17 @@ public:
 
     // The tint colours the bar buttons; the bar tint, when set, fills the bar.
     const std::optional<graphics::Color>& barTintColor() const { return barTintColor_; }
+    // Both decide the title's default colour, which the next layout takes.
     void setBarTintColor(std::optional<graphics::Color> color) {
         barTintColor_ = color;
         noteDisplayChange();
+        setNeedsLayout();
     }
     BarStyle barStyle() const { return barStyle_; }
     void setBarStyle(BarStyle style) {
         barStyle_ = style;
         noteDisplayChange();
+        setNeedsLayout();
     }
     bool isTranslucent() const { return translucent_; }
     void setTranslucent(bool translucent) {
@@ -61,7 +64,8 @@ public:
     }
     // The colour the bar is filled with: its bar tint, else its style's.
     graphics::Color fillColor() const;
-    // The title's colour and font; unset parts keep the bar's defaults.
+    // The title's colour and font; unset parts keep the bar's defaults: the bold system font,
+    // and white on a dark fill, black on a light one.
     struct TitleTextAttributes {
         std::optional<graphics::Color> color;
         std::optional<graphics::Font> font;

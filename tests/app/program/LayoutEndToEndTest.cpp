@@ -1,45 +1,18 @@
 #include "platform/graphics/ImageCodec.h"
+#include "tests/app/program/DumpLines.h"
 #include "tests/app/program/FixtureService.h"
 #include "tests/app/program/ProgramProcess.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
-#include <sstream>
 
 namespace harrowmere::program {
 namespace {
 
 using fixtures::hasLineWith;
-
-using platform::graphics::Rect;
-
-// The dump's line that shows a text beginning so, and the line before it (the view it lies in).
-std::pair<std::string, std::string> lineShowing(const std::string& dump, const std::string& text) {
-    std::istringstream lines(dump);
-    std::string previous;
-    std::string line;
-    while (std::getline(lines, line)) {
-        if (line.find("\"" + text) != std::string::npos) {
-            return {line, previous};
-        }
-        previous = line;
-    }
-    return {};
-}
-
-// The rectangle written "(X,Y WxH)" after the marker in a dump line.
-std::optional<Rect> rectAfter(const std::string& line, const std::string& marker) {
-    const auto at = line.find(marker);
-    Rect rect;
-    if (at == std::string::npos ||
-        std::sscanf(line.c_str() + at + marker.size(), "(%lf,%lf %lfx%lf)", &rect.origin.x, &rect.origin.y,
-                    &rect.size.width, &rect.size.height) != 4) {
-        return std::nullopt;
-    }
-    return rect;
-}
+using fixtures::lineShowing;
+using fixtures::rectAfter;
 
 // Screens designed at a phone's size, shown on other sizes: every control within reach and
 // every text within its place.

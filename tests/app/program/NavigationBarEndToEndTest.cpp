@@ -1,4 +1,5 @@
 #include "platform/graphics/ImageCodec.h"
+#include "tests/app/program/DumpLines.h"
 #include "tests/app/program/ProgramProcess.h"
 #include "tools/serve/ConfigurationService.h"
 
@@ -13,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The navigation bar of a themed app as a person sees it: a theme that colours the bar dark and
-// leaves its buttons' colour alone.
+// leaves its buttons' and its title's colour alone, and a screen whose own bar is light.
 class NavigationBarEndToEndTest : public fixtures::WorkFolderTest {
 protected:
     void SetUp() override {
@@ -25,8 +26,12 @@ protected:
             "Ostra_tabs": [],
             "Ostra_screens": [
                 {"itemId": "menu", "itemType": "VelkA_design_menu", "itemNickname": "Harbour",
-                 "childItems": [{"titleText": "Tide table", "loadScreenWithItemId": "tides"}]},
-                {"itemId": "tides", "itemType": "OstraViewController", "itemNickname": "Tides"}]}]}})";
+                 "navBarTitleText": "Harbour",
+                 "childItems": [{"titleText": "Tide table", "loadScreenWithItemId": "tides"},
+                                {"titleText": "Lighthouses", "loadScreenWithItemId": "lights"}]},
+                {"itemId": "tides", "itemType": "OstraViewController", "itemNickname": "Tides"},
+                {"itemId": "lights", "itemType": "OstraViewController", "itemNickname": "Lights",
+                 "navBarTitleText": "Lights", "navBarBackgroundColor": "#F2E8CF"}]}]}})";
         service = serve::ConfigurationService::start(site);
         ASSERT_NE(service, nullptr);
     }
@@ -56,6 +61,49 @@ TEST_F(NavigationBarEndToEndTest, TheBackButtonStandsOutOnADarkBar) {
         }
     }
     EXPECT_GT(brightest, 0.9);
+}
+
+// Without a title colour of its own the title is white on the theme's dark bar and black on the
+// screen's light one, on a phone and on a tablet.
+TEST_F(NavigationBarEndToEndTest, TheTitleReadsOnADarkBarAndOnALightOne) {
+    const struct {
+        const char* device;
+        const char* script;
+        const char* title;
+        bool whiteTitle;
+    } cases[] = {
+        {"phone", "wait-for Tide table\n", "Harbour", true},
+        {"tablet", "wait-for Tide table\n", "Harbour", true},
+        {"phone", "wait-for Lighthouses\ntap Lighthouses\nwait-for Lights\nwait 1\n", "Lights", false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(std::string(test.device) + " " + test.title);
+        const auto outcome = fixtures::runScript(service->dataURL("DARKBAR"), work,
+                                                 std::string(test.script) + "snapshot title.png\ndump -\n",
+                                                 {"--device", test.device});
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+        const auto drawn =
+            fixtures::rectAfter(fixtures::lineShowing(outcome.standardOutput, test.title).line, " text ");
+        ASSERT_TRUE(drawn) << outcome.standardOutput;
+        const auto picture = platform::graphics::readImageFile(work / "title.png");
+        ASSERT_TRUE(picture);
+        // The title's letters are the pixels of its drawn text that stand out most from the bar.
+        const double scale = 2;
+        double brightest = 0;
+        double darkest = 1;
+        for (int y = static_cast<int>(drawn->minY() * scale); y < drawn->maxY() * scale; ++y) {
+            for (int x = static_cast<int>(drawn->minX() * scale); x < drawn->maxX() * scale; ++x) {
+                const auto colour = picture->pixelColor(x, y);
+                brightest = std::max(brightest, std::min({colour.red, colour.green, colour.blue}));
+                darkest = std::min(darkest, std::max({colour.red, colour.green, colour.blue}));
+            }
+        }
+        if (test.whiteTitle) {
+            EXPECT_GT(brightest, 0.9);
+        } else {
+            EXPECT_LT(darkest, 0.1);
+        }
+    }
 }
 
 } // namespace

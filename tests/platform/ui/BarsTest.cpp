@@ -80,6 +80,40 @@ TEST_F(BarsTest, BarTintFillsTheBarAndTheStatusStripAboveIt) {
     EXPECT_EQ(screen->pixelColor(5, 100).alpha, 0) << "nothing below it";
 }
 
+// Without a configured colour the title is white on a dark fill and black on a light one, and
+// follows the fill when it changes after the bar was laid out; a configured colour stays.
+TEST_F(BarsTest, TheTitleReadsOnItsBarUnlessItsColourIsConfigured) {
+    const graphics::Color navy{0.11, 0.16, 0.29, 1};
+    const graphics::Color pale{0.8, 0.97, 0.93, 1};
+    const struct {
+        const char* name;
+        BarStyle style;
+        std::optional<graphics::Color> tint;
+        std::optional<graphics::Color> configured;
+        graphics::Color shown;
+    } cases[] = {
+        {"default bar", BarStyle::Default, std::nullopt, std::nullopt, graphics::colors::black},
+        {"black bar", BarStyle::Black, std::nullopt, std::nullopt, graphics::colors::white},
+        {"dark tint", BarStyle::Default, navy, std::nullopt, graphics::colors::white},
+        {"light tint on a black bar", BarStyle::Black, pale, std::nullopt, graphics::colors::black},
+        {"configured on a dark tint", BarStyle::Default, navy, graphics::colors::yellow,
+         graphics::colors::yellow},
+        {"configured on a light tint", BarStyle::Default, pale, pale, pale},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        auto bar = std::make_shared<NavigationBar>(Rect{0, 20, 375, NavigationBar::standardHeight});
+        root->addSubview(bar);
+        bar->setItems({std::make_shared<NavigationItem>("Harbour")}, false);
+        bar->setTitleTextAttributes({test.configured, std::nullopt});
+        bar->titleLabel();
+        bar->setBarStyle(test.style);
+        bar->setBarTintColor(test.tint);
+        EXPECT_EQ(bar->titleLabel()->textColor(), test.shown);
+        bar->removeFromSuperview();
+    }
+}
+
 TEST_F(BarsTest, TabBarHandsTapsToItsHandlerOrSelectsByItself) {
     auto bar = std::make_shared<TabBar>(Rect{0, 618, 375, TabBar::standardHeight});
     root->addSubview(bar);
