@@ -54,7 +54,11 @@ DesignCanvas DesignCanvas::forDevice(bool isIpad) {
 DesignMenuLayout readDesignMenuLayout(const VelkItem& menu, const DesignCanvas& canvas, double viewWidth,
                                       double usableHeight, double screenWidth) {
     const LayoutKeys keys(menu, canvas.size);
-    const auto width = static_cast<std::int64_t>(std::trunc(viewWidth));
+    // The default label widths are design units, scaled like every other horizontal number, so
+    // they are the view's width in design units less the left margin: the labels end at the row's
+    // right edge instead of past it.
+    const auto width = static_cast<std::int64_t>(
+        std::trunc(screenWidth > 0 ? viewWidth * canvas.widthAdder / screenWidth : viewWidth));
     DesignMenuLayout layout;
     layout.bgImgIphoneURL = keys.fixedText("bgImgIphoneURL");
     layout.bgImgIpadURL = keys.fixedText("bgImgIpadURL");

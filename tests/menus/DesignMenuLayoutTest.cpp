@@ -66,10 +66,13 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"DescriptionTopDefault", "", false, [](const Layout& l) { return whole(l.introTPos); },
                    30},
         LayoutCase{"TitleTopDefault", "", false, [](const Layout& l) { return whole(l.titleTPos); }, 0},
+        // The view's 375 points are the design's 320 units; less the left margin.
         LayoutCase{"TitleWidthDefaultFromViewWidth", "", false,
-                   [](const Layout& l) { return whole(l.titleWidth); }, 360},
+                   [](const Layout& l) { return whole(l.titleWidth); }, 305},
         LayoutCase{"DescriptionWidthUsesItsLeft", R"("listDescriptionLeftSmallDevice":"25")", false,
-                   [](const Layout& l) { return whole(l.introWidth); }, 335},
+                   [](const Layout& l) { return whole(l.introWidth); }, 280},
+        LayoutCase{"TitleWidthDefaultOnATablet", "", true,
+                   [](const Layout& l) { return whole(l.titleWidth); }, 753},
         LayoutCase{"HeaderWidthDefaultUnscaled", "", false,
                    [](const Layout& l) { return l.headerImageWidth.value_or(-1); }, 150},
         LayoutCase{"HeaderWidthScaled", R"("headerImageWidthSmallDevice":"160")", false,
@@ -112,7 +115,14 @@ TEST(DesignMenuLayoutTexts, MenuIconUrlIsQueryEncoded) {
 }
 
 TEST(DesignMenuLayoutTexts, NegativeDefaultWidthIsKept) {
-    EXPECT_EQ(readLayout(R"("listTitleLeftSmallDevice":"400")", false, 375).titleWidth, 375 - 415);
+    EXPECT_EQ(readLayout(R"("listTitleLeftSmallDevice":"400")", false, 375).titleWidth, 320 - 415);
+}
+
+TEST(DesignMenuLayoutTexts, AnEmbeddedMenusDefaultWidthsEndAtItsOwnRightEdge) {
+    // 300 points of a 375-point screen are 256 design units.
+    const auto layout = readLayout("", false, 300);
+    EXPECT_EQ(layout.titleWidth, 256 - 15);
+    EXPECT_EQ(layout.introWidth, 256 - 15);
 }
 
 } // namespace

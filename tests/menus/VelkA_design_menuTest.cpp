@@ -77,7 +77,9 @@ TEST_F(DesignMenuTest, RowsAreBuiltFromTheLayoutScaledToTheUsableScreen) {
     // Font sizes scale as the label heights do.
     EXPECT_DOUBLE_EQ(labels[0]->font().pointSize(), 16 * usable / 560);
     EXPECT_DOUBLE_EQ(labels[0]->frame().origin.x, 15 * sx);
-    EXPECT_DOUBLE_EQ(labels[0]->frame().width(), 360 * sx);
+    EXPECT_DOUBLE_EQ(labels[0]->frame().width(), 305 * sx);
+    EXPECT_DOUBLE_EQ(labels[0]->frame().maxX(), 375) << "the title ends at the row's right edge";
+    EXPECT_DOUBLE_EQ(labels[1]->frame().maxX(), 375) << "so does the description";
     EXPECT_EQ(labels[1]->text(), "first");
     EXPECT_TRUE(nearColor(labels[1]->textColor(), Color{0, 0, 0, 1}));
     EXPECT_DOUBLE_EQ(labels[1]->frame().origin.y, 30 * usable / 560);
