@@ -148,8 +148,9 @@ void AddOnBrowserViewController::loadAddOn() {
     if (const auto bundled = VelkResourceHandler::bundleAssetURL(addOn->url)) {
         // The bundle cannot be written, so its copy is unpacked from the documents folder.
         files.deleteItem(archive);
-        if (const auto error = platform::files::copyItem(pathOf(*bundled), pathOf(archive))) {
-            platform::consoleLine("VelkFileManager move files failed " + error->description());
+        if (const auto copied = platform::files::copyItem(pathOf(*bundled), pathOf(archive)); !copied) {
+            platform::consoleLine("VelkFileManager move files failed " +
+                                  platform::fileErrorDescription(copied.error()));
             return;
         }
         unpackAddOn(archive);

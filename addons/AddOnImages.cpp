@@ -19,11 +19,10 @@ std::optional<platform::graphics::Image> imageAtPath(const std::filesystem::path
     return std::move(image).value();
 }
 
-std::optional<platform::Failure> writePng(const platform::graphics::Image& image,
-                                          const std::filesystem::path& path) {
+platform::Result<void> writePng(const platform::graphics::Image& image, const std::filesystem::path& path) {
     const auto png = platform::graphics::encodePng(image);
     if (!png) {
-        return platform::Failure{"The picture could not be encoded as PNG."};
+        return platform::Error{"The picture could not be encoded as PNG."};
     }
     return platform::writeFileAtomically(
         path, std::string_view(reinterpret_cast<const char*>(png->data()), png->size()));

@@ -11,7 +11,6 @@ namespace harrowmere {
 // The picture in an add-on's file; nothing when it is missing or not an image.
 std::optional<platform::graphics::Image> imageAtPath(const std::filesystem::path& path);
 // Writes the picture as PNG so that a failed write leaves the old file whole.
-std::optional<platform::Failure> writePng(const platform::graphics::Image& image,
-                                          const std::filesystem::path& path);
+platform::Result<void> writePng(const platform::graphics::Image& image, const std::filesystem::path& path);
 
 } // namespace harrowmere

@@ -4,13 +4,13 @@ namespace harrowmere {
 
 platform::Result<EditableJson> parseEditableJson(std::string_view text, platform::JsonTopLevel topLevel) {
     if (auto checked = platform::parseJson(text, topLevel); !checked) {
-        return platform::Failure{checked.error()};
+        return checked.error();
     }
     // Parsed again for the order of the members: the check above has refused what is too deep
     // or broken, so this parse cannot recurse without bound.
     auto ordered = EditableJson::parse(text, nullptr, false);
     if (ordered.is_discarded()) {
-        return platform::Failure{"The data could not be read because it is not valid JSON."};
+        return platform::Error{"The data could not be read because it is not valid JSON."};
     }
     return ordered;
 }

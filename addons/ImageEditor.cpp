@@ -268,9 +268,9 @@ void ImageEditor::saveTapped() {
         showAlert("The Image Could Not Be Saved");
         return;
     }
-    if (const auto failure = writePng(*painted, pathOf(VelkFileManager::shared().currentDir()))) {
+    if (const auto written = writePng(*painted, pathOf(VelkFileManager::shared().currentDir())); !written) {
         // The editor and its strokes stay, so that nothing painted is lost.
-        showAlert(failure->message);
+        showAlert(written.error().message());
         return;
     }
     showAlert("Image Saved Successfully");

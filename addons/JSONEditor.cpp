@@ -93,17 +93,17 @@ void JSONEditor::saveTapped() {
     const std::string text = jsonEditingBox->text();
     auto parsed = parseEditableJson(text);
     if (!parsed) {
-        VelkAlertView::make(parsed.error(), std::nullopt)->show();
-        moveCursorToErrorPosition(parsed.error());
-        platform::consoleLine(parsed.error());
+        VelkAlertView::make(parsed.error().message(), std::nullopt)->show();
+        moveCursorToErrorPosition(parsed.error().message());
+        platform::consoleLine(parsed.error().message());
         platform::consoleLine("Valid JSON: false");
         return;
     }
     platform::consoleLine("Valid JSON: true");
     const auto& files = VelkFileManager::shared();
-    if (const auto failure = platform::writeFileAtomically(pathOf(files.currentDir()), text)) {
+    if (const auto written = platform::writeFileAtomically(pathOf(files.currentDir()), text); !written) {
         VelkAlertView::make("Error saving file", std::nullopt)->show();
-        platform::consoleLine(failure->message);
+        platform::consoleLine(written.error().message());
         return;
     }
     const auto coordinator = VelkJSONExplorer::shared();

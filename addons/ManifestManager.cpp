@@ -78,17 +78,17 @@ std::optional<std::string> ManifestManager::manifestData(const platform::Url& fo
 platform::Result<EditableJson> ManifestManager::readManifest(const platform::Url& folder) {
     auto data = manifestData(folder);
     if (!data) {
-        return platform::Failure{"it has no manifest"};
+        return platform::Error{"it has no manifest"};
     }
     std::erase(*data, '\n');
     std::erase(*data, '\r');
     auto parsed = parseEditableJson(*data);
     if (!parsed) {
-        printError(parsed.error());
-        return platform::Failure{"its manifest does not read: " + parsed.error()};
+        printError(parsed.error().message());
+        return platform::Error{"its manifest does not read: " + parsed.error().message()};
     }
     if (!isKnownLayout(*parsed)) {
-        return platform::Failure{"its manifest is of no layout this workshop knows"};
+        return platform::Error{"its manifest is of no layout this workshop knows"};
     }
     return std::move(parsed).value();
 }
@@ -135,9 +135,10 @@ bool ManifestManager::regenerateUUIDs(EditableJson& manifest) {
 
 void ManifestManager::writeManifest(const EditableJson& manifest, const platform::Url& folder) {
     const auto path = pathOf(folder) / packManifestName;
-    if (const auto failure = platform::writeFileAtomically(
-            path, manifest.dump(2, ' ', false, EditableJson::error_handler_t::replace))) {
-        printError(failure->message);
+    if (const auto written = platform::writeFileAtomically(
+            path, manifest.dump(2, ' ', false, EditableJson::error_handler_t::replace));
+        !written) {
+        printError(written.error().message());
     }
 }
 
@@ -148,29 +149,26 @@ void ManifestManager::renamePackInFolder(const platform::Url& folder) {
     }
 }
 
-std::optional<platform::Failure> ManifestManager::refreshIdentifiersInFolder(const platform::Url& folder) {
-    auto manifest = readManifest(folder);
-    if (!manifest) {
-        return platform::Failure{manifest.error()};
-    }
-    removeHeaderDependencies(*manifest);
-    const bool renewed = regenerateUUIDs(*manifest);
-    writeManifest(*manifest, folder);
+platform::Result<void> ManifestManager::refreshIdentifiersInFolder(const platform::Url& folder) {
+    EditableJson manifest = TRY(readManifest(folder));
+    removeHeaderDependencies(manifest);
+    const bool renewed = regenerateUUIDs(manifest);
+    writeManifest(manifest, folder);
     if (!renewed) {
-        return platform::Failure{"its manifest holds no identifier to renew"};
+        return platform::Error{"its manifest holds no identifier to renew"};
     }
-    return std::nullopt;
+    return {};
 }
 
 std::optional<std::string> ManifestManager::newPackUUID() {
     platform::kits::ScriptContext context;
-    if (auto failure = context.evaluate(uuidScript)) {
-        printError(failure->message);
+    if (const auto evaluated = context.evaluate(uuidScript); !evaluated) {
+        printError(evaluated.error().message());
         return std::nullopt;
     }
     auto identifier = context.callFunction("UUIDGenerate");
     if (!identifier) {
-        printError(identifier.error());
+        printError(identifier.error().message());
         return std::nullopt;
     }
     return std::move(identifier).value();

@@ -31,7 +31,7 @@ public:
     static void writeManifest(const EditableJson& manifest, const platform::Url& folder);
     static void renamePackInFolder(const platform::Url& folder);
     // Nothing once the folder's manifest has new identifiers, else why it has none.
-    static std::optional<platform::Failure> refreshIdentifiersInFolder(const platform::Url& folder);
+    static platform::Result<void> refreshIdentifiersInFolder(const platform::Url& folder);
     // A version-4 identifier from the built-in script, or nothing when the script fails.
     static std::optional<std::string> newPackUUID();
 };

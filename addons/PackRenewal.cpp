@@ -6,8 +6,8 @@ namespace harrowmere {
 
 void PackRenewal::renew(const platform::Url& folder) {
     ManifestManager::renamePackInFolder(folder);
-    if (const auto failure = ManifestManager::refreshIdentifiersInFolder(folder)) {
-        reasons_.push_back(folder.lastPathComponent() + ": " + failure->message);
+    if (const auto refreshed = ManifestManager::refreshIdentifiersInFolder(folder); !refreshed) {
+        reasons_.push_back(folder.lastPathComponent() + ": " + refreshed.error().message());
     } else {
         renewedAny_ = true;
     }

@@ -27,12 +27,12 @@ std::optional<platform::Url>
 retryingWhileTargetExists(const VelkFileManager& manager, const platform::Url& target,
                           std::string_view failureMessage, bool announceRetry, Operation operation) {
     while (true) {
-        const auto error = operation();
-        if (!error) {
+        const platform::Result<void> done = operation();
+        if (done) {
             return target;
         }
-        printFailure(failureMessage, error->description());
-        if (error->code != platform::fileErrorCode::writeFileExists) {
+        printFailure(failureMessage, platform::fileErrorDescription(done.error()));
+        if (!done.error().is(platform::FileErrorCode::writeFileExists)) {
             return std::nullopt;
         }
         if (announceRetry) {
@@ -50,26 +50,18 @@ fs::path withoutExtension(const fs::path& path) {
 
 // A folder whose one entry (hidden ones aside) is a folder of the same name takes that
 // folder's place: a bundle that holds its add-on's folder gives that folder, not a folder in it.
-std::optional<platform::FileError> liftSingleFolderOfItsName(const fs::path& folder) {
+platform::Result<void> liftSingleFolderOfItsName(const fs::path& folder) {
     const std::string name = folder.filename().string();
-    auto listing = platform::files::contentsOfDirectory(folder);
-    if (auto* error = std::get_if<platform::FileError>(&listing)) {
-        return *error;
-    }
-    auto names = std::get<std::vector<std::string>>(listing);
+    std::vector<std::string> names = TRY(platform::files::contentsOfDirectory(folder));
     std::erase_if(names, [](const std::string& entry) { return entry.starts_with('.'); });
     std::error_code ignored;
     if (names != std::vector{name} || !fs::is_directory(folder / name, ignored)) {
-        return std::nullopt;
+        return {};
     }
     const fs::path lifted = folder.parent_path() / ("." + name + ".lifting");
-    platform::files::removeItem(lifted);
-    if (auto error = platform::files::moveItem(folder / name, lifted)) {
-        return error;
-    }
-    if (auto error = platform::files::removeItem(folder)) {
-        return error;
-    }
+    (void)platform::files::removeItem(lifted);
+    TRY(platform::files::moveItem(folder / name, lifted));
+    TRY(platform::files::removeItem(folder));
     return platform::files::moveItem(lifted, folder);
 }
 
@@ -119,10 +111,10 @@ std::optional<std::string> VelkFileManager::readData(const platform::Url& url) c
     }
     auto contents = platform::readFileContents(path);
     if (!contents) {
-        printFailure("VelkFileManager read failed",
-                     platform::FileError{platform::fileErrorCode::readUnknown,
-                                         "\"" + path.filename().string() + "\" couldn't be read."}
-                         .description());
+        printFailure(
+            "VelkFileManager read failed",
+            platform::fileErrorDescription({platform::FileErrorCode::readUnknown,
+                                            "\"" + path.filename().string() + "\" couldn't be read."}));
     }
     return contents;
 }
@@ -130,11 +122,11 @@ std::optional<std::string> VelkFileManager::readData(const platform::Url& url) c
 std::optional<std::vector<std::string>>
 VelkFileManager::contentsOfDirectory(const platform::Url& folder, std::optional<bool> addOnFilesOnly) const {
     auto listing = platform::files::contentsOfDirectory(pathOf(folder));
-    if (const auto* error = std::get_if<platform::FileError>(&listing)) {
-        printFailure("VelkFileManager read failed", error->description());
+    if (!listing) {
+        printFailure("VelkFileManager read failed", platform::fileErrorDescription(listing.error()));
         return std::nullopt;
     }
-    auto names = std::get<std::vector<std::string>>(std::move(listing));
+    std::vector<std::string> names = std::move(listing).value();
     if (addOnFilesOnly.value_or(true)) {
         std::erase_if(names, [](const std::string& name) { return !isAddOnListedFile(name); });
     }
@@ -142,8 +134,8 @@ VelkFileManager::contentsOfDirectory(const platform::Url& folder, std::optional<
 }
 
 bool VelkFileManager::deleteItem(const platform::Url& url) const {
-    if (const auto error = platform::files::removeItem(pathOf(url))) {
-        printFailure("VelkFileManager delete file failed", error->description());
+    if (const auto removed = platform::files::removeItem(pathOf(url)); !removed) {
+        printFailure("VelkFileManager delete file failed", platform::fileErrorDescription(removed.error()));
         return false;
     }
     return true;
@@ -160,13 +152,14 @@ std::optional<platform::Url> VelkFileManager::renameItem(const platform::Url& ur
 bool VelkFileManager::unzipItem(const platform::Url& archive, bool intoOwnFolder) const {
     const fs::path archivePath = pathOf(archive);
     const fs::path destination = withoutExtension(archivePath);
-    if (const auto failure = platform::zip::extractAll(archivePath, destination)) {
-        printFailure("VelkFileManager unzip file failed: ", failure->message);
+    if (const auto extracted = platform::zip::extractAll(archivePath, destination); !extracted) {
+        printFailure("VelkFileManager unzip file failed: ", extracted.error().message());
         return false;
     }
     if (!intoOwnFolder) {
-        if (const auto error = liftSingleFolderOfItsName(destination)) {
-            printFailure("VelkFileManager unzip file failed: ", error->description());
+        if (const auto lifted = liftSingleFolderOfItsName(destination); !lifted) {
+            printFailure("VelkFileManager unzip file failed: ",
+                         platform::fileErrorDescription(lifted.error()));
             return false;
         }
     }
@@ -179,25 +172,21 @@ std::optional<platform::Url> VelkFileManager::zipFolder(const platform::Url& fol
     const fs::path archive = withoutExtension(folderPath).string() + "." + extension;
     return retryingWhileTargetExists(
         *this, platform::Url::fileUrl(archive), "VelkFileManager zip failed", true,
-        [&]() -> std::optional<platform::FileError> {
+        [&]() -> platform::Result<void> {
             if (platform::files::itemExists(archive)) {
-                return platform::FileError{platform::fileErrorCode::writeFileExists,
-                                           "\"" + archive.filename().string() + "\" already exists."};
-            }
-            auto listing = platform::files::contentsOfDirectory(folderPath);
-            if (auto* error = std::get_if<platform::FileError>(&listing)) {
-                return *error;
+                return platform::Error{platform::FileErrorCode::writeFileExists,
+                                       "\"" + archive.filename().string() + "\" already exists."};
             }
             std::vector<fs::path> entries;
-            for (const auto& name : std::get<std::vector<std::string>>(listing)) {
+            for (const auto& name : TRY(platform::files::contentsOfDirectory(folderPath))) {
                 if (!name.starts_with('.')) {
                     entries.push_back(folderPath / name);
                 }
             }
-            if (const auto failure = platform::zip::packEntries(entries, archive, 0)) {
-                return platform::FileError{platform::fileErrorCode::writeUnknown, failure->message};
+            if (const auto packed = platform::zip::packEntries(entries, archive, 0); !packed) {
+                return platform::Error{platform::FileErrorCode::writeUnknown, packed.error().message()};
             }
-            return std::nullopt;
+            return {};
         });
 }
 
@@ -218,7 +207,8 @@ bool VelkFileManager::presentOpenInMenu(const std::shared_ptr<platform::ui::View
 std::optional<EditableJson> VelkFileManager::jsonObject(const std::string& data) {
     auto parsed = parseEditableJson(data, platform::JsonTopLevel::fragmentsAllowed);
     if (!parsed) {
-        platform::logErrorAtLine("VelkFileManager", "jsonObject(fromData:)", 57, " " + parsed.error());
+        platform::logErrorAtLine("VelkFileManager", "jsonObject(fromData:)", 57,
+                                 " " + parsed.error().message());
         return std::nullopt;
     }
     return std::move(parsed).value();

@@ -50,8 +50,8 @@ VelkImageSwapper::pictureToWrite(const platform::graphics::Image& picked) const 
 void VelkImageSwapper::didFinishPickingMedia(platform::ui::ImagePickerController& picker,
                                              const platform::ui::PickedMedia& media) {
     if (const auto picture = pictureToWrite(media.originalImage); picture && path) {
-        if (const auto failure = writePng(*picture, pathOf(*path))) {
-            showAlert(failure->message);
+        if (const auto written = writePng(*picture, pathOf(*path)); !written) {
+            showAlert(written.error().message());
         } else if (completion) {
             completion(*picture);
         }

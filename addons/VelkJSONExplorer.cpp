@@ -142,15 +142,15 @@ void VelkJSONExplorer::cleanUp() {
     }
     auto saving = VelkAlertView::make("Saving JSON...", "", VelkAlertView::Actions{});
     saving->show();
-    std::optional<platform::Failure> failure;
+    platform::Result<void> written;
     if (fileURL) {
-        failure = platform::writeFileAtomically(
+        written = platform::writeFileAtomically(
             pathOf(*fileURL), jsonObject->dump(-1, ' ', false, EditableJson::error_handler_t::replace));
     }
     saving->dismiss(0, true);
-    if (failure) {
+    if (!written) {
         // The file keeps its previous contents; the user learns why before going on.
-        VelkAlertView::make("Saving JSON...", failure->message)->show();
+        VelkAlertView::make("Saving JSON...", written.error().message())->show();
     }
     VelkFileManager::shared().deleteLastPathComponentOfCurrentDir();
     jsonObject.reset();

@@ -106,7 +106,7 @@ void wholeLoad(benchmark::State& state) {
         const auto document = std::make_shared<const Json>(std::move(parsed).value());
         auto configuration = harrowmere::parseConfiguration(document, *model, adSettings);
         if (!configuration) {
-            state.SkipWithError(configuration.error().c_str());
+            state.SkipWithError(configuration.error().message().c_str());
             break;
         }
         harrowmere::buildRootInterface();

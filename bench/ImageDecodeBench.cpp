@@ -136,7 +136,7 @@ void runDecode(benchmark::State& state, const std::optional<Bytes>& file, Decode
     for (auto _ : state) {
         auto decoded = decode(*file);
         if (!decoded) {
-            state.SkipWithError(decoded.error().c_str());
+            state.SkipWithError(decoded.error().message().c_str());
             return;
         }
         benchmark::DoNotOptimize(decoded);

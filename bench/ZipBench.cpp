@@ -41,7 +41,7 @@ struct Workspace {
         for (const auto& item : fs::directory_iterator(source)) {
             entries.push_back(item.path());
         }
-        if (platform::zip::packEntries(entries, archive, 6)) {
+        if (!platform::zip::packEntries(entries, archive, 6).ok()) {
             std::abort();
         }
     }
@@ -64,7 +64,7 @@ void BM_UnpackOurs(benchmark::State& state) {
     const fs::path out = work.root / "ours";
     for (auto _ : state) {
         fs::remove_all(out);
-        if (platform::zip::extractAll(work.archive, out)) {
+        if (!platform::zip::extractAll(work.archive, out).ok()) {
             state.SkipWithError("unpacking failed");
         }
     }
@@ -86,7 +86,7 @@ void BM_PackOurs(benchmark::State& state) {
     const fs::path out = work.root / "ours.zip";
     for (auto _ : state) {
         fs::remove(out);
-        if (platform::zip::packEntries(work.entries, out, static_cast<int>(state.range(0)))) {
+        if (!platform::zip::packEntries(work.entries, out, static_cast<int>(state.range(0))).ok()) {
             state.SkipWithError("packing failed");
         }
     }

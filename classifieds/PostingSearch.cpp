@@ -62,7 +62,7 @@ namespace {
 
 platform::Result<std::vector<Post>> searchFailure(std::string why) {
     platform::consoleLine(why);
-    return platform::Failure{std::move(why)};
+    return platform::Error{std::move(why)};
 }
 
 platform::Result<std::vector<Post>> postsOfAnswer(const std::string& host,
@@ -88,8 +88,7 @@ void searchPostings(const std::string& category, const std::string& city, PostsC
     const auto address = searchAddress(category, city);
     if (!address) {
         platform::RunLoop::main().post([completion = std::move(completion), city] {
-            completion(
-                platform::Failure{"classifieds: no search is sent for the city label \"" + city + "\""});
+            completion(platform::Error{"classifieds: no search is sent for the city label \"" + city + "\""});
         });
         return;
     }

@@ -64,7 +64,7 @@ void RemoteImageLoader::setImage(const std::shared_ptr<platform::ui::ImageView>&
                     if (decoded) {
                         answer.result = std::move(decoded).value();
                     } else {
-                        answer.result = decoded.error();
+                        answer.result = decoded.error().message();
                     }
                     platform::RunLoop::main().post(
                         [this, pending, answer = std::move(answer)] { finish(*pending, answer); });

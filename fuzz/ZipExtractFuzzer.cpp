@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path destination = work / "around" / "destination";
     // Small limits keep one input quick; the limits themselves are the unit tests' concern.
     const platform::zip::ExtractionLimits limits{.maximumTotalBytes = 1 << 20, .maximumEntries = 256};
-    const auto failure = platform::zip::extractAll(archive, destination, limits);
+    const auto extracted = platform::zip::extractAll(archive, destination, limits);
 
     for (const fs::path& entry : everythingBelow(work / "around")) {
         const auto relative = entry.lexically_relative(destination);
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
     }
-    if (failure && fs::exists(destination, error)) {
+    if (!extracted && fs::exists(destination, error)) {
         std::abort();
     }
     for (const auto& left : everythingBelow(work)) {

@@ -85,7 +85,7 @@ void ScreenCaptureView::redraw() {
         return;
     }
     if (const auto refused = writer_->appendFrame(*currentScreen_, milliseconds)) {
-        platform::consoleLine("Warning:  Unable to write buffer to video: " + refused->message);
+        platform::consoleLine("Warning:  Unable to write buffer to video: " + refused->message());
         return;
     }
     lastMilliseconds_ = milliseconds;
@@ -105,8 +105,9 @@ bool ScreenCaptureView::startRecording() {
     auto writer = platform::av::MovieWriter::create(output, static_cast<int>(size.width),
                                                     static_cast<int>(size.height));
     if (!writer) {
-        platform::logError(*this, "startRecording", " " + writer.error());
-        VelkAlertView::make("Error", "The recording couldn\u2019t be started: " + writer.error())->show();
+        platform::logError(*this, "startRecording", " " + writer.error().message());
+        VelkAlertView::make("Error", "The recording couldn\u2019t be started: " + writer.error().message())
+            ->show();
         return false;
     }
     writer_ = std::move(writer).value();
@@ -121,10 +122,10 @@ void ScreenCaptureView::stopRecording() {
         return;
     }
     const auto writer = std::exchange(writer_, nullptr);
-    writer->finish([weak = std::weak_ptr(self())](std::optional<platform::Failure> failure) {
+    writer->finish([weak = std::weak_ptr(self())](std::optional<platform::Error> failure) {
         std::optional<platform::Url> finished;
         if (failure) {
-            platform::consoleLine("finishWriting returned NO: " + failure->message);
+            platform::consoleLine("finishWriting returned NO: " + failure->message());
         } else {
             finished = platform::Url::fileUrl(outputFile());
             platform::consoleLine("Completed recording, file is stored at:  " + finished->absoluteString());

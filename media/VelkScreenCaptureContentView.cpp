@@ -236,7 +236,7 @@ void VelkScreenCaptureContentView::saveToCameraRoll(const fs::path& movie) {
             if (saved) {
                 VelkAlertView::make("Saved To Camera Roll", std::nullopt)->show();
             } else {
-                VelkAlertView::make("Error", saved.error())->show();
+                VelkAlertView::make("Error", saved.error().message())->show();
             }
         });
     };

@@ -125,7 +125,7 @@ void VelkVideoCall::startCameraPreview() {
     }
     auto input = av::CaptureDeviceInput::make(*frontCamera);
     if (!input) {
-        platform::consoleLine(input.error());
+        platform::consoleLine(input.error().message());
         loadCallVideo();
         return;
     }
@@ -211,7 +211,7 @@ void VelkVideoCall::startScreenRecording() {
         return;
     }
     recorder.isMicrophoneEnabled = true;
-    recorder.startRecording([](std::optional<platform::Failure> failure) {
+    recorder.startRecording([](std::optional<platform::Error> failure) {
         if (failure) {
             VelkAlertView::make("Could Not Record Screen", "")->show();
         }

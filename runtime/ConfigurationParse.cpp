@@ -19,28 +19,28 @@ using platform::Json;
 // The application item of a usable answer, or the reason the answer cannot be used.
 platform::Result<const Json*> applicationItem(const Json& answer) {
     if (!answer.is_object()) {
-        return platform::Failure{"The configuration is not a JSON object."};
+        return platform::Error{"The configuration is not a JSON object."};
     }
     const Json* appConfig = platform::jsonObject(answer, "Ostra_appConfig");
     if (appConfig == nullptr) {
-        return platform::Failure{"The configuration has no \"Ostra_appConfig\" object."};
+        return platform::Error{"The configuration has no \"Ostra_appConfig\" object."};
     }
     const Json* items = platform::jsonArray(*appConfig, "Ostra_items");
     if (items == nullptr || !platform::isArrayOfObjects(*items) || items->empty()) {
-        return platform::Failure{"The configuration has no application item in \"Ostra_items\"."};
+        return platform::Error{"The configuration has no application item in \"Ostra_items\"."};
     }
     const Json& application = items->front();
     for (const char* key : {"Ostra_themes", "Ostra_tabs", "Ostra_screens"}) {
         const Json* list = platform::jsonArray(application, key);
         if (list == nullptr || !platform::isArrayOfObjects(*list)) {
-            return platform::Failure{std::string("The configuration has no list of \"") + key + "\"."};
+            return platform::Error{std::string("The configuration has no list of \"") + key + "\"."};
         }
     }
     if (application.at("Ostra_themes").empty()) {
-        return platform::Failure{"The configuration has no theme."};
+        return platform::Error{"The configuration has no theme."};
     }
     if (application.at("Ostra_tabs").empty() && application.at("Ostra_screens").empty()) {
-        return platform::Failure{"The configuration has neither tabs nor screens."};
+        return platform::Error{"The configuration has neither tabs nor screens."};
     }
     return &application;
 }
@@ -63,11 +63,11 @@ void storeWidgetSettings(const VelkScreen& widget) {
 platform::Result<ParsedConfiguration> parseConfiguration(const std::shared_ptr<const Json>& answer,
                                                          VelkApplication& model, AdSettings& adSettings) {
     if (answer == nullptr) {
-        return platform::Failure{"The configuration is not a JSON object."};
+        return platform::Error{"The configuration is not a JSON object."};
     }
     auto checked = applicationItem(*answer);
     if (!checked) {
-        return platform::Failure{checked.error()};
+        return checked.error();
     }
     const Json& application = **checked;
 

@@ -53,7 +53,7 @@ void JSONManager::handleConfigurationResponse(platform::net::HttpResult<platform
     const auto model = VelkApplication::shared();
     auto parsed = parseConfiguration(document, *model);
     if (!parsed) {
-        showLoadError(ConfigurationLoadFailure::fromSentence(parsed.error()));
+        showLoadError(ConfigurationLoadFailure::fromSentence(parsed.error().message()));
         return;
     }
     themes = parsed->themes;

@@ -18,7 +18,7 @@ platform::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(ProgramSess
     using platform::desktop::PixelSize;
     auto* desktop = platform::desktop::DesktopModule::shared();
     if (desktop == nullptr) {
-        return platform::Failure{"cannot open a window: the desktop module could not be loaded"};
+        return platform::Error{"cannot open a window: the desktop module could not be loaded"};
     }
     const auto bounds = session.window().bounds();
     const double scale = platform::ui::Screen::main().scale();
@@ -27,7 +27,7 @@ platform::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(ProgramSess
     const auto area = desktop->usableDisplayArea();
     auto window = desktop->openWindow("Harrowmere", openingSize(screenPixels, area));
     if (!window) {
-        return platform::Failure{window.error()};
+        return window.error();
     }
     // The title bar and borders take room of the usable area too, once the desktop says how much.
     if (const auto extra = (*window)->decorations(); area && extra != PixelSize{}) {

@@ -15,35 +15,35 @@
 namespace harrowmere::program {
 namespace {
 
-std::optional<std::string> writeFile(const std::string& file, std::span<const char> contents) {
+platform::Result<void> writeFile(const std::string& file, std::span<const char> contents) {
     std::ofstream stream(file, std::ios::binary | std::ios::trunc);
     stream.write(contents.data(), static_cast<std::streamsize>(contents.size()));
     stream.close();
     if (!stream) {
-        return "cannot write " + file;
+        return platform::Error{"cannot write " + file};
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-std::optional<std::string> writeSnapshot(const platform::ui::Window& window, const std::string& file) {
+platform::Result<void> writeSnapshot(const platform::ui::Window& window, const std::string& file) {
     const auto picture = platform::ui::Renderer::render(window, platform::ui::Screen::main().scale());
     if (!picture) {
-        return "the window cannot be drawn";
+        return platform::Error{"the window cannot be drawn"};
     }
     const auto png = platform::graphics::encodePng(*picture);
     if (!png) {
-        return "the picture cannot be encoded";
+        return platform::Error{"the picture cannot be encoded"};
     }
     return writeFile(file, std::span(reinterpret_cast<const char*>(png->data()), png->size()));
 }
 
-std::optional<std::string> writeDump(platform::ui::Window& window, const std::string& file) {
+platform::Result<void> writeDump(platform::ui::Window& window, const std::string& file) {
     const std::string text = dumpTree(window) + dumpPlayback();
     if (file == "-") {
         std::cout << text << std::flush;
-        return std::nullopt;
+        return {};
     }
     return writeFile(file, text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "platform/core/Result.h"
+
 #include <string>
 
 namespace platform::ui {
@@ -9,11 +10,11 @@ class Window;
 
 namespace harrowmere::program {
 
-// Each answers what went wrong, or nothing once the file is written.
+// Each fails with what went wrong when the file is not written.
 
 // A PNG of the window at the screen's scale.
-std::optional<std::string> writeSnapshot(const platform::ui::Window& window, const std::string& file);
+platform::Result<void> writeSnapshot(const platform::ui::Window& window, const std::string& file);
 // The tree dump, then what plays; "-" is standard output.
-std::optional<std::string> writeDump(platform::ui::Window& window, const std::string& file);
+platform::Result<void> writeDump(platform::ui::Window& window, const std::string& file);
 
 } // namespace harrowmere::program

@@ -214,21 +214,19 @@ void runUntilSettled(ProgramSession& session) {
     }
 }
 
-// Runs what the options ask once the application has launched; answers a script's failure.
-std::optional<std::string> runSession(const ProgramOptions& options, ProgramSession& session,
-                                      const std::vector<ScriptCommand>& script, bool windowed) {
+// Runs what the options ask once the application has launched; fails as a script fails.
+platform::Result<void> runSession(const ProgramOptions& options, ProgramSession& session,
+                                  const std::vector<ScriptCommand>& script, bool windowed) {
     auto& loop = platform::RunLoop::main();
     const double start = loop.now();
     if (options.quitWhenLoaded) {
         const IdleMonitor idle(session.window());
         session.runUntil([&] { return IdleMonitor::configurationSettled() && !idle.layoutPending(); },
                          forever);
-        return std::nullopt;
+        return {};
     }
     if (options.script) {
-        if (auto failure = ScriptDriver(session).run(script)) {
-            return failure;
-        }
+        TRY(ScriptDriver(session).run(script));
     }
     if (options.runForSeconds) {
         session.runUntil([] { return false; }, std::max(0.0, start + *options.runForSeconds - loop.now()));
@@ -239,7 +237,7 @@ std::optional<std::string> runSession(const ProgramOptions& options, ProgramSess
             runUntilSettled(session);
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -263,7 +261,7 @@ int runProgram(const ProgramOptions& options) {
         }
         auto parsed = parseScript(*text);
         if (!parsed) {
-            report(parsed.error());
+            report(parsed.error().message());
             return exitUsage;
         }
         script = std::move(parsed).value();
@@ -302,21 +300,21 @@ int runProgram(const ProgramOptions& options) {
         }
         auto opened = DesktopWindow::open(session);
         if (!opened) {
-            report(opened.error());
+            report(opened.error().message());
             return exitUsage;
         }
         desktop = std::move(opened).value();
     }
 
-    const auto failure = runSession(options, session, script, windowed);
+    const platform::Result<void> ran = runSession(options, session, script, windowed);
     keepConfigurationUntilExit();
-    if (failure) {
-        report(*failure);
+    if (!ran) {
+        report(ran.error().message());
     }
     bool outputsWritten = true;
-    const auto written = [&outputsWritten](const std::optional<std::string>& problem) {
-        if (problem) {
-            report(*problem);
+    const auto written = [&outputsWritten](const platform::Result<void>& output) {
+        if (!output) {
+            report(output.error().message());
             outputsWritten = false;
         }
     };
@@ -329,7 +327,7 @@ int runProgram(const ProgramOptions& options) {
     // The run ends as the platform's application does, leaving the foreground first, so that
     // screens keep what the user made (a decorated canvas is archived).
     platform::ui::Application::shared().resignActive();
-    if (failure) {
+    if (!ran) {
         return exitScriptFailed;
     }
     if (!outputsWritten) {

@@ -11,6 +11,12 @@
 namespace harrowmere::program {
 namespace {
 
+using platform::Result;
+
+Result<void> failure(const char* what) {
+    return platform::Error{what};
+}
+
 constexpr double defaultWaitForTimeout = 10;
 constexpr const char* secondsWanted = "needs a number of seconds from 0 to a year";
 // A swipe longer than this many points is taken for a mistake: no screen is that large.
@@ -80,39 +86,39 @@ constexpr platform::EnumText<platform::ui::SwipeDirections> directionNames[] = {
     {platform::ui::swipeDirection::Down, "down"},
 };
 
-// `X Y` as the command's point, else a view's text; answers what is wrong with them.
-std::optional<std::string> parsePointOrText(ScriptCommand& command, std::string_view arguments,
-                                            bool textMayBeEmpty = false) {
+// `X Y` as the command's point, else a view's text; fails with what is wrong with them.
+Result<void> parsePointOrText(ScriptCommand& command, std::string_view arguments,
+                              bool textMayBeEmpty = false) {
     if (const auto split = splitTrailingNumber(arguments)) {
         if (const auto x = platform::decimalNumber(split->first)) {
             if (!std::isfinite(*x) || !std::isfinite(split->second)) {
-                return "needs finite coordinates";
+                return failure("needs finite coordinates");
             }
             command.point = platform::graphics::Point{*x, split->second};
-            return std::nullopt;
+            return {};
         }
     }
     if (arguments.empty() && !textMayBeEmpty) {
-        return "needs a text";
+        return failure("needs a text");
     }
     command.text = std::string(arguments);
-    return std::nullopt;
+    return {};
 }
 
 // `swipe`'s arguments: a direction, then a view's text or a point (or nothing: the window's
 // centre), then `by POINTS` for a length other than the finger's usual one.
-std::optional<std::string> parseSwipe(ScriptCommand& command, std::string_view arguments) {
+Result<void> parseSwipe(ScriptCommand& command, std::string_view arguments) {
     const auto blank = arguments.find_first_of(" \t");
     const auto direction = platform::valueOf(directionNames, arguments.substr(0, blank));
     if (!direction) {
-        return "needs left, right, up or down";
+        return failure("needs left, right, up or down");
     }
     command.direction = *direction;
     arguments = blank == std::string_view::npos ? std::string_view() : trimmed(arguments.substr(blank));
     if (const auto length = splitTrailingNumber(arguments)) {
         if (const auto [target, word] = splitLastWord(length->first); word == "by") {
             if (!std::isfinite(length->second) || length->second <= 0 || length->second > longestSwipe) {
-                return "needs a length of more than 0 points, up to 10000";
+                return failure("needs a length of more than 0 points, up to 10000");
             }
             command.amount = length->second;
             arguments = target;
@@ -121,25 +127,25 @@ std::optional<std::string> parseSwipe(ScriptCommand& command, std::string_view a
     return parsePointOrText(command, arguments, true);
 }
 
-// Fills in the arguments of `command`; answers what is wrong with them.
-std::optional<std::string> parseArguments(ScriptCommand& command, std::string_view arguments) {
-    const auto needsText = [&]() -> std::optional<std::string> {
+// Fills in the arguments of `command`; fails with what is wrong with them.
+Result<void> parseArguments(ScriptCommand& command, std::string_view arguments) {
+    const auto needsText = [&]() -> Result<void> {
         if (arguments.empty()) {
-            return "needs a text";
+            return failure("needs a text");
         }
         command.text = std::string(arguments);
-        return std::nullopt;
+        return {};
     };
     switch (command.verb) {
     case ScriptVerb::wait: {
         command.seconds = numberArgument(arguments, 0, longestSeconds);
-        return command.seconds ? std::nullopt : std::optional<std::string>(secondsWanted);
+        return command.seconds ? Result<void>() : failure(secondsWanted);
     }
     case ScriptVerb::waitFor: {
         const auto split = splitTrailingNumber(arguments);
         if (split && !split->first.empty()) {
             if (!isSeconds(split->second)) {
-                return secondsWanted;
+                return failure(secondsWanted);
             }
             command.seconds = split->second;
             arguments = split->first;
@@ -155,7 +161,7 @@ std::optional<std::string> parseArguments(ScriptCommand& command, std::string_vi
         const auto blank = arguments.find_first_of(" \t");
         const auto amount = platform::decimalNumber(arguments.substr(0, blank));
         if (!amount || !std::isfinite(*amount)) {
-            return command.verb == ScriptVerb::pinch ? "needs a scale" : "needs an angle in degrees";
+            return failure(command.verb == ScriptVerb::pinch ? "needs a scale" : "needs an angle in degrees");
         }
         command.amount = *amount;
         return parsePointOrText(command, blank == std::string_view::npos ? std::string_view()
@@ -168,7 +174,7 @@ std::optional<std::string> parseArguments(ScriptCommand& command, std::string_vi
     case ScriptVerb::resignActive:
     case ScriptVerb::becomeActive:
     case ScriptVerb::quit:
-        return arguments.empty() ? std::nullopt : std::optional<std::string>("takes nothing after it");
+        return arguments.empty() ? Result<void>() : failure("takes nothing after it");
     case ScriptVerb::longPress:
     case ScriptVerb::type:
     case ScriptVerb::tab:
@@ -179,7 +185,7 @@ std::optional<std::string> parseArguments(ScriptCommand& command, std::string_vi
     case ScriptVerb::expectNot:
         return needsText();
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -215,14 +221,14 @@ platform::Result<std::vector<ScriptCommand>> parseScript(std::string_view text) 
         const std::string where =
             "script line " + std::to_string(lineNumber) + " '" + shownInMessage(line) + "': ";
         if (!verb) {
-            return platform::Failure{where + "unknown command"};
+            return platform::Error{where + "unknown command"};
         }
         ScriptCommand command;
         command.verb = *verb;
         command.lineNumber = lineNumber;
         command.line = shownInMessage(line);
-        if (const auto problem = parseArguments(command, arguments)) {
-            return platform::Failure{where + std::string(name) + " " + *problem};
+        if (const Result<void> parsed = parseArguments(command, arguments); !parsed) {
+            return platform::Error{where + std::string(name) + " " + parsed.error().message()};
         }
         commands.push_back(std::move(command));
     }

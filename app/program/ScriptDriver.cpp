@@ -16,6 +16,8 @@
 namespace harrowmere::program {
 namespace {
 
+using platform::Result;
+
 // A drag of a picker's wheel: so many moves in so many seconds.
 constexpr int pickerDragMoves = 6;
 constexpr double pickerDragSeconds = 0.3;
@@ -24,32 +26,32 @@ std::string quoted(const std::string& text) {
     return "'" + shownInMessage(text) + "'";
 }
 
-std::optional<std::string> failure(std::string message) {
-    return message;
+Result<void> failure(std::string message) {
+    return platform::Error{std::move(message)};
 }
 
 } // namespace
 
-std::optional<std::string> ScriptDriver::run(const std::vector<ScriptCommand>& commands) {
+Result<void> ScriptDriver::run(const std::vector<ScriptCommand>& commands) {
     const IdleMonitor idle(session_.window());
     for (const auto& command : commands) {
         if (session_.quitRequested()) {
-            return std::nullopt;
+            return {};
         }
         const std::string where =
             "script line " + std::to_string(command.lineNumber) + " " + quoted(command.line) + ": ";
         if (!session_.runUntil([&] { return idle.isIdle(); }, settleTimeout) && !session_.quitRequested()) {
-            return where + "the program was still busy after " +
-                   std::to_string(static_cast<int>(settleTimeout)) + " seconds";
+            return failure(where + "the program was still busy after " +
+                           std::to_string(static_cast<int>(settleTimeout)) + " seconds");
         }
-        if (const auto problem = perform(command)) {
-            return where + *problem;
+        if (const Result<void> performed = perform(command); !performed) {
+            return failure(where + performed.error().message());
         }
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> ScriptDriver::perform(const ScriptCommand& command) {
+Result<void> ScriptDriver::perform(const ScriptCommand& command) {
     auto& window = session_.window();
     auto& finger = session_.finger();
     const auto reached = [&] {
@@ -58,31 +60,24 @@ std::optional<std::string> ScriptDriver::perform(const ScriptCommand& command) {
     switch (command.verb) {
     case ScriptVerb::wait:
         session_.runUntil([] { return false; }, command.seconds.value_or(0));
-        return std::nullopt;
+        return {};
     case ScriptVerb::waitFor:
         if (!session_.runUntil(reached, command.seconds.value_or(waitForTimeout)) &&
             !session_.quitRequested()) {
-            return quoted(command.text) + " was not shown in time";
+            return failure(quoted(command.text) + " was not shown in time");
         }
-        return std::nullopt;
+        return {};
     case ScriptVerb::tap: {
         if (command.point) {
-            return finger.tap(*command.point) ? std::nullopt : failure("no view took the tap");
+            return finger.tap(*command.point) ? Result<void>() : failure("no view took the tap");
         }
-        const auto found = target(command.text);
-        if (!found) {
-            return found.error();
-        }
-        return finger.tap(found->touchPoint) ? std::nullopt
-                                             : failure(quoted(command.text) + " took no touch");
+        const ViewInReach found = TRY(target(command.text));
+        return finger.tap(found.touchPoint) ? Result<void>()
+                                            : failure(quoted(command.text) + " took no touch");
     }
     case ScriptVerb::longPress: {
-        const auto found = target(command.text);
-        if (!found) {
-            return found.error();
-        }
-        finger.longPress(found->touchPoint, longPressSeconds);
-        return std::nullopt;
+        finger.longPress(TRY(target(command.text)).touchPoint, longPressSeconds);
+        return {};
     }
     case ScriptVerb::swipe: {
         platform::graphics::Point from;
@@ -91,22 +86,19 @@ std::optional<std::string> ScriptDriver::perform(const ScriptCommand& command) {
         } else if (command.text.empty()) {
             from = window.bounds().center();
         } else {
-            const auto found = target(command.text);
-            if (!found) {
-                return found.error();
-            }
-            from = found->touchPoint;
+            from = TRY(target(command.text)).touchPoint;
         }
         return finger.swipe(from, command.direction,
                             command.amount.value_or(platform::ui::TouchInjector::swipeLength))
-                   ? std::nullopt
+                   ? Result<void>()
                    : failure("no view took the swipe");
     }
     case ScriptVerb::type:
-        return platform::ui::TouchInjector::type(command.text) ? std::nullopt
+        return platform::ui::TouchInjector::type(command.text) ? Result<void>()
                                                                : failure("nothing is being edited");
     case ScriptVerb::pressReturn:
-        return platform::ui::TouchInjector::pressReturn() ? std::nullopt : failure("nothing is being edited");
+        return platform::ui::TouchInjector::pressReturn() ? Result<void>()
+                                                          : failure("nothing is being edited");
     case ScriptVerb::back: {
         const auto button = shownBackButton(window);
         return button ? tapInReach(*button, "the back button") : failure("no back button is shown");
@@ -123,10 +115,10 @@ std::optional<std::string> ScriptDriver::perform(const ScriptCommand& command) {
         return twoFingers(command);
     case ScriptVerb::resignActive:
         platform::ui::Application::shared().resignActive();
-        return std::nullopt;
+        return {};
     case ScriptVerb::becomeActive:
         platform::ui::Application::shared().becomeActive();
-        return std::nullopt;
+        return {};
     case ScriptVerb::snapshot:
         return writeSnapshot(window, command.text);
     case ScriptVerb::dump:
@@ -134,20 +126,20 @@ std::optional<std::string> ScriptDriver::perform(const ScriptCommand& command) {
     case ScriptVerb::expect:
         return expectShown(command.text);
     case ScriptVerb::expectNot:
-        return reached() ? failure("expected " + quoted(command.text) + " not to be shown") : std::nullopt;
+        return reached() ? failure("expected " + quoted(command.text) + " not to be shown") : Result<void>();
     case ScriptVerb::quit:
         session_.requestQuit();
-        return std::nullopt;
+        return {};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<std::string> ScriptDriver::expectShown(const std::string& text) {
+Result<void> ScriptDriver::expectShown(const std::string& text) {
     const auto found = target(text);
     if (found) {
-        return std::nullopt;
+        return {};
     }
-    return "expected " + quoted(text) + " to be shown, but " + found.error();
+    return failure("expected " + quoted(text) + " to be shown, but " + found.error().message());
 }
 
 platform::Result<ViewInReach> ScriptDriver::target(const std::string& text) {
@@ -156,45 +148,41 @@ platform::Result<ViewInReach> ScriptDriver::target(const std::string& text) {
     session_.runUntil([&] { return pageTextSearchesCurrent(window, text); }, pageSearchTimeout);
     const auto views = visibleViewsShowing(window, text);
     if (views.empty()) {
-        return platform::Failure{"nothing shown shows " + quoted(text)};
+        return platform::Error{"nothing shown shows " + quoted(text)};
     }
     if (const auto inReach = std::ranges::find_if(views, &ViewInReach::reached); inReach != views.end()) {
         return *inReach;
     }
-    return platform::Failure{quoted(text) + " is covered by " + describeCover(*views.front().cover, window)};
+    return platform::Error{quoted(text) + " is covered by " + describeCover(*views.front().cover, window)};
 }
 
-std::optional<std::string> ScriptDriver::tapInReach(platform::ui::View& view, const std::string& what) {
+Result<void> ScriptDriver::tapInReach(platform::ui::View& view, const std::string& what) {
     auto& window = session_.window();
     const auto found = findInReach(view, window);
     if (!found) {
-        return what + " is not shown";
+        return failure(what + " is not shown");
     }
     if (!found->reached()) {
-        return what + " is covered by " + describeCover(*found->cover, window);
+        return failure(what + " is covered by " + describeCover(*found->cover, window));
     }
-    return session_.finger().tap(found->touchPoint) ? std::nullopt : failure(what + " took no touch");
+    return session_.finger().tap(found->touchPoint) ? Result<void>() : failure(what + " took no touch");
 }
 
-std::optional<std::string> ScriptDriver::twoFingers(const ScriptCommand& command) {
+Result<void> ScriptDriver::twoFingers(const ScriptCommand& command) {
     platform::graphics::Point where;
     if (command.point) {
         where = *command.point;
     } else {
-        const auto found = target(command.text);
-        if (!found) {
-            return found.error();
-        }
-        where = found->touchPoint;
+        where = TRY(target(command.text)).touchPoint;
     }
     auto& finger = session_.finger();
     const auto touched = command.verb == ScriptVerb::pinch
                              ? finger.pinch(where, *command.amount)
                              : finger.rotate(where, *command.amount * std::numbers::pi / 180);
-    return touched ? std::nullopt : failure("no view took the fingers");
+    return touched ? Result<void>() : failure("no view took the fingers");
 }
 
-std::optional<std::string> ScriptDriver::pick(const std::string& text) {
+Result<void> ScriptDriver::pick(const std::string& text) {
     auto& window = session_.window();
     std::optional<ViewInReach> shown;
     const auto entries = viewsInDrawingOrder(window);
@@ -204,14 +192,14 @@ std::optional<std::string> ScriptDriver::pick(const std::string& text) {
         }
     }
     if (!shown) {
-        return "no picker is shown";
+        return failure("no picker is shown");
     }
     if (!shown->reached()) {
-        return "the picker is covered by " + describeCover(*shown->cover, window);
+        return failure("the picker is covered by " + describeCover(*shown->cover, window));
     }
     auto& picker = static_cast<platform::ui::PickerView&>(*shown->view);
     if (tapRowInView(picker, text)) {
-        return std::nullopt;
+        return {};
     }
     // As a person looks for a row: each wheel turned to its last row, then back to its first.
     for (int component = 0; component < picker.numberOfComponents(); ++component) {
@@ -220,12 +208,12 @@ std::optional<std::string> ScriptDriver::pick(const std::string& text) {
         for (const int direction : {1, -1}) {
             while (dragWheel(picker, component, direction * rowsPerDrag)) {
                 if (tapRowInView(picker, text)) {
-                    return std::nullopt;
+                    return {};
                 }
             }
         }
     }
-    return "no row of the picker shows " + quoted(text);
+    return failure("no row of the picker shows " + quoted(text));
 }
 
 bool ScriptDriver::tapRowInView(platform::ui::PickerView& picker, const std::string& text) {

@@ -4,7 +4,6 @@
 #include "app/program/ViewInspection.h"
 #include "platform/core/Result.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,20 +34,20 @@ public:
 
     explicit ScriptDriver(ProgramSession& session) : session_(session) {}
 
-    // Nothing when every command ran; else the message naming the line that failed.
-    std::optional<std::string> run(const std::vector<ScriptCommand>& commands);
+    // Fails with the message naming the line that failed.
+    platform::Result<void> run(const std::vector<ScriptCommand>& commands);
 
 private:
-    // Nothing when the command did its part; else what went wrong.
-    std::optional<std::string> perform(const ScriptCommand& command);
-    std::optional<std::string> expectShown(const std::string& text);
+    // Fails with what went wrong when the command did not do its part.
+    platform::Result<void> perform(const ScriptCommand& command);
+    platform::Result<void> expectShown(const std::string& text);
     // The topmost view showing the text that a finger reaches; else why there is none.
     platform::Result<ViewInReach> target(const std::string& text);
     // Taps a view found by other means (a tab, the back button) where a finger would.
-    std::optional<std::string> tapInReach(platform::ui::View& view, const std::string& what);
-    std::optional<std::string> pick(const std::string& text);
+    platform::Result<void> tapInReach(platform::ui::View& view, const std::string& what);
+    platform::Result<void> pick(const std::string& text);
     // `pinch` and `rotate`: two fingers about a point or the view showing a text.
-    std::optional<std::string> twoFingers(const ScriptCommand& command);
+    platform::Result<void> twoFingers(const ScriptCommand& command);
     // Taps the row showing the text when it is in view; false when it is not.
     bool tapRowInView(platform::ui::PickerView& picker, const std::string& text);
     // Drags the wheel by up to `rows` rows (later rows for a positive count); false when the

@@ -81,7 +81,7 @@ void FacetimeView::startCameraSession() {
     auto made = platform::av::CaptureDeviceInput::make(*frontCamera);
     if (!made) {
         input.reset();
-        platform::consoleLine(made.error());
+        platform::consoleLine(made.error().message());
         return;
     }
     input = *made;

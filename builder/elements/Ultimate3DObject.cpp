@@ -15,7 +15,7 @@ std::shared_ptr<platform::kits::Scene> loadBaseScene() {
     auto scene = platform::kits::Scene::load(file);
     if (!scene) {
         platform::fatalError(std::string("The bundle's ") + Ultimate3DObject::baseSceneName +
-                             " cannot be read: " + scene.error());
+                             " cannot be read: " + scene.error().message());
     }
     const auto& children = (*scene)->rootNode()->childNodes();
     if (children.empty() || !children.front()->camera) {
@@ -46,7 +46,7 @@ std::shared_ptr<platform::kits::Scene> Ultimate3DObject::sceneForName(std::strin
     }
     auto scene = platform::kits::Scene::load(*file);
     if (!scene) {
-        platform::logError(*this, "scene(forName:)", " " + scene.error());
+        platform::logError(*this, "scene(forName:)", " " + scene.error().message());
         return nullptr;
     }
     return *scene;

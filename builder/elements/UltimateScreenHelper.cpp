@@ -65,7 +65,7 @@ std::optional<ElementViews> UltimateScreenHelper::parseElementsString(std::strin
 std::optional<platform::Json> UltimateScreenHelper::elementsFromJSONString(std::string_view text) {
     auto parsed = platform::parseJson(text);
     if (!parsed) {
-        platform::consoleLine(parsed.error());
+        platform::consoleLine(parsed.error().message());
         return platform::Json::array();
     }
     if (!platform::isArrayOfObjects(parsed.value())) {

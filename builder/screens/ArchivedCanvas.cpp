@@ -7,7 +7,7 @@ namespace harrowmere {
 void ArchivedCanvas::decodeSubviews(platform::KeyedUnarchiver& unarchiver) {
     for (auto& decoded : unarchiver.decodeEachObject("UISubviews")) {
         if (!decoded) {
-            leftOut_.push_back(decoded.error());
+            leftOut_.push_back(decoded.error().message());
         } else if (auto decoration = std::dynamic_pointer_cast<platform::ui::View>(*decoded)) {
             addSubview(decoration);
         } else {

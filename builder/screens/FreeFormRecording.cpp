@@ -52,7 +52,7 @@ void FreeFormRecording::start() {
     }
     auto& recorder = platform::av::ScreenRecorder::shared();
     recorder.isMicrophoneEnabled = true;
-    recorder.startRecording([weak = screen_](std::optional<platform::Failure> failure) {
+    recorder.startRecording([weak = screen_](std::optional<platform::Error> failure) {
         const auto screen = weak.lock();
         if (screen == nullptr) {
             return;
@@ -73,7 +73,7 @@ void FreeFormRecording::start() {
 void FreeFormRecording::stop() {
     platform::av::ScreenRecorder::shared().stopRecording(
         [weak = weak_from_this()](std::shared_ptr<platform::av::RecordingPreviewController> preview,
-                                  std::optional<platform::Failure>) {
+                                  std::optional<platform::Error>) {
             if (const auto live = weak.lock()) {
                 live->offerPreview(preview);
             }

@@ -32,8 +32,9 @@ void VelkArchiver::archiveImage(const platform::graphics::Image& image, std::str
         return;
     }
     const std::string_view bytes(reinterpret_cast<const char*>(png->data()), png->size());
-    if (const auto failure = platform::writeFileAtomically(archivedImageFile(key), bytes)) {
-        platform::logErrorAtLine("VelkArchiver", "archiveImage(_:forKey:)", __LINE__, " " + failure->message);
+    if (const auto written = platform::writeFileAtomically(archivedImageFile(key), bytes); !written) {
+        platform::logErrorAtLine("VelkArchiver", "archiveImage(_:forKey:)", __LINE__,
+                                 " " + written.error().message());
         return;
     }
     RemoteImageLoader::shared().removeAllCachedImages();
@@ -85,9 +86,9 @@ bool keepCopyOfArchive(const platform::Data& data, std::string_view canvasName) 
         aside = first;
         aside += "-" + std::to_string(number);
     }
-    if (const auto failure = platform::writeFileAtomically(aside, bytes)) {
+    if (const auto written = platform::writeFileAtomically(aside, bytes); !written) {
         platform::consoleLine("The canvas archive could not be copied to " + aside.string() + " (" +
-                              failure->message + "); it is kept as it is");
+                              written.error().message() + "); it is kept as it is");
         return false;
     }
     platform::consoleLine("The canvas archive was copied to " + aside.string());
@@ -113,9 +114,10 @@ VelkArchiver::UnarchivedCanvas VelkArchiver::unarchiveView(std::string_view key,
     auto canvas = object ? std::dynamic_pointer_cast<ArchivedCanvas>(*object) : nullptr;
     UnarchivedCanvas restored;
     if (canvas == nullptr) {
-        platform::logErrorAtLine("VelkArchiver", "unarchiveView(forKey:)", __LINE__,
-                                 " Unable to unarchive view with data: " +
-                                     (object ? std::string("the archive holds no canvas.") : object.error()));
+        platform::logErrorAtLine(
+            "VelkArchiver", "unarchiveView(forKey:)", __LINE__,
+            " Unable to unarchive view with data: " +
+                (object ? std::string("the archive holds no canvas.") : object.error().message()));
         restored.damaged = true;
     } else {
         for (const auto& reason : canvas->leftOut()) {

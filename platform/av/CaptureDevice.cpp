@@ -92,7 +92,7 @@ void CameraServices::reset() {
 Result<CaptureDeviceInput> CaptureDeviceInput::make(const CaptureDevice& device) {
     const auto devices = CameraServices::shared().videoDevices();
     if (std::find(devices.begin(), devices.end(), device) == devices.end()) {
-        return Failure{"The camera is not connected."};
+        return Error{"The camera is not connected."};
     }
     return CaptureDeviceInput{device};
 }

@@ -64,10 +64,10 @@ std::optional<graphics::Image> CaptureSession::nextMoviePicture(const std::strin
             auto opened =
                 media != nullptr
                     ? media->openVideoFile(file)
-                    : Result<std::unique_ptr<VideoFileReader>>(Failure{"The media module is missing."});
+                    : Result<std::unique_ptr<VideoFileReader>>(Error{"The media module is missing."});
             if (!opened) {
                 movieFailed_ = true;
-                consoleLine("The camera cannot show the movie " + file + ": " + opened.error());
+                consoleLine("The camera cannot show the movie " + file + ": " + opened.error().message());
                 return std::nullopt;
             }
             movie_ = std::move(opened).value();

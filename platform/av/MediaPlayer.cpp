@@ -148,7 +148,7 @@ void MediaPlayer::open(const std::filesystem::path& file, bool temporary) {
                 sound = MovieSound::decode(file, source);
             }
         } else {
-            failure = opened.error();
+            failure = opened.error().message();
         }
         if (temporary) {
             // The reader holds the file open; its name is no longer needed.

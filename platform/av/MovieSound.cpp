@@ -16,8 +16,8 @@ std::unique_ptr<MovieSound> MovieSound::decode(const std::filesystem::path& movi
     }
     auto decoded = media->decodeAudioFile(movie, true);
     if (!decoded) {
-        if (decoded.error() != kNoSoundTrackMessage) {
-            consoleLine("The movie " + source + " plays without sound: " + decoded.error());
+        if (decoded.error().message() != kNoSoundTrackMessage) {
+            consoleLine("The movie " + source + " plays without sound: " + decoded.error().message());
         }
         return nullptr;
     }
@@ -36,7 +36,7 @@ void MovieSound::playFrom(double seconds) {
             makeAudioOutput(Settings::shared().value(audioOutputSetting), *audio_, SoundKind::movie, source_);
         if (!opened) {
             outputFailed_ = true;
-            consoleLine("The movie " + source_ + " plays without sound: " + opened.error());
+            consoleLine("The movie " + source_ + " plays without sound: " + opened.error().message());
             return;
         }
         output_ = std::move(opened).value();

@@ -38,7 +38,7 @@ struct MovieWriter::Encoding {
     std::condition_variable changed;
     std::deque<QueuedFrame> frames;
     std::unique_ptr<MovieEncoder> encoder;
-    std::optional<Failure> failure;
+    std::optional<Error> failure;
     bool finishRequested = false;
     bool abandoned = false;
     bool completed = false;
@@ -62,7 +62,7 @@ struct MovieWriter::Encoding {
                 frames.pop_front();
                 const bool failed = failure.has_value();
                 lock.unlock();
-                std::optional<Failure> encoded;
+                std::optional<Error> encoded;
                 if (!failed) {
                     encoded = encoder->encodeFrame(frame.image.premultipliedPixels(), frame.milliseconds,
                                                    frame.durationMilliseconds);
@@ -78,7 +78,7 @@ struct MovieWriter::Encoding {
             }
             const bool failed = failure.has_value();
             lock.unlock();
-            std::optional<Failure> finished = failed ? std::nullopt : encoder->finish();
+            std::optional<Error> finished = failed ? std::nullopt : encoder->finish();
             encoder.reset();
             lock.lock();
             if (finished) {
@@ -89,7 +89,7 @@ struct MovieWriter::Encoding {
                 std::filesystem::rename(partialFile, file, error);
                 if (error) {
                     failure =
-                        Failure{"The movie could not be named " + file.string() + ": " + error.message()};
+                        Error{"The movie could not be named " + file.string() + ": " + error.message()};
                 }
             }
             if (failure) {
@@ -113,13 +113,13 @@ Result<std::shared_ptr<MovieWriter>> MovieWriter::create(const std::filesystem::
                                                          std::unique_ptr<SoundCapture> capture) {
     const MediaModule* media = MediaModule::shared();
     if (media == nullptr) {
-        return Failure{"Movies cannot be written: the media module is missing."};
+        return Error{"Movies cannot be written: the media module is missing."};
     }
     auto encoder = media->openMovieEncoder(partialFileOf(file), pixelWidth, pixelHeight);
     if (!encoder) {
         std::error_code ignored;
         std::filesystem::remove(partialFileOf(file), ignored);
-        return Failure{encoder.error()};
+        return encoder.error();
     }
     return std::make_shared<MovieWriter>(file, pixelWidth, pixelHeight, std::move(encoder).value(),
                                          std::move(capture));
@@ -155,15 +155,15 @@ MovieWriter::~MovieWriter() {
     }
 }
 
-std::optional<Failure> MovieWriter::appendFrame(const graphics::Image& frame, std::int64_t milliseconds) {
+std::optional<Error> MovieWriter::appendFrame(const graphics::Image& frame, std::int64_t milliseconds) {
     if (finishing_) {
-        return Failure{"The movie is already finished."};
+        return Error{"The movie is already finished."};
     }
     if (frame.pixelWidth() != pixelWidth_ || frame.pixelHeight() != pixelHeight_) {
-        return Failure{"The frame is not of the movie's size."};
+        return Error{"The frame is not of the movie's size."};
     }
     if (milliseconds < 0 || (heldFrame_ && milliseconds <= heldMilliseconds_)) {
-        return Failure{"A frame's time must come after the frame before it."};
+        return Error{"A frame's time must come after the frame before it."};
     }
     {
         std::lock_guard lock(encoding_->mutex);
@@ -171,7 +171,7 @@ std::optional<Failure> MovieWriter::appendFrame(const graphics::Image& frame, st
             return encoding_->failure;
         }
         if (encoding_->frames.size() >= kMaxQueuedFrames) {
-            return Failure{"The encoder is behind; the frame is dropped."};
+            return Error{"The encoder is behind; the frame is dropped."};
         }
     }
     if (!soundStartsAt_) {
@@ -202,7 +202,7 @@ void MovieWriter::finish(Completion completion) {
     {
         std::lock_guard lock(encoding_->mutex);
         if (empty && !encoding_->failure) {
-            encoding_->failure = Failure{"The movie has no frames."};
+            encoding_->failure = Error{"The movie has no frames."};
         }
         encoding_->completion = std::move(completion);
         encoding_->keepAlive = shared_from_this();

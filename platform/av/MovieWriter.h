@@ -24,10 +24,10 @@ class CapturedSound;
 //
 //   auto writer = MovieWriter::create(file, width, height, microphone);
 //   writer->appendFrame(image, 0); writer->appendFrame(next, 40); …
-//   writer->finish([](std::optional<Failure> failure) { … });
+//   writer->finish([](std::optional<Error> failure) { … });
 class MovieWriter : public std::enable_shared_from_this<MovieWriter> {
 public:
-    using Completion = std::function<void(std::optional<Failure>)>;
+    using Completion = std::function<void(std::optional<Error>)>;
 
     // The most frames waiting for the encoder; past it appendFrame refuses, so that a writer that
     // falls behind never holds more than this many bitmaps.
@@ -35,7 +35,7 @@ public:
 
     // A writer of frames of `pixelWidth` × `pixelHeight` into `file`, which is replaced once the
     // movie is finished; `capture`, when given, is mixed into the sound track from its first
-    // frame on and closed at finish(). A Failure when the media module cannot be loaded, the size
+    // frame on and closed at finish(). An Error when the media module cannot be loaded, the size
     // is unusable or the file cannot be made.
     static Result<std::shared_ptr<MovieWriter>> create(const std::filesystem::path& file, int pixelWidth,
                                                        int pixelHeight,
@@ -47,7 +47,7 @@ public:
     // Refused, with the reason, when the frame is not of the movie's pixel size, its time is
     // negative or not after the last frame's, finish() was called, the encoder has failed or too many frames
     // wait.
-    std::optional<Failure> appendFrame(const graphics::Image& frame, std::int64_t milliseconds);
+    std::optional<Error> appendFrame(const graphics::Image& frame, std::int64_t milliseconds);
 
     // Encodes the frames that wait, closes the file and then calls `completion` on the main loop
     // with nothing, or with the writer's first failure (the file is then removed; a movie without

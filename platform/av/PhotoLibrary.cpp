@@ -64,13 +64,13 @@ Result<fs::path> moveIntoCameraRoll(const fs::path& finished, const fs::path& ro
         fs::path target = roll / (std::string(name.data()) + std::string(extension));
         Result<bool> placed = renameUnlessTaken(finished, target);
         if (!placed) {
-            return Failure{placed.error()};
+            return placed.error();
         }
         if (*placed) {
             return target;
         }
     }
-    return Failure{"The camera roll is full."};
+    return Error{"The camera roll is full."};
 }
 
 // A hidden file of the camera roll that no other save uses, created empty, with no picture's
@@ -99,14 +99,14 @@ Result<fs::path> store(const fs::path& roll, std::string_view extension,
     std::error_code error;
     fs::create_directories(roll, error);
     if (error) {
-        return Failure{error.message()};
+        return Error{error.message()};
     }
     const std::optional<fs::path> partial = createPartialFile(roll, extension);
     if (!partial || !write(*partial)) {
         if (partial) {
             fs::remove(*partial, error);
         }
-        return Failure{"The file couldn\u2019t be written to the camera roll."};
+        return Error{"The file couldn\u2019t be written to the camera roll."};
     }
     auto saved = moveIntoCameraRoll(*partial, roll, extension);
     if (!saved) {
@@ -127,8 +127,8 @@ bool copyFile(const fs::path& from, const fs::path& to) {
     return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error) && !error;
 }
 
-Failure deniedFailure() {
-    return Failure{"The user has denied the application access to their media."};
+Error deniedFailure() {
+    return Error{"The user has denied the application access to their media."};
 }
 
 void finishOnMain(PhotoLibrary::SaveCompletion completion, Result<fs::path> result) {
@@ -184,7 +184,7 @@ void PhotoLibrary::saveImage(graphics::Image image, SaveCompletion completion) {
         [roll = cameraRoll(), image = std::move(image), completion = std::move(completion)]() mutable {
             const auto bytes = graphics::encodePng(image);
             if (!bytes) {
-                finishOnMain(std::move(completion), Failure{"The image couldn\u2019t be encoded."});
+                finishOnMain(std::move(completion), Error{"The image couldn\u2019t be encoded."});
                 return;
             }
             finishOnMain(std::move(completion), store(roll, ".png", [&bytes](const fs::path& partial) {
@@ -201,7 +201,7 @@ void PhotoLibrary::saveVideo(fs::path movie, SaveCompletion completion) {
     BackgroundQueue::global().async([this, roll = cameraRoll(), movie = std::move(movie),
                                      completion = std::move(completion)]() mutable {
         if (!isVideoCompatibleWithSavedPhotosAlbum(movie)) {
-            finishOnMain(std::move(completion), Failure{"The video is not compatible with the camera roll."});
+            finishOnMain(std::move(completion), Error{"The video is not compatible with the camera roll."});
             return;
         }
         const std::string extension =

@@ -36,8 +36,8 @@ public:
         if (const auto& picture = session_->latestPicture()) {
             return *picture;
         }
-        return Failure{session_->isRunning() ? "The camera has given no picture."
-                                             : "The camera is not running."};
+        return Error{session_->isRunning() ? "The camera has given no picture."
+                                           : "The camera is not running."};
     }
 
 private:
@@ -56,9 +56,9 @@ bool PickerCamera::isAvailable() const {
 std::unique_ptr<ui::ImagePickerCamera::Capture> PickerCamera::startCapture() {
     const auto device = pickerDevice();
     auto input = device ? CaptureDeviceInput::make(*device)
-                        : Result<CaptureDeviceInput>(Failure{"The device has no camera."});
+                        : Result<CaptureDeviceInput>(Error{"The device has no camera."});
     if (!input) {
-        consoleLine("The image picker's camera cannot start: " + input.error());
+        consoleLine("The image picker's camera cannot start: " + input.error().message());
         return nullptr;
     }
     auto session = std::make_shared<CaptureSession>();

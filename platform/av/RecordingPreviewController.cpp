@@ -26,7 +26,7 @@ bool RecordingPreviewController::choose(const std::string& choice) {
             }
             PhotoLibrary::shared().saveVideo(movie, [weak](Result<std::filesystem::path> file) {
                 if (const auto preview = weak.lock()) {
-                    preview->saved(file ? std::nullopt : std::optional(file.error()));
+                    preview->saved(file ? std::nullopt : std::optional(file.error().message()));
                 }
             });
         });

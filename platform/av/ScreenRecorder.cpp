@@ -66,29 +66,28 @@ std::filesystem::path ScreenRecorder::nextMovieFile() const {
 
 void ScreenRecorder::startRecording(StartHandler handler) {
     if (!isAvailable()) {
-        return later(std::move(handler),
-                     std::optional<Failure>(Failure{"The screen cannot be recorded here."}));
+        return later(std::move(handler), std::optional<Error>(Error{"The screen cannot be recorded here."}));
     }
     if (isRecording()) {
         return later(std::move(handler),
-                     std::optional<Failure>(Failure{"The screen is being recorded already."}));
+                     std::optional<Error>(Error{"The screen is being recorded already."}));
     }
     const auto window = ui::Application::shared().keyWindow();
     const auto size = window ? pixelSizeOf(*window) : std::nullopt;
     if (!size) {
-        return later(std::move(handler), std::optional<Failure>(Failure{"There is no window to record."}));
+        return later(std::move(handler), std::optional<Error>(Error{"There is no window to record."}));
     }
     auto writer = MovieWriter::create(nextMovieFile(), static_cast<int>(size->width),
                                       static_cast<int>(size->height), openMicrophone());
     if (!writer) {
-        return later(std::move(handler), std::optional<Failure>(Failure{writer.error()}));
+        return later(std::move(handler), std::optional<Error>(Error{writer.error().message()}));
     }
     writer_ = std::move(writer).value();
     startTime_ = RunLoop::main().now();
     captureFrame();
     timer_ =
         RunLoop::main().scheduleTimer(1 / framesPerSecond, true, [](Timer&) { shared().captureFrame(); });
-    later(std::move(handler), std::optional<Failure>());
+    later(std::move(handler), std::optional<Error>());
 }
 
 std::unique_ptr<SoundCapture> ScreenRecorder::openMicrophone() const {
@@ -97,7 +96,7 @@ std::unique_ptr<SoundCapture> ScreenRecorder::openMicrophone() const {
     }
     auto microphone = SoundCapture::openMicrophone();
     if (!microphone) {
-        consoleLine("Screen recording: the microphone is not recorded (" + microphone.error() +
+        consoleLine("Screen recording: the microphone is not recorded (" + microphone.error().message() +
                     "); the movie's sound is the program's own");
         return nullptr;
     }
@@ -122,13 +121,13 @@ void ScreenRecorder::captureFrame() {
 void ScreenRecorder::stopRecording(StopHandler handler) {
     if (!isRecording()) {
         return later(std::move(handler), std::shared_ptr<RecordingPreviewController>(),
-                     std::optional<Failure>(Failure{"The screen is not being recorded."}));
+                     std::optional<Error>(Error{"The screen is not being recorded."}));
     }
     timer_.reset();
     const auto writer = std::move(writer_);
     const auto movie = writer->file();
     lastMovie_ = movie;
-    writer->finish([handler = std::move(handler), movie](std::optional<Failure> failure) {
+    writer->finish([handler = std::move(handler), movie](std::optional<Error> failure) {
         if (!handler) {
             return;
         }

@@ -35,9 +35,9 @@ public:
     static constexpr Setting availableSetting{"screen-recording.available", "true"};
     static constexpr double framesPerSecond = 10;
 
-    using StartHandler = std::function<void(std::optional<Failure>)>;
+    using StartHandler = std::function<void(std::optional<Error>)>;
     using StopHandler =
-        std::function<void(std::shared_ptr<RecordingPreviewController>, std::optional<Failure>)>;
+        std::function<void(std::shared_ptr<RecordingPreviewController>, std::optional<Error>)>;
 
     static ScreenRecorder& shared();
 

@@ -15,7 +15,7 @@ void installShareSheetCameraRoll() {
                 library.saveImage(std::move(image),
                                   [done = std::move(done)](Result<std::filesystem::path> saved) {
                                       if (!saved) {
-                                          consoleLine("Save Image: " + saved.error());
+                                          consoleLine("Save Image: " + saved.error().message());
                                       }
                                       done(saved.ok());
                                   });

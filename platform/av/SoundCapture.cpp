@@ -21,11 +21,11 @@ private:
 Result<std::unique_ptr<SoundCapture>> SoundCapture::openMicrophone() {
     auto* desktop = desktop::DesktopModule::shared();
     if (desktop == nullptr) {
-        return Failure{"The audio system could not start."};
+        return Error{"The audio system could not start."};
     }
     auto capture = desktop->openAudioCapture(MovieEncoder::soundRate, MovieEncoder::soundChannels);
     if (!capture) {
-        return Failure{capture.error()};
+        return capture.error();
     }
     return std::unique_ptr<SoundCapture>(std::make_unique<DesktopMicrophone>(std::move(capture).value()));
 }

@@ -11,8 +11,8 @@ namespace platform {
 
 namespace {
 
-Failure systemFailure(std::string_view action, const std::filesystem::path& path) {
-    return Failure{std::string(action) + " " + path.string() + ": " + std::strerror(errno)};
+Error systemFailure(std::string_view action, const std::filesystem::path& path) {
+    return Error{std::string(action) + " " + path.string() + ": " + std::strerror(errno)};
 }
 
 bool writeAll(int descriptor, std::string_view contents) {
@@ -56,43 +56,41 @@ int createTemporaryBeside(const std::filesystem::path& path, std::filesystem::pa
     return -1;
 }
 
-std::optional<Failure> replaceFile(const std::filesystem::path& path, std::string_view contents,
-                                   bool flushed) {
+Result<void> replaceFile(const std::filesystem::path& path, std::string_view contents, bool flushed) {
     std::filesystem::path temporary;
     const int descriptor = createTemporaryBeside(path, temporary);
     if (descriptor < 0) {
         return systemFailure("Could not create", temporary);
     }
     if (!writeAll(descriptor, contents) || (flushed && ::fsync(descriptor) != 0)) {
-        const Failure failure = systemFailure("Could not write", temporary);
+        const Error failure = systemFailure("Could not write", temporary);
         ::close(descriptor);
         ::unlink(temporary.c_str());
         return failure;
     }
     if (::close(descriptor) != 0) {
-        const Failure failure = systemFailure("Could not write", temporary);
+        const Error failure = systemFailure("Could not write", temporary);
         ::unlink(temporary.c_str());
         return failure;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const Failure renameFailure = systemFailure("Could not replace", path);
+        const Error renameFailure = systemFailure("Could not replace", path);
         ::unlink(temporary.c_str());
         return renameFailure;
     }
     if (flushed) {
         syncFolder(path.has_parent_path() ? path.parent_path() : std::filesystem::path("."));
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-std::optional<Failure> writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view contents) {
     return replaceFile(path, contents, true);
 }
 
-std::optional<Failure> writeFileAtomicallyUnflushed(const std::filesystem::path& path,
-                                                    std::string_view contents) {
+Result<void> writeFileAtomicallyUnflushed(const std::filesystem::path& path, std::string_view contents) {
     return replaceFile(path, contents, false);
 }
 

@@ -3,7 +3,6 @@
 #include "platform/core/Result.h"
 
 #include <filesystem>
-#include <optional>
 #include <string_view>
 
 namespace platform {
@@ -13,13 +12,12 @@ namespace platform {
 // beside it whose name no other write uses, are flushed to the disk, and the temporary file is
 // renamed over `path`. Writers racing on one path each replace it whole; the last rename
 // wins. Nothing on success; on failure the previous file is untouched.
-std::optional<Failure> writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
+Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view contents);
 
 // The same without waiting for the disk: every reader still sees the previous file or the new
 // one whole, but after a crash of the system the file may be the previous one or empty. For a
 // cache that checks what it reads back, where two flushes a store cost more than losing the
 // last answers.
-std::optional<Failure> writeFileAtomicallyUnflushed(const std::filesystem::path& path,
-                                                    std::string_view contents);
+Result<void> writeFileAtomicallyUnflushed(const std::filesystem::path& path, std::string_view contents);
 
 } // namespace platform

@@ -34,14 +34,14 @@ Result<int> startProgram(const std::string& program, const std::vector<std::stri
 
     posix_spawn_file_actions_t actions;
     if (const int error = posix_spawn_file_actions_init(&actions); error != 0) {
-        return Failure{std::strerror(error)};
+        return Error{std::strerror(error)};
     }
     posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
     pid_t child = 0;
     const int error = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-        return Failure{std::strerror(error)};
+        return Error{std::strerror(error)};
     }
     // A thread of its own, so that a program that runs for long (a browser started in the
     // foreground) holds up nothing; the process may end before it does.

@@ -10,8 +10,8 @@ namespace platform {
 
 namespace {
 
-Failure moveFailure(const std::filesystem::path& from, const std::filesystem::path& to, int error) {
-    return Failure{"Could not move " + from.string() + " to " + to.string() + ": " + std::strerror(error)};
+Error moveFailure(const std::filesystem::path& from, const std::filesystem::path& to, int error) {
+    return Error{"Could not move " + from.string() + " to " + to.string() + ": " + std::strerror(error)};
 }
 
 } // namespace

@@ -48,20 +48,20 @@ bool nestsDeeperThan(std::string_view text, int limit) {
 
 Result<Json> parseJson(std::string_view text, JsonTopLevel topLevel) {
     if (nestsDeeperThan(text, maximumJsonDepth)) {
-        return Failure{"The data could not be read because it is nested more than " +
-                       std::to_string(maximumJsonDepth) + " levels deep."};
+        return Error{"The data could not be read because it is nested more than " +
+                     std::to_string(maximumJsonDepth) + " levels deep."};
     }
     Json value;
     try {
         value = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& error) {
-        return Failure{"The data could not be read because it is not valid JSON (at byte " +
-                       std::to_string(error.byte) + ")."};
+        return Error{"The data could not be read because it is not valid JSON (at byte " +
+                     std::to_string(error.byte) + ")."};
     } catch (const Json::exception&) {
-        return Failure{"The data could not be read because it is not valid JSON."};
+        return Error{"The data could not be read because it is not valid JSON."};
     }
     if (topLevel == JsonTopLevel::containersOnly && !value.is_array() && !value.is_object()) {
-        return Failure{"The data could not be read because it is not a JSON array or object."};
+        return Error{"The data could not be read because it is not a JSON array or object."};
     }
     return value;
 }

@@ -16,18 +16,19 @@ std::shared_ptr<KeyedCoding> KeyedClasses::make(std::string_view name) const {
 struct KeyedUnarchiver::Session {
     const KeyedClasses& allowed;
     std::size_t objects = 0;
-    std::optional<std::string> failure;
+    // The first failure ends the whole session's decoding.
+    Result<void> outcome;
 };
 
 Result<std::shared_ptr<KeyedCoding>> KeyedUnarchiver::unarchivedObject(const Data& data,
                                                                        const KeyedClasses& allowed) {
     if (data.size() > kMaxArchiveBytes) {
-        return Failure{"The archive is too large."};
+        return Error{"The archive is too large."};
     }
     const auto archive =
         decodePreferences(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
     if (!archive) {
-        return Failure{"The data is not a keyed archive."};
+        return Error{"The data is not a keyed archive."};
     }
     const auto member = [&](std::string_view key) -> const PropertyList* {
         const auto found = archive->find(key);
@@ -38,24 +39,22 @@ Result<std::shared_ptr<KeyedCoding>> KeyedUnarchiver::unarchivedObject(const Dat
     const PropertyList* root = member(keyedarchive::kRootKey);
     if (format == nullptr || format->as<std::string>() == nullptr ||
         *format->as<std::string>() != keyedarchive::kFormatName || root == nullptr) {
-        return Failure{"The data is not a keyed archive."};
+        return Error{"The data is not a keyed archive."};
     }
     if (version == nullptr || version->as<std::int64_t>() == nullptr ||
         *version->as<std::int64_t>() != keyedarchive::kVersion) {
-        return Failure{"The keyed archive is of another version."};
+        return Error{"The keyed archive is of another version."};
     }
-    Session session{allowed, 0, std::nullopt};
+    Session session{allowed, 0, {}};
     static const PropertyList::Dictionary none;
     KeyedUnarchiver top(session, none, 0);
     auto object = top.decoded(*root);
-    if (session.failure) {
-        return Failure{*session.failure};
-    }
+    TRY(session.outcome);
     return object;
 }
 
 std::shared_ptr<KeyedCoding> KeyedUnarchiver::decoded(const PropertyList& object) {
-    if (session_.failure) {
+    if (!session_.outcome) {
         return nullptr;
     }
     const auto* values = object.as<PropertyList::Dictionary>();
@@ -84,12 +83,12 @@ std::shared_ptr<KeyedCoding> KeyedUnarchiver::decoded(const PropertyList& object
     }
     KeyedUnarchiver reader(session_, *values, depth_ + 1);
     made->decode(reader);
-    return session_.failure ? nullptr : made;
+    return session_.outcome ? made : nullptr;
 }
 
 void KeyedUnarchiver::fail(std::string reason) {
-    if (!session_.failure) {
-        session_.failure = std::move(reason);
+    if (session_.outcome) {
+        session_.outcome = Error{std::move(reason)};
     }
 }
 
@@ -195,15 +194,16 @@ std::vector<std::shared_ptr<KeyedCoding>> KeyedUnarchiver::decodeObjects(std::st
 
 std::vector<Result<std::shared_ptr<KeyedCoding>>> KeyedUnarchiver::decodeEachObject(std::string_view key) {
     std::vector<Result<std::shared_ptr<KeyedCoding>>> objects;
-    const auto* array = session_.failure ? nullptr : objectList(key);
+    const auto* array = session_.outcome ? objectList(key) : nullptr;
     if (array == nullptr) {
         return objects;
     }
     for (const PropertyList& object : *array) {
         auto made = decoded(object);
-        if (session_.failure) {
+        if (!session_.outcome) {
             // What went wrong stays inside this object: what it made is dropped with it.
-            objects.emplace_back(Failure{*std::exchange(session_.failure, std::nullopt)});
+            objects.emplace_back(session_.outcome.error());
+            session_.outcome = {};
         } else {
             objects.emplace_back(std::move(made));
         }

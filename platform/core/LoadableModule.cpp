@@ -41,25 +41,25 @@ Result<void*> loadModuleFrom(const std::vector<std::filesystem::path>& folders, 
         for (const auto& folder : folders) {
             searched += (searched.empty() ? "" : ", ") + folder.string();
         }
-        return Failure{"not found in " + searched};
+        return Error{"not found in " + searched};
     }
     // Bound at once, so that a module missing a symbol fails here instead of at its first call.
     void* handle = dlopen(found.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
-        return Failure{"cannot be loaded: " + lastLoaderError()};
+        return Error{"cannot be loaded: " + lastLoaderError()};
     }
     using BuildFunction = const char* (*)();
     const auto build = reinterpret_cast<BuildFunction>(dlsym(handle, "harrowmere_module_build"));
     // A module that fails is left loaded and never called: unloading libraries whose
     // initialisers have run is not safe in general (what they allocated, threads they started).
     if (build == nullptr || std::strcmp(build(), HARROWMERE_MODULE_BUILD) != 0) {
-        return Failure{found.string() + " is of another build"};
+        return Error{found.string() + " is of another build"};
     }
     using EntryFunction = void* (*)();
     const auto entryFunction = reinterpret_cast<EntryFunction>(dlsym(handle, entry));
     void* interface = entryFunction != nullptr ? entryFunction() : nullptr;
     if (interface == nullptr) {
-        return Failure{found.string() + " has no " + entry};
+        return Error{found.string() + " has no " + entry};
     }
     return interface;
 }
@@ -68,7 +68,7 @@ void* loadModule(std::string_view fileName, const char* entry) {
     auto loaded = loadModuleFrom(moduleFolders(), fileName, entry);
     if (!loaded) {
         logErrorAtLine(fileName, "loadModule(_:entry:)", __LINE__,
-                       " " + loaded.error() + "; the run goes on without it");
+                       " " + loaded.error().message() + "; the run goes on without it");
         return nullptr;
     }
     return *loaded;

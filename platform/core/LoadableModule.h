@@ -16,7 +16,7 @@ std::vector<std::filesystem::path> moduleFolders();
 // dependency, so that the dependency costs nothing until a run needs it) from the first of
 // `folders` that has it, checks that it comes from this very build, and calls its entry
 // function, which hands out the module's interface. A module that is missing, of another
-// build, or broken is a Failure that says which. A loaded module stays for the process's life.
+// build, or broken is an Error that says which. A loaded module stays for the process's life.
 Result<void*> loadModuleFrom(const std::vector<std::filesystem::path>& folders, std::string_view fileName,
                              const char* entry);
 

@@ -208,11 +208,11 @@ std::string encodePreferences(const PropertyList::Dictionary& domain) {
 Result<PropertyList::Dictionary> decodePreferences(std::string_view text) {
     Result<Json> json = parseJson(text);
     if (!json) {
-        return Failure{json.error()};
+        return json.error();
     }
     std::optional<PropertyList::Dictionary> domain = decodedDictionary(*json);
     if (!domain) {
-        return Failure{"The file does not hold user defaults."};
+        return Error{"The file does not hold user defaults."};
     }
     return std::move(*domain);
 }

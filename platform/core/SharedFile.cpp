@@ -75,7 +75,7 @@ Result<FileLock> FileLock::acquire(const std::filesystem::path& file, std::chron
     const std::filesystem::path lockFile = lockFileOf(file);
     const int descriptor = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (descriptor < 0) {
-        return Failure{"Could not open " + lockFile.string() + ": " + std::strerror(errno)};
+        return Error{"Could not open " + lockFile.string() + ": " + std::strerror(errno)};
     }
     const auto giveUp = std::chrono::steady_clock::now() + wait;
     auto pause = std::chrono::microseconds(100);
@@ -84,13 +84,13 @@ Result<FileLock> FileLock::acquire(const std::filesystem::path& file, std::chron
             return FileLock(descriptor);
         }
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            const Failure failure{"Could not lock " + lockFile.string() + ": " + std::strerror(errno)};
+            const Error failure{"Could not lock " + lockFile.string() + ": " + std::strerror(errno)};
             ::close(descriptor);
             return failure;
         }
         if (std::chrono::steady_clock::now() >= giveUp) {
             ::close(descriptor);
-            return Failure{"Another process has held " + lockFile.string() + " for too long."};
+            return Error{"Another process has held " + lockFile.string() + " for too long."};
         }
         std::this_thread::sleep_for(pause);
         pause = std::min(pause * 2, std::chrono::microseconds(20000));

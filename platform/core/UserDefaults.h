@@ -26,7 +26,7 @@ class StoredDomain;
 // the new home's files. Thread-safe.
 class UserDefaults {
 public:
-    using FileWriter = std::function<std::optional<Failure>(const std::filesystem::path&, std::string_view)>;
+    using FileWriter = std::function<Result<void>(const std::filesystem::path&, std::string_view)>;
 
     // The standard suite, "Harrowmere.json".
     static UserDefaults& standard();

@@ -23,49 +23,51 @@ std::filesystem::path DesktopShareDestinations::outbox() {
     return AppHome::shared().root() / "Outbox";
 }
 
-Result<bool> DesktopShareDestinations::copy(const ui::SharedContent& content) {
+Result<void> DesktopShareDestinations::copy(const ui::SharedContent& content) {
     DesktopModule* desktop = DesktopModule::shared();
     if (desktop == nullptr) {
-        return Failure{"the desktop module is missing"};
+        return Error{"the desktop module is missing"};
     }
     auto clipboard = desktop->clipboard();
     if (!clipboard) {
-        return Failure{clipboard.error()};
+        return clipboard.error();
     }
     std::vector<std::uint8_t> png;
     if (!content.pictures.empty()) {
         auto encoded = graphics::encodePng(content.pictures.front());
         if (!encoded) {
-            return Failure{"the picture could not be made a PNG"};
+            return Error{"the picture could not be made a PNG"};
         }
         png = std::move(*encoded);
     }
     const bool withPicture = !png.empty();
     auto offered = (*clipboard)->offer(content.text, std::move(png));
     if (!offered) {
-        return Failure{offered.error()};
+        return offered.error();
     }
     if (withPicture && !*offered) {
         consoleLine("Share: Copy put the text on the clipboard without the picture: this desktop's clipboard "
                     "takes text only");
     }
-    return true;
+    return {};
 }
 
-Result<bool> DesktopShareDestinations::mail(const ui::SharedContent& content) {
+Result<void> DesktopShareDestinations::mail(const ui::SharedContent& content) {
     std::vector<std::string> arguments{"--utf8", "--body", content.text};
     for (const auto& picture : content.pictures) {
         auto encoded = graphics::encodePng(picture);
         if (!encoded) {
-            return Failure{"a picture could not be made a PNG"};
+            return Error{"a picture could not be made a PNG"};
         }
         std::error_code error;
         std::filesystem::create_directories(outbox(), error);
         const auto file = outbox() / ("picture-" + std::to_string(::getpid()) + "-" +
                                       std::to_string(++attachmentsWritten_) + ".png");
-        if (auto failed = writeFileAtomically(
-                file, std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size()))) {
-            return Failure{"the picture could not be written to " + file.string() + ": " + failed->message};
+        if (const auto written = writeFileAtomically(
+                file, std::string_view(reinterpret_cast<const char*>(encoded->data()), encoded->size()));
+            !written) {
+            return Error{"the picture could not be written to " + file.string() + ": " +
+                         written.error().message()};
         }
         arguments.insert(arguments.end(), {"--attach", file.string()});
     }
@@ -76,10 +78,10 @@ Result<bool> DesktopShareDestinations::mail(const ui::SharedContent& content) {
         }
     });
     if (!started) {
-        return Failure{std::string("the desktop's mail program (") + mailProgram +
-                       ") could not be started: " + started.error()};
+        return Error{std::string("the desktop's mail program (") + mailProgram +
+                     ") could not be started: " + started.error().message()};
     }
-    return true;
+    return {};
 }
 
 } // namespace platform::desktop

@@ -16,8 +16,8 @@ public:
 
     DesktopShareDestinations();
 
-    Result<bool> copy(const ui::SharedContent& content) override;
-    Result<bool> mail(const ui::SharedContent& content) override;
+    Result<void> copy(const ui::SharedContent& content) override;
+    Result<void> mail(const ui::SharedContent& content) override;
 
     static std::filesystem::path outbox();
 

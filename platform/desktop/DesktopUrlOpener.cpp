@@ -10,7 +10,7 @@ bool DesktopUrlOpener::isAvailable() const {
     return findOnPath(programName).has_value();
 }
 
-Result<bool> DesktopUrlOpener::open(const Url& address) {
+Result<void> DesktopUrlOpener::open(const Url& address) {
     const std::string summary = "'" + ui::addressSummary(address) + "'";
     // An address always begins with its scheme, so the opener cannot take it for an option.
     auto started = startProgram(programName, {address.absoluteString()}, [summary](const ChildExit& how) {
@@ -20,10 +20,10 @@ Result<bool> DesktopUrlOpener::open(const Url& address) {
         }
     });
     if (!started) {
-        return Failure{std::string("the desktop's opener (") + programName +
-                       ") could not be started: " + started.error()};
+        return Error{std::string("the desktop's opener (") + programName +
+                     ") could not be started: " + started.error().message()};
     }
-    return true;
+    return {};
 }
 
 } // namespace platform::desktop

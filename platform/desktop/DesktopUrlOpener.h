@@ -14,7 +14,7 @@ public:
     static constexpr const char* programName = "xdg-open";
 
     bool isAvailable() const override;
-    Result<bool> open(const Url& address) override;
+    Result<void> open(const Url& address) override;
 };
 
 } // namespace platform::desktop

@@ -28,19 +28,19 @@ std::uint32_t bigEndian(std::span<const std::uint8_t> bytes, std::size_t at, std
 Result<PixelDimensions> pngDimensions(std::span<const std::uint8_t> bytes) {
     // The signature, then the IHDR chunk's length and type, then width and height.
     if (bytes.size() < 24 || !std::equal(bytes.begin() + 12, bytes.begin() + 16, "IHDR")) {
-        return Failure{"a PNG without its header"};
+        return Error{"a PNG without its header"};
     }
     const std::uint32_t width = bigEndian(bytes, 16, 4);
     const std::uint32_t height = bigEndian(bytes, 20, 4);
     if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
-        return Failure{"a PNG with an impossible size"};
+        return Error{"a PNG with an impossible size"};
     }
     return PixelDimensions{static_cast<int>(width), static_cast<int>(height)};
 }
 
 Result<PixelDimensions> gifDimensions(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < 10) {
-        return Failure{"a GIF without its logical screen"};
+        return Error{"a GIF without its logical screen"};
     }
     return PixelDimensions{bytes[6] | bytes[7] << 8, bytes[8] | bytes[9] << 8};
 }
@@ -51,7 +51,7 @@ Result<PixelDimensions> jpegDimensions(std::span<const std::uint8_t> bytes) {
     std::size_t at = 2;
     while (at + 4 <= bytes.size()) {
         if (bytes[at] != 0xFF) {
-            return Failure{"a JPEG whose segments do not read"};
+            return Error{"a JPEG whose segments do not read"};
         }
         const std::uint8_t marker = bytes[at + 1];
         if (marker == 0xFF) {
@@ -73,11 +73,11 @@ Result<PixelDimensions> jpegDimensions(std::span<const std::uint8_t> bytes) {
                                    static_cast<int>(bigEndian(bytes, at + 5, 2))};
         }
         if (length < 2) {
-            return Failure{"a JPEG whose segments do not read"};
+            return Error{"a JPEG whose segments do not read"};
         }
         at += 2 + length;
     }
-    return Failure{"a JPEG without a frame header"};
+    return Error{"a JPEG without a frame header"};
 }
 
 } // namespace
@@ -85,7 +85,7 @@ Result<PixelDimensions> jpegDimensions(std::span<const std::uint8_t> bytes) {
 Result<PixelDimensions> readImageDimensions(std::span<const std::uint8_t> bytes) {
     const auto format = detectImageFormat(bytes);
     if (!format) {
-        return Failure{"not a PNG, JPEG or GIF image"};
+        return Error{"not a PNG, JPEG or GIF image"};
     }
     switch (*format) {
     case ImageFormat::png:
@@ -115,7 +115,7 @@ std::optional<ImageFormat> detectImageFormat(std::span<const std::uint8_t> bytes
 Result<Image> decodeImage(std::span<const std::uint8_t> bytes, double scale) {
     const auto format = detectImageFormat(bytes);
     if (!format) {
-        return Failure{"not a PNG, JPEG or GIF image"};
+        return Error{"not a PNG, JPEG or GIF image"};
     }
     switch (*format) {
     case ImageFormat::png:
@@ -127,7 +127,7 @@ Result<Image> decodeImage(std::span<const std::uint8_t> bytes, double scale) {
     }
     auto animation = GifDecoder::decode(bytes, scale, 1);
     if (!animation) {
-        return Failure{animation.error()};
+        return animation.error();
     }
     return std::move(animation).value().frames.front().image;
 }
@@ -136,15 +136,15 @@ Result<Image> readImageFile(const std::filesystem::path& path, double scale) {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
-        return Failure{"cannot read " + path.string() + ": " + error.message()};
+        return Error{"cannot read " + path.string() + ": " + error.message()};
     }
     if (size > kMaxImageFileBytes) {
-        return Failure{path.string() + " is too large for an image"};
+        return Error{path.string() + " is too large for an image"};
     }
     std::ifstream file(path, std::ios::binary);
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
     if (!file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        return Failure{"cannot read " + path.string()};
+        return Error{"cannot read " + path.string()};
     }
     return decodeImage(bytes, scale);
 }

@@ -151,7 +151,7 @@ Result<Image> decodeJpeg(std::span<const std::uint8_t> bytes, double scale) {
     const int height = static_cast<int>(decoder.info.output_height);
     jpeg_destroy_decompress(&decoder.info);
     if (!failure.empty()) {
-        return Failure{failure};
+        return Error{failure};
     }
 
     std::vector<std::uint32_t> pixels(rgb.size() / 3);
@@ -160,7 +160,7 @@ Result<Image> decodeJpeg(std::span<const std::uint8_t> bytes, double scale) {
     }
     auto image = Image::fromPremultipliedPixels(width, height, std::move(pixels), scale);
     if (!image) {
-        return Failure{"JPEG decoded to an unusable bitmap"};
+        return Error{"JPEG decoded to an unusable bitmap"};
     }
     return std::move(*image);
 }

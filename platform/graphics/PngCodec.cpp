@@ -32,17 +32,17 @@ private:
 Result<Image> decodePng(std::span<const std::uint8_t> bytes, double scale) {
     PngImage png;
     if (!png_image_begin_read_from_memory(png.get(), bytes.data(), bytes.size())) {
-        return Failure{png.failure("unreadable PNG header")};
+        return Error{png.failure("unreadable PNG header")};
     }
     const std::int64_t pixelCount = std::int64_t{png->width} * png->height;
     if (png->width == 0 || png->height == 0 || pixelCount > kMaxImagePixels) {
-        return Failure{"PNG is " + std::to_string(png->width) + "×" + std::to_string(png->height) +
-                       " pixels, beyond the image budget"};
+        return Error{"PNG is " + std::to_string(png->width) + "×" + std::to_string(png->height) +
+                     " pixels, beyond the image budget"};
     }
     png->format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(pixelCount) * 4);
     if (!png_image_finish_read(png.get(), nullptr, rgba.data(), 0, nullptr)) {
-        return Failure{png.failure("corrupt PNG data")};
+        return Error{png.failure("corrupt PNG data")};
     }
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pixelCount));
     for (std::size_t i = 0; i < pixels.size(); ++i) {
@@ -51,7 +51,7 @@ Result<Image> decodePng(std::span<const std::uint8_t> bytes, double scale) {
     auto image = Image::fromPremultipliedPixels(static_cast<int>(png->width), static_cast<int>(png->height),
                                                 std::move(pixels), scale);
     if (!image) {
-        return Failure{"PNG decoded to an unusable bitmap"};
+        return Error{"PNG decoded to an unusable bitmap"};
     }
     return std::move(*image);
 }

@@ -57,8 +57,8 @@ void GeocodingAnswerStore::store(const std::string& request, std::string answer)
     for (const auto& kept : order_) {
         entries.push_back(Json::array({kept, answers_.at(kept)}));
     }
-    if (const auto failure = writeFileAtomicallyUnflushed(file_, entries.dump())) {
-        consoleLine("Geocoder: the answers could not be kept: " + failure->message);
+    if (const auto written = writeFileAtomicallyUnflushed(file_, entries.dump()); !written) {
+        consoleLine("Geocoder: the answers could not be kept: " + written.error().message());
     }
 }
 

@@ -78,12 +78,12 @@ Result<std::vector<Placemark>> placemarksFromAnswer(const Json& answer) {
             }
         }
         if (found.empty() && !answer.empty()) {
-            return Failure{"no place it answered has a usable position"};
+            return Error{"no place it answered has a usable position"};
         }
         return found;
     }
     if (!answer.is_object()) {
-        return Failure{"the answer is neither a place nor a list of places"};
+        return Error{"the answer is neither a place nor a list of places"};
     }
     if (answer.contains("error")) {
         return found;
@@ -92,7 +92,7 @@ Result<std::vector<Placemark>> placemarksFromAnswer(const Json& answer) {
         found.push_back(std::move(*placemark));
         return found;
     }
-    return Failure{"the place it answered has no usable position"};
+    return Error{"the place it answered has no usable position"};
 }
 
 } // namespace platform::kits

@@ -14,7 +14,7 @@ namespace platform::kits {
 // state, by the code of its "ISO3166-2-lvl4" when it has one ("ME" for Maine, as the platform
 // reports a state); the country its country and country code; the position "lat" and "lon", as numbers or
 // as texts. A place without a finite position within the world's ranges is left out; an answer
-// of another shape is a Failure.
+// of another shape is an Error.
 Result<std::vector<Placemark>> placemarksFromAnswer(const Json& answer);
 
 } // namespace platform::kits

@@ -50,16 +50,16 @@ Result<DecodedTile> decodeTile(const std::string& body) {
     const std::span bytes(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
     const auto size = graphics::readImageDimensions(bytes);
     if (!size) {
-        return Failure{"a tile is not a picture (" + size.error() + ")"};
+        return Error{"a tile is not a picture (" + size.error().message() + ")"};
     }
     if (size->width > MapTileLayer::maximumTilePixels || size->height > MapTileLayer::maximumTilePixels) {
-        return Failure{"a tile of " + std::to_string(size->width) + "×" + std::to_string(size->height) +
-                       " pixels is refused: tiles are at most " +
-                       std::to_string(MapTileLayer::maximumTilePixels) + " pixels a side"};
+        return Error{"a tile of " + std::to_string(size->width) + "×" + std::to_string(size->height) +
+                     " pixels is refused: tiles are at most " +
+                     std::to_string(MapTileLayer::maximumTilePixels) + " pixels a side"};
     }
     auto image = graphics::decodeImage(bytes);
     if (!image) {
-        return Failure{"a tile does not decode (" + image.error() + ")"};
+        return Error{"a tile does not decode (" + image.error().message() + ")"};
     }
     return DecodedTile{std::move(*image), digestOf(body)};
 }
@@ -75,7 +75,7 @@ MapTileLayer::~MapTileLayer() {
 void MapTileLayer::setMapType(MapType type) {
     const auto service = TileServices::templateFor(type);
     if (service && !*service) {
-        consoleLine("MapView: no map tiles: " + service->error());
+        consoleLine("MapView: no map tiles: " + service->error().message());
     }
     service_.reset();
     if (service && *service) {
@@ -223,7 +223,7 @@ void MapTileLayer::answered(const std::string& url, net::HttpResult<std::string>
 
 void MapTileLayer::decoded(const std::string& url, Result<DecodedTile> tile) {
     if (!tile) {
-        fail(url, tile.error());
+        fail(url, tile.error().message());
         return;
     }
     TileMemoryCache::shared().store(url, std::move(tile.value()));

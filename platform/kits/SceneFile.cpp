@@ -39,7 +39,7 @@ class SceneReader {
 public:
     Result<std::shared_ptr<SceneNode>> node(const Json& object) {
         if (!object.is_object()) {
-            return Failure{"A node is not an object."};
+            return Error{"A node is not an object."};
         }
         auto node = std::make_shared<SceneNode>();
         node->name = jsonText(object, "name").value_or("");
@@ -47,7 +47,7 @@ public:
         auto rotation = vector(object, "rotation", {0, 0, 0});
         auto scale = vector(object, "scale", {1, 1, 1});
         if (!position || !rotation || !scale) {
-            return Failure{"A node's position, rotation or scale is not three finite numbers."};
+            return Error{"A node's position, rotation or scale is not three finite numbers."};
         }
         node->position = *position;
         node->eulerAngles = *rotation * kDegrees;
@@ -55,20 +55,20 @@ public:
         if (const Json* camera = jsonMember(object, "camera")) {
             auto lens = this->camera(*camera);
             if (!lens) {
-                return Failure{lens.error()};
+                return lens.error();
             }
             node->camera = *lens;
         }
         if (const Json* mesh = jsonMember(object, "mesh")) {
             auto geometry = this->mesh(*mesh);
             if (!geometry) {
-                return Failure{geometry.error()};
+                return geometry.error();
             }
             node->geometry = std::move(geometry).value();
         }
         if (const Json* children = jsonMember(object, "children")) {
             if (!children->is_array()) {
-                return Failure{"A node's children are not a list."};
+                return Error{"A node's children are not a list."};
             }
             for (const Json& child : *children) {
                 auto made = this->node(child);
@@ -108,7 +108,7 @@ private:
 
     static Result<SceneCamera> camera(const Json& object) {
         if (!object.is_object()) {
-            return Failure{"A camera is not an object."};
+            return Error{"A camera is not an object."};
         }
         SceneCamera camera;
         camera.usesOrthographicProjection = jsonText(object, "projection") == "orthographic";
@@ -117,7 +117,7 @@ private:
                                   std::pair{"zNear", &camera.zNear}, std::pair{"zFar", &camera.zFar}}) {
             if (const auto number = jsonNumber(object, key)) {
                 if (!std::isfinite(*number) || *number <= 0) {
-                    return Failure{std::string("A camera's ") + key + " is not a positive number."};
+                    return Error{std::string("A camera's ") + key + " is not a positive number."};
                 }
                 *field = *number;
             }
@@ -129,18 +129,18 @@ private:
         const Json* vertices = object.is_object() ? jsonArray(object, "vertices") : nullptr;
         const Json* triangles = object.is_object() ? jsonArray(object, "triangles") : nullptr;
         if (vertices == nullptr || triangles == nullptr) {
-            return Failure{"A mesh lacks its list of vertices or of triangles."};
+            return Error{"A mesh lacks its list of vertices or of triangles."};
         }
         vertexCount_ += vertices->size();
         triangleCount_ += triangles->size();
         if (vertexCount_ > Scene::maximumVertices || triangleCount_ > Scene::maximumTriangles) {
-            return Failure{"The scene has more vertices or triangles than can be shown."};
+            return Error{"The scene has more vertices or triangles than can be shown."};
         }
         auto geometry = std::make_shared<SceneGeometry>();
         for (const Json& vertex : *vertices) {
             const auto point = vector(vertex);
             if (!point) {
-                return Failure{"A vertex is not three finite numbers."};
+                return Error{"A vertex is not three finite numbers."};
             }
             geometry->vertices.push_back(*point);
         }
@@ -149,14 +149,14 @@ private:
         for (std::size_t index = 0; index < triangles->size(); ++index) {
             const Json& triangle = (*triangles)[index];
             if (!triangle.is_array() || triangle.size() != 3) {
-                return Failure{"A triangle does not have three corners."};
+                return Error{"A triangle does not have three corners."};
             }
             SceneTriangle made;
             for (std::size_t corner = 0; corner < 3; ++corner) {
                 const auto* number = triangle[corner].is_number_integer() ? &triangle[corner] : nullptr;
                 const auto vertex = number != nullptr ? number->get<std::int64_t>() : -1;
                 if (vertex < 0 || static_cast<std::uint64_t>(vertex) >= geometry->vertices.size()) {
-                    return Failure{"A triangle's corner names no vertex."};
+                    return Error{"A triangle's corner names no vertex."};
                 }
                 made.corners[corner] = static_cast<std::size_t>(vertex);
             }
@@ -164,7 +164,7 @@ private:
                 const auto text = jsonText((*colours)[index]);
                 const auto parsed = text ? colourOfHexText(*text) : std::nullopt;
                 if (!parsed) {
-                    return Failure{"A triangle's colour is not a #RRGGBB text."};
+                    return Error{"A triangle's colour is not a #RRGGBB text."};
                 }
                 colour = *parsed;
             }
@@ -184,24 +184,24 @@ Result<std::shared_ptr<Scene>> Scene::load(const std::filesystem::path& file) {
     std::error_code error;
     const auto size = std::filesystem::file_size(file, error);
     if (error) {
-        return Failure{"The scene file cannot be read."};
+        return Error{"The scene file cannot be read."};
     }
     if (size > kMaximumFileBytes) {
-        return Failure{"The scene file is too large."};
+        return Error{"The scene file is too large."};
     }
     const auto text = readFileContents(file);
     if (!text) {
-        return Failure{"The scene file cannot be read."};
+        return Error{"The scene file cannot be read."};
     }
     auto json = parseJson(*text);
     const Json* root = json ? jsonMember(*json, "root") : nullptr;
     if (root == nullptr) {
-        return Failure{"The file is no scene: it has no root node."};
+        return Error{"The file is no scene: it has no root node."};
     }
     SceneReader reader;
     auto node = reader.node(*root);
     if (!node) {
-        return Failure{node.error()};
+        return node.error();
     }
     return std::make_shared<Scene>(std::move(node).value());
 }

@@ -36,28 +36,28 @@ ScriptContext::~ScriptContext() {
     }
 }
 
-std::optional<Failure> ScriptContext::evaluate(std::string_view script) {
+Result<void> ScriptContext::evaluate(std::string_view script) {
     if (context_ == nullptr) {
-        return Failure{"The script engine could not start."};
+        return Error{"The script engine could not start."};
     }
     if (duk_peval_lstring(context_, script.data(), script.size()) != 0) {
-        return Failure{errorText(context_)};
+        return Error{errorText(context_)};
     }
     duk_pop(context_);
-    return std::nullopt;
+    return {};
 }
 
 Result<std::string> ScriptContext::callFunction(std::string_view name) {
     if (context_ == nullptr) {
-        return Failure{"The script engine could not start."};
+        return Error{"The script engine could not start."};
     }
     const std::string key(name);
     if (!duk_get_global_string(context_, key.c_str()) || !duk_is_function(context_, -1)) {
         duk_pop(context_);
-        return Failure{"The script defines no function " + key + "."};
+        return Error{"The script defines no function " + key + "."};
     }
     if (duk_pcall(context_, 0) != DUK_EXEC_SUCCESS) {
-        return Failure{errorText(context_)};
+        return Error{errorText(context_)};
     }
     std::string result = duk_safe_to_string(context_, -1);
     duk_pop(context_);

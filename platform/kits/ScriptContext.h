@@ -22,8 +22,8 @@ public:
     ScriptContext(const ScriptContext&) = delete;
     ScriptContext& operator=(const ScriptContext&) = delete;
 
-    // Nothing on success; the engine's error text otherwise.
-    std::optional<Failure> evaluate(std::string_view script);
+    // Fails with the engine's error text.
+    Result<void> evaluate(std::string_view script);
     // Calls the global function of that name with no arguments and gives its result's text
     // form; a missing name, a value that is not a function or a thrown error is a failure.
     Result<std::string> callFunction(std::string_view name);

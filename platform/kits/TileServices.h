@@ -21,7 +21,7 @@ struct TileServices {
     static constexpr Setting hybridSetting{"maps.hybrid-tile-service", ""};
     static constexpr Setting attributionSetting{"maps.attribution", ""};
 
-    // Nothing when no service is named for the type; a Failure when the named one is no
+    // Nothing when no service is named for the type; an Error when the named one is no
     // template.
     static std::optional<Result<TileTemplate>> templateFor(MapType type);
     static std::string attribution();

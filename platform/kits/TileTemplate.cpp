@@ -26,7 +26,7 @@ bool namesLargeTiles(std::string_view text) {
 Result<TileTemplate> TileTemplate::parse(std::string_view text) {
     for (const std::string_view placeholder : {"{z}", "{x}", "{y}"}) {
         if (text.find(placeholder) == std::string_view::npos) {
-            return Failure{"the tile service's address has no " + std::string(placeholder)};
+            return Error{"the tile service's address has no " + std::string(placeholder)};
         }
     }
     // Read with a tile put in, since the braces themselves are not URL characters.
@@ -40,7 +40,7 @@ Result<TileTemplate> TileTemplate::parse(std::string_view text) {
     const auto host = url ? url->host() : std::nullopt;
     if (!scheme || !host ||
         (!equalsIgnoringAsciiCase(*scheme, "http") && !equalsIgnoringAsciiCase(*scheme, "https"))) {
-        return Failure{"the tile service's address is not an http or https address"};
+        return Error{"the tile service's address is not an http or https address"};
     }
     return TileTemplate(std::string(text), *host, namesLargeTiles(text) ? 512 : 256);
 }

@@ -23,7 +23,7 @@ struct TileAddress {
 // "512"), whose tiles are used as they come.
 class TileTemplate {
 public:
-    // A Failure says what is wrong: no "{z}", "{x}" or "{y}", or not an http(s) address.
+    // An Error says what is wrong: no "{z}", "{x}" or "{y}", or not an http(s) address.
     static Result<TileTemplate> parse(std::string_view text);
 
     std::string urlFor(const TileAddress& tile) const;

@@ -225,11 +225,11 @@ void VRVideoView::open(const std::filesystem::path& file, std::uint64_t generati
     BackgroundQueue::global().async([weak = std::weak_ptr(self()), file, generation,
                                      source = url_ ? url_->absoluteString() : file.string()] {
         const av::MediaModule* media = av::MediaModule::shared();
-        auto measuring = media ? media->openVideoFile(file) : Failure{"the media module is missing"};
-        auto playing = media ? media->openVideoFile(file) : Failure{"the media module is missing"};
+        auto measuring = media ? media->openVideoFile(file) : Error{"the media module is missing"};
+        auto playing = media ? media->openVideoFile(file) : Error{"the media module is missing"};
         if (!measuring || !playing) {
-            consoleLine("VRVideoView: " + file.string() +
-                        " cannot be played: " + (measuring ? playing.error() : measuring.error()));
+            consoleLine("VRVideoView: " + file.string() + " cannot be played: " +
+                        (measuring ? playing.error().message() : measuring.error().message()));
             return;
         }
         auto loaded = std::make_shared<Loaded>();
@@ -364,7 +364,7 @@ void VRVideoView::runSeek(double seconds) {
     BackgroundQueue::global().async(
         [weak = std::weak_ptr(self()), file = *file_, generation = generation_, seconds] {
             const av::MediaModule* media = av::MediaModule::shared();
-            auto opened = media ? media->openVideoFile(file) : Failure{"the media module is missing"};
+            auto opened = media ? media->openVideoFile(file) : Error{"the media module is missing"};
             auto loaded = std::make_shared<Loaded>();
             if (opened) {
                 loaded->reader = std::move(opened).value();

@@ -123,9 +123,9 @@ WebGeocodingOutcome WebGeocoder::read(const std::string& body) const {
     WebGeocodingOutcome outcome{true, std::nullopt, {}};
     const auto parsed = parseJson(body);
     auto placemarks =
-        parsed ? placemarksFromAnswer(*parsed) : Result<std::vector<Placemark>>(Failure{"it is not JSON"});
+        parsed ? placemarksFromAnswer(*parsed) : Result<std::vector<Placemark>>(Error{"it is not JSON"});
     if (!placemarks) {
-        outcome.unreadable = placemarks.error();
+        outcome.unreadable = placemarks.error().message();
         return outcome;
     }
     outcome.placemarks = std::move(*placemarks);

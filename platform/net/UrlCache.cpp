@@ -249,7 +249,7 @@ void UrlCache::storeCachedResponse(std::string_view url, const CachedResponse& e
     std::filesystem::create_directories(folder, error);
     const std::string encoded = encodeEntry(url, entry);
     // What is read back is checked whole, so a file a crash left empty is only a miss.
-    if (!error && !writeFileAtomicallyUnflushed(folder / name, encoded)) {
+    if (!error && writeFileAtomicallyUnflushed(folder / name, encoded)) {
         state_->disk.stored(folder, name, encoded.size());
         state_->disk.trim(folder, state_->diskCapacity);
     }

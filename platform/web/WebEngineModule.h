@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/net/HttpError.h"
 
 #include <cstdint>
@@ -118,7 +119,7 @@ struct EngineStartOptions {
 class WebEngineModule {
 public:
     // Once per process; a failure says why the engine cannot start.
-    virtual std::optional<std::string> start(const EngineStartOptions& options) = 0;
+    virtual Result<void> start(const EngineStartOptions& options) = 0;
     // Only after a start that succeeded.
     virtual std::unique_ptr<EnginePage> makePage(EnginePageEvents& events) = 0;
 

@@ -178,14 +178,14 @@ void WebView::evaluateJavaScript(std::string script, std::function<void(Result<s
                 if (value) {
                     completion(std::move(*value));
                 } else {
-                    completion(Failure{std::move(error)});
+                    completion(Error{std::move(error)});
                 }
             });
         return;
     }
     if (completion) {
         RunLoop::main().post(
-            [completion = std::move(completion)] { completion(Failure{std::string(scriptsNotRun)}); });
+            [completion = std::move(completion)] { completion(Error{std::string(scriptsNotRun)}); });
     }
 }
 

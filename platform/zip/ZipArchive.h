@@ -24,16 +24,15 @@ struct ExtractionLimits {
 // a bad CRC and an archive beyond the limits refuse the whole archive. Entries are first
 // unpacked into a hidden folder beside the destination and moved into place only when all of
 // them came out whole, so a refused or broken archive leaves `destination` as it was.
-std::optional<Failure> extractAll(const std::filesystem::path& archive,
-                                  const std::filesystem::path& destination,
-                                  const ExtractionLimits& limits = {});
+Result<void> extractAll(const std::filesystem::path& archive, const std::filesystem::path& destination,
+                        const ExtractionLimits& limits = {});
 
 // Writes a new archive at `archive` holding each of `entries` at its top level under its own
 // name; a folder brings everything inside it, with paths relative to the folder that holds it.
 // Entries are stored without compression when `compressionLevel` is 0, deflated otherwise. The
 // archive is written to a temporary file and renamed into place, so a failure leaves no partial
 // archive behind.
-std::optional<Failure> packEntries(const std::vector<std::filesystem::path>& entries,
-                                   const std::filesystem::path& archive, int compressionLevel = 0);
+Result<void> packEntries(const std::vector<std::filesystem::path>& entries,
+                         const std::filesystem::path& archive, int compressionLevel = 0);
 
 } // namespace platform::zip

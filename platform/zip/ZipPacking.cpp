@@ -47,27 +47,27 @@ zip_fileinfo entryInfo(const fs::path& path, bool isFolder) {
     return info;
 }
 
-std::optional<Failure> addFolder(ArchiveWriter& writer, const fs::path& path, const std::string& name) {
+Result<void> addFolder(ArchiveWriter& writer, const fs::path& path, const std::string& name) {
     const zip_fileinfo info = entryInfo(path, true);
     if (zipOpenNewFileInZip64(writer.file, (name + "/").c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0,
                               0) != ZIP_OK ||
         zipCloseFileInZip(writer.file) != ZIP_OK) {
-        return Failure{"The folder " + name + " cannot be added to the archive."};
+        return Error{"The folder " + name + " cannot be added to the archive."};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Failure> addFile(ArchiveWriter& writer, const fs::path& path, const std::string& name) {
+Result<void> addFile(ArchiveWriter& writer, const fs::path& path, const std::string& name) {
     std::error_code error;
     const std::uint64_t size = fs::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
     if (error || !in) {
-        return Failure{"The file " + path.string() + " cannot be read."};
+        return Error{"The file " + path.string() + " cannot be read."};
     }
     const zip_fileinfo info = entryInfo(path, false);
     if (zipOpenNewFileInZip64(writer.file, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                               writer.method, writer.level, size >= zip64Threshold ? 1 : 0) != ZIP_OK) {
-        return Failure{"The file " + name + " cannot be added to the archive."};
+        return Error{"The file " + name + " cannot be added to the archive."};
     }
     std::array<char, 256 * 1024> buffer{};
     while (in) {
@@ -75,78 +75,73 @@ std::optional<Failure> addFile(ArchiveWriter& writer, const fs::path& path, cons
         const auto count = static_cast<unsigned>(in.gcount());
         if (count > 0 && zipWriteInFileInZip(writer.file, buffer.data(), count) != ZIP_OK) {
             zipCloseFileInZip(writer.file);
-            return Failure{"The file " + name + " cannot be written to the archive."};
+            return Error{"The file " + name + " cannot be written to the archive."};
         }
     }
     if (in.bad() || zipCloseFileInZip(writer.file) != ZIP_OK) {
-        return Failure{"The file " + name + " cannot be written to the archive."};
+        return Error{"The file " + name + " cannot be written to the archive."};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Failure> addEntry(ArchiveWriter& writer, const fs::path& path, const std::string& name) {
+Result<void> addEntry(ArchiveWriter& writer, const fs::path& path, const std::string& name) {
     std::error_code error;
     const auto status = fs::symlink_status(path, error);
     if (error) {
-        return Failure{"The item " + path.string() + " cannot be read: " + error.message()};
+        return Error{"The item " + path.string() + " cannot be read: " + error.message()};
     }
     if (fs::is_symlink(status)) {
         // A link could reach anything on the machine; it is left out of what goes to others.
-        return std::nullopt;
+        return {};
     }
     if (!fs::is_directory(status)) {
         return addFile(writer, path, name);
     }
-    if (auto failure = addFolder(writer, path, name)) {
-        return failure;
-    }
+    TRY(addFolder(writer, path, name));
     for (const auto& item : fs::directory_iterator(path, error)) {
-        if (auto failure = addEntry(writer, item.path(), name + "/" + item.path().filename().string())) {
-            return failure;
-        }
+        TRY(addEntry(writer, item.path(), name + "/" + item.path().filename().string()));
     }
     if (error) {
-        return Failure{"The folder " + path.string() + " cannot be listed: " + error.message()};
+        return Error{"The folder " + path.string() + " cannot be listed: " + error.message()};
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-std::optional<Failure> packEntries(const std::vector<fs::path>& entries, const fs::path& archive,
-                                   int compressionLevel) {
+Result<void> packEntries(const std::vector<fs::path>& entries, const fs::path& archive,
+                         int compressionLevel) {
     const fs::path temporary = archive.parent_path() / ("." + archive.filename().string() + ".packing");
-    std::optional<Failure> failure;
+    Result<void> packed;
     {
         ArchiveWriter writer;
         writer.method = compressionLevel == 0 ? 0 : Z_DEFLATED;
         writer.level = compressionLevel;
         writer.file = zipOpen64(temporary.c_str(), APPEND_STATUS_CREATE);
         if (writer.file == nullptr) {
-            return Failure{"The archive " + archive.string() + " cannot be created."};
+            return Error{"The archive " + archive.string() + " cannot be created."};
         }
         for (const auto& entry : entries) {
-            failure = addEntry(writer, entry, entry.filename().string());
-            if (failure) {
+            packed = addEntry(writer, entry, entry.filename().string());
+            if (!packed) {
                 break;
             }
         }
         const int closed = zipClose(writer.file, nullptr);
         writer.file = nullptr;
-        if (!failure && closed != ZIP_OK) {
-            failure = Failure{"The archive " + archive.string() + " cannot be finished."};
+        if (packed && closed != ZIP_OK) {
+            packed = Error{"The archive " + archive.string() + " cannot be finished."};
         }
     }
     std::error_code error;
-    if (!failure) {
+    if (packed) {
         fs::rename(temporary, archive, error);
         if (error) {
-            failure =
-                Failure{"The archive " + archive.string() + " cannot be put in place: " + error.message()};
+            packed = Error{"The archive " + archive.string() + " cannot be put in place: " + error.message()};
         }
     }
     fs::remove(temporary, error);
-    return failure;
+    return packed;
 }
 
 } // namespace platform::zip

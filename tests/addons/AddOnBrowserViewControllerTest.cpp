@@ -90,7 +90,7 @@ TEST_F(AddOnBrowserViewControllerTest, FailedFetchesSaySoAndLeaveNothingBehind) 
     server->answer("/addons/Missing.mcpack", {.status = 404, .body = "<html>Not Found</html>"});
     server->answer("/addons/Page.mcpack", {.body = "<html>Not an archive</html>"});
     writeFile(home() / "bomb/zeros.bin", std::string(1'000'000, '\0'));
-    ASSERT_FALSE(platform::zip::packEntries({home() / "bomb/zeros.bin"}, home() / "bomb.zip", 9));
+    ASSERT_TRUE(platform::zip::packEntries({home() / "bomb/zeros.bin"}, home() / "bomb.zip", 9).ok());
     server->answer("/addons/Bomb.mcpack", {.body = *platform::readFileContents(home() / "bomb.zip")});
     struct Case {
         const char* path;
@@ -226,9 +226,9 @@ TEST_F(AddOnBrowserViewControllerTest, DeletingAsksFirstAndAFailedDeletionKeepsI
 class RecordingOpener : public platform::ui::UrlOpener {
 public:
     bool isAvailable() const override { return true; }
-    platform::Result<bool> open(const platform::Url& address) override {
+    platform::Result<void> open(const platform::Url& address) override {
         given.push_back(address);
-        return true;
+        return {};
     }
     std::vector<platform::Url> given;
 };
@@ -264,7 +264,7 @@ TEST_F(AddOnBrowserViewControllerTest, ExportPacksTheWholeAddOnWithANewIdentityA
     EXPECT_EQ(alert->buttonTitle(0), "OK");
     EXPECT_EQ(alert->numberOfButtons(), 1U) << "no opener, nothing to open with";
 
-    ASSERT_FALSE(platform::zip::extractAll(offers.back().outboxCopy, home() / "exported"));
+    ASSERT_TRUE(platform::zip::extractAll(offers.back().outboxCopy, home() / "exported").ok());
     const auto exported = fixtures::filesUnder(home() / "exported");
     EXPECT_EQ(exported, fixtures::filesUnder(documents() / "Harbour"));
     const auto manifest = EditableJson::parse(exported.at("pack_manifest.json"));

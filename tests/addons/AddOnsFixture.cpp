@@ -45,7 +45,7 @@ std::string fixturePackArchive(const fs::path& workFolder) {
         entries.push_back(item.path());
     }
     const fs::path archive = workFolder / "fixture.mcpack";
-    EXPECT_FALSE(platform::zip::packEntries(entries, archive, 6));
+    EXPECT_TRUE(platform::zip::packEntries(entries, archive, 6).ok());
     return platform::readFileContents(archive).value_or("");
 }
 

@@ -59,7 +59,7 @@ TEST(EditableJsonTest, AHundredThousandKeysKeepTheirOrderAndAreEachFound) {
     }
     text += "}";
     auto parsed = parseEditableJson(text);
-    ASSERT_TRUE(parsed) << parsed.error();
+    ASSERT_TRUE(parsed) << parsed.error().message();
     EditableJson& object = *parsed;
     ASSERT_EQ(object.size(), static_cast<std::size_t>(keys));
     EXPECT_EQ(object.dump(), text);

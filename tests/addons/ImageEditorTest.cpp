@@ -28,7 +28,8 @@ protected:
         std::vector<std::uint32_t> pixels(16, grey);
         pixels[0] = white;
         writeFile(texture(), "");
-        ASSERT_FALSE(writePng(*platform::graphics::Image::fromPremultipliedPixels(4, 4, pixels), texture()));
+        ASSERT_TRUE(
+            writePng(*platform::graphics::Image::fromPremultipliedPixels(4, 4, pixels), texture()).ok());
         browser = makeBrowser(R"({"addOnURL": "http://127.0.0.1:9/addons/Harbour.mcpack"})");
         navigation = showStack(browser);
     }
@@ -150,9 +151,10 @@ TEST_F(ImageEditorTest, BackAsksOnlyAfterAnEditAndZoomKeepsThePictureCentredWith
 }
 
 TEST_F(ImageEditorTest, LargeImagesGetNoGridAndUnreadableOnesAreNotOpened) {
-    ASSERT_FALSE(writePng(*platform::graphics::Image::fromPremultipliedPixels(
-                              256, 8, std::vector<std::uint32_t>(256 * 8, grey)),
-                          texture()));
+    ASSERT_TRUE(writePng(*platform::graphics::Image::fromPremultipliedPixels(
+                             256, 8, std::vector<std::uint32_t>(256 * 8, grey)),
+                         texture())
+                    .ok());
     auto editor = openEditor();
     EXPECT_TRUE(editor->gridLayer->layer().sublayers().empty());
     EXPECT_TRUE(editor->snapToGrid->superview()->isHidden());
@@ -170,9 +172,10 @@ TEST_F(ImageEditorTest, LargeImagesGetNoGridAndUnreadableOnesAreNotOpened) {
 TEST_F(ImageEditorTest, TheSwapperWritesThePickedPictureAtTheTexturesSizeBeforeItsCompletion) {
     const auto pictures = platform::ui::ImagePickerController::pictureFolder();
     writeFile(pictures / "photo.png", "");
-    ASSERT_FALSE(writePng(*platform::graphics::Image::fromPremultipliedPixels(
-                              30, 20, std::vector<std::uint32_t>(600, 0xFF0000FF)),
-                          pictures / "photo.png"));
+    ASSERT_TRUE(writePng(*platform::graphics::Image::fromPremultipliedPixels(
+                             30, 20, std::vector<std::uint32_t>(600, 0xFF0000FF)),
+                         pictures / "photo.png")
+                    .ok());
     chooseInSheet("Replace with Camera Roll Image");
     const auto picker =
         std::dynamic_pointer_cast<platform::ui::ImagePickerController>(navigation->visibleViewController());

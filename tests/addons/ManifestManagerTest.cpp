@@ -27,7 +27,7 @@ protected:
     }
     void exportPasses() const {
         ManifestManager::renamePackInFolder(url(pack()));
-        ManifestManager::refreshIdentifiersInFolder(url(pack()));
+        (void)ManifestManager::refreshIdentifiersInFolder(url(pack()));
     }
 };
 
@@ -76,7 +76,7 @@ TEST_F(ManifestManagerTest, TodaysLayoutGetsNewIdentifiersToo) {
   "metadata": {"authors": ["us"]}
 })");
     ManifestManager::renamePackInFolder(url(pack()));
-    EXPECT_EQ(ManifestManager::refreshIdentifiersInFolder(url(pack())), std::nullopt);
+    EXPECT_TRUE(ManifestManager::refreshIdentifiersInFolder(url(pack())).ok());
 
     const auto manifest = written();
     const auto& header = manifest["header"];
@@ -113,9 +113,9 @@ TEST_F(ManifestManagerTest, AFolderWhoseManifestGetsNoNewIdentifiersSaysWhy) {
         if (manifest != nullptr) {
             writeFile(pack() / "manifest.json", manifest);
         }
-        const auto failure = ManifestManager::refreshIdentifiersInFolder(url(pack()));
-        ASSERT_TRUE(failure);
-        EXPECT_TRUE(failure->message.starts_with(why)) << failure->message;
+        const auto refreshed = ManifestManager::refreshIdentifiersInFolder(url(pack()));
+        ASSERT_FALSE(refreshed.ok());
+        EXPECT_TRUE(refreshed.error().message().starts_with(why)) << refreshed.error().message();
     }
 }
 

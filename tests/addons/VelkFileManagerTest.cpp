@@ -189,7 +189,7 @@ TEST_F(VelkFileManagerTest, ABundleIsUnpackedIntoAFolderOfItsName) {
         for (const auto& entry : fs::directory_iterator(source)) {
             entries.push_back(entry.path());
         }
-        ASSERT_FALSE(platform::zip::packEntries(entries, documents() / "Add.zip", 0));
+        ASSERT_TRUE(platform::zip::packEntries(entries, documents() / "Add.zip", 0).ok());
         ASSERT_TRUE(manager->unzipItem(url(documents() / "Add.zip"), false)) << files.front();
         std::vector<std::string> found;
         for (const auto& [name, contents] : filesUnder(documents() / "Add")) {

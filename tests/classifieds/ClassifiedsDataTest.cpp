@@ -170,7 +170,7 @@ TEST_F(ClassifiedsDataTest, AFailedSearchSaysWhyNamingTheSitesHost) {
         const auto answer = search("sss", city);
         ASSERT_TRUE(answer) << city;
         ASSERT_FALSE(answer->ok()) << city;
-        EXPECT_EQ(answer->error(), why);
+        EXPECT_EQ(answer->error().message(), why);
         EXPECT_TRUE(console.contains(why)) << city;
     }
     const auto none = search("sss", "empty");

@@ -37,7 +37,7 @@ protected:
 TEST_F(ConfigurationParseTest, AValidConfigurationBecomesTheModel) {
     auto answer = fixtures::fixtureJson("configuration.json", "http://127.0.0.1:1");
     auto parsed = parse(answer);
-    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message();
 
     EXPECT_EQ(model.jsonVars, answer);
     EXPECT_EQ(model.globalVariables, (Json{{"score", {{"value", "0"}}}, {"playerName", {{"value", "Ann"}}}}));
@@ -196,7 +196,7 @@ TEST_P(ConfigurationChecksTest, RejectsTheAnswerBeforeStoringAnything) {
     auto answer = std::make_shared<const Json>(Json::parse(GetParam().answer));
     auto parsed = parse(answer);
     ASSERT_FALSE(parsed.ok());
-    EXPECT_EQ(parsed.error(), GetParam().message);
+    EXPECT_EQ(parsed.error().message(), GetParam().message);
     expectNothingStored();
 }
 

@@ -73,7 +73,7 @@ TEST_F(JsonSnippetScreensTest, AValidConfigurationWithSnippetsAnsweredInReverseO
     serveJson("/snippets/b.json", fixtures::fixtureText("snippets/b.json", server.baseUrl()));
     auto parsed =
         parseConfiguration(fixtures::fixtureJson("configuration.json", server.baseUrl()), *model, adSettings);
-    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    ASSERT_TRUE(parsed.ok()) << parsed.error().message();
 
     int finished = 0;
     completeConfigurationLoad(

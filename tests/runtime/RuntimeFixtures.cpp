@@ -22,7 +22,7 @@ std::string fixtureText(std::string_view name, std::string_view baseUrl) {
 
 std::shared_ptr<const platform::Json> fixtureJson(std::string_view name, std::string_view baseUrl) {
     auto parsed = platform::parseJson(fixtureText(name, baseUrl));
-    EXPECT_TRUE(parsed.ok()) << name << ": " << (parsed.ok() ? "" : parsed.error());
+    EXPECT_TRUE(parsed.ok()) << name << ": " << (parsed.ok() ? "" : parsed.error().message());
     return std::make_shared<const platform::Json>(parsed.ok() ? std::move(parsed).value() : platform::Json());
 }
 

@@ -74,8 +74,8 @@ std::optional<std::pair<std::size_t, std::size_t>> headEnd(std::string_view rece
     return std::pair{lf, lf + 2};
 }
 
-platform::Failure systemFailure(const char* action) {
-    return {std::string(action) + ": " + std::strerror(errno)};
+platform::Error systemFailure(const char* action) {
+    return platform::Error{std::string(action) + ": " + std::strerror(errno)};
 }
 
 // A client's path as a log line may show it: no control character reaches the terminal, and

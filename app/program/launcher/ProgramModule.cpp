@@ -8,7 +8,7 @@ platform::Result<const ProgramModule*> ProgramModule::load() {
     auto loaded = platform::loadModuleFrom(platform::moduleFolders(), "harrowmere_program.so",
                                            "harrowmere_program_module");
     if (!loaded) {
-        return platform::Failure{"harrowmere_program.so " + loaded.error()};
+        return platform::Error{"harrowmere_program.so " + loaded.error().message()};
     }
     return static_cast<const ProgramModule*>(*loaded);
 }

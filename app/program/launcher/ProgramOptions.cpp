@@ -2,6 +2,7 @@
 
 #include "app/program/launcher/NumberArgument.h"
 #include "platform/core/Numbers.h"
+#include "platform/core/Result.h"
 #include "platform/ui/application/Screen.h"
 
 #include <algorithm>
@@ -13,8 +14,8 @@
 namespace harrowmere::program {
 namespace {
 
-// Applies an option's value; answers the message when the value will not do.
-using ValueSetter = std::function<std::optional<std::string>(ProgramOptions&, std::string_view)>;
+// Applies an option's value; fails with the message when the value will not do.
+using ValueSetter = std::function<platform::Result<void>(ProgramOptions&, std::string_view)>;
 using FlagSetter = std::function<void(ProgramOptions&)>;
 
 struct OptionSpec {
@@ -56,23 +57,23 @@ std::optional<ScreenGeometry> parseScreenGeometry(std::string_view text) {
 }
 
 // A screen that would draw no pixel, or more than the program draws, is refused.
-std::optional<std::string> setScreen(ProgramOptions& options, std::string_view text) {
+platform::Result<void> setScreen(ProgramOptions& options, std::string_view text) {
     const auto geometry = parseScreenGeometry(text);
     if (!geometry) {
-        return "must look like 375x667@2";
+        return platform::Error{"must look like 375x667@2"};
     }
     const double scale = geometry->scale.value_or(platform::ui::Screen::defaultScale);
     const double pixelsWide = std::round(geometry->width * scale);
     const double pixelsHigh = std::round(geometry->height * scale);
     if (pixelsWide < 1 || pixelsHigh < 1) {
-        return "'" + std::string(text) + "' is less than a pixel a side";
+        return platform::Error{"'" + std::string(text) + "' is less than a pixel a side"};
     }
     if (pixelsWide > largestScreenPixels || pixelsHigh > largestScreenPixels) {
-        return "'" + std::string(text) + "' is more than " + platform::numberText(largestScreenPixels) +
-               " pixels a side";
+        return platform::Error{"'" + std::string(text) + "' is more than " +
+                               platform::numberText(largestScreenPixels) + " pixels a side"};
     }
     options.screen = geometry;
-    return std::nullopt;
+    return {};
 }
 
 bool isCoordinatePair(std::string_view text) {
@@ -84,12 +85,12 @@ bool isCoordinatePair(std::string_view text) {
            numberArgument(text.substr(comma + 1), -180, 180);
 }
 
-std::optional<std::string> setText(std::optional<std::string>& field, std::string_view value) {
+platform::Result<void> setText(std::optional<std::string>& field, std::string_view value) {
     if (value.empty()) {
-        return "needs a value";
+        return platform::Error{"needs a value"};
     }
     field = std::string(value);
-    return std::nullopt;
+    return {};
 }
 
 // Pictures that the window and the navigation of every run draw from the bundle: a folder
@@ -97,19 +98,20 @@ std::optional<std::string> setText(std::optional<std::string>& field, std::strin
 constexpr std::array<std::string_view, 3> shippedResources{"backButtonios@2x.png",
                                                            "closeNotificationBanner@2x.png", "record@2x.png"};
 
-std::optional<std::string> setBundle(ProgramOptions& options, std::string_view value) {
+platform::Result<void> setBundle(ProgramOptions& options, std::string_view value) {
     std::error_code error;
     const std::filesystem::path folder(value);
     if (value.empty() || !std::filesystem::is_directory(folder, error)) {
-        return "needs a folder, and '" + std::string(value) + "' is none";
+        return platform::Error{"needs a folder, and '" + std::string(value) + "' is none"};
     }
     for (const auto name : shippedResources) {
         if (!std::filesystem::is_regular_file(folder / name, error)) {
-            return "'" + std::string(value) + "' lacks the program's own " + std::string(name);
+            return platform::Error{"'" + std::string(value) + "' lacks the program's own " +
+                                   std::string(name)};
         }
     }
     options.bundle = std::string(value);
-    return std::nullopt;
+    return {};
 }
 
 const std::array<OptionSpec, 17>& optionSpecs() {
@@ -128,12 +130,12 @@ const std::array<OptionSpec, 17>& optionSpecs() {
         {"device",
          "phone|tablet",
          "the device to be (default: phone)",
-         [](ProgramOptions& options, std::string_view value) -> std::optional<std::string> {
+         [](ProgramOptions& options, std::string_view value) -> platform::Result<void> {
              if (value != "phone" && value != "tablet") {
-                 return "must be phone or tablet";
+                 return platform::Error{"must be phone or tablet"};
              }
              options.device = std::string(value);
-             return std::nullopt;
+             return {};
          },
          {}},
         {"screen",
@@ -149,12 +151,12 @@ const std::array<OptionSpec, 17>& optionSpecs() {
         {"location",
          "LAT,LON",
          "the device's location",
-         [](ProgramOptions& options, std::string_view value) -> std::optional<std::string> {
+         [](ProgramOptions& options, std::string_view value) -> platform::Result<void> {
              if (!isCoordinatePair(value)) {
-                 return "must look like 51.5,-0.12";
+                 return platform::Error{"must look like 51.5,-0.12"};
              }
              options.location = std::string(value);
-             return std::nullopt;
+             return {};
          },
          {}},
         {"locale",
@@ -180,12 +182,12 @@ const std::array<OptionSpec, 17>& optionSpecs() {
         {"run-for",
          "SECONDS",
          "run for so many seconds",
-         [](ProgramOptions& options, std::string_view value) -> std::optional<std::string> {
+         [](ProgramOptions& options, std::string_view value) -> platform::Result<void> {
              options.runForSeconds = numberArgument(value, 0, longestSeconds);
              if (!options.runForSeconds || *options.runForSeconds == 0) {
-                 return "needs a number of seconds above 0 and up to a year";
+                 return platform::Error{"needs a number of seconds above 0 and up to a year"};
              }
-             return std::nullopt;
+             return {};
          },
          {}},
         {"quit-when-loaded",
@@ -252,8 +254,8 @@ ParsedCommandLine parseCommandLine(std::span<const std::string_view> arguments) 
         } else {
             return usageError("--" + std::string(name) + " needs " + std::string(spec->valueName));
         }
-        if (const auto problem = spec->setValue(options, value)) {
-            return usageError("--" + std::string(name) + " " + *problem);
+        if (const platform::Result<void> set = spec->setValue(options, value); !set) {
+            return usageError("--" + std::string(name) + " " + set.error().message());
         }
     }
     return options;

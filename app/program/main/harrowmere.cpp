@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     }
     const auto program = ProgramModule::load();
     if (!program) {
-        std::cerr << "harrowmere: cannot run: " << program.error() << "\n";
+        std::cerr << "harrowmere: cannot run: " << program.error().message() << "\n";
         return exitNotLoaded;
     }
     return (*program)->run(std::get<ProgramOptions>(parsed));

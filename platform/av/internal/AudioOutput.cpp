@@ -51,7 +51,7 @@ Result<std::unique_ptr<AudioOutput>> makeAudioOutput(std::string_view output, co
     if (output == "sdl") {
         auto device = DeviceAudioOutput::open(audio);
         if (!device) {
-            return Failure{device.error()};
+            return device.error();
         }
         played = std::move(device).value();
     } else {

@@ -8,11 +8,11 @@ namespace platform::av {
 Result<std::unique_ptr<AudioOutput>> DeviceAudioOutput::open(const DecodedAudio& audio) {
     auto* desktop = desktop::DesktopModule::shared();
     if (desktop == nullptr) {
-        return Failure{"The audio system could not start."};
+        return Error{"The audio system could not start."};
     }
     auto device = desktop->openAudioDevice(audio.sampleRate, audio.channels);
     if (!device) {
-        return Failure{device.error()};
+        return device.error();
     }
     return std::unique_ptr<AudioOutput>(new DeviceAudioOutput(std::move(device).value()));
 }

@@ -96,7 +96,7 @@ private:
 } // namespace
 
 Result<DecodedAudio> decodeAudioWithLibav(const std::filesystem::path& file, bool keepSamples) {
-    const Failure unreadable{"The file holds no sound that can be read."};
+    const Error unreadable{"The file holds no sound that can be read."};
     const FormatOwner format = openLocalInput(file, kAllowedFormats);
     if (!format) {
         return unreadable;
@@ -104,7 +104,7 @@ Result<DecodedAudio> decodeAudioWithLibav(const std::filesystem::path& file, boo
     int streamIndex = -1;
     const CodecContextOwner context = openBestDecoder(*format, AVMEDIA_TYPE_AUDIO, streamIndex);
     if (streamIndex < 0) {
-        return Failure{kNoSoundTrackMessage};
+        return Error{kNoSoundTrackMessage};
     }
     if (!context) {
         return unreadable;
@@ -137,12 +137,12 @@ Result<DecodedAudio> decodeAudioWithLibav(const std::filesystem::path& file, boo
         const bool sent = ours && avcodec_send_packet(context.get(), packet.get()) == 0;
         av_packet_unref(packet.get());
         if (sent && !drain()) {
-            return Failure{"The sound is too long to hold."};
+            return Error{"The sound is too long to hold."};
         }
     }
     avcodec_send_packet(context.get(), nullptr);
     if (!drain()) {
-        return Failure{"The sound is too long to hold."};
+        return Error{"The sound is too long to hold."};
     }
     if (decoder.framesDecoded() == 0) {
         return unreadable;

@@ -75,15 +75,15 @@ class LibavMovieEncoder final : public MovieEncoder {
 public:
     explicit LibavMovieEncoder(EncoderParts parts) : parts_(std::move(parts)) {}
 
-    std::optional<Failure> encodeFrame(std::span<const std::uint32_t> pixels, std::int64_t milliseconds,
-                                       std::int64_t durationMilliseconds) override {
+    std::optional<Error> encodeFrame(std::span<const std::uint32_t> pixels, std::int64_t milliseconds,
+                                     std::int64_t durationMilliseconds) override {
         if (pixels.size() !=
             static_cast<std::size_t>(parts_.sourceWidth) * static_cast<std::size_t>(parts_.sourceHeight)) {
-            return Failure{"The frame is not of the movie's size."};
+            return Error{"The frame is not of the movie's size."};
         }
         AVFrame& frame = *parts_.frame;
         if (const int writable = av_frame_make_writable(&frame); writable < 0) {
-            return Failure{libraryError("No frame to encode into", writable)};
+            return Error{libraryError("No frame to encode into", writable)};
         }
         const auto* source = reinterpret_cast<const std::uint8_t*>(pixels.data());
         const int sourceStride = parts_.sourceWidth * 4;
@@ -95,7 +95,7 @@ public:
         return send(&frame);
     }
 
-    std::optional<Failure> encodeSound(std::span<const float> samples) override {
+    std::optional<Error> encodeSound(std::span<const float> samples) override {
         SoundParts& sound = parts_.sound;
         sound.pending.insert(sound.pending.end(), samples.begin(), samples.end());
         const auto frameValues = static_cast<std::size_t>(sound.codec->frame_size) * soundChannels;
@@ -109,7 +109,7 @@ public:
         return std::nullopt;
     }
 
-    std::optional<Failure> finish() override {
+    std::optional<Error> finish() override {
         if (auto failure = send(nullptr)) {
             return failure;
         }
@@ -126,43 +126,43 @@ public:
             return failure;
         }
         if (const int written = av_write_trailer(parts_.output.get()); written < 0) {
-            return Failure{libraryError("The movie could not be completed", written)};
+            return Error{libraryError("The movie could not be completed", written)};
         }
         if (const int closed = avio_closep(&parts_.output->pb); closed < 0) {
-            return Failure{libraryError("The movie file could not be closed", closed)};
+            return Error{libraryError("The movie file could not be closed", closed)};
         }
         return std::nullopt;
     }
 
 private:
-    std::optional<Failure> encodeSoundFrame(const float* interleaved) {
+    std::optional<Error> encodeSoundFrame(const float* interleaved) {
         SoundParts& sound = parts_.sound;
         AVFrame& frame = *sound.frame;
         if (const int writable = av_frame_make_writable(&frame); writable < 0) {
-            return Failure{libraryError("No sound frame to encode into", writable)};
+            return Error{libraryError("No sound frame to encode into", writable)};
         }
         const auto* input = reinterpret_cast<const std::uint8_t*>(interleaved);
         const int converted =
             swr_convert(sound.resampler.get(), frame.data, frame.nb_samples, &input, frame.nb_samples);
         if (converted < 0) {
-            return Failure{libraryError("The sound could not be converted", converted)};
+            return Error{libraryError("The sound could not be converted", converted)};
         }
         frame.pts = sound.samplesSent;
         sound.samplesSent += frame.nb_samples;
         return sendSound(&frame);
     }
 
-    std::optional<Failure> sendSound(const AVFrame* frame) {
+    std::optional<Error> sendSound(const AVFrame* frame) {
         SoundParts& sound = parts_.sound;
         if (const int sent = avcodec_send_frame(sound.codec.get(), frame); sent < 0) {
-            return Failure{libraryError("The sound could not be encoded", sent)};
+            return Error{libraryError("The sound could not be encoded", sent)};
         }
         return writePackets(sound.codec.get(), sound.stream, "The sound could not be encoded", {});
     }
 
     // Writes what the codec has ready into the stream, each packet first given to `adjust`.
-    std::optional<Failure> writePackets(AVCodecContext* codec, AVStream* stream, const char* failure,
-                                        const std::function<void(AVPacket&)>& adjust) {
+    std::optional<Error> writePackets(AVCodecContext* codec, AVStream* stream, const char* failure,
+                                      const std::function<void(AVPacket&)>& adjust) {
         AVPacket* packet = parts_.packet.get();
         for (;;) {
             const int received = avcodec_receive_packet(codec, packet);
@@ -170,7 +170,7 @@ private:
                 return std::nullopt;
             }
             if (received < 0) {
-                return Failure{libraryError(failure, received)};
+                return Error{libraryError(failure, received)};
             }
             if (adjust) {
                 adjust(*packet);
@@ -180,15 +180,15 @@ private:
             const int written = av_interleaved_write_frame(parts_.output.get(), packet);
             av_packet_unref(packet);
             if (written < 0) {
-                return Failure{libraryError("The movie could not be written", written)};
+                return Error{libraryError("The movie could not be written", written)};
             }
         }
     }
 
-    std::optional<Failure> send(const AVFrame* frame) {
+    std::optional<Error> send(const AVFrame* frame) {
         AVCodecContext* codec = parts_.codec.get();
         if (const int sent = avcodec_send_frame(codec, frame); sent < 0) {
-            return Failure{libraryError("The frame could not be encoded", sent)};
+            return Error{libraryError("The frame could not be encoded", sent)};
         }
         return writePackets(codec, parts_.stream, "The frame could not be encoded", [this](AVPacket& packet) {
             // The codec does not carry a frame's duration through, and the file needs it for the
@@ -204,17 +204,17 @@ private:
     std::map<std::int64_t, std::int64_t> durationByTime_;
 };
 
-std::optional<Failure> openSoundTrack(EncoderParts& parts) {
+std::optional<Error> openSoundTrack(EncoderParts& parts) {
     const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (aac == nullptr) {
-        return Failure{"No AAC encoder is installed."};
+        return Error{"No AAC encoder is installed."};
     }
     SoundParts& sound = parts.sound;
     sound.codec.reset(avcodec_alloc_context3(aac));
     sound.frame.reset(av_frame_alloc());
     sound.stream = avformat_new_stream(parts.output.get(), nullptr);
     if (!sound.codec || !sound.frame || sound.stream == nullptr) {
-        return Failure{"Out of memory for the movie's sound."};
+        return Error{"Out of memory for the movie's sound."};
     }
     AVCodecContext& codec = *sound.codec;
     codec.sample_fmt = AV_SAMPLE_FMT_FLTP;
@@ -226,25 +226,25 @@ std::optional<Failure> openSoundTrack(EncoderParts& parts) {
         codec.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     }
     if (const int opened = avcodec_open2(&codec, aac, nullptr); opened < 0) {
-        return Failure{libraryError("The AAC encoder could not start", opened)};
+        return Error{libraryError("The AAC encoder could not start", opened)};
     }
     sound.stream->time_base = codec.time_base;
     if (const int copied = avcodec_parameters_from_context(sound.stream->codecpar, &codec); copied < 0) {
-        return Failure{libraryError("The movie's sound track could not be set up", copied)};
+        return Error{libraryError("The movie's sound track could not be set up", copied)};
     }
     sound.frame->format = codec.sample_fmt;
     sound.frame->sample_rate = codec.sample_rate;
     sound.frame->nb_samples = codec.frame_size;
     av_channel_layout_copy(&sound.frame->ch_layout, &codec.ch_layout);
     if (const int buffered = av_frame_get_buffer(sound.frame.get(), 0); buffered < 0) {
-        return Failure{libraryError("No sound frame to encode into", buffered)};
+        return Error{libraryError("No sound frame to encode into", buffered)};
     }
     SwrContext* resampler = nullptr;
     if (swr_alloc_set_opts2(&resampler, &codec.ch_layout, codec.sample_fmt, codec.sample_rate,
                             &codec.ch_layout, AV_SAMPLE_FMT_FLT, codec.sample_rate, 0, nullptr) < 0 ||
         swr_init(resampler) < 0) {
         swr_free(&resampler);
-        return Failure{"The sound cannot be converted for the encoder."};
+        return Error{"The sound cannot be converted for the encoder."};
     }
     sound.resampler.reset(resampler);
     return std::nullopt;
@@ -259,11 +259,11 @@ Result<std::unique_ptr<MovieEncoder>> openLibavMovieEncoder(const std::filesyste
     const int width = pixelWidth - pixelWidth % 2;
     const int height = pixelHeight - pixelHeight % 2;
     if (width < 2 || height < 2) {
-        return Failure{"A movie needs at least two pixels each way."};
+        return Error{"A movie needs at least two pixels each way."};
     }
     const AVCodec* h264 = avcodec_find_encoder(AV_CODEC_ID_H264);
     if (h264 == nullptr) {
-        return Failure{"No H.264 encoder is installed."};
+        return Error{"No H.264 encoder is installed."};
     }
 
     EncoderParts parts;
@@ -271,7 +271,7 @@ Result<std::unique_ptr<MovieEncoder>> openLibavMovieEncoder(const std::filesyste
     parts.sourceHeight = pixelHeight;
     AVFormatContext* rawOutput = nullptr;
     if (const int made = avformat_alloc_output_context2(&rawOutput, nullptr, "mp4", nullptr); made < 0) {
-        return Failure{libraryError("No MP4 file can be made", made)};
+        return Error{libraryError("No MP4 file can be made", made)};
     }
     parts.output.reset(rawOutput);
 
@@ -280,7 +280,7 @@ Result<std::unique_ptr<MovieEncoder>> openLibavMovieEncoder(const std::filesyste
     parts.packet.reset(av_packet_alloc());
     parts.stream = avformat_new_stream(parts.output.get(), nullptr);
     if (!parts.codec || !parts.frame || !parts.packet || parts.stream == nullptr) {
-        return Failure{"Out of memory for the movie."};
+        return Error{"Out of memory for the movie."};
     }
     AVCodecContext& codec = *parts.codec;
     codec.width = width;
@@ -295,23 +295,23 @@ Result<std::unique_ptr<MovieEncoder>> openLibavMovieEncoder(const std::filesyste
     av_opt_set(codec.priv_data, "preset", "veryfast", 0);
     av_opt_set(codec.priv_data, "tune", "zerolatency", 0);
     if (const int opened = avcodec_open2(&codec, h264, nullptr); opened < 0) {
-        return Failure{libraryError("The H.264 encoder could not start", opened)};
+        return Error{libraryError("The H.264 encoder could not start", opened)};
     }
     parts.stream->time_base = kMillisecond;
     if (const int copied = avcodec_parameters_from_context(parts.stream->codecpar, &codec); copied < 0) {
-        return Failure{libraryError("The movie's stream could not be set up", copied)};
+        return Error{libraryError("The movie's stream could not be set up", copied)};
     }
 
     parts.frame->format = codec.pix_fmt;
     parts.frame->width = width;
     parts.frame->height = height;
     if (const int buffered = av_frame_get_buffer(parts.frame.get(), 0); buffered < 0) {
-        return Failure{libraryError("No frame to encode into", buffered)};
+        return Error{libraryError("No frame to encode into", buffered)};
     }
     parts.scaler.reset(sws_getContext(width, height, AV_PIX_FMT_RGB32, width, height, codec.pix_fmt,
                                       SWS_BILINEAR, nullptr, nullptr, nullptr));
     if (!parts.scaler) {
-        return Failure{"The frames cannot be converted for the encoder."};
+        return Error{"The frames cannot be converted for the encoder."};
     }
 
     if (auto failure = openSoundTrack(parts)) {
@@ -321,10 +321,10 @@ Result<std::unique_ptr<MovieEncoder>> openLibavMovieEncoder(const std::filesyste
     // The "file:" protocol keeps a name with a colon from being read as another protocol.
     const std::string address = "file:" + file.string();
     if (const int opened = avio_open(&parts.output->pb, address.c_str(), AVIO_FLAG_WRITE); opened < 0) {
-        return Failure{libraryError("The movie file could not be made", opened)};
+        return Error{libraryError("The movie file could not be made", opened)};
     }
     if (const int written = avformat_write_header(parts.output.get(), nullptr); written < 0) {
-        return Failure{libraryError("The movie file could not be started", written)};
+        return Error{libraryError("The movie file could not be started", written)};
     }
     return std::unique_ptr<MovieEncoder>(std::make_unique<LibavMovieEncoder>(std::move(parts)));
 }

@@ -133,7 +133,7 @@ private:
 } // namespace
 
 Result<std::unique_ptr<VideoFileReader>> openVideoWithLibav(const std::filesystem::path& file) {
-    const Failure unreadable{"The file holds no video that can be played."};
+    const Error unreadable{"The file holds no video that can be played."};
     FormatOwner format = openLocalInput(file, kAllowedFormats);
     if (!format) {
         return unreadable;

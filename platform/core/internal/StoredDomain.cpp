@@ -58,7 +58,7 @@ bool StoredDomain::commit(const Mutation& mutation) {
     }
     mutation();
     if (!lock) {
-        consoleLine("UserDefaults: could not save " + file_.string() + ": " + lock.error());
+        consoleLine("UserDefaults: could not save " + file_.string() + ": " + lock.error().message());
         return false;
     }
     if (!persistent_) {
@@ -67,8 +67,8 @@ bool StoredDomain::commit(const Mutation& mutation) {
     if (unsaved_.empty()) {
         return true;
     }
-    if (const std::optional<Failure> failure = writer_(file_, encodePreferences(values_))) {
-        consoleLine("UserDefaults: could not save " + file_.string() + ": " + failure->message);
+    if (const Result<void> written = writer_(file_, encodePreferences(values_)); !written) {
+        consoleLine("UserDefaults: could not save " + file_.string() + ": " + written.error().message());
         return false;
     }
     identity_ = fileIdentity(file_);
@@ -99,7 +99,7 @@ void StoredDomain::refresh(bool locked) {
             adopt(std::move(stored).value(), snapshot.identity);
             return;
         }
-        reason = stored.error();
+        reason = stored.error().message();
     }
     if (locked) {
         moveAside(reason);

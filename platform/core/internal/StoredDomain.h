@@ -22,7 +22,7 @@ namespace platform {
 // around every call.
 class StoredDomain {
 public:
-    using FileWriter = std::function<std::optional<Failure>(const std::filesystem::path&, std::string_view)>;
+    using FileWriter = std::function<Result<void>(const std::filesystem::path&, std::string_view)>;
     // A key's value as stored now (nullptr when it is not set) to its new value, or nothing to
     // remove it.
     using Change = std::function<std::optional<PropertyList>(const PropertyList*)>;

@@ -10,21 +10,21 @@ namespace platform::desktop {
 Result<std::unique_ptr<AudioCapture>> SdlAudioCapture::open(int sampleRate, int channels) {
     const auto wanted = floatAudioSpec(sampleRate, channels, 1024);
     if (!wanted) {
-        return Failure{"The sound's format cannot be recorded."};
+        return Error{"The sound's format cannot be recorded."};
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return Failure{std::string("The audio system could not start: ") + SDL_GetError()};
+        return Error{std::string("The audio system could not start: ") + SDL_GetError()};
     }
     // A negative count means SDL cannot list the devices; the default one may still open.
     if (SDL_GetNumAudioDevices(1) == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return Failure{"There is no capture device."};
+        return Error{"There is no capture device."};
     }
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 1, &*wanted, nullptr, 0);
     if (device == 0) {
         std::string reason = std::string("The capture device could not be opened: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return Failure{std::move(reason)};
+        return Error{std::move(reason)};
     }
     SDL_PauseAudioDevice(device, 0);
     return std::unique_ptr<AudioCapture>(new SdlAudioCapture(device));

@@ -11,15 +11,15 @@ namespace platform::desktop {
 Result<std::unique_ptr<AudioDevice>> SdlAudioDevice::open(int sampleRate, int channels) {
     const auto wanted = floatAudioSpec(sampleRate, channels, 4096);
     if (!wanted) {
-        return Failure{"The sound's format cannot be played."};
+        return Error{"The sound's format cannot be played."};
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        return Failure{"The audio system could not start."};
+        return Error{"The audio system could not start."};
     }
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &*wanted, nullptr, 0);
     if (device == 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return Failure{"The audio device could not be opened."};
+        return Error{"The audio device could not be opened."};
     }
     return std::unique_ptr<AudioDevice>(new SdlAudioDevice(device));
 }

@@ -15,10 +15,10 @@ class SdlTextClipboard final : public DesktopClipboard {
 public:
     Result<bool> offer(std::string text, std::vector<std::uint8_t> png) override {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            return Failure{SDL_GetError()};
+            return Error{SDL_GetError()};
         }
         if (SDL_SetClipboardText(text.c_str()) != 0) {
-            return Failure{SDL_GetError()};
+            return Error{SDL_GetError()};
         }
         return png.empty();
     }
@@ -42,7 +42,7 @@ public:
             if (display != nullptr && *display != '\0') {
                 auto opened = X11Clipboard::open();
                 if (!opened) {
-                    return Failure{opened.error()};
+                    return opened.error();
                 }
                 clipboard_ = std::move(opened).value();
             } else {

@@ -74,19 +74,19 @@ std::optional<DesktopEvent> translated(const SDL_Event& event) {
     }
 }
 
-// Nothing once SDL's video runs, else why it cannot. It is started once and kept: quitting it
+// Whether SDL's video runs, else why it cannot. It is started once and kept: quitting it
 // unloads the X libraries, which lose what they keep for the life of the process.
-const std::optional<std::string>& videoFailure() {
-    static const std::optional<std::string> failure =
-        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? std::nullopt : std::optional<std::string>(SDL_GetError());
-    return failure;
+const Result<void>& videoStarted() {
+    static const Result<void> started =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 ? Result<void>() : Result<void>(Error{SDL_GetError()});
+    return started;
 }
 
 } // namespace
 
 Result<std::unique_ptr<NativeWindow>> SdlWindow::open(const std::string& title, PixelSize size) {
-    if (const auto& failure = videoFailure()) {
-        return Failure{"cannot open a window: " + *failure};
+    if (const Result<void>& started = videoStarted(); !started) {
+        return Error{"cannot open a window: " + started.error().message()};
     }
     // Frames come drawn and scaled: they go straight to the window's own pixels, with no
     // renderer for which SDL would make the window again.
@@ -94,7 +94,7 @@ Result<std::unique_ptr<NativeWindow>> SdlWindow::open(const std::string& title, 
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           size.width, size.height, SDL_WINDOW_RESIZABLE);
     if (window == nullptr) {
-        return Failure{std::string("cannot open a window: ") + SDL_GetError()};
+        return Error{std::string("cannot open a window: ") + SDL_GetError()};
     }
     SDL_StartTextInput();
     return std::unique_ptr<NativeWindow>(new SdlWindow(window));
@@ -108,7 +108,7 @@ SdlWindow::~SdlWindow() {
 std::optional<PixelSize> SdlWindow::usableDisplayArea() {
     SDL_Rect area{};
     const bool known =
-        !videoFailure() && SDL_GetDisplayUsableBounds(0, &area) == 0 && area.w > 0 && area.h > 0;
+        videoStarted() && SDL_GetDisplayUsableBounds(0, &area) == 0 && area.w > 0 && area.h > 0;
     return known ? std::optional<PixelSize>(PixelSize{area.w, area.h}) : std::nullopt;
 }
 

@@ -126,11 +126,11 @@ Result<std::unique_ptr<X11Clipboard>> X11Clipboard::open() {
     auto state = std::make_unique<State>();
     state->display = XOpenDisplay(nullptr);
     if (state->display == nullptr) {
-        return Failure{"the X display cannot be reached"};
+        return Error{"the X display cannot be reached"};
     }
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        return Failure{"no pipe for the clipboard's thread"};
+        return Error{"no pipe for the clipboard's thread"};
     }
     state->wakeRead = pipeEnds[0];
     state->wakeWrite = pipeEnds[1];
@@ -158,10 +158,10 @@ X11Clipboard::~X11Clipboard() = default;
 
 Result<bool> X11Clipboard::offer(std::string text, std::vector<std::uint8_t> png) {
     if (text.size() > state_->largestProperty) {
-        return Failure{"the text is too long for the clipboard"};
+        return Error{"the text is too long for the clipboard"};
     }
     if (png.size() > state_->largestProperty) {
-        return Failure{"the picture is too large for the clipboard"};
+        return Error{"the picture is too large for the clipboard"};
     }
     std::unique_lock lock(state_->mutex);
     state_->offeredText = std::move(text);
@@ -169,11 +169,12 @@ Result<bool> X11Clipboard::offer(std::string text, std::vector<std::uint8_t> png
     state_->ownershipTaken.reset();
     const char byte = takeOwnership;
     if (::write(state_->wakeWrite, &byte, 1) != 1) {
-        return Failure{"the clipboard's thread cannot be reached"};
+        return Error{"the clipboard's thread cannot be reached"};
     }
-    if (!state_->answered.wait_for(lock, std::chrono::seconds(5), [&] { return state_->ownershipTaken.has_value(); }) ||
+    if (!state_->answered.wait_for(lock, std::chrono::seconds(5),
+                                   [&] { return state_->ownershipTaken.has_value(); }) ||
         !*state_->ownershipTaken) {
-        return Failure{"the display did not give the program the clipboard"};
+        return Error{"the display did not give the program the clipboard"};
     }
     return true;
 }

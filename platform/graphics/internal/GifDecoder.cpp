@@ -32,9 +32,9 @@ struct GifCloser {
 };
 using GifHandle = std::unique_ptr<GifFileType, GifCloser>;
 
-std::string giflibError(const char* what, const GifFileType* gif) {
+Error giflibError(const char* what, const GifFileType* gif) {
     const char* reason = GifErrorString(gif->Error);
-    return std::string(what) + ": " + (reason != nullptr ? reason : "unknown error");
+    return Error{std::string(what) + ": " + (reason != nullptr ? reason : "unknown error")};
 }
 
 // Settings that a graphic control extension gives the one image after it.
@@ -51,11 +51,11 @@ public:
           screen_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0) {}
 
     // Reads the raster of the image whose descriptor was just read and adds the composed frame.
-    std::optional<std::string> addFrame(const FrameControl& control, AnimatedImage& animation) {
+    Result<void> addFrame(const FrameControl& control, AnimatedImage& animation) {
         const GifImageDesc& descriptor = gif_->Image;
         const ColorMapObject* colors = descriptor.ColorMap != nullptr ? descriptor.ColorMap : gif_->SColorMap;
         if (colors == nullptr) {
-            return "GIF frame has no colour table";
+            return Error{"GIF frame has no colour table"};
         }
         std::vector<std::uint32_t> palette(256, 0);
         for (int i = 0; i < std::min(colors->ColorCount, 256); ++i) {
@@ -78,7 +78,7 @@ public:
 
         auto image = Image::fromPremultipliedPixels(width_, height_, screen_, scale_);
         if (!image) {
-            return "GIF frame made an unusable bitmap";
+            return Error{"GIF frame made an unusable bitmap"};
         }
         animation.frames.push_back({std::move(*image), control.delayCentiseconds / 100.0});
 
@@ -87,7 +87,7 @@ public:
         } else if (control.disposal == DISPOSE_PREVIOUS) {
             screen_ = beforeFrame;
         }
-        return std::nullopt;
+        return {};
     }
 
 private:
@@ -146,7 +146,7 @@ private:
 };
 
 // Reads one extension with all its sub-blocks, keeping what concerns the animation.
-std::optional<std::string> readExtension(GifFileType* gif, FrameControl& control, AnimatedImage& animation) {
+Result<void> readExtension(GifFileType* gif, FrameControl& control, AnimatedImage& animation) {
     int code = 0;
     GifByteType* block = nullptr;
     if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
@@ -170,7 +170,7 @@ std::optional<std::string> readExtension(GifFileType* gif, FrameControl& control
             animation.loopCount = block[2] | block[3] << 8;
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -182,12 +182,12 @@ Result<AnimatedImage> GifDecoder::decode(std::span<const std::uint8_t> bytes, do
     const GifHandle gif(DGifOpen(&reader, readFromMemory, &openError));
     if (!gif) {
         const char* reason = GifErrorString(openError);
-        return Failure{std::string("unreadable GIF header: ") + (reason != nullptr ? reason : "unknown")};
+        return Error{std::string("unreadable GIF header: ") + (reason != nullptr ? reason : "unknown")};
     }
     const std::int64_t screenPixels = std::int64_t{gif->SWidth} * gif->SHeight;
     if (screenPixels <= 0 || screenPixels > kMaxImagePixels) {
-        return Failure{"GIF screen is " + std::to_string(gif->SWidth) + "×" + std::to_string(gif->SHeight) +
-                       " pixels, beyond the image budget"};
+        return Error{"GIF screen is " + std::to_string(gif->SWidth) + "×" + std::to_string(gif->SHeight) +
+                     " pixels, beyond the image budget"};
     }
 
     AnimatedImage animation;
@@ -197,37 +197,33 @@ Result<AnimatedImage> GifDecoder::decode(std::span<const std::uint8_t> bytes, do
     while (animation.frames.size() < frameLimit) {
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) {
-            return Failure{giflibError("truncated GIF", gif.get())};
+            return giflibError("truncated GIF", gif.get());
         }
         if (record == TERMINATE_RECORD_TYPE) {
             break;
         }
         if (record == EXTENSION_RECORD_TYPE) {
-            if (auto error = readExtension(gif.get(), control, animation)) {
-                return Failure{*error};
-            }
+            TRY(readExtension(gif.get(), control, animation));
             continue;
         }
         if (record != IMAGE_DESC_RECORD_TYPE) {
-            return Failure{"corrupt GIF record"};
+            return Error{"corrupt GIF record"};
         }
         if (DGifGetImageDesc(gif.get()) == GIF_ERROR) {
-            return Failure{giflibError("corrupt GIF image descriptor", gif.get())};
+            return giflibError("corrupt GIF image descriptor", gif.get());
         }
         const GifImageDesc& descriptor = gif->Image;
         composedPixels += screenPixels;
         if (descriptor.Width <= 0 || descriptor.Height <= 0 ||
             std::int64_t{descriptor.Width} * descriptor.Height > kMaxImagePixels ||
             composedPixels > kMaxAnimationPixels || animation.frames.size() == kMaxAnimationFrames) {
-            return Failure{"GIF frames exceed the pixel budget"};
+            return Error{"GIF frames exceed the pixel budget"};
         }
-        if (auto error = composer.addFrame(control, animation)) {
-            return Failure{*error};
-        }
+        TRY(composer.addFrame(control, animation));
         control = {};
     }
     if (animation.frames.empty()) {
-        return Failure{"GIF has no frames"};
+        return Error{"GIF has no frames"};
     }
     return animation;
 }

@@ -109,7 +109,7 @@ std::optional<HttpError> DownloadFile::placeDownload() {
             discard();
             return placed ? HttpError::fileError("The file \"" + destination_.file.filename().string() +
                                                  "\" already exists.")
-                          : HttpError::fileError(placed.error());
+                          : HttpError::fileError(placed.error().message());
         }
         temporary_.clear();
         return std::nullopt;

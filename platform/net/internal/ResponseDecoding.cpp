@@ -109,7 +109,7 @@ HttpResult<Json> jsonResult(TransferOutcome outcome) {
     if (!parsed) {
         return HttpResult<Json>(std::move(outcome.response),
                                 HttpError{HttpErrorKind::cannotDecodeResponse,
-                                          "The response is not valid JSON: " + parsed.error()});
+                                          "The response is not valid JSON: " + parsed.error().message()});
     }
     return HttpResult<Json>(std::move(outcome.response), std::move(parsed).value());
 }

@@ -97,7 +97,7 @@ bool Application::deliver(const Url& url) {
     }
     if (const auto address = desktopAddressOf(url, openableFiles_)) {
         if (auto started = opener_->open(*address); !started) {
-            consoleLine("Could not open " + summary + ": " + started.error());
+            consoleLine("Could not open " + summary + ": " + started.error().message());
             return false;
         }
         consoleLine("Opened " + summary + " with the desktop's opener");

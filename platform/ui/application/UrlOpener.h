@@ -13,7 +13,7 @@ public:
     virtual bool isAvailable() const = 0;
     // Starts it on the address; fails, with why, when it cannot be started. How it ends later
     // is its own to report.
-    virtual Result<bool> open(const Url& address) = 0;
+    virtual Result<void> open(const Url& address) = 0;
 };
 
 } // namespace platform::ui

@@ -155,7 +155,8 @@ void ActivityViewController::share(const ActivityType& activity) {
         const auto handed =
             activity == activityType::mail ? destinations->mail(shared) : destinations->copy(shared);
         if (!handed) {
-            consoleLine("Share: " + titleOf(activity) + " could not hand the items on: " + handed.error());
+            consoleLine("Share: " + titleOf(activity) +
+                        " could not hand the items on: " + handed.error().message());
             completed = false;
         }
     }

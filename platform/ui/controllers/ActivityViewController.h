@@ -37,8 +37,8 @@ class ShareDestinations {
 public:
     virtual ~ShareDestinations() = default;
     // Each fails, with why, when nothing was handed on.
-    virtual Result<bool> copy(const SharedContent& content) = 0;
-    virtual Result<bool> mail(const SharedContent& content) = 0;
+    virtual Result<void> copy(const SharedContent& content) = 0;
+    virtual Result<void> mail(const SharedContent& content) = 0;
 };
 
 // The share sheet: the items to share and one button per activity that is not excluded: "Mail",

@@ -120,7 +120,7 @@ bool ImagePickerController::choose(const std::string& choice) {
     const std::filesystem::path file = pictureFolder() / choice;
     auto image = graphics::readImageFile(file);
     if (!image) {
-        consoleLine("Image picker: " + choice + " could not be opened: " + image.error());
+        consoleLine("Image picker: " + choice + " could not be opened: " + image.error().message());
         return false;
     }
     handOver({std::move(image).value(), file, std::string(imageMediaType)});
@@ -129,9 +129,9 @@ bool ImagePickerController::choose(const std::string& choice) {
 
 bool ImagePickerController::takePicture() {
     auto picture =
-        capture_ ? capture_->takePicture() : Result<graphics::Image>(Failure{"The camera is not running."});
+        capture_ ? capture_->takePicture() : Result<graphics::Image>(Error{"The camera is not running."});
     if (!picture) {
-        consoleLine("Image picker: the camera took no picture: " + picture.error());
+        consoleLine("Image picker: the camera took no picture: " + picture.error().message());
         return false;
     }
     handOver({std::move(picture).value(), {}, std::string(imageMediaType)});

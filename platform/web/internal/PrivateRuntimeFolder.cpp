@@ -41,7 +41,7 @@ struct OwnedFolder {
 Result<std::filesystem::path> privateRuntimeFolder() {
     static const OwnedFolder folder;
     if (folder.path.empty()) {
-        return Failure{folder.error};
+        return Error{folder.error};
     }
     return folder.path;
 }

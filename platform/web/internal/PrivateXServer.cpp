@@ -6,8 +6,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/random.h>
@@ -51,7 +51,7 @@ std::filesystem::path onPath(const std::string& name) {
 Result<std::filesystem::path> writeAuthority(const std::filesystem::path& folder) {
     std::array<unsigned char, 16> cookie{};
     if (::getrandom(cookie.data(), cookie.size(), 0) != static_cast<ssize_t>(cookie.size())) {
-        return Failure{systemError("no random cookie")};
+        return Error{systemError("no random cookie")};
     }
     std::vector<unsigned char> entry;
     const auto field = [&entry](const void* bytes, std::size_t size) {
@@ -70,13 +70,13 @@ Result<std::filesystem::path> writeAuthority(const std::filesystem::path& folder
     const std::filesystem::path file = folder / "Xauthority";
     const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (descriptor < 0) {
-        return Failure{systemError("cannot write " + file.string())};
+        return Error{systemError("cannot write " + file.string())};
     }
     const bool written =
         ::write(descriptor, entry.data(), entry.size()) == static_cast<ssize_t>(entry.size());
     ::close(descriptor);
     if (!written) {
-        return Failure{"cannot write " + file.string()};
+        return Error{"cannot write " + file.string()};
     }
     return file;
 }
@@ -122,20 +122,20 @@ std::optional<int> readDisplayNumber(int descriptor) {
 Result<std::unique_ptr<PrivateXServer>> PrivateXServer::start(const std::filesystem::path& privateFolder) {
     const auto server = onPath("Xvfb");
     if (server.empty()) {
-        return Failure{"Xvfb is not installed"};
+        return Error{"Xvfb is not installed"};
     }
     // setpriv gives the server the parent-death signal, which posix_spawn cannot set.
     const auto setpriv = onPath("setpriv");
     if (setpriv.empty()) {
-        return Failure{"setpriv is not installed"};
+        return Error{"setpriv is not installed"};
     }
     auto authority = writeAuthority(privateFolder);
     if (!authority) {
-        return Failure{authority.error()};
+        return authority.error();
     }
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
-        return Failure{systemError("no pipe for Xvfb")};
+        return Error{systemError("no pipe for Xvfb")};
     }
     // dup2 onto itself would keep close-on-exec.
     if (ends[1] == displayDescriptor) {
@@ -186,14 +186,14 @@ Result<std::unique_ptr<PrivateXServer>> PrivateXServer::start(const std::filesys
     ::close(ends[1]);
     if (spawned != 0) {
         ::close(ends[0]);
-        return Failure{"Xvfb cannot start: " + std::string(std::strerror(spawned))};
+        return Error{"Xvfb cannot start: " + std::string(std::strerror(spawned))};
     }
     const auto number = readDisplayNumber(ends[0]);
     ::close(ends[0]);
     if (!number) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, nullptr, 0);
-        return Failure{"Xvfb did not start"};
+        return Error{"Xvfb did not start"};
     }
     return std::unique_ptr<PrivateXServer>(
         new PrivateXServer(pid, ":" + std::to_string(*number), std::move(authority).value()));

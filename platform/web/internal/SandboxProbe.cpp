@@ -1,11 +1,12 @@
 #include "platform/web/internal/SandboxProbe.h"
 
 #include "platform/core/ConsoleLog.h"
+#include "platform/core/Result.h"
 
 #include <cerrno>
 #include <cstring>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -15,8 +16,8 @@ extern char** environ;
 namespace platform::web {
 namespace {
 
-// The failure, if the probe failed.
-std::optional<std::string> probe() {
+// Fails with why no sandbox can be made.
+Result<void> probe() {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -29,29 +30,30 @@ std::optional<std::string> probe() {
         ::posix_spawnp(&pid, "bwrap", &actions, nullptr, const_cast<char* const*>(arguments), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        return std::string("bwrap cannot run: ") + std::strerror(spawned);
+        return Error{std::string("bwrap cannot run: ") + std::strerror(spawned)};
     }
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) {
-            return std::string("bwrap was lost: ") + std::strerror(errno);
+            return Error{std::string("bwrap was lost: ") + std::strerror(errno)};
         }
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        return std::string("bwrap cannot make a sandbox here");
+        return Error{"bwrap cannot make a sandbox here"};
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
 bool sandboxIsAvailable() {
     static const bool available = [] {
-        const auto failure = probe();
-        if (failure) {
-            consoleLine("WebView: " + *failure + "; web pages run without the engine's sandbox");
+        const Result<void> probed = probe();
+        if (!probed) {
+            consoleLine("WebView: " + probed.error().message() +
+                        "; web pages run without the engine's sandbox");
         }
-        return !failure;
+        return probed.ok();
     }();
     return available;
 }

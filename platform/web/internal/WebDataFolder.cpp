@@ -21,7 +21,7 @@ Result<WebDataFolder> madeBelow(const std::filesystem::path& root) {
         std::filesystem::create_directories(folder.caches, error);
     }
     if (error) {
-        return Failure{"cannot make " + root.string() + ": " + error.message()};
+        return Error{"cannot make " + root.string() + ": " + error.message()};
     }
     return folder;
 }
@@ -50,7 +50,7 @@ Result<WebDataFolder> WebDataFolder::claim() {
     }
     const auto runFolder = privateRuntimeFolder();
     if (!runFolder) {
-        return Failure{runFolder.error()};
+        return runFolder.error();
     }
     consoleLine("WebView: " + shared.string() +
                 " is in use by another run; this run keeps its web data in a private folder until it ends");

@@ -33,12 +33,12 @@ std::optional<std::string> engineDisplay() {
     }
     const auto folder = privateRuntimeFolder();
     if (!folder) {
-        cannotStart(folder.error());
+        cannotStart(folder.error().message());
         return std::nullopt;
     }
     auto server = PrivateXServer::start(*folder);
     if (!server) {
-        cannotStart(server.error());
+        cannotStart(server.error().message());
         return std::nullopt;
     }
     static const std::unique_ptr<PrivateXServer> running = std::move(server).value();
@@ -62,7 +62,7 @@ WebEngineModule* startEngine() {
     }
     const auto data = WebDataFolder::claim();
     if (!data) {
-        cannotStart(data.error());
+        cannotStart(data.error().message());
         return nullptr;
     }
     EngineStartOptions options;
@@ -70,8 +70,8 @@ WebEngineModule* startEngine() {
     options.dataFolder = data->data.string();
     options.cacheFolder = data->caches.string();
     options.sandboxed = sandboxIsAvailable();
-    if (const auto failure = module->start(options)) {
-        cannotStart(*failure);
+    if (const Result<void> started = module->start(options); !started) {
+        cannotStart(started.error().message());
         return nullptr;
     }
     return module;

@@ -8,15 +8,15 @@ namespace {
 
 class WebKitEngineModule final : public WebEngineModule {
 public:
-    std::optional<std::string> start(const EngineStartOptions& options) override {
+    Result<void> start(const EngineStartOptions& options) override {
         // GTK opens the display it is given, never one named by the environment.
         gdk_set_allowed_backends("x11");
         if (gtk_parse_args(nullptr, nullptr) == FALSE) {
-            return "GTK cannot start";
+            return Error{"GTK cannot start"};
         }
         GdkDisplay* display = gdk_display_open(options.display.c_str());
         if (display == nullptr) {
-            return "GTK cannot open the display " + options.display;
+            return Error{"GTK cannot open the display " + options.display};
         }
         gdk_display_manager_set_default_display(gdk_display_manager_get(), display);
         WebKitWebsiteDataManager* data =
@@ -25,7 +25,7 @@ public:
         context_ = webkit_web_context_new_with_website_data_manager(data);
         g_object_unref(data);
         webkit_web_context_set_sandbox_enabled(context_, options.sandboxed ? TRUE : FALSE);
-        return std::nullopt;
+        return {};
     }
 
     std::unique_ptr<EnginePage> makePage(EnginePageEvents& events) override {

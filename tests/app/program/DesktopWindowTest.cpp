@@ -29,7 +29,7 @@ protected:
                           [this](platform::ui::Control&) { ++rings; });
         window->addSubview(button);
         auto opened = DesktopWindow::open(session);
-        ASSERT_TRUE(opened) << opened.error();
+        ASSERT_TRUE(opened) << opened.error().message();
         desktop = std::move(opened).value();
     }
 

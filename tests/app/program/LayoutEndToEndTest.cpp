@@ -80,7 +80,7 @@ TEST_F(LayoutEndToEndTest, TheBackgroundPictureEndsAtTheBannerAndLeavesTheTabBar
         EXPECT_TRUE(hasLineWith(outcome.standardOutput, {test.picture})) << outcome.standardOutput;
         EXPECT_TRUE(hasLineWith(outcome.standardOutput, {test.banner})) << outcome.standardOutput;
         const auto picture = platform::graphics::readImageFile(work / "backdrop.png");
-        ASSERT_TRUE(picture) << picture.error();
+        ASSERT_TRUE(picture) << picture.error().message();
         // The bar is translucent over the black page: its top rows, left of the first button's
         // icon and title, are the same grey as its bottom rows.
         const double scale = picture->pixelWidth() / test.width;
@@ -104,7 +104,7 @@ TEST_F(LayoutEndToEndTest, OnAShortPhoneTheDesignMenusTitlesStayClearOfTheirDesc
                              {"--screen", "320x568"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
     const auto picture = platform::graphics::readImageFile(work / "menu.png");
-    ASSERT_TRUE(picture) << picture.error();
+    ASSERT_TRUE(picture) << picture.error().message();
     // Titles are drawn in red and descriptions in blue: in every row the lowest red pixel lies
     // above the highest blue one. Rows are 50 points high from 64.
     const double scale = picture->pixelWidth() / 320.0;

@@ -34,7 +34,7 @@ TEST_F(OrientationEndToEndTest, ALandscapeScreenShowsTurnedAndGoingBackRestoresP
     } pictures[] = {{"landscape.png", 1334, 750}, {"portrait.png", 750, 1334}};
     for (const auto& expected : pictures) {
         const auto picture = platform::graphics::readImageFile(work / expected.file);
-        ASSERT_TRUE(picture) << picture.error();
+        ASSERT_TRUE(picture) << picture.error().message();
         EXPECT_EQ(picture->pixelWidth(), expected.width) << expected.file;
         EXPECT_EQ(picture->pixelHeight(), expected.height) << expected.file;
     }

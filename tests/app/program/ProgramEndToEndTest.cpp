@@ -119,7 +119,7 @@ TEST_F(ProgramEndToEndTest, TheSnapshotHasTheThemeColour) {
     const auto outcome = run({"--snapshot", "shot.png"});
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
     const auto picture = platform::graphics::readImageFile(work / "shot.png");
-    ASSERT_TRUE(picture) << picture.error();
+    ASSERT_TRUE(picture) << picture.error().message();
     EXPECT_EQ(picture->pixelWidth(), 750);
     EXPECT_EQ(picture->pixelHeight(), 1334);
     // Mid-screen, below the bar and above the tab bar, at scale 2.

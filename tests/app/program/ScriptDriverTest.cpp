@@ -51,10 +51,15 @@ struct Scene {
         screen->view()->addSubview(picker);
     }
 
-    std::optional<std::string> run(const std::string& script) {
+    // "ran" when every command ran, else the failure's message.
+    std::string run(const std::string& script) {
         auto commands = parseScript(script);
-        EXPECT_TRUE(commands) << commands.error();
-        return commands ? ScriptDriver(session).run(*commands) : std::nullopt;
+        EXPECT_TRUE(commands) << commands.error().message();
+        if (!commands) {
+            return commands.error().message();
+        }
+        const platform::Result<void> ran = ScriptDriver(session).run(*commands);
+        return ran ? "ran" : ran.error().message();
     }
 
     std::shared_ptr<platform::ui::Window> window =
@@ -83,9 +88,9 @@ TEST_F(ScriptDriverTest, CommandsAimedAtCoveredViewsFailNamingTheCover) {
         const char* name;
         std::function<void(Scene&)> cover;
         const char* script;
-        std::optional<std::string> failure;
+        std::string outcome;
     } cases[] = {
-        {"nothing over them", [](Scene&) {}, "expect Tide\ntap Ring\nexpect-not Berth 9", std::nullopt},
+        {"nothing over them", [](Scene&) {}, "expect Tide\ntap Ring\nexpect-not Berth 9", "ran"},
         {"the loading overlay", loadingOverlay, "expect-not Tide\nexpect Tide",
          "script line 2 'expect Tide': expected 'Tide' to be shown, but 'Tide' is covered by "
          "ActivityIndicatorView (0,0 375x667)"},
@@ -99,19 +104,19 @@ TEST_F(ScriptDriverTest, CommandsAimedAtCoveredViewsFailNamingTheCover) {
     for (const auto& example : cases) {
         Scene scene;
         example.cover(scene);
-        EXPECT_EQ(scene.run(example.script), example.failure) << example.name << ": " << example.script;
-        EXPECT_EQ(scene.rings, example.failure ? 0 : 1) << example.name << ": " << example.script;
+        EXPECT_EQ(scene.run(example.script), example.outcome) << example.name << ": " << example.script;
+        EXPECT_EQ(scene.rings, example.outcome == "ran" ? 1 : 0) << example.name << ": " << example.script;
     }
 }
 
 TEST_F(ScriptDriverTest, PickTurnsTheWheelToTheRowAndSelectsItAsAFingerWould) {
     Scene scene;
-    EXPECT_EQ(scene.run("pick Berth 2"), std::nullopt);
+    EXPECT_EQ(scene.run("pick Berth 2"), "ran");
     EXPECT_EQ(scene.berths->chosen, std::vector<int>{1});
-    EXPECT_EQ(scene.run("pick Berth 31\nexpect Berth 31"), std::nullopt);
+    EXPECT_EQ(scene.run("pick Berth 31\nexpect Berth 31"), "ran");
     EXPECT_EQ(scene.picker->selectedRowInComponent(0), 30);
     EXPECT_EQ(scene.berths->chosen.back(), 30);
-    EXPECT_EQ(scene.run("pick Berth 1"), std::nullopt);
+    EXPECT_EQ(scene.run("pick Berth 1"), "ran");
     EXPECT_EQ(scene.picker->selectedRowInComponent(0), 0);
     EXPECT_EQ(scene.berths->chosen.back(), 0);
 

@@ -25,7 +25,7 @@ TEST(ScriptTest, ParsesEachCommandWithItsArguments) {
                                     "expect Lamp Room\n"
                                     "expect-not Error\n"
                                     "  quit  \r\n");
-    ASSERT_TRUE(script) << script.error();
+    ASSERT_TRUE(script) << script.error().message();
     const auto& commands = *script;
     ASSERT_EQ(commands.size(), 17U);
     EXPECT_EQ(commands[0].verb, ScriptVerb::wait);
@@ -61,7 +61,7 @@ TEST(ScriptTest, ParsesEachCommandWithItsArguments) {
 TEST(ScriptTest, TwoFingerCommandsTakeTheirAmountThenAViewOrAPoint) {
     const auto script =
         parseScript("pinch 1.5 Enter Text Here\nrotate -30 120 200\nresign-active\nbecome-active\n");
-    ASSERT_TRUE(script) << script.error();
+    ASSERT_TRUE(script) << script.error().message();
     const auto& commands = *script;
     ASSERT_EQ(commands.size(), 4U);
     EXPECT_EQ(commands[0].verb, ScriptVerb::pinch);
@@ -95,7 +95,7 @@ TEST(ScriptTest, ASwipeStartsAtAViewAPointOrTheCentreAndMayBeGivenALength) {
     };
     for (const auto& example : cases) {
         const auto script = parseScript(example.line);
-        ASSERT_TRUE(script) << example.line << ": " << script.error();
+        ASSERT_TRUE(script) << example.line << ": " << script.error().message();
         const auto& command = script->front();
         EXPECT_EQ(command.verb, ScriptVerb::swipe) << example.line;
         EXPECT_EQ(command.direction, platform::ui::swipeDirection::Right) << example.line;
@@ -107,7 +107,7 @@ TEST(ScriptTest, ASwipeStartsAtAViewAPointOrTheCentreAndMayBeGivenALength) {
 
 TEST(ScriptTest, ReturnIsAKeyAndTypeStaysLiteral) {
     const auto script = parseScript("type C:\\harbour\\n\nreturn\n");
-    ASSERT_TRUE(script) << script.error();
+    ASSERT_TRUE(script) << script.error().message();
     ASSERT_EQ(script->size(), 2U);
     EXPECT_EQ((*script)[0].text, "C:\\harbour\\n");
     EXPECT_EQ((*script)[1].verb, ScriptVerb::pressReturn);
@@ -153,7 +153,7 @@ TEST(ScriptTest, ALineThatDoesNotParseIsNamedByNumber) {
     for (const auto& example : cases) {
         const auto script = parseScript(example.script);
         ASSERT_FALSE(script) << example.script;
-        EXPECT_EQ(script.error(), example.message);
+        EXPECT_EQ(script.error().message(), example.message);
     }
 }
 
@@ -161,7 +161,7 @@ TEST(ScriptTest, AHugeLineIsEchoedOnlyInPart) {
     const std::string huge = "fly " + std::string(1'000'000, 'x');
     const auto script = parseScript("expect A\n" + huge + "\n");
     ASSERT_FALSE(script);
-    EXPECT_EQ(script.error(), "script line 2 '" + huge.substr(0, 200) + "...': unknown command");
+    EXPECT_EQ(script.error().message(), "script line 2 '" + huge.substr(0, 200) + "...': unknown command");
     // A cut never splits a character.
     EXPECT_EQ(shownInMessage(std::string(199, 'a') + "\xC3\xA9" + std::string(10, 'b')),
               std::string(199, 'a') + "...");

@@ -57,7 +57,7 @@ protected:
             entries.push_back(entry.path());
         }
         fs::create_directories(site / "addons");
-        ASSERT_FALSE(platform::zip::packEntries(entries, site / "addons" / name, 6));
+        ASSERT_TRUE(platform::zip::packEntries(entries, site / "addons" / name, 6).ok());
     }
 
     fixtures::ProgramOutcome run(const std::string& app, const std::string& script) {
@@ -69,7 +69,7 @@ protected:
     // The manifest that the exported archive holds.
     platform::Json exportedManifest(const fs::path& archive) {
         const auto unpacked = work / "exported";
-        EXPECT_FALSE(platform::zip::extractAll(archive, unpacked));
+        EXPECT_TRUE(platform::zip::extractAll(archive, unpacked).ok());
         const auto text = platform::readFileContents(unpacked / "pack_manifest.json");
         EXPECT_TRUE(text) << "the export wrote no manifest";
         const auto manifest = platform::parseJson(text.value_or("{}"));
@@ -147,7 +147,7 @@ TEST_F(WorkshopEndToEndTest, ABundleOfLoosePacksIsUnpackedIntoAFolderOfItsOwnAnd
     EXPECT_FALSE(fs::exists(documents / "Blocks")) << "nothing is unpacked into the documents folder itself";
     EXPECT_FALSE(fs::exists(work / "home/Documents.mcaddon"));
     const auto unpacked = work / "exported";
-    ASSERT_FALSE(platform::zip::extractAll(documents / "Bundle.mcaddon", unpacked));
+    ASSERT_TRUE(platform::zip::extractAll(documents / "Bundle.mcaddon", unpacked).ok());
     EXPECT_EQ(filesUnder(unpacked),
               (std::vector<std::string>{"Blocks.mcpack", "Blocks/manifest.json", "Blocks/pack_manifest.json",
                                         "Skins.mcpack", "Skins/manifest.json", "Skins/pack_manifest.json",

@@ -162,7 +162,7 @@ TEST_F(CaptureSessionTest, ACameraThatIsGoneGivesNoInputAndASessionWithoutInputN
     Settings::shared().override(CameraServices::devicesSetting, "back");
     const auto input = CaptureDeviceInput::make(front);
     ASSERT_FALSE(input.ok());
-    EXPECT_EQ(input.error(), "The camera is not connected.");
+    EXPECT_EQ(input.error().message(), "The camera is not connected.");
 
     auto session = std::make_shared<CaptureSession>();
     session->startRunning();

@@ -15,7 +15,7 @@
 
 namespace {
 
-using platform::Failure;
+using platform::Error;
 using platform::RunLoop;
 using platform::av::MovieWriter;
 using platform::graphics::Image;
@@ -77,10 +77,10 @@ protected:
     }
 
     // Finishes the writer and waits for its completion on the main loop.
-    std::optional<Failure> finish(std::shared_ptr<MovieWriter> writer) {
+    std::optional<Error> finish(std::shared_ptr<MovieWriter> writer) {
         bool done = false;
-        std::optional<Failure> result;
-        writer->finish([&](std::optional<Failure> failure) {
+        std::optional<Error> result;
+        writer->finish([&](std::optional<Error> failure) {
             result = std::move(failure);
             done = true;
         });
@@ -97,12 +97,12 @@ TEST_F(MovieWriterTest, FramesBecomeAnH264MovieOfTheirSizeAndTimes) {
     for (const Case& size : {Case{64, 48, 64, 48}, Case{65, 49, 64, 48}}) {
         SCOPED_TRACE(size.width);
         auto writer = MovieWriter::create(movie(), size.width, size.height);
-        ASSERT_TRUE(writer) << writer.error();
+        ASSERT_TRUE(writer) << writer.error().message();
         // Ten frames, 100 ms apart, black and white in turn.
         for (int index = 0; index < 10; ++index) {
             const auto refused = (*writer)->appendFrame(
                 solid(size.width, size.height, index % 2 == 0 ? kBlack : kWhite), index * 100);
-            ASSERT_FALSE(refused) << refused->message;
+            ASSERT_FALSE(refused) << refused->message();
         }
         ASSERT_FALSE(finish(std::move(writer).value()));
 
@@ -153,7 +153,7 @@ TEST_F(MovieWriterTest, AMovieNotFinishedOrWithoutFramesLeavesNoFile) {
     ASSERT_TRUE(writer);
     const auto failure = finish(std::move(writer).value());
     ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->message, "The movie has no frames.");
+    EXPECT_EQ(failure->message(), "The movie has no frames.");
     EXPECT_TRUE(filesLeft().empty());
 }
 

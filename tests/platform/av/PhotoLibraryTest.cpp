@@ -42,7 +42,7 @@ protected:
             outcome = std::move(result);
         });
         EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return outcome.has_value(); }, waitSeconds));
-        return outcome.value_or(platform::Failure{"no answer"});
+        return outcome.value_or(platform::Error{"no answer"});
     }
 
     platform::Result<fs::path> saveImage(const platform::graphics::Image& image) {
@@ -96,8 +96,8 @@ TEST_F(PhotoLibraryTest, SavedImagesAreNumberedPngFilesOfTheCameraRollThatThePic
     library.setAuthorizationStatus(PhotoAuthorizationStatus::authorized);
     const auto first = saveImage(redSquare());
     const auto second = saveImage(redSquare());
-    ASSERT_TRUE(first.ok()) << first.error();
-    ASSERT_TRUE(second.ok()) << second.error();
+    ASSERT_TRUE(first.ok()) << first.error().message();
+    ASSERT_TRUE(second.ok()) << second.error().message();
     EXPECT_EQ(filesIn(library.cameraRoll()), (std::vector<std::string>{"IMG_0001.png", "IMG_0002.png"}));
     EXPECT_EQ(library.cameraRoll(), home() / "Pictures");
     const auto bytes = platform::readFileContents(*first);
@@ -150,7 +150,7 @@ TEST_F(PhotoLibraryTest, OnlyAMovieWithAPictureThatDecodesIsCompatible) {
 TEST_F(PhotoLibraryTest, ACompatibleMovieIsCopiedWholeAndAnythingElseLeavesTheRollAsItWas) {
     library.setAuthorizationStatus(PhotoAuthorizationStatus::authorized);
     const auto saved = saveVideo(kFixtures / "pattern.mp4");
-    ASSERT_TRUE(saved.ok()) << saved.error();
+    ASSERT_TRUE(saved.ok()) << saved.error().message();
     EXPECT_EQ(saved->filename(), "IMG_0001.mp4");
     EXPECT_EQ(platform::readFileContents(*saved), platform::readFileContents(kFixtures / "pattern.mp4"));
 
@@ -159,7 +159,7 @@ TEST_F(PhotoLibraryTest, ACompatibleMovieIsCopiedWholeAndAnythingElseLeavesTheRo
     EXPECT_EQ(filesIn(library.cameraRoll()), (std::vector<std::string>{"IMG_0001.mp4"}));
     // One numbering for pictures and movies.
     const auto picture = saveImage(redSquare());
-    ASSERT_TRUE(picture.ok()) << picture.error();
+    ASSERT_TRUE(picture.ok()) << picture.error().message();
     EXPECT_EQ(picture->filename(), "IMG_0002.png");
 }
 

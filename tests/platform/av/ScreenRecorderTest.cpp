@@ -19,7 +19,7 @@
 
 namespace {
 
-using platform::Failure;
+using platform::Error;
 using platform::RunLoop;
 using platform::av::RecordingPreviewController;
 using platform::av::ScreenRecorder;
@@ -48,14 +48,14 @@ protected:
     // Records for `seconds` of the loop's clock and hands out the preview.
     std::shared_ptr<RecordingPreviewController> record(double seconds) {
         auto& recorder = ScreenRecorder::shared();
-        std::optional<std::optional<Failure>> started;
-        recorder.startRecording([&](std::optional<Failure> failure) { started = failure; });
+        std::optional<std::optional<Error>> started;
+        recorder.startRecording([&](std::optional<Error> failure) { started = failure; });
         RunLoop::main().runPending();
         EXPECT_TRUE(started && !*started);
         clock().advance(seconds);
         std::shared_ptr<RecordingPreviewController> preview;
         bool stopped = false;
-        recorder.stopRecording([&](std::shared_ptr<RecordingPreviewController> made, std::optional<Failure>) {
+        recorder.stopRecording([&](std::shared_ptr<RecordingPreviewController> made, std::optional<Error>) {
             preview = std::move(made);
             stopped = true;
         });
@@ -182,8 +182,8 @@ TEST_F(ScreenRecorderTest, SavingFromThePreviewPutsTheMovieInTheCameraRollAndDis
 TEST_F(ScreenRecorderTest, WithoutTheRecorderOrAccessNothingIsRecordedOrSaved) {
     platform::Settings::shared().override(ScreenRecorder::availableSetting, "false");
     EXPECT_FALSE(ScreenRecorder::shared().isAvailable());
-    std::optional<Failure> refused;
-    ScreenRecorder::shared().startRecording([&](std::optional<Failure> failure) { refused = failure; });
+    std::optional<Error> refused;
+    ScreenRecorder::shared().startRecording([&](std::optional<Error> failure) { refused = failure; });
     RunLoop::main().runPending();
     EXPECT_TRUE(refused);
     EXPECT_FALSE(ScreenRecorder::shared().isRecording());

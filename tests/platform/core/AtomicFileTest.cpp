@@ -27,8 +27,8 @@ protected:
 
 TEST_F(AtomicFileTest, ReplacesTheFileAndLeavesNoTemporaryFile) {
     const fs::path file = home() / "data.json";
-    EXPECT_EQ(platform::writeFileAtomically(file, "first"), std::nullopt);
-    EXPECT_EQ(platform::writeFileAtomically(file, "second"), std::nullopt);
+    EXPECT_TRUE(platform::writeFileAtomically(file, "first").ok());
+    EXPECT_TRUE(platform::writeFileAtomically(file, "second").ok());
     EXPECT_EQ(platform::readFileContents(file), "second");
     EXPECT_EQ(namesInHome(), std::set<std::string>{"data.json"});
 }
@@ -37,13 +37,13 @@ TEST_F(AtomicFileTest, AFailedRenameKeepsWhatWasThere) {
     // A non-empty folder cannot be replaced by a file.
     const fs::path target = home() / "folder";
     fs::create_directories(target / "inside");
-    const std::optional<platform::Failure> failure = platform::writeFileAtomically(target, "new");
-    ASSERT_TRUE(failure);
-    EXPECT_NE(failure->message.find(target.string()), std::string::npos);
+    const platform::Result<void> written = platform::writeFileAtomically(target, "new");
+    ASSERT_FALSE(written.ok());
+    EXPECT_NE(written.error().message().find(target.string()), std::string::npos);
     EXPECT_TRUE(fs::is_directory(target / "inside"));
     EXPECT_EQ(namesInHome(), std::set<std::string>{"folder"});
 
-    EXPECT_TRUE(platform::writeFileAtomically(home() / "missing" / "file", "x"));
+    EXPECT_FALSE(platform::writeFileAtomically(home() / "missing" / "file", "x").ok());
 }
 
 // Writers in several threads race on one file: none fails, a reader only ever sees one
@@ -55,14 +55,14 @@ TEST_F(AtomicFileTest, ConcurrentWritersEachReplaceTheFileWhole) {
     const auto contentsOf = [](int writer) {
         return std::string(1000 + writer, static_cast<char>('a' + writer));
     };
-    ASSERT_EQ(platform::writeFileAtomically(file, contentsOf(0)), std::nullopt);
+    ASSERT_TRUE(platform::writeFileAtomically(file, contentsOf(0)).ok());
 
     std::vector<std::thread> threads;
     std::vector<int> failures(writers, 0);
     for (int writer = 0; writer < writers; ++writer) {
         threads.emplace_back([&, writer] {
             for (int write = 0; write < writesEach; ++write) {
-                failures[writer] += platform::writeFileAtomically(file, contentsOf(writer)).has_value();
+                failures[writer] += !platform::writeFileAtomically(file, contentsOf(writer)).ok();
             }
         });
     }

@@ -44,7 +44,7 @@ TEST_F(ChildProcessTest, EachArgumentArrivesWholeAndNoDescriptorButTheStandardOn
     const auto started = platform::startProgram(
         program.string(), {"https://a.example/?q=a b", "-x", "it's \"quoted\"", "$HOME"},
         [&ended](const platform::ChildExit& how) { ended.set_value(how); });
-    ASSERT_TRUE(started) << started.error();
+    ASSERT_TRUE(started) << started.error().message();
     auto exit = ended.get_future();
     ASSERT_EQ(exit.wait_for(10s), std::future_status::ready);
     ::close(pipeEnds[0]);

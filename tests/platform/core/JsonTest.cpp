@@ -76,7 +76,7 @@ TEST(JsonTest, MalformedTextAndInvalidUtf8AreFailuresWithAText) {
         SCOPED_TRACE(testing::PrintToString(text));
         const platform::Result<Json> result = platform::parseJson(text, JsonTopLevel::fragmentsAllowed);
         ASSERT_FALSE(result);
-        EXPECT_FALSE(result.error().empty());
+        EXPECT_FALSE(result.error().message().empty());
     }
 }
 

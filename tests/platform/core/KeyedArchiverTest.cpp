@@ -102,7 +102,7 @@ TEST(KeyedArchiverTest, AGraphComesBackWithEveryValueAndItsChildrenInOrder) {
     }
 
     const auto restored = KeyedUnarchiver::unarchivedObject(KeyedArchiver::archivedData(root), nodes());
-    ASSERT_TRUE(restored) << restored.error();
+    ASSERT_TRUE(restored) << restored.error().message();
     const auto node = std::dynamic_pointer_cast<Node>(*restored);
     ASSERT_NE(node, nullptr);
     EXPECT_TRUE(node->flag);
@@ -124,7 +124,7 @@ TEST(KeyedArchiverTest, ValuesOfAnotherKindKeepTheDefault) {
         {"$archiver", "HarrowmereKeyedArchive"}, {"$version", 1}, {"$root", root}};
     const auto restored =
         KeyedUnarchiver::unarchivedObject(bytesOf(platform::encodePreferences(archive)), nodes());
-    ASSERT_TRUE(restored) << restored.error();
+    ASSERT_TRUE(restored) << restored.error().message();
     const auto node = std::dynamic_pointer_cast<Node>(*restored);
     EXPECT_FALSE(node->flag);
     EXPECT_EQ(node->count, 0);

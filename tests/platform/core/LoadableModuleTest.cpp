@@ -17,7 +17,7 @@ TEST_F(LoadableModuleTest, AModuleOfThisBuildHandsOutItsInterface) {
     // The program's own media module, linked beside every test program.
     const auto loaded =
         loadModuleFrom(platform::moduleFolders(), "harrowmere_media.so", "harrowmere_media_module");
-    ASSERT_TRUE(loaded) << loaded.error();
+    ASSERT_TRUE(loaded) << loaded.error().message();
     EXPECT_NE(*loaded, nullptr);
 }
 
@@ -44,7 +44,8 @@ TEST_F(LoadableModuleTest, AMissingBrokenOrForeignModuleIsAFailureThatSaysWhich)
     for (const auto& each : cases) {
         const auto loaded = loadModuleFrom(each.folders, "harrowmere_media.so", each.entry);
         ASSERT_FALSE(loaded) << each.expected;
-        EXPECT_NE(loaded.error().find(each.expected), std::string::npos) << loaded.error();
+        EXPECT_NE(loaded.error().message().find(each.expected), std::string::npos)
+            << loaded.error().message();
     }
 }
 

@@ -17,14 +17,14 @@ protected:
 
 TEST_F(SharedFileTest, ASnapshotTellsEachVersionApart) {
     EXPECT_EQ(platform::readFileSnapshot(file()).identity, std::nullopt);
-    ASSERT_FALSE(platform::writeFileAtomically(file(), "{}"));
+    ASSERT_TRUE(platform::writeFileAtomically(file(), "{}").ok());
     const platform::FileSnapshot first = platform::readFileSnapshot(file());
     ASSERT_TRUE(first.identity);
     EXPECT_EQ(first.contents, "{}");
     EXPECT_EQ(platform::fileIdentity(file()), first.identity);
 
     // The same bytes saved again are another version.
-    ASSERT_FALSE(platform::writeFileAtomically(file(), "{}"));
+    ASSERT_TRUE(platform::writeFileAtomically(file(), "{}").ok());
     EXPECT_NE(platform::fileIdentity(file()), first.identity);
 
     // Something that is not a regular file is there but cannot be read.
@@ -38,10 +38,10 @@ TEST_F(SharedFileTest, ASnapshotTellsEachVersionApart) {
 TEST_F(SharedFileTest, TheLockIsHeldByOneHolderAtATime) {
     {
         platform::Result<platform::FileLock> held = platform::FileLock::acquire(file());
-        ASSERT_TRUE(held) << held.error();
+        ASSERT_TRUE(held) << held.error().message();
         const auto waiting = platform::FileLock::acquire(file(), std::chrono::milliseconds(50));
         ASSERT_FALSE(waiting);
-        EXPECT_NE(waiting.error().find("held"), std::string::npos) << waiting.error();
+        EXPECT_NE(waiting.error().message().find("held"), std::string::npos) << waiting.error().message();
     }
     EXPECT_TRUE(platform::FileLock::acquire(file(), std::chrono::milliseconds(50)));
     EXPECT_TRUE(fs::exists(platform::FileLock::lockFileOf(file())));

@@ -32,7 +32,7 @@ void writeFile(const fs::path& file, std::string_view contents) {
 UserDefaults::FileWriter writerFailingWhile(const bool& diskFull) {
     return [&diskFull](const fs::path& path, std::string_view contents) {
         if (diskFull) {
-            return std::optional<platform::Failure>(platform::Failure{"No space left on device"});
+            return platform::Result<void>(platform::Error{"No space left on device"});
         }
         return platform::writeFileAtomically(path, contents);
     };
@@ -144,7 +144,7 @@ TEST_F(UserDefaultsTest, ACrashBeforeTheRenameLeavesThePreviousFile) {
         fs::path temporary = path;
         temporary += ".tmp";
         writeFile(temporary, contents.substr(0, contents.size() / 2));
-        return std::optional<platform::Failure>(platform::Failure{"killed"});
+        return platform::Result<void>(platform::Error{"killed"});
     };
     UserDefaults(file(), crashingWriter).set("score", 2);
 

@@ -23,7 +23,7 @@ TEST(ImageCodecTest, DetectsFormatsByTheirLeadingBytes) {
 
 TEST(ImageCodecTest, DecodesPngWithStraightColoursAndItsScale) {
     const auto image = decodeImage(fixtureBytes("rgba-4x3.png"), 2);
-    ASSERT_TRUE(image.ok()) << image.error();
+    ASSERT_TRUE(image.ok()) << image.error().message();
     EXPECT_EQ(image->pixelWidth(), 4);
     EXPECT_EQ(image->pixelHeight(), 3);
     EXPECT_EQ(image->size(), (Size{2, 1.5}));
@@ -43,7 +43,7 @@ TEST(ImageCodecTest, DecodesPngWithStraightColoursAndItsScale) {
 
 TEST(ImageCodecTest, DecodesJpeg) {
     const auto image = decodeImage(fixtureBytes("two-blocks-16x8.jpg"));
-    ASSERT_TRUE(image.ok()) << image.error();
+    ASSERT_TRUE(image.ok()) << image.error().message();
     EXPECT_EQ(image->pixelWidth(), 16);
     EXPECT_EQ(image->pixelHeight(), 8);
     EXPECT_TRUE(colorNear(image->pixelColor(3, 4), rgba8(200, 30, 30), 4));
@@ -52,7 +52,7 @@ TEST(ImageCodecTest, DecodesJpeg) {
 
 TEST(ImageCodecTest, ComposesEveryGifFrameWithItsDisposal) {
     const auto animation = decodeGif(fixtureBytes("animated-5-frames.gif"));
-    ASSERT_TRUE(animation.ok()) << animation.error();
+    ASSERT_TRUE(animation.ok()) << animation.error().message();
     ASSERT_EQ(animation->frames.size(), 5u);
     EXPECT_EQ(animation->loopCount, 0) << "loops forever";
 
@@ -97,11 +97,11 @@ TEST(ImageCodecTest, ComposesEveryGifFrameWithItsDisposal) {
 
 TEST(ImageCodecTest, GifLoopCountAndInterlacedRows) {
     const auto twice = decodeGif(fixtureBytes("loop-twice.gif"));
-    ASSERT_TRUE(twice.ok()) << twice.error();
+    ASSERT_TRUE(twice.ok()) << twice.error().message();
     EXPECT_EQ(twice->loopCount, 2);
 
     const auto interlaced = decodeGif(fixtureBytes("interlaced-2x10.gif"));
-    ASSERT_TRUE(interlaced.ok()) << interlaced.error();
+    ASSERT_TRUE(interlaced.ok()) << interlaced.error().message();
     EXPECT_FALSE(interlaced->loopCount.has_value()) << "no looping extension";
     ASSERT_EQ(interlaced->frames.size(), 1u);
     const Color rowColors[] = {colors::red, colors::green, colors::blue, colors::white};
@@ -110,7 +110,7 @@ TEST(ImageCodecTest, GifLoopCountAndInterlacedRows) {
     }
 
     const auto still = decodeImage(fixtureBytes("animated-5-frames.gif"));
-    ASSERT_TRUE(still.ok()) << still.error();
+    ASSERT_TRUE(still.ok()) << still.error().message();
     EXPECT_TRUE(colorNear(still->pixelColor(2, 2), colors::red)) << "a still GIF is its first frame";
 }
 
@@ -121,7 +121,7 @@ TEST(ImageCodecTest, CorruptTruncatedOversizedAndEndlessFilesGiveErrors) {
     for (const char* name : broken) {
         const auto image = decodeImage(fixtureBytes(name));
         EXPECT_FALSE(image.ok()) << name;
-        EXPECT_FALSE(image.error().empty()) << name;
+        EXPECT_FALSE(image.error().message().empty()) << name;
     }
     EXPECT_FALSE(decodeGif(fixtureBytes("huge-frame.gif")).ok());
 }
@@ -141,7 +141,7 @@ TEST(ImageCodecTest, AnimationsBeyondTheFrameLimitAreErrors) {
         return bytes;
     };
     const auto atLimit = decodeGif(animationOf(kMaxAnimationFrames));
-    ASSERT_TRUE(atLimit.ok()) << atLimit.error();
+    ASSERT_TRUE(atLimit.ok()) << atLimit.error().message();
     EXPECT_EQ(atLimit->frames.size(), kMaxAnimationFrames);
     EXPECT_FALSE(decodeGif(animationOf(kMaxAnimationFrames + 1)).ok());
 }
@@ -169,7 +169,7 @@ TEST(ImageCodecTest, PngEncodingRoundTripsExactly) {
     const auto encoded = encodePng(*original);
     ASSERT_TRUE(encoded.has_value());
     const auto decoded = decodePng(*encoded);
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message();
     EXPECT_EQ(decoded->premultipliedPixels(), original->premultipliedPixels());
 }
 
@@ -188,7 +188,7 @@ TEST(ImageCodecTest, JpegEncodingKeepsColoursAndQualityChangesSize) {
     EXPECT_LT(smallest->size(), best->size());
 
     const auto decoded = decodeJpeg(*best);
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message();
     EXPECT_EQ(decoded->pixelWidth(), 32);
     EXPECT_TRUE(colorNear(decoded->pixelColor(16, 8), image->pixelColor(16, 8), 6));
 }

@@ -118,13 +118,15 @@ TEST(TileTemplateTest, ReadsTheServicesAddressAndPutsTilesIn) {
 TEST(TileDecodingTest, RefusesWhatIsNoTileBeforeDecodingIt) {
     const auto notAPicture = decodeTile("<html>Too many requests</html>");
     ASSERT_FALSE(notAPicture.ok());
-    EXPECT_NE(notAPicture.error().find("not a picture"), std::string::npos) << notAPicture.error();
+    EXPECT_NE(notAPicture.error().message().find("not a picture"), std::string::npos)
+        << notAPicture.error().message();
     const auto huge = decodeTile(pngHeaderClaiming(10000, 10000));
     ASSERT_FALSE(huge.ok());
-    EXPECT_NE(huge.error().find("10000×10000"), std::string::npos) << huge.error();
+    EXPECT_NE(huge.error().message().find("10000×10000"), std::string::npos) << huge.error().message();
     const auto broken = decodeTile(pngHeaderClaiming(256, 256));
     ASSERT_FALSE(broken.ok());
-    EXPECT_NE(broken.error().find("does not decode"), std::string::npos) << broken.error();
+    EXPECT_NE(broken.error().message().find("does not decode"), std::string::npos)
+        << broken.error().message();
 }
 
 TEST_F(MapTilesTest, TilesLieWhereTheCameraShowsThemAtTwoZoomsAndAfterAPan) {

@@ -27,7 +27,7 @@ protected:
 
     static std::shared_ptr<Scene> bundled(std::string_view name) {
         auto scene = Scene::load(*platform::Bundle::main().pathForResource(name));
-        EXPECT_TRUE(scene.ok()) << (scene.ok() ? "" : scene.error());
+        EXPECT_TRUE(scene.ok()) << (scene.ok() ? "" : scene.error().message());
         return scene.ok() ? *scene : nullptr;
     }
 
@@ -105,9 +105,9 @@ TEST_F(SceneTest, FilesThatAreNoGoodSceneAreRefusedWithAReason) {
         SCOPED_TRACE(c.text.substr(0, 80));
         const auto scene = Scene::load(write(c.text));
         ASSERT_FALSE(scene.ok());
-        EXPECT_EQ(scene.error(), c.error);
+        EXPECT_EQ(scene.error().message(), c.error);
     }
-    EXPECT_EQ(Scene::load(home() / "missing.scn").error(), "The scene file cannot be read.");
+    EXPECT_EQ(Scene::load(home() / "missing.scn").error().message(), "The scene file cannot be read.");
 }
 
 TEST_F(SceneTest, AClonedTreeSharesItsGeometryAndANodeCannotHoldItsAncestor) {

@@ -56,12 +56,12 @@ TEST_F(ApplicationTest, NothingOpensByDefault) {
 class RecordingOpener : public platform::ui::UrlOpener {
 public:
     bool isAvailable() const override { return available; }
-    platform::Result<bool> open(const Url& address) override {
+    platform::Result<void> open(const Url& address) override {
         if (!starts) {
-            return platform::Failure{"it could not be started"};
+            return platform::Error{"it could not be started"};
         }
         given.push_back(address.absoluteString());
-        return true;
+        return {};
     }
 
     bool available = true;

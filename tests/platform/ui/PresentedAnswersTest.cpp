@@ -254,10 +254,10 @@ TEST_F(PresentedAnswersTest, TheShareSheetReportsTheChosenActivity) {
 // refusal.
 class RecordingDestinations : public platform::ui::ShareDestinations {
 public:
-    platform::Result<bool> copy(const platform::ui::SharedContent& content) override {
+    platform::Result<void> copy(const platform::ui::SharedContent& content) override {
         return take("copy", content);
     }
-    platform::Result<bool> mail(const platform::ui::SharedContent& content) override {
+    platform::Result<void> mail(const platform::ui::SharedContent& content) override {
         return take("mail", content);
     }
 
@@ -265,12 +265,12 @@ public:
     std::vector<std::string> handed;
 
 private:
-    platform::Result<bool> take(const std::string& what, const platform::ui::SharedContent& content) {
+    platform::Result<void> take(const std::string& what, const platform::ui::SharedContent& content) {
         if (refuses) {
-            return platform::Failure{"the clipboard is held by another program"};
+            return platform::Error{"the clipboard is held by another program"};
         }
         handed.push_back(what + ": " + content.text + " / " + std::to_string(content.pictures.size()));
-        return true;
+        return {};
     }
 };
 

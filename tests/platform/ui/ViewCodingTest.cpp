@@ -51,7 +51,7 @@ TEST_F(ViewCodingTest, AViewTreeComesBackLookingTheSame) {
 
     const auto restored =
         KeyedUnarchiver::unarchivedObject(KeyedArchiver::archivedData(*container), viewClasses());
-    ASSERT_TRUE(restored) << restored.error();
+    ASSERT_TRUE(restored) << restored.error().message();
     const auto copy = std::dynamic_pointer_cast<View>(*restored);
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(copy->subviews().size(), 3U);

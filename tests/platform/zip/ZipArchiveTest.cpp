@@ -71,9 +71,9 @@ TEST_F(ZipArchiveTest, PackedFoldersUnpackToTheSameFilesAtTheArchiveRoot) {
         for (const auto& item : fs::directory_iterator(root / "Pack")) {
             entries.push_back(item.path());
         }
-        ASSERT_FALSE(packEntries(entries, archive, level));
+        ASSERT_TRUE(packEntries(entries, archive, level).ok());
         const fs::path unpacked = root / ("Unpacked" + std::to_string(level));
-        ASSERT_FALSE(extractAll(archive, unpacked));
+        ASSERT_TRUE(extractAll(archive, unpacked).ok());
         EXPECT_EQ(filesUnder(unpacked), filesUnder(root / "Pack"));
         EXPECT_TRUE(fs::is_directory(unpacked / "empty folder"));
     }
@@ -84,7 +84,7 @@ TEST_F(ZipArchiveTest, UnpackingMergesIntoAnExistingFolderAndOverwritesItsFiles)
     writeFile(root / "Documents/keep.txt", "mine");
     writeFile(root / "Documents/data/old.json", "old");
     writeRawArchive(root / "a.zip", {{"data/old.json", "new"}, {"data/added.json", "added"}});
-    ASSERT_FALSE(extractAll(root / "a.zip", root / "Documents"));
+    ASSERT_TRUE(extractAll(root / "a.zip", root / "Documents").ok());
     EXPECT_EQ(filesUnder(root / "Documents"),
               (std::map<std::string, std::string>{
                   {"keep.txt", "mine"}, {"data/old.json", "new"}, {"data/added.json", "added"}}));
@@ -114,9 +114,9 @@ TEST_F(ZipArchiveTest, RefusedArchivesWriteNothingAnywhere) {
         const fs::path archive = root / "hostile.zip";
         fs::remove(archive);
         writeRawArchive(archive, testCase.entries);
-        const auto failure = extractAll(archive, root / "Documents/hostile", testCase.limits);
-        ASSERT_TRUE(failure);
-        EXPECT_FALSE(failure->message.empty());
+        const auto extracted = extractAll(archive, root / "Documents/hostile", testCase.limits);
+        ASSERT_FALSE(extracted.ok());
+        EXPECT_FALSE(extracted.error().message().empty());
         EXPECT_TRUE(fs::is_empty(root / "Documents"));
         EXPECT_FALSE(fs::exists(root / "escaped.txt"));
         EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 2);
@@ -137,7 +137,7 @@ TEST_F(ZipArchiveTest, DamagedArchivesAreRefusedAndLeaveNoHalfUnpackedFolder) {
     for (const auto& [what, contents] : cases) {
         SCOPED_TRACE(what);
         writeFile(root / "damaged.zip", contents);
-        EXPECT_TRUE(extractAll(root / "damaged.zip", root / "Documents/damaged"));
+        EXPECT_FALSE(extractAll(root / "damaged.zip", root / "Documents/damaged").ok());
         EXPECT_TRUE(fs::is_empty(root / "Documents"));
         EXPECT_EQ(std::distance(fs::directory_iterator(root), fs::directory_iterator()), 3);
     }
@@ -145,10 +145,9 @@ TEST_F(ZipArchiveTest, DamagedArchivesAreRefusedAndLeaveNoHalfUnpackedFolder) {
 
 TEST_F(ZipArchiveTest, PackingIntoAFolderThatCannotBeWrittenFailsWithoutAPartialArchive) {
     writeFile(root / "Pack/a.txt", "a");
-    const auto failure = packEntries({root / "Pack/a.txt"}, root / "missing folder/Pack.mcpack");
-    ASSERT_TRUE(failure);
+    ASSERT_FALSE(packEntries({root / "Pack/a.txt"}, root / "missing folder/Pack.mcpack").ok());
     EXPECT_FALSE(fs::exists(root / "missing folder"));
-    EXPECT_TRUE(packEntries({root / "Pack/vanished.txt"}, root / "Pack.mcpack"));
+    EXPECT_FALSE(packEntries({root / "Pack/vanished.txt"}, root / "Pack.mcpack").ok());
     EXPECT_FALSE(fs::exists(root / "Pack.mcpack"));
     EXPECT_FALSE(fs::exists(root / ".Pack.mcpack.packing"));
 }

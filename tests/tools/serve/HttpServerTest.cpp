@@ -40,7 +40,7 @@ protected:
     // the rest is 404.
     std::unique_ptr<HttpServer> start(ServerLimits limits = {}) {
         auto bound = HttpServer::bind(0, limits);
-        EXPECT_TRUE(bound) << (bound ? "" : bound.error());
+        EXPECT_TRUE(bound) << (bound ? "" : bound.error().message());
         auto server = std::move(bound).value();
         server->serve([this](const HttpRequest& request) {
             if (request.path == "/text") {
@@ -67,7 +67,7 @@ TEST_F(HttpServerTest, ABusyPortIsRefused) {
     const auto first = start();
     const auto second = HttpServer::bind(first->port());
     ASSERT_FALSE(second);
-    EXPECT_NE(second.error().find("in use"), std::string::npos) << second.error();
+    EXPECT_NE(second.error().message().find("in use"), std::string::npos) << second.error().message();
 }
 
 TEST_F(HttpServerTest, RequestsOnOneConnectionAreAnsweredInTurn) {

@@ -110,7 +110,7 @@ TEST_F(WebPagesEndToEndTest, PagesShowAsABrowserDrawsThemAndScriptsReadAndTapThe
               std::string::npos);
 
     const auto picture = platform::graphics::readImageFile(work / "notes.png");
-    ASSERT_TRUE(picture) << picture.error();
+    ASSERT_TRUE(picture) << picture.error().message();
     // Below the navigation bar (64 points) and above the tab bar, at scale 2.
     const auto runs = inkRows(*picture, 64 * 2, 400 * 2);
     ASSERT_GE(runs.size(), 2U) << "a heading and a paragraph";
@@ -147,7 +147,7 @@ TEST_F(WebPagesEndToEndTest, AListingsPostPageIsDrawnOnWhite) {
         std::string(engineEnvironment) + " HARROWMERE_CLASSIFIEDS_SITE='" + service->address() + "/{city}'");
     ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
     const auto picture = platform::graphics::readImageFile(work / "post.png");
-    ASSERT_TRUE(picture) << picture.error();
+    ASSERT_TRUE(picture) << picture.error().message();
     // Below the text, at scale 2.
     for (const auto& [x, y] : {std::pair{40, 600}, {700, 900}}) {
         const auto colour = picture->pixelColor(x, y);

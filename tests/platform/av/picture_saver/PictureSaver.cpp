@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
             if (result) {
                 ++saved;
             } else {
-                std::cerr << result.error() << "\n";
+                std::cerr << result.error().message() << "\n";
             }
         });
     }

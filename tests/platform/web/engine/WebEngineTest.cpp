@@ -124,7 +124,7 @@ protected:
         webView->evaluateJavaScript(script, [&](Result<std::string> result) { answer = std::move(result); });
         EXPECT_TRUE(waitFor([&] { return answer.has_value(); }));
         if (!answer || !*answer) {
-            return "failed: " + (answer ? answer->error() : std::string("no answer"));
+            return "failed: " + (answer ? answer->error().message() : std::string("no answer"));
         }
         return answer->value();
     }
