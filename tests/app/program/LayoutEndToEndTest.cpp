@@ -144,6 +144,9 @@ TEST_F(LayoutEndToEndTest, ACardsTextStaysOnTheCardBreakingLongWordsAndShrinking
         {"Dares", "tap 264 510", longDare, 16},
         {"Buttons", "tap DARE", "Supercalifragilisticexpialidociousnessinthewholeharbour", std::nullopt},
         {"Buttons", "tap TRUTH", longDare + ", and then once more", 12.5},
+        // The would-you-rather card shows its pair at once.
+        {"Rather", "", longDare + ", and then once more", 11},
+        {"Rather", "", "Supercalifragilisticexpialidociousnessinthewholeharbour", std::nullopt},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.text);
