@@ -2,9 +2,12 @@
 #include "tests/app/program/ProgramProcess.h"
 #include "tools/serve/ConfigurationService.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace harrowmere::program {
 namespace {
@@ -52,11 +55,11 @@ protected:
         ASSERT_NE(service, nullptr);
     }
 
-    fixtures::ProgramOutcome run(const std::string& script) {
+    fixtures::ProgramOutcome run(const std::string& script, const std::string& environment = {}) {
         return fixtures::runScript(service->dataURL("MEDIA"), work, script, {},
                                    "HARROWMERE_VIDEO_LINK_SERVICE=" + service->address() +
                                        " HARROWMERE_VIDEO_THUMBNAIL_SERVICE=" + service->address() +
-                                       " HARROWMERE_PHOTOS_AUTHORIZATION=denied");
+                                       " HARROWMERE_PHOTOS_AUTHORIZATION=denied " + environment);
     }
 
     std::unique_ptr<serve::ConfigurationService> service;
@@ -132,6 +135,58 @@ TEST_F(MediaEndToEndTest, ARecordingThatMayNotGoIntoThePhotosIsToldToThePerson) 
                              "wait-for Video Not Saved\n"
                              "tap OK\n");
     EXPECT_EQ(outcome.exitCode, 0) << outcome.standardError;
+}
+
+// The variable set for the test's process while it lives, as it was before afterwards.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
+        if (const char* before = std::getenv(name)) {
+            before_ = before;
+        }
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentVariable() {
+        if (before_) {
+            ::setenv(name_, before_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
+};
+
+// On a desktop whose sound system is ALSA (here one without devices, so that nothing real is
+// reached) the video call's recording hears SDL's silent dummy microphone, not the desktop's,
+// unless the test names the driver itself.
+TEST_F(MediaEndToEndTest, ARecordingHearsNoMicrophoneOfTheDesktopUnlessTheTestChoosesTheDriver) {
+    const auto noDevices = work / "no-devices.conf";
+    std::ofstream{noDevices};
+    const EnvironmentVariable desktopDriver("SDL_AUDIODRIVER", "alsa");
+    const EnvironmentVariable desktopDevices("ALSA_CONFIG_PATH", noDevices.string());
+    const struct {
+        const char* environment;
+        bool microphoneMissing;
+    } cases[] = {{"", false}, {"SDL_AUDIODRIVER=alsa", true}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.environment);
+        const auto outcome = run("tab Call\n"
+                                 "wait-for End\n"
+                                 "wait 1\n"
+                                 "tap End\n"
+                                 "wait-for View\n",
+                                 test.environment);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
+        const bool saysSo =
+            fixtures::hasLineWith(outcome.standardOutput + outcome.standardError,
+                                  {"the microphone is not recorded (There is no capture device"});
+        EXPECT_EQ(saysSo, test.microphoneMissing) << outcome.standardOutput << outcome.standardError;
+    }
 }
 
 } // namespace

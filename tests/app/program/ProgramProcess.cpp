@@ -30,8 +30,10 @@ ProgramOutcome run(const std::vector<std::string>& arguments, const std::filesys
     const auto output = workFolder / "stdout.txt";
     const auto errors = workFolder / "stderr.txt";
     std::ofstream(input, std::ios::binary) << standardInput;
-    std::string command =
-        "cd " + shellQuoted(workFolder.string()) + " && " + environment + " " + shellQuoted(program.string());
+    // No run reaches the desktop's real sound devices, where a recording would hear the
+    // microphone: SDL's dummy driver, unless the test's own environment, set after it, names another.
+    std::string command = "cd " + shellQuoted(workFolder.string()) + " && SDL_AUDIODRIVER=dummy " +
+                          environment + " " + shellQuoted(program.string());
     if (freshHome) {
         command += " --home " + shellQuoted((workFolder / "home").string());
     }

@@ -17,6 +17,8 @@ struct ProgramOutcome {
 
 // Runs the built harrowmere (or a copy of it at `program`) with the arguments (and what it
 // reads on standard input) in `workFolder`, with a fresh home there, and waits for it to end.
+// `environment` ("NAME=value ...") is added to the test's own; the sound driver is SDL's dummy
+// one unless it names another.
 ProgramOutcome runHarrowmere(const std::vector<std::string>& arguments,
                              const std::filesystem::path& workFolder, const std::string& standardInput = {},
                              const std::string& environment = {},
