@@ -84,8 +84,8 @@ void ScreenCaptureView::redraw() {
     if (milliseconds <= lastMilliseconds_) {
         return;
     }
-    if (const auto refused = writer_->appendFrame(*currentScreen_, milliseconds)) {
-        platform::consoleLine("Warning:  Unable to write buffer to video: " + refused->message());
+    if (const auto appended = writer_->appendFrame(*currentScreen_, milliseconds); !appended) {
+        platform::consoleLine("Warning:  Unable to write buffer to video: " + appended.error().message());
         return;
     }
     lastMilliseconds_ = milliseconds;
@@ -122,17 +122,17 @@ void ScreenCaptureView::stopRecording() {
         return;
     }
     const auto writer = std::exchange(writer_, nullptr);
-    writer->finish([weak = std::weak_ptr(self())](std::optional<platform::Error> failure) {
-        std::optional<platform::Url> finished;
-        if (failure) {
-            platform::consoleLine("finishWriting returned NO: " + failure->message());
+    writer->finish([weak = std::weak_ptr(self())](platform::Result<void> written) {
+        std::optional<platform::Url> movie;
+        if (!written) {
+            platform::consoleLine("finishWriting returned NO: " + written.error().message());
         } else {
-            finished = platform::Url::fileUrl(outputFile());
-            platform::consoleLine("Completed recording, file is stored at:  " + finished->absoluteString());
+            movie = platform::Url::fileUrl(outputFile());
+            platform::consoleLine("Completed recording, file is stored at:  " + movie->absoluteString());
         }
         const auto view = weak.lock();
         if (const auto listener = view ? view->delegate.lock() : nullptr) {
-            listener->recordingFinished(finished);
+            listener->recordingFinished(movie);
         }
     });
 }

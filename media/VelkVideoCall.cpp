@@ -44,7 +44,7 @@ av::VideoGravity gravityOf(const std::optional<std::string>& scale) {
 void dropScreenRecording() {
     auto& recorder = av::ScreenRecorder::shared();
     if (recorder.isRecording()) {
-        recorder.stopRecording([](auto, auto) { av::ScreenRecorder::shared().discardRecording(); });
+        recorder.stopRecording([](auto) { av::ScreenRecorder::shared().discardRecording(); });
     }
 }
 
@@ -211,8 +211,8 @@ void VelkVideoCall::startScreenRecording() {
         return;
     }
     recorder.isMicrophoneEnabled = true;
-    recorder.startRecording([](std::optional<platform::Error> failure) {
-        if (failure) {
+    recorder.startRecording([](platform::Result<void> started) {
+        if (!started) {
             VelkAlertView::make("Could Not Record Screen", "")->show();
         }
     });
@@ -224,10 +224,11 @@ void VelkVideoCall::stopRecording() {
             player->pause();
         }
         av::ScreenRecorder::shared().stopRecording(
-            [weak = std::weak_ptr(self())](std::shared_ptr<av::RecordingPreviewController> preview, auto) {
+            [weak = std::weak_ptr(self())](
+                platform::Result<std::shared_ptr<av::RecordingPreviewController>> preview) {
                 const auto screen = weak.lock();
                 if (screen && preview) {
-                    screen->offerRecordingPreview(preview);
+                    screen->offerRecordingPreview(*preview);
                 }
             });
         paused = true;

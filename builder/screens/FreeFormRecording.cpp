@@ -52,12 +52,12 @@ void FreeFormRecording::start() {
     }
     auto& recorder = platform::av::ScreenRecorder::shared();
     recorder.isMicrophoneEnabled = true;
-    recorder.startRecording([weak = screen_](std::optional<platform::Error> failure) {
+    recorder.startRecording([weak = screen_](platform::Result<void> started) {
         const auto screen = weak.lock();
         if (screen == nullptr) {
             return;
         }
-        if (failure) {
+        if (!started) {
             auto alert = std::make_shared<ui::AlertController>("Could Not Record Screen", "",
                                                                ui::AlertControllerStyle::Alert);
             alert->addAction(std::make_shared<ui::AlertAction>("OK", ui::AlertActionStyle::Default));
@@ -72,10 +72,11 @@ void FreeFormRecording::start() {
 
 void FreeFormRecording::stop() {
     platform::av::ScreenRecorder::shared().stopRecording(
-        [weak = weak_from_this()](std::shared_ptr<platform::av::RecordingPreviewController> preview,
-                                  std::optional<platform::Error>) {
-            if (const auto live = weak.lock()) {
-                live->offerPreview(preview);
+        [weak = weak_from_this()](
+            platform::Result<std::shared_ptr<platform::av::RecordingPreviewController>> preview) {
+            const auto live = weak.lock();
+            if (live && preview) {
+                live->offerPreview(*preview);
             }
         });
 }
@@ -83,7 +84,7 @@ void FreeFormRecording::stop() {
 void FreeFormRecording::offerPreview(
     const std::shared_ptr<platform::av::RecordingPreviewController>& preview) {
     const auto screen = screen_.lock();
-    if (screen == nullptr || preview == nullptr) {
+    if (screen == nullptr) {
         return;
     }
     preview->previewControllerDelegate =

@@ -3,7 +3,6 @@
 #include "platform/core/Result.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
 
 namespace platform::av {
@@ -17,15 +16,15 @@ public:
     // `pixels` are premultiplied 0xAARRGGBB words in native byte order, rows packed, of the size
     // the encoder was opened with; the frame is shown from `milliseconds` on, which rises
     // from frame to frame. Shown for `durationMilliseconds` (positive).
-    virtual std::optional<Error> encodeFrame(std::span<const std::uint32_t> pixels, std::int64_t milliseconds,
-                                             std::int64_t durationMilliseconds) = 0;
+    virtual Result<void> encodeFrame(std::span<const std::uint32_t> pixels, std::int64_t milliseconds,
+                                     std::int64_t durationMilliseconds) = 0;
     // The movie's sound track (AAC) runs from its start at this rate and layout.
     static constexpr int soundRate = 44100;
     static constexpr int soundChannels = 2;
     // Appends interleaved samples (-1 to 1) to the sound track, after those before them.
-    virtual std::optional<Error> encodeSound(std::span<const float> samples) = 0;
+    virtual Result<void> encodeSound(std::span<const float> samples) = 0;
     // Writes out what the codecs still hold and closes the file. Nothing else may follow.
-    virtual std::optional<Error> finish() = 0;
+    virtual Result<void> finish() = 0;
 };
 
 } // namespace platform::av

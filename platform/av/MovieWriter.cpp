@@ -38,7 +38,8 @@ struct MovieWriter::Encoding {
     std::condition_variable changed;
     std::deque<QueuedFrame> frames;
     std::unique_ptr<MovieEncoder> encoder;
-    std::optional<Error> failure;
+    // Success so far, or the writer's first failure.
+    Result<void> outcome;
     bool finishRequested = false;
     bool abandoned = false;
     bool completed = false;
@@ -50,6 +51,12 @@ struct MovieWriter::Encoding {
     std::filesystem::path partialFile;
     std::thread thread;
 
+    Result<void> encode(const QueuedFrame& frame) {
+        TRY(encoder->encodeFrame(frame.image.premultipliedPixels(), frame.milliseconds,
+                                 frame.durationMilliseconds));
+        return encoder->encodeSound(frame.sound);
+    }
+
     void run() {
         std::unique_lock lock(mutex);
         for (;;) {
@@ -60,45 +67,37 @@ struct MovieWriter::Encoding {
             if (!frames.empty()) {
                 QueuedFrame frame = std::move(frames.front());
                 frames.pop_front();
-                const bool failed = failure.has_value();
+                const bool failed = !outcome;
                 lock.unlock();
-                std::optional<Error> encoded;
-                if (!failed) {
-                    encoded = encoder->encodeFrame(frame.image.premultipliedPixels(), frame.milliseconds,
-                                                   frame.durationMilliseconds);
-                }
-                if (!failed && !encoded) {
-                    encoded = encoder->encodeSound(frame.sound);
-                }
+                Result<void> encoded = failed ? Result<void>() : encode(frame);
                 lock.lock();
-                if (encoded && !failure) {
-                    failure = std::move(encoded);
+                if (outcome) {
+                    outcome = std::move(encoded);
                 }
                 continue;
             }
-            const bool failed = failure.has_value();
+            const bool failed = !outcome;
             lock.unlock();
-            std::optional<Error> finished = failed ? std::nullopt : encoder->finish();
+            Result<void> finished = failed ? Result<void>() : encoder->finish();
             encoder.reset();
             lock.lock();
-            if (finished) {
-                failure = std::move(finished);
+            if (!finished) {
+                outcome = std::move(finished);
             }
-            if (!failure) {
+            if (outcome) {
                 std::error_code error;
                 std::filesystem::rename(partialFile, file, error);
                 if (error) {
-                    failure =
-                        Error{"The movie could not be named " + file.string() + ": " + error.message()};
+                    outcome = Error{"The movie could not be named " + file.string() + ": " + error.message()};
                 }
             }
-            if (failure) {
+            if (!outcome) {
                 std::error_code ignored;
                 std::filesystem::remove(partialFile, ignored);
             }
-            completed = !failure;
+            completed = outcome.ok();
             RunLoop::main().post([writer = std::move(keepAlive), completion = std::move(completion),
-                                  result = failure]() mutable {
+                                  result = outcome]() mutable {
                 completion(std::move(result));
                 // The writer goes on the main loop, as it came.
                 writer.reset();
@@ -155,7 +154,7 @@ MovieWriter::~MovieWriter() {
     }
 }
 
-std::optional<Error> MovieWriter::appendFrame(const graphics::Image& frame, std::int64_t milliseconds) {
+Result<void> MovieWriter::appendFrame(const graphics::Image& frame, std::int64_t milliseconds) {
     if (finishing_) {
         return Error{"The movie is already finished."};
     }
@@ -167,8 +166,8 @@ std::optional<Error> MovieWriter::appendFrame(const graphics::Image& frame, std:
     }
     {
         std::lock_guard lock(encoding_->mutex);
-        if (encoding_->failure) {
-            return encoding_->failure;
+        if (!encoding_->outcome) {
+            return encoding_->outcome;
         }
         if (encoding_->frames.size() >= kMaxQueuedFrames) {
             return Error{"The encoder is behind; the frame is dropped."};
@@ -183,7 +182,7 @@ std::optional<Error> MovieWriter::appendFrame(const graphics::Image& frame, std:
     }
     heldFrame_ = frame;
     heldMilliseconds_ = milliseconds;
-    return std::nullopt;
+    return {};
 }
 
 void MovieWriter::finish(Completion completion) {
@@ -201,8 +200,8 @@ void MovieWriter::finish(Completion completion) {
     captured_.reset();
     {
         std::lock_guard lock(encoding_->mutex);
-        if (empty && !encoding_->failure) {
-            encoding_->failure = Error{"The movie has no frames."};
+        if (empty && encoding_->outcome) {
+            encoding_->outcome = Error{"The movie has no frames."};
         }
         encoding_->completion = std::move(completion);
         encoding_->keepAlive = shared_from_this();

@@ -24,10 +24,10 @@ class CapturedSound;
 //
 //   auto writer = MovieWriter::create(file, width, height, microphone);
 //   writer->appendFrame(image, 0); writer->appendFrame(next, 40); …
-//   writer->finish([](std::optional<Error> failure) { … });
+//   writer->finish([](Result<void> finished) { … });
 class MovieWriter : public std::enable_shared_from_this<MovieWriter> {
 public:
-    using Completion = std::function<void(std::optional<Error>)>;
+    using Completion = std::function<void(Result<void>)>;
 
     // The most frames waiting for the encoder; past it appendFrame refuses, so that a writer that
     // falls behind never holds more than this many bitmaps.
@@ -47,10 +47,10 @@ public:
     // Refused, with the reason, when the frame is not of the movie's pixel size, its time is
     // negative or not after the last frame's, finish() was called, the encoder has failed or too many frames
     // wait.
-    std::optional<Error> appendFrame(const graphics::Image& frame, std::int64_t milliseconds);
+    Result<void> appendFrame(const graphics::Image& frame, std::int64_t milliseconds);
 
     // Encodes the frames that wait, closes the file and then calls `completion` on the main loop
-    // with nothing, or with the writer's first failure (the file is then removed; a movie without
+    // with success, or with the writer's first failure (the file is then removed; a movie without
     // frames is one). The last frame
     // lasts as long as the one before it. The writer stays alive until the completion has run.
     // Once; later calls are ignored.

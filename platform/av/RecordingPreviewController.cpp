@@ -21,12 +21,12 @@ bool RecordingPreviewController::choose(const std::string& choice) {
                 return;
             }
             if (status != PhotoAuthorizationStatus::authorized) {
-                self->saved("the app may not add to the photos.");
+                self->saved(Error{"the app may not add to the photos."});
                 return;
             }
             PhotoLibrary::shared().saveVideo(movie, [weak](Result<std::filesystem::path> file) {
                 if (const auto preview = weak.lock()) {
-                    preview->saved(file ? std::nullopt : std::optional(file.error().message()));
+                    preview->saved(file ? Result<void>() : Result<void>(std::move(file).error()));
                 }
             });
         });
@@ -34,14 +34,14 @@ bool RecordingPreviewController::choose(const std::string& choice) {
     return true;
 }
 
-void RecordingPreviewController::saved(const std::optional<std::string>& failure) {
+void RecordingPreviewController::saved(const Result<void>& stored) {
     saving_ = false;
-    if (failure) {
+    if (!stored) {
         // The preview closes; the person is told that the movie is not in the camera roll.
-        consoleLine("The recording was not saved: " + *failure);
+        consoleLine("The recording was not saved: " + stored.error().message());
         auto alert = std::make_shared<ui::AlertView>();
         alert->setTitle(std::string(notSavedTitle));
-        alert->setMessage("The recording was not saved: " + *failure);
+        alert->setMessage("The recording was not saved: " + stored.error().message());
         alert->addButton("OK");
         alert->show();
     }
@@ -49,7 +49,7 @@ void RecordingPreviewController::saved(const std::optional<std::string>& failure
     if (delegate == nullptr) {
         return;
     }
-    if (!failure) {
+    if (stored) {
         delegate->previewControllerDidFinishWithActivityTypes(*this, {std::string(saveActivity)});
     } else {
         delegate->previewControllerDidFinish(*this);

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/ui/controllers/ChoiceSheetController.h"
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 
@@ -49,7 +49,7 @@ protected:
 
 private:
     // In the camera roll, or why not.
-    void saved(const std::optional<std::string>& failure);
+    void saved(const Result<void>& stored);
 
     std::filesystem::path movie_;
     bool saving_ = false;

@@ -66,28 +66,27 @@ std::filesystem::path ScreenRecorder::nextMovieFile() const {
 
 void ScreenRecorder::startRecording(StartHandler handler) {
     if (!isAvailable()) {
-        return later(std::move(handler), std::optional<Error>(Error{"The screen cannot be recorded here."}));
+        return later(std::move(handler), Result<void>(Error{"The screen cannot be recorded here."}));
     }
     if (isRecording()) {
-        return later(std::move(handler),
-                     std::optional<Error>(Error{"The screen is being recorded already."}));
+        return later(std::move(handler), Result<void>(Error{"The screen is being recorded already."}));
     }
     const auto window = ui::Application::shared().keyWindow();
     const auto size = window ? pixelSizeOf(*window) : std::nullopt;
     if (!size) {
-        return later(std::move(handler), std::optional<Error>(Error{"There is no window to record."}));
+        return later(std::move(handler), Result<void>(Error{"There is no window to record."}));
     }
     auto writer = MovieWriter::create(nextMovieFile(), static_cast<int>(size->width),
                                       static_cast<int>(size->height), openMicrophone());
     if (!writer) {
-        return later(std::move(handler), std::optional<Error>(Error{writer.error().message()}));
+        return later(std::move(handler), Result<void>(std::move(writer).error()));
     }
     writer_ = std::move(writer).value();
     startTime_ = RunLoop::main().now();
     captureFrame();
     timer_ =
         RunLoop::main().scheduleTimer(1 / framesPerSecond, true, [](Timer&) { shared().captureFrame(); });
-    later(std::move(handler), std::optional<Error>());
+    later(std::move(handler), Result<void>());
 }
 
 std::unique_ptr<SoundCapture> ScreenRecorder::openMicrophone() const {
@@ -120,22 +119,22 @@ void ScreenRecorder::captureFrame() {
 
 void ScreenRecorder::stopRecording(StopHandler handler) {
     if (!isRecording()) {
-        return later(std::move(handler), std::shared_ptr<RecordingPreviewController>(),
-                     std::optional<Error>(Error{"The screen is not being recorded."}));
+        return later(std::move(handler), Result<std::shared_ptr<RecordingPreviewController>>(
+                                             Error{"The screen is not being recorded."}));
     }
     timer_.reset();
     const auto writer = std::move(writer_);
     const auto movie = writer->file();
     lastMovie_ = movie;
-    writer->finish([handler = std::move(handler), movie](std::optional<Error> failure) {
+    writer->finish([handler = std::move(handler), movie](Result<void> finished) {
         if (!handler) {
             return;
         }
-        if (failure) {
-            handler(nullptr, std::move(failure));
+        if (!finished) {
+            handler(std::move(finished).error());
             return;
         }
-        handler(std::make_shared<RecordingPreviewController>(movie), std::nullopt);
+        handler(std::make_shared<RecordingPreviewController>(movie));
     });
 }
 

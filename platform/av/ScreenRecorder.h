@@ -35,9 +35,8 @@ public:
     static constexpr Setting availableSetting{"screen-recording.available", "true"};
     static constexpr double framesPerSecond = 10;
 
-    using StartHandler = std::function<void(std::optional<Error>)>;
-    using StopHandler =
-        std::function<void(std::shared_ptr<RecordingPreviewController>, std::optional<Error>)>;
+    using StartHandler = std::function<void(Result<void>)>;
+    using StopHandler = std::function<void(Result<std::shared_ptr<RecordingPreviewController>>)>;
 
     static ScreenRecorder& shared();
 

@@ -75,8 +75,8 @@ class LibavMovieEncoder final : public MovieEncoder {
 public:
     explicit LibavMovieEncoder(EncoderParts parts) : parts_(std::move(parts)) {}
 
-    std::optional<Error> encodeFrame(std::span<const std::uint32_t> pixels, std::int64_t milliseconds,
-                                     std::int64_t durationMilliseconds) override {
+    Result<void> encodeFrame(std::span<const std::uint32_t> pixels, std::int64_t milliseconds,
+                             std::int64_t durationMilliseconds) override {
         if (pixels.size() !=
             static_cast<std::size_t>(parts_.sourceWidth) * static_cast<std::size_t>(parts_.sourceHeight)) {
             return Error{"The frame is not of the movie's size."};
@@ -95,47 +95,39 @@ public:
         return send(&frame);
     }
 
-    std::optional<Error> encodeSound(std::span<const float> samples) override {
+    Result<void> encodeSound(std::span<const float> samples) override {
         SoundParts& sound = parts_.sound;
         sound.pending.insert(sound.pending.end(), samples.begin(), samples.end());
         const auto frameValues = static_cast<std::size_t>(sound.codec->frame_size) * soundChannels;
         std::size_t used = 0;
         for (; sound.pending.size() - used >= frameValues; used += frameValues) {
-            if (auto failure = encodeSoundFrame(sound.pending.data() + used)) {
-                return failure;
-            }
+            TRY(encodeSoundFrame(sound.pending.data() + used));
         }
         sound.pending.erase(sound.pending.begin(), sound.pending.begin() + static_cast<std::ptrdiff_t>(used));
-        return std::nullopt;
+        return {};
     }
 
-    std::optional<Error> finish() override {
-        if (auto failure = send(nullptr)) {
-            return failure;
-        }
+    Result<void> finish() override {
+        TRY(send(nullptr));
         // The last samples, made a whole frame with silence; a track that never got any is one
         // frame of silence, so that every movie has its sound track.
         SoundParts& sound = parts_.sound;
         if (!sound.pending.empty() || sound.samplesSent == 0) {
             sound.pending.resize(static_cast<std::size_t>(sound.codec->frame_size) * soundChannels, 0.0F);
-            if (auto failure = encodeSoundFrame(sound.pending.data())) {
-                return failure;
-            }
+            TRY(encodeSoundFrame(sound.pending.data()));
         }
-        if (auto failure = sendSound(nullptr)) {
-            return failure;
-        }
+        TRY(sendSound(nullptr));
         if (const int written = av_write_trailer(parts_.output.get()); written < 0) {
             return Error{libraryError("The movie could not be completed", written)};
         }
         if (const int closed = avio_closep(&parts_.output->pb); closed < 0) {
             return Error{libraryError("The movie file could not be closed", closed)};
         }
-        return std::nullopt;
+        return {};
     }
 
 private:
-    std::optional<Error> encodeSoundFrame(const float* interleaved) {
+    Result<void> encodeSoundFrame(const float* interleaved) {
         SoundParts& sound = parts_.sound;
         AVFrame& frame = *sound.frame;
         if (const int writable = av_frame_make_writable(&frame); writable < 0) {
@@ -152,7 +144,7 @@ private:
         return sendSound(&frame);
     }
 
-    std::optional<Error> sendSound(const AVFrame* frame) {
+    Result<void> sendSound(const AVFrame* frame) {
         SoundParts& sound = parts_.sound;
         if (const int sent = avcodec_send_frame(sound.codec.get(), frame); sent < 0) {
             return Error{libraryError("The sound could not be encoded", sent)};
@@ -161,13 +153,13 @@ private:
     }
 
     // Writes what the codec has ready into the stream, each packet first given to `adjust`.
-    std::optional<Error> writePackets(AVCodecContext* codec, AVStream* stream, const char* failure,
-                                      const std::function<void(AVPacket&)>& adjust) {
+    Result<void> writePackets(AVCodecContext* codec, AVStream* stream, const char* failure,
+                              const std::function<void(AVPacket&)>& adjust) {
         AVPacket* packet = parts_.packet.get();
         for (;;) {
             const int received = avcodec_receive_packet(codec, packet);
             if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) {
-                return std::nullopt;
+                return {};
             }
             if (received < 0) {
                 return Error{libraryError(failure, received)};
@@ -185,7 +177,7 @@ private:
         }
     }
 
-    std::optional<Error> send(const AVFrame* frame) {
+    Result<void> send(const AVFrame* frame) {
         AVCodecContext* codec = parts_.codec.get();
         if (const int sent = avcodec_send_frame(codec, frame); sent < 0) {
             return Error{libraryError("The frame could not be encoded", sent)};
@@ -204,7 +196,7 @@ private:
     std::map<std::int64_t, std::int64_t> durationByTime_;
 };
 
-std::optional<Error> openSoundTrack(EncoderParts& parts) {
+Result<void> openSoundTrack(EncoderParts& parts) {
     const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
     if (aac == nullptr) {
         return Error{"No AAC encoder is installed."};
@@ -247,7 +239,7 @@ std::optional<Error> openSoundTrack(EncoderParts& parts) {
         return Error{"The sound cannot be converted for the encoder."};
     }
     sound.resampler.reset(resampler);
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -314,9 +306,7 @@ Result<std::unique_ptr<MovieEncoder>> openLibavMovieEncoder(const std::filesyste
         return Error{"The frames cannot be converted for the encoder."};
     }
 
-    if (auto failure = openSoundTrack(parts)) {
-        return *failure;
-    }
+    TRY(openSoundTrack(parts));
 
     // The "file:" protocol keeps a name with a colon from being read as another protocol.
     const std::string address = "file:" + file.string();

@@ -16,6 +16,7 @@
 namespace {
 
 using platform::Error;
+using platform::Result;
 using platform::RunLoop;
 using platform::av::MovieWriter;
 using platform::graphics::Image;
@@ -77,16 +78,12 @@ protected:
     }
 
     // Finishes the writer and waits for its completion on the main loop.
-    std::optional<Error> finish(std::shared_ptr<MovieWriter> writer) {
-        bool done = false;
-        std::optional<Error> result;
-        writer->finish([&](std::optional<Error> failure) {
-            result = std::move(failure);
-            done = true;
-        });
+    Result<void> finish(std::shared_ptr<MovieWriter> writer) {
+        std::optional<Result<void>> result;
+        writer->finish([&](Result<void> finished) { result = std::move(finished); });
         writer.reset();
-        EXPECT_TRUE(RunLoop::main().runUntil([&] { return done; }, 30));
-        return result;
+        EXPECT_TRUE(RunLoop::main().runUntil([&] { return result.has_value(); }, 30));
+        return result.value_or(Error{"The writer never finished."});
     }
 };
 
@@ -100,11 +97,11 @@ TEST_F(MovieWriterTest, FramesBecomeAnH264MovieOfTheirSizeAndTimes) {
         ASSERT_TRUE(writer) << writer.error().message();
         // Ten frames, 100 ms apart, black and white in turn.
         for (int index = 0; index < 10; ++index) {
-            const auto refused = (*writer)->appendFrame(
+            const auto appended = (*writer)->appendFrame(
                 solid(size.width, size.height, index % 2 == 0 ? kBlack : kWhite), index * 100);
-            ASSERT_FALSE(refused) << refused->message();
+            ASSERT_TRUE(appended) << appended.error().message();
         }
-        ASSERT_FALSE(finish(std::move(writer).value()));
+        ASSERT_TRUE(finish(std::move(writer).value()));
 
         const MovieFacts facts = readMovie(movie());
         EXPECT_EQ(facts.codec, "h264");
@@ -124,7 +121,7 @@ TEST_F(MovieWriterTest, RefusesFramesItCannotPlace) {
     auto made = MovieWriter::create(movie(), 32, 32);
     ASSERT_TRUE(made);
     const std::shared_ptr<MovieWriter> writer = made.value();
-    EXPECT_FALSE(writer->appendFrame(solid(32, 32, kBlack), 0));
+    EXPECT_TRUE(writer->appendFrame(solid(32, 32, kBlack), 0));
     struct Case {
         const char* what;
         int width, height;
@@ -132,12 +129,12 @@ TEST_F(MovieWriterTest, RefusesFramesItCannotPlace) {
     };
     for (const Case& refused : {Case{"another size", 32, 16, 500}, Case{"the same time", 32, 32, 0},
                                 Case{"an earlier time", 32, 32, -40}}) {
-        EXPECT_TRUE(writer->appendFrame(solid(refused.width, refused.height, kBlack), refused.milliseconds))
+        EXPECT_FALSE(writer->appendFrame(solid(refused.width, refused.height, kBlack), refused.milliseconds))
             << refused.what;
     }
-    EXPECT_FALSE(writer->appendFrame(solid(32, 32, kWhite), 40));
-    EXPECT_FALSE(finish(writer));
-    EXPECT_TRUE(writer->appendFrame(solid(32, 32, kWhite), 80)) << "after finishing";
+    EXPECT_TRUE(writer->appendFrame(solid(32, 32, kWhite), 40));
+    EXPECT_TRUE(finish(writer));
+    EXPECT_FALSE(writer->appendFrame(solid(32, 32, kWhite), 80)) << "after finishing";
     EXPECT_EQ(readMovie(movie()).frames, 2);
 }
 
@@ -145,15 +142,15 @@ TEST_F(MovieWriterTest, AMovieNotFinishedOrWithoutFramesLeavesNoFile) {
     {
         auto writer = MovieWriter::create(movie(), 16, 16);
         ASSERT_TRUE(writer);
-        EXPECT_FALSE((*writer)->appendFrame(solid(16, 16, kWhite), 0));
+        EXPECT_TRUE((*writer)->appendFrame(solid(16, 16, kWhite), 0));
     }
     EXPECT_TRUE(filesLeft().empty()) << "abandoned";
 
     auto writer = MovieWriter::create(movie(), 16, 16);
     ASSERT_TRUE(writer);
-    const auto failure = finish(std::move(writer).value());
-    ASSERT_TRUE(failure);
-    EXPECT_EQ(failure->message(), "The movie has no frames.");
+    const auto finished = finish(std::move(writer).value());
+    ASSERT_FALSE(finished);
+    EXPECT_EQ(finished.error().message(), "The movie has no frames.");
     EXPECT_TRUE(filesLeft().empty());
 }
 
@@ -164,11 +161,11 @@ TEST_F(MovieWriterTest, TheMovieTakesItsNameOnlyWhenItIsWhole) {
     std::filesystem::copy_file(older, movie());
     auto writer = MovieWriter::create(movie(), 16, 16);
     ASSERT_TRUE(writer);
-    EXPECT_FALSE((*writer)->appendFrame(solid(16, 16, kWhite), 0));
-    EXPECT_FALSE((*writer)->appendFrame(solid(16, 16, kBlack), 100));
+    EXPECT_TRUE((*writer)->appendFrame(solid(16, 16, kWhite), 0));
+    EXPECT_TRUE((*writer)->appendFrame(solid(16, 16, kBlack), 100));
     EXPECT_EQ(std::filesystem::file_size(movie()), std::filesystem::file_size(older))
         << "the older file is untouched while the movie is written";
-    ASSERT_FALSE(finish(std::move(writer).value()));
+    ASSERT_TRUE(finish(std::move(writer).value()));
     EXPECT_EQ(readMovie(movie()).frames, 2);
     EXPECT_EQ(filesLeft(), std::vector<std::filesystem::path>{"output.mp4"});
 }
@@ -187,9 +184,9 @@ TEST_F(MovieWriterTest, TheSoundTrackMixesTheProgramsSoundWithTheMicrophone) {
     auto writer = MovieWriter::create(movie(), 16, 16, std::make_unique<ToneMicrophone>(microphoneOpen));
     ASSERT_TRUE(writer);
     for (int index = 0; index < 10; ++index) {
-        ASSERT_FALSE((*writer)->appendFrame(solid(16, 16, kBlack), index * 100));
+        ASSERT_TRUE((*writer)->appendFrame(solid(16, 16, kBlack), index * 100));
     }
-    ASSERT_FALSE(finish(std::move(writer).value()));
+    ASSERT_TRUE(finish(std::move(writer).value()));
     EXPECT_FALSE(*microphoneOpen);
 
     const auto sound = testsupport::readSound(movie());

@@ -19,7 +19,7 @@
 
 namespace {
 
-using platform::Error;
+using platform::Result;
 using platform::RunLoop;
 using platform::av::RecordingPreviewController;
 using platform::av::ScreenRecorder;
@@ -48,15 +48,17 @@ protected:
     // Records for `seconds` of the loop's clock and hands out the preview.
     std::shared_ptr<RecordingPreviewController> record(double seconds) {
         auto& recorder = ScreenRecorder::shared();
-        std::optional<std::optional<Error>> started;
-        recorder.startRecording([&](std::optional<Error> failure) { started = failure; });
+        std::optional<Result<void>> started;
+        recorder.startRecording([&](Result<void> outcome) { started = std::move(outcome); });
         RunLoop::main().runPending();
-        EXPECT_TRUE(started && !*started);
+        EXPECT_TRUE(started && *started);
         clock().advance(seconds);
         std::shared_ptr<RecordingPreviewController> preview;
         bool stopped = false;
-        recorder.stopRecording([&](std::shared_ptr<RecordingPreviewController> made, std::optional<Error>) {
-            preview = std::move(made);
+        recorder.stopRecording([&](Result<std::shared_ptr<RecordingPreviewController>> made) {
+            if (made) {
+                preview = *std::move(made);
+            }
             stopped = true;
         });
         EXPECT_FALSE(recorder.isRecording());
@@ -182,10 +184,10 @@ TEST_F(ScreenRecorderTest, SavingFromThePreviewPutsTheMovieInTheCameraRollAndDis
 TEST_F(ScreenRecorderTest, WithoutTheRecorderOrAccessNothingIsRecordedOrSaved) {
     platform::Settings::shared().override(ScreenRecorder::availableSetting, "false");
     EXPECT_FALSE(ScreenRecorder::shared().isAvailable());
-    std::optional<Error> refused;
-    ScreenRecorder::shared().startRecording([&](std::optional<Error> failure) { refused = failure; });
+    std::optional<Result<void>> started;
+    ScreenRecorder::shared().startRecording([&](Result<void> outcome) { started = std::move(outcome); });
     RunLoop::main().runPending();
-    EXPECT_TRUE(refused);
+    EXPECT_TRUE(started && !*started);
     EXPECT_FALSE(ScreenRecorder::shared().isRecording());
 
     platform::Settings::shared().override(ScreenRecorder::availableSetting, "true");
