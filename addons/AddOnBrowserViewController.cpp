@@ -170,8 +170,8 @@ void AddOnBrowserViewController::startDownload(const platform::Url& addOnURL,
     platform::net::HttpClient::shared().download(
         std::move(request), {.file = pathOf(destinationURL), .removePreviousFile = true},
         [browser = self(), destinationURL](platform::net::HttpResult<std::filesystem::path> result) {
-            browser->handleDownload(destinationURL, result.succeeded(),
-                                    result.error() ? result.error()->localizedDescription : std::string());
+            browser->handleDownload(destinationURL, result.ok(),
+                                    result ? std::string() : result.error().message());
         });
 }
 

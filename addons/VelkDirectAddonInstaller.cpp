@@ -63,10 +63,10 @@ void VelkDirectAddonInstaller::downloadAddOn(const platform::Url& address, const
         {.file = pathOf(destination), .removePreviousFile = true, .createIntermediateDirectories = true},
         [self = platform::sharedFrom(*this),
          destination](platform::net::HttpResult<std::filesystem::path> result) {
-            if (result.succeeded()) {
+            if (result.ok()) {
                 self->handleDownloadResponse(destination, {});
             } else {
-                self->handleDownloadResponse(std::nullopt, result.error()->localizedDescription);
+                self->handleDownloadResponse(std::nullopt, result.error().message());
             }
         });
 }

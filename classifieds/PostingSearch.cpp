@@ -71,12 +71,11 @@ platform::Result<std::vector<Post>> postsOfAnswer(const std::string& host,
     if (response && !response->hasSuccessStatus()) {
         return searchFailure("classifieds: " + host + " answered " + std::to_string(response->statusCode));
     }
-    const auto* body = result.value();
-    if (body == nullptr) {
-        return searchFailure("classifieds: " + host + " could not be reached (" +
-                             result.error()->localizedDescription + ")");
+    if (!result) {
+        return searchFailure("classifieds: " + host + " could not be reached (" + result.error().message() +
+                             ")");
     }
-    if (auto posts = parsePostings(*body)) {
+    if (auto posts = parsePostings(result.value())) {
         return std::move(*posts);
     }
     return searchFailure("classifieds: the answer of " + host + " could not be read");

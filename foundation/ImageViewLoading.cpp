@@ -75,10 +75,10 @@ std::optional<std::string> readGifBytes(const platform::Url& url) {
     request.validateStatus = true;
     applyDeadline(request, pictureDeadlineSetting);
     auto result = platform::net::HttpClient::shared().fetchBlocking(std::move(request));
-    if (!result.succeeded()) {
+    if (!result) {
         return std::nullopt;
     }
-    return std::move(*result.value());
+    return std::move(result).value();
 }
 
 // `ended`, when given, hears on the main queue whether anything could be shown.

@@ -49,27 +49,28 @@ void RemoteImageLoader::setImage(const std::shared_ptr<platform::ui::ImageView>&
     applyDeadline(request, pictureDeadlineSetting);
     auto pending = std::make_shared<const Load>(
         Load{view.get(), view, load, key, transition, std::move(completion), request});
-    platform::net::HttpClient::shared().requestData(
-        std::move(request), [this, pending](platform::net::HttpResult<std::string> result) {
-            if (!result.succeeded()) {
-                finish(*pending, {pending->request, result.response(), std::nullopt,
-                                  result.error()->localizedDescription});
-                return;
-            }
-            const double scale = platform::ui::Screen::main().scale();
-            platform::BackgroundQueue::global().async(
-                [this, pending, response = result.response(), data = std::move(*result.value()), scale] {
-                    auto decoded = platform::graphics::decodeImage(bytesOf(data), scale);
-                    RemoteImageResponse answer{pending->request, response, data, std::string{}};
-                    if (decoded) {
-                        answer.result = std::move(decoded).value();
-                    } else {
-                        answer.result = decoded.error().message();
-                    }
-                    platform::RunLoop::main().post(
-                        [this, pending, answer = std::move(answer)] { finish(*pending, answer); });
-                });
-        });
+    platform::net::HttpClient::shared().requestData(std::move(request), [this,
+                                                                         pending](platform::net::HttpResult<
+                                                                                  std::string>
+                                                                                      result) {
+        if (!result.ok()) {
+            finish(*pending, {pending->request, result.response(), std::nullopt, result.error().message()});
+            return;
+        }
+        const double scale = platform::ui::Screen::main().scale();
+        platform::BackgroundQueue::global().async(
+            [this, pending, response = result.response(), data = std::move(result.value()), scale] {
+                auto decoded = platform::graphics::decodeImage(bytesOf(data), scale);
+                RemoteImageResponse answer{pending->request, response, data, std::string{}};
+                if (decoded) {
+                    answer.result = std::move(decoded).value();
+                } else {
+                    answer.result = decoded.error().message();
+                }
+                platform::RunLoop::main().post(
+                    [this, pending, answer = std::move(answer)] { finish(*pending, answer); });
+            });
+    });
 }
 
 void RemoteImageLoader::finish(const Load& load, const RemoteImageResponse& response) {

@@ -136,7 +136,7 @@ void VelkAllAppsList::loadAppList() {
 }
 
 void VelkAllAppsList::handleAppListResponse(const platform::net::HttpResult<platform::Json>& response) {
-    const auto apps = response.value() ? VelkAllAppsHelper::appList(*response.value()) : std::nullopt;
+    const auto apps = response ? VelkAllAppsHelper::appList(response.value()) : std::nullopt;
     if (!apps) {
         // An answer of another shape would leave a screen with nothing on it: it is offered
         // again like a failure.

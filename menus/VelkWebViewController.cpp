@@ -72,12 +72,11 @@ void VelkWebViewController::didFinish(platform::web::WebView&) {
     loadInterstitial();
 }
 
-void VelkWebViewController::didFailProvisionalNavigation(platform::web::WebView&,
-                                                         const platform::net::HttpError&) {
+void VelkWebViewController::didFailProvisionalNavigation(platform::web::WebView&, const platform::Error&) {
     activityIndicator->removeFromSuperview();
 }
 
-void VelkWebViewController::didFail(platform::web::WebView&, const platform::net::HttpError&) {
+void VelkWebViewController::didFail(platform::web::WebView&, const platform::Error&) {
     activityIndicator->removeFromSuperview();
 }
 

@@ -29,8 +29,8 @@ public:
 
     void didFinish(platform::web::WebView&) override;
     // A page that fails would otherwise leave the spinner turning for good.
-    void didFailProvisionalNavigation(platform::web::WebView&, const platform::net::HttpError&) override;
-    void didFail(platform::web::WebView&, const platform::net::HttpError&) override;
+    void didFailProvisionalNavigation(platform::web::WebView&, const platform::Error&) override;
+    void didFail(platform::web::WebView&, const platform::Error&) override;
 
 private:
     platform::graphics::Rect webFrame();

@@ -114,14 +114,14 @@ void PoliceScannerWebViewContainerView::didFinish(web::WebView&) {
     activityIndicator->removeFromSuperview();
 }
 
-void PoliceScannerWebViewContainerView::didFail(web::WebView&, const platform::net::HttpError& error) {
-    platform::consoleLine("error: " + error.localizedDescription);
+void PoliceScannerWebViewContainerView::didFail(web::WebView&, const platform::Error& error) {
+    platform::consoleLine("error: " + error.message());
 }
 
 void PoliceScannerWebViewContainerView::didFailProvisionalNavigation(web::WebView&,
-                                                                     const platform::net::HttpError& error) {
+                                                                     const platform::Error& error) {
     // Nothing came: a spinner over a blank page would promise a map that is not on its way.
-    platform::consoleLine("error: " + error.localizedDescription);
+    platform::consoleLine("error: " + error.message());
     activityIndicator->removeFromSuperview();
 }
 

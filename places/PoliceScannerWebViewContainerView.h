@@ -51,9 +51,8 @@ public:
                                 platform::kits::AuthorizationStatus status) override;
     void didCommit(platform::web::WebView&) override;
     void didFinish(platform::web::WebView&) override;
-    void didFail(platform::web::WebView&, const platform::net::HttpError& error) override;
-    void didFailProvisionalNavigation(platform::web::WebView&,
-                                      const platform::net::HttpError& error) override;
+    void didFail(platform::web::WebView&, const platform::Error& error) override;
+    void didFailProvisionalNavigation(platform::web::WebView&, const platform::Error& error) override;
 
 private:
     bool isShown() const;

@@ -209,7 +209,7 @@ void VelkAirlineTrackerContentView::dateTimeTapped(const ui::Button& sender) {
     // The pending answer keeps the panel alive, as the platform's completion would.
     platform::net::HttpClient::shared().requestJson(
         std::move(request), [panel = platform::sharedFrom(*this)](platform::net::HttpResult<Json> answer) {
-            const Json* root = answer.value();
+            const Json* root = answer ? &answer.value() : nullptr;
             if (root != nullptr && root->is_object() && describesFlight(*root)) {
                 panel->presentResultsView(*root);
             } else {

@@ -23,11 +23,11 @@ void downloadImage(const platform::Url& address,
     platform::net::HttpClient::shared().requestData(
         platform::net::HttpRequest::get(address),
         [done = std::move(done)](platform::net::HttpResult<std::string> result) {
-            if (!result.value()) {
+            if (!result) {
                 done(std::nullopt);
                 return;
             }
-            platform::BackgroundQueue::global().async([done, data = std::move(*result.value())] {
+            platform::BackgroundQueue::global().async([done, data = std::move(result.value())] {
                 auto image = platform::graphics::decodeImage(
                     std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));
                 std::optional<platform::graphics::Image> decoded;

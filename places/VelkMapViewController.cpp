@@ -139,8 +139,8 @@ void VelkMapViewController::didUpdateLocations(kits::LocationManager&, const std
 std::optional<std::string> VelkMapViewController::getJSONTextData() const {
     const auto address = jsonDataURL();
     if (address && isReadablePlacesAddress(*address, "VelkMapViewController")) {
-        if (auto data = platform::net::readWholeResource(*address); data.value()) {
-            return std::move(*data.value());
+        if (auto data = platform::net::readWholeResource(*address); data) {
+            return std::move(data).value();
         }
     }
     placesErrorLine(screenLine, "getJSONTextData()", "'. We had trouble parsing the text data at the URL");

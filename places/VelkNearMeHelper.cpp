@@ -75,8 +75,8 @@ std::optional<double> milesToPlace(const Place& place, const platform::kits::Loc
 
 std::optional<std::string> VelkNearMeHelper::getJSONTextData(const platform::Url& jsonDataTextURL) {
     if (isReadablePlacesAddress(jsonDataTextURL, helperName)) {
-        if (auto data = platform::net::readWholeResource(jsonDataTextURL); data.value()) {
-            return std::move(*data.value());
+        if (auto data = platform::net::readWholeResource(jsonDataTextURL); data) {
+            return std::move(data).value();
         }
     }
     placesErrorLine("VelkNearMeHelper Error: function: '", "getJSONTextData(jsonDataTextURL:)",

@@ -29,12 +29,12 @@ ConfigurationLoadFailure ConfigurationLoadFailure::fromSentence(std::string sent
 ConfigurationLoadFailure
 ConfigurationLoadFailure::fromResult(const platform::net::HttpResult<platform::Json>& result) {
     using platform::net::HttpErrorKind;
-    const auto& error = *result.error();
-    if (error.kind == HttpErrorKind::zeroByteResource) {
+    const auto& error = result.error();
+    if (error.is(HttpErrorKind::zeroByteResource)) {
         return fromSentence("The configuration is empty.");
     }
-    auto failure = fromSentence(error.localizedDescription);
-    if (error.kind == HttpErrorKind::unacceptableStatusCode && result.response()) {
+    auto failure = fromSentence(error.message());
+    if (error.is(HttpErrorKind::unacceptableStatusCode) && result.response()) {
         failure.reason = "the server answered " + std::to_string(result.response()->statusCode);
     }
     return failure;

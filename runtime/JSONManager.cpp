@@ -43,7 +43,7 @@ void JSONManager::handleConfigurationResponse(platform::net::HttpResult<platform
     if (!load.generation.isCurrent()) {
         return;
     }
-    platform::Json* answer = result.value();
+    platform::Json* answer = result ? &result.value() : nullptr;
     if (answer == nullptr) {
         showLoadError(ConfigurationLoadFailure::fromResult(result));
         return;

@@ -33,7 +33,7 @@ void appendSnippetScreens(SnippetFetch& fetch, platform::net::HttpResult<Json>& 
                           const std::string& textFileURL) {
     ++fetch.answersReceived;
     platform::consoleLine("REQUEST JSON SNIPPET " + std::to_string(fetch.answersReceived) + " FIRED");
-    Json* answer = result.value();
+    Json* answer = result ? &result.value() : nullptr;
     if (answer == nullptr || !answer->is_object()) {
         printSnippetError("JSON Is Not Valid", 242);
         return;

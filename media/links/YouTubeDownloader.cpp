@@ -36,8 +36,8 @@ void YouTubeDownloader::getPageSource(const platform::Url& url, PageSourceComple
     platform::net::HttpClient::shared().requestText(
         std::move(request),
         [completion = std::move(completion)](platform::net::HttpResult<std::string> result) {
-            if (std::string* text = result.value()) {
-                completion(std::move(*text));
+            if (result) {
+                completion(std::move(result).value());
                 return;
             }
             platform::logErrorAtLine(typeName, "getPageSource(url:completion:)", 46,

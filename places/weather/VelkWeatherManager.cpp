@@ -33,8 +33,8 @@ std::string_view errorText(VelkWeatherManagerError error) {
 }
 
 std::string localizedDescription(const VelkWeatherManagerFailure& failure) {
-    if (const auto* httpError = std::get_if<platform::net::HttpError>(&failure)) {
-        return httpError->localizedDescription;
+    if (const auto* httpError = std::get_if<platform::Error>(&failure)) {
+        return httpError->message();
     }
     const auto code = static_cast<int>(std::get<VelkWeatherManagerError>(failure));
     return "The operation couldn\u2019t be completed. (Harrowmere.VelkWeatherManagerError error " +
@@ -56,11 +56,10 @@ void VelkWeatherManager::requestWeather(double latitude, double longitude, Compl
     // The status plays no part: whatever body arrives is read.
     client.requestJson(platform::net::HttpRequest::get(requestAddress(latitude, longitude)),
                        [completion = std::move(completion)](platform::net::HttpResult<Json> result) {
-                           if (const Json* answer = result.value();
-                               answer != nullptr && answer->is_object()) {
-                               completion(parseAnswer(*answer));
-                           } else if (const auto* error = result.error()) {
-                               completion(VelkWeatherManagerFailure(*error));
+                           if (!result) {
+                               completion(VelkWeatherManagerFailure(result.error()));
+                           } else if (result->is_object()) {
+                               completion(parseAnswer(result.value()));
                            } else {
                                completion(VelkWeatherManagerFailure(VelkWeatherManagerError::unknownError));
                            }

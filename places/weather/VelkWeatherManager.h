@@ -37,7 +37,7 @@ enum class VelkWeatherManagerError { unknownError, malformedJSON };
 std::string_view errorText(VelkWeatherManagerError error);
 
 // The client's own error, or the HTTP client's, handed over unchanged.
-using VelkWeatherManagerFailure = std::variant<VelkWeatherManagerError, platform::net::HttpError>;
+using VelkWeatherManagerFailure = std::variant<VelkWeatherManagerError, platform::Error>;
 
 // As the platform describes the error to a person: the HTTP client's description, or the
 // platform's generic sentence for an error type that supplies none of its own.

@@ -88,17 +88,17 @@ void AudioStreamPlayer::load(const Url& url, std::uint64_t generation) {
         [weakSelf, url, generation](net::HttpResult<std::filesystem::path> result) {
             const auto self = weakSelf.lock();
             if (!self || generation != self->generation_) {
-                if (const auto* file = result.value()) {
+                if (result) {
                     std::error_code ignored;
-                    std::filesystem::remove(*file, ignored);
+                    std::filesystem::remove(result.value(), ignored);
                 }
                 return;
             }
-            if (!result.succeeded()) {
+            if (!result.ok()) {
                 self->failed(generation, AudioPlayerErrorCode::dataSource);
                 return;
             }
-            self->decode(url, result.value()->string(), generation);
+            self->decode(url, result.value().string(), generation);
         });
 }
 

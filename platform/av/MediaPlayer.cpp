@@ -113,16 +113,16 @@ void MediaPlayer::load() {
     net::HttpClient::shared().download(std::move(request), {temporaryMediaDownloadPath("movie"), true, true},
                                        [weakSelf](net::HttpResult<std::filesystem::path> result) {
                                            const auto self = weakSelf.lock();
-                                           if (!result.succeeded()) {
+                                           if (!result.ok()) {
                                                if (self) {
                                                    self->fail("The download failed.");
                                                }
                                                return;
                                            }
                                            if (self) {
-                                               self->open(*result.value(), true);
+                                               self->open(result.value(), true);
                                            } else {
-                                               removeFile(*result.value());
+                                               removeFile(result.value());
                                            }
                                        });
 }

@@ -197,9 +197,9 @@ void MapTileLayer::readFromCache(const std::string& url, std::optional<Result<De
 void MapTileLayer::answered(const std::string& url, net::HttpResult<std::string> result) {
     handles_.erase(url);
     const auto* held = TileMemoryCache::shared().find(url);
-    if (const auto* error = result.error()) {
+    if (!result) {
         held != nullptr ? finish(url)
-                        : fail(url, "a tile could not be fetched (" + error->localizedDescription + ")");
+                        : fail(url, "a tile could not be fetched (" + result.error().message() + ")");
         return;
     }
     if (!result.response() || !result.response()->hasSuccessStatus()) {
@@ -207,11 +207,11 @@ void MapTileLayer::answered(const std::string& url, net::HttpResult<std::string>
         held != nullptr ? finish(url) : fail(url, "the service answered " + std::to_string(status));
         return;
     }
-    if (held != nullptr && held->bodyDigest == digestOf(*result.value())) {
+    if (held != nullptr && held->bodyDigest == digestOf(result.value())) {
         finish(url);
         return;
     }
-    BackgroundQueue::global().async([weak = weak_from_this(), url, body = std::move(*result.value())] {
+    BackgroundQueue::global().async([weak = weak_from_this(), url, body = std::move(result.value())] {
         auto tile = decodeTile(body);
         RunLoop::main().post([weak, url, tile = std::move(tile)]() mutable {
             if (const auto layer = weak.lock()) {

@@ -205,17 +205,17 @@ void VRVideoView::load(const Url& url, VRVideoType type) {
         [weak = std::weak_ptr(self()), generation,
          address = url.absoluteString()](net::HttpResult<std::filesystem::path> result) {
             const auto view = weak.lock();
-            if (!result.succeeded()) {
+            if (!result.ok()) {
                 consoleLine("VRVideoView: the download of " + address + " failed");
                 return;
             }
             if (!view || view->generation_ != generation) {
-                removeFile(*result.value());
+                removeFile(result.value());
                 return;
             }
             removeFile(view->downloaded_);
-            view->downloaded_ = *result.value();
-            view->open(*result.value(), generation);
+            view->downloaded_ = result.value();
+            view->open(result.value(), generation);
         });
 }
 

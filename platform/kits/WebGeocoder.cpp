@@ -100,9 +100,9 @@ void WebGeocoder::sendNext() {
             if (geocoder == nullptr) {
                 return;
             }
-            if (const auto* error = result.error()) {
+            if (!result) {
                 consoleLine("Geocoder: the geocoding service at " + geocoder->host_ +
-                            " could not be reached (" + error->localizedDescription +
+                            " could not be reached (" + result.error().message() +
                             "); the gazetteer answers");
                 geocoder->answered(std::move(pending), {}, std::nullopt);
                 return;
@@ -114,8 +114,8 @@ void WebGeocoder::sendNext() {
                 geocoder->answered(std::move(pending), {}, std::nullopt);
                 return;
             }
-            auto outcome = geocoder->read(*result.value());
-            geocoder->answered(std::move(pending), std::move(outcome), std::move(*result.value()));
+            auto outcome = geocoder->read(result.value());
+            geocoder->answered(std::move(pending), std::move(outcome), std::move(result.value()));
         });
 }
 

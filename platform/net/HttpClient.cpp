@@ -139,7 +139,7 @@ HttpResult<std::string> HttpClient::fetchBlocking(HttpRequest request) {
     try {
         return answer.get();
     } catch (const std::future_error&) {
-        return HttpResult<std::string>(std::nullopt, HttpError::make(HttpErrorKind::cancelled));
+        return HttpResult<std::string>(std::nullopt, httpError::make(HttpErrorKind::cancelled));
     }
 }
 

@@ -44,22 +44,26 @@ std::string describe(HttpErrorKind kind) {
 
 } // namespace
 
-HttpError HttpError::make(HttpErrorKind kind) {
-    return HttpError{kind, describe(kind)};
+namespace httpError {
+
+Error make(HttpErrorKind kind) {
+    return {kind, describe(kind)};
 }
 
-HttpError HttpError::unacceptableStatus(int statusCode) {
-    return HttpError{HttpErrorKind::unacceptableStatusCode,
-                     "Response status code was unacceptable: " + std::to_string(statusCode) + "."};
+Error unacceptableStatus(int statusCode) {
+    return {HttpErrorKind::unacceptableStatusCode,
+            "Response status code was unacceptable: " + std::to_string(statusCode) + "."};
 }
 
-HttpError HttpError::responseTooLarge(std::size_t limitBytes) {
-    return HttpError{HttpErrorKind::responseTooLarge,
-                     "The response is larger than " + std::to_string(limitBytes / (1024 * 1024)) + " MB."};
+Error responseTooLarge(std::size_t limitBytes) {
+    return {HttpErrorKind::responseTooLarge,
+            "The response is larger than " + std::to_string(limitBytes / (1024 * 1024)) + " MB."};
 }
 
-HttpError HttpError::fileError(std::string description) {
-    return HttpError{HttpErrorKind::fileError, std::move(description)};
+Error fileError(std::string description) {
+    return {HttpErrorKind::fileError, std::move(description)};
 }
+
+} // namespace httpError
 
 } // namespace platform::net

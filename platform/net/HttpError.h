@@ -1,6 +1,8 @@
 #pragma once
 
-#include <optional>
+#include "platform/core/Result.h"
+
+#include <cstddef>
 #include <string>
 
 namespace platform::net {
@@ -25,15 +27,17 @@ enum class HttpErrorKind {
     transferFailed,
 };
 
-// A failed request: its kind, for code that acts on it, and a text a user can read.
-struct HttpError {
-    HttpErrorKind kind = HttpErrorKind::transferFailed;
-    std::string localizedDescription;
-
-    static HttpError make(HttpErrorKind kind);
-    static HttpError unacceptableStatus(int statusCode);
-    static HttpError responseTooLarge(std::size_t limitBytes);
-    static HttpError fileError(std::string description);
-};
+// The errors of failed requests: an Error of the http family whose code is the kind, for code
+// that acts on it, and whose message a user can read.
+namespace httpError {
+Error make(HttpErrorKind kind);
+Error unacceptableStatus(int statusCode);
+Error responseTooLarge(std::size_t limitBytes);
+Error fileError(std::string description);
+} // namespace httpError
 
 } // namespace platform::net
+
+template <>
+inline constexpr platform::ErrorDomain platform::errorDomainOf<platform::net::HttpErrorKind> =
+    platform::ErrorDomain::http;

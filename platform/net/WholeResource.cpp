@@ -12,13 +12,13 @@ HttpResult<std::string> readFile(const std::filesystem::path& path) {
     if (!std::filesystem::is_regular_file(path, error)) {
         return HttpResult<std::string>(
             std::nullopt,
-            HttpError::fileError("The file \"" + path.filename().string() + "\" couldn't be opened."));
+            httpError::fileError("The file \"" + path.filename().string() + "\" couldn't be opened."));
     }
     std::optional<std::string> contents = readFileContents(path);
     if (!contents) {
         return HttpResult<std::string>(
             std::nullopt,
-            HttpError::fileError("The file \"" + path.filename().string() + "\" couldn't be read."));
+            httpError::fileError("The file \"" + path.filename().string() + "\" couldn't be read."));
     }
     return HttpResult<std::string>(std::nullopt, std::move(*contents));
 }
@@ -30,7 +30,7 @@ HttpResult<std::string> readWholeResource(const Url& url) {
         if (const auto path = url.filePath()) {
             return readFile(*path);
         }
-        return HttpResult<std::string>(std::nullopt, HttpError::make(HttpErrorKind::invalidUrl));
+        return HttpResult<std::string>(std::nullopt, httpError::make(HttpErrorKind::invalidUrl));
     }
     HttpRequest request = HttpRequest::get(url);
     request.validateStatus = true;

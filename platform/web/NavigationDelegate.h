@@ -13,10 +13,10 @@ class WebView;
 class NavigationDelegate {
 public:
     virtual void didStartProvisionalNavigation(WebView&) {}
-    virtual void didFailProvisionalNavigation(WebView&, const net::HttpError&) {}
+    virtual void didFailProvisionalNavigation(WebView&, const Error&) {}
     virtual void didCommit(WebView&) {}
     virtual void didFinish(WebView&) {}
-    virtual void didFail(WebView&, const net::HttpError&) {}
+    virtual void didFail(WebView&, const Error&) {}
 
 protected:
     ~NavigationDelegate() = default;

@@ -268,19 +268,19 @@ void WebView::showHtml() {
 
 void WebView::receive(const net::HttpResult<std::string>& result) {
     if (!result.response()) {
-        fail(*result.error(), true);
+        fail(result.error(), true);
         return;
     }
     const std::uint64_t id = navigation_->id;
-    const std::string* body = result.value();
+    const std::string* body = result ? &result.value() : nullptr;
     pageView_->setPage(body ? pageTextOfHtml(*body) : PageText{});
     commit(Url::fromString(result.response()->url));
     // The delegate may have started another navigation when it heard of the commit.
     if (!isCurrent(id)) {
         return;
     }
-    if (result.error()) {
-        fail(*result.error(), false);
+    if (!result) {
+        fail(result.error(), false);
     } else {
         finish();
     }
@@ -312,7 +312,7 @@ void WebView::finish() {
     }
 }
 
-void WebView::fail(const net::HttpError& error, bool provisional) {
+void WebView::fail(const Error& error, bool provisional) {
     navigation_.reset();
     navigationTimeout_.reset();
     const auto delegate = navigationDelegate();
@@ -340,7 +340,7 @@ void WebView::cancelNavigation() {
         if (!delegate) {
             return;
         }
-        const auto cancelled = net::HttpError::make(net::HttpErrorKind::cancelled);
+        const auto cancelled = net::httpError::make(net::HttpErrorKind::cancelled);
         if (committed) {
             delegate->didFail(*self, cancelled);
         } else {
@@ -432,7 +432,7 @@ void WebView::startInEngine() {
         RunLoop::main().post([weak, id] {
             const auto self = weak.lock();
             if (self && self->isCurrent(id)) {
-                self->fail(net::HttpError::make(net::HttpErrorKind::invalidUrl), true);
+                self->fail(net::httpError::make(net::HttpErrorKind::invalidUrl), true);
             }
         });
         return;
@@ -442,7 +442,7 @@ void WebView::startInEngine() {
         if (self && self->isCurrent(id)) {
             const bool committed = self->navigation_->committed;
             self->enginePage_->page().stopLoading();
-            self->fail(net::HttpError::make(net::HttpErrorKind::timedOut), !committed);
+            self->fail(net::httpError::make(net::HttpErrorKind::timedOut), !committed);
         }
     });
     const bool bypassingCache = request->cachePolicy == net::CachePolicy::reloadIgnoringCacheData;
@@ -491,7 +491,7 @@ void WebView::enginePageFinished() {
     finish();
 }
 
-void WebView::enginePageFailed(const net::HttpError& error, bool provisional) {
+void WebView::enginePageFailed(const Error& error, bool provisional) {
     if (navigation_) {
         fail(error, provisional && !navigation_->committed);
     }
@@ -516,7 +516,7 @@ void WebView::enginePageScrolled() {
 
 void WebView::enginePageOpensElsewhere(const std::string& url) {
     if (navigation_ && !navigation_->committed) {
-        fail(net::HttpError::make(net::HttpErrorKind::cancelled), true);
+        fail(net::httpError::make(net::HttpErrorKind::cancelled), true);
     }
     if (const auto address = Url::fromString(url)) {
         ui::Application::shared().open(*address);
@@ -525,7 +525,7 @@ void WebView::enginePageOpensElsewhere(const std::string& url) {
 
 void WebView::enginePageProcessEnded() {
     consoleLine("WebView: the web page's process ended; the next load starts another");
-    const net::HttpError ended{net::HttpErrorKind::networkConnectionLost, "The web page's process ended."};
+    const Error ended{net::HttpErrorKind::networkConnectionLost, "The web page's process ended."};
     if (navigation_) {
         fail(ended, !navigation_->committed);
     } else if (const auto delegate = navigationDelegate()) {

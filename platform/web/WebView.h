@@ -137,7 +137,7 @@ private:
     void receive(const net::HttpResult<std::string>& result);
     void commit(std::optional<Url> url);
     void finish();
-    void fail(const net::HttpError& error, bool provisional);
+    void fail(const Error& error, bool provisional);
     // Cancels the navigation under way and tells the delegate it failed, before or after commit.
     void cancelNavigation();
     bool isCurrent(std::uint64_t navigationId) const {
@@ -155,7 +155,7 @@ private:
     void enginePageBeganNavigation(const std::string& url);
     void enginePageCommitted(const std::string& url);
     void enginePageFinished();
-    void enginePageFailed(const net::HttpError& error, bool provisional);
+    void enginePageFailed(const Error& error, bool provisional);
     void enginePageTitleChanged(const std::string& title);
     void enginePageScrolled();
     void enginePageOpensElsewhere(const std::string& url);

@@ -14,8 +14,8 @@ namespace platform::net {
 
 namespace {
 
-HttpError fileErrorAt(const std::filesystem::path& path, std::string_view what, int errorNumber) {
-    return HttpError::fileError("The file \"" + path.filename().string() + "\" could not be " +
+Error fileErrorAt(const std::filesystem::path& path, std::string_view what, int errorNumber) {
+    return httpError::fileError("The file \"" + path.filename().string() + "\" could not be " +
                                 std::string(what) + ": " + std::strerror(errorNumber) + ".");
 }
 
@@ -29,11 +29,10 @@ DownloadFile::~DownloadFile() {
     discard();
 }
 
-std::variant<std::unique_ptr<DownloadFile>, HttpError>
-DownloadFile::create(const DownloadDestination& destination) {
+Result<std::unique_ptr<DownloadFile>> DownloadFile::create(const DownloadDestination& destination) {
     const std::filesystem::path& target = destination.file;
     if (target.filename().empty()) {
-        return HttpError::fileError("The download has no file name to be saved under.");
+        return httpError::fileError("The download has no file name to be saved under.");
     }
     const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
     if (destination.createIntermediateDirectories) {
@@ -81,16 +80,16 @@ bool DownloadFile::write(const char* bytes, std::size_t count) {
     return true;
 }
 
-std::optional<HttpError> DownloadFile::writeFailure() const {
+Result<void> DownloadFile::written() const {
     if (writeError_ == 0) {
-        return std::nullopt;
+        return {};
     }
     return fileErrorAt(destination_.file, "written", writeError_);
 }
 
-std::optional<HttpError> DownloadFile::placeDownload() {
+Result<void> DownloadFile::placeDownload() {
     if (stream_ == nullptr) {
-        return HttpError::fileError("The download was already placed.");
+        return httpError::fileError("The download was already placed.");
     }
     int failure = writeError_;
     if (std::fclose(stream_) != 0 && failure == 0) {
@@ -107,12 +106,12 @@ std::optional<HttpError> DownloadFile::placeDownload() {
         const Result<bool> placed = renameUnlessTaken(temporary_, destination_.file);
         if (!placed || !*placed) {
             discard();
-            return placed ? HttpError::fileError("The file \"" + destination_.file.filename().string() +
+            return placed ? httpError::fileError("The file \"" + destination_.file.filename().string() +
                                                  "\" already exists.")
-                          : HttpError::fileError(placed.error().message());
+                          : httpError::fileError(placed.error().message());
         }
         temporary_.clear();
-        return std::nullopt;
+        return {};
     }
     // rename() replaces a previous file in one step: it is never missing half-way.
     if (::rename(temporary_.c_str(), destination_.file.c_str()) != 0) {
@@ -121,7 +120,7 @@ std::optional<HttpError> DownloadFile::placeDownload() {
         return fileErrorAt(destination_.file, "moved into place", renameError);
     }
     temporary_.clear();
-    return std::nullopt;
+    return {};
 }
 
 void DownloadFile::discard() {

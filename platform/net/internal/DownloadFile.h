@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <variant>
 
 namespace platform::net {
 
@@ -15,17 +14,16 @@ namespace platform::net {
 // it to the destination.
 class DownloadFile {
 public:
-    static std::variant<std::unique_ptr<DownloadFile>, HttpError>
-    create(const DownloadDestination& destination);
+    static Result<std::unique_ptr<DownloadFile>> create(const DownloadDestination& destination);
     ~DownloadFile();
     DownloadFile(const DownloadFile&) = delete;
     DownloadFile& operator=(const DownloadFile&) = delete;
 
     bool write(const char* bytes, std::size_t count);
-    // Why the last write failed, if one did.
-    std::optional<HttpError> writeFailure() const;
+    // Fails with why the last write failed, if one did.
+    Result<void> written() const;
     // Moves the complete file to the destination; on failure the temporary file goes.
-    std::optional<HttpError> placeDownload();
+    Result<void> placeDownload();
 
     const DownloadDestination& destination() const { return destination_; }
 

@@ -105,7 +105,7 @@ std::optional<TransferOutcome> HttpCaching::answerBeforeSending(HttpRequest& req
     }
     if (secondsSinceEpoch() - stored->storedAt <
         freshnessLifetime(stored->response.headers, stored->storedAt)) {
-        return TransferOutcome{std::move(stored->response), std::move(stored->body), {}, std::nullopt};
+        return TransferOutcome{std::move(stored->response), std::move(stored->body), {}, {}};
     }
     // A request that carries its own conditions keeps them, and gets the server's answer.
     if (!hasValidators(stored->response.headers) || request.headers.contains("If-None-Match") ||
@@ -123,7 +123,7 @@ std::optional<TransferOutcome> HttpCaching::answerBeforeSending(HttpRequest& req
 }
 
 void HttpCaching::absorbAnswer(const HttpRequest& request, TransferOutcome& outcome) {
-    if (request.method != HttpMethod::get || outcome.error || !outcome.response) {
+    if (request.method != HttpMethod::get || !outcome.status || !outcome.response) {
         return;
     }
     if (outcome.response->statusCode == 304 && revalidating_) {
@@ -138,7 +138,7 @@ void HttpCaching::absorbAnswer(const HttpRequest& request, TransferOutcome& outc
         }
         refreshed.storedAt = secondsSinceEpoch();
         cache_.storeCachedResponse(url_, refreshed);
-        outcome = TransferOutcome{std::move(refreshed.response), std::move(refreshed.body), {}, std::nullopt};
+        outcome = TransferOutcome{std::move(refreshed.response), std::move(refreshed.body), {}, {}};
         return;
     }
     const std::int64_t now = secondsSinceEpoch();

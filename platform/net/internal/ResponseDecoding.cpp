@@ -12,13 +12,13 @@ namespace platform::net {
 namespace {
 
 template <class Value, class Decode> HttpResult<Value> decoded(TransferOutcome outcome, Decode decode) {
-    if (outcome.error) {
-        return HttpResult<Value>(std::move(outcome.response), std::move(*outcome.error));
+    if (!outcome.status) {
+        return HttpResult<Value>(std::move(outcome.response), std::move(outcome.status).error());
     }
     std::optional<Value> value = decode(outcome);
     if (!value) {
         return HttpResult<Value>(std::move(outcome.response),
-                                 HttpError::make(HttpErrorKind::cannotDecodeResponse));
+                                 httpError::make(HttpErrorKind::cannotDecodeResponse));
     }
     return HttpResult<Value>(std::move(outcome.response), std::move(*value));
 }
@@ -98,18 +98,18 @@ HttpResult<std::string> dataResult(TransferOutcome outcome) {
 }
 
 HttpResult<Json> jsonResult(TransferOutcome outcome) {
-    if (outcome.error) {
-        return HttpResult<Json>(std::move(outcome.response), std::move(*outcome.error));
+    if (!outcome.status) {
+        return HttpResult<Json>(std::move(outcome.response), std::move(outcome.status).error());
     }
     if (outcome.body.empty()) {
         return HttpResult<Json>(std::move(outcome.response),
-                                HttpError::make(HttpErrorKind::zeroByteResource));
+                                httpError::make(HttpErrorKind::zeroByteResource));
     }
     auto parsed = parseJson(outcome.body, JsonTopLevel::fragmentsAllowed);
     if (!parsed) {
         return HttpResult<Json>(std::move(outcome.response),
-                                HttpError{HttpErrorKind::cannotDecodeResponse,
-                                          "The response is not valid JSON: " + parsed.error().message()});
+                                Error{HttpErrorKind::cannotDecodeResponse,
+                                      "The response is not valid JSON: " + parsed.error().message()});
     }
     return HttpResult<Json>(std::move(outcome.response), std::move(parsed).value());
 }

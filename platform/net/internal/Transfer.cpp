@@ -12,24 +12,24 @@ namespace {
 constexpr long maximumRedirects = 16;
 constexpr double defaultTimeoutSeconds = 60;
 
-HttpError errorForCode(CURLcode code) {
+Error errorForCode(CURLcode code) {
     switch (code) {
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
-        return HttpError::make(HttpErrorKind::invalidUrl);
+        return httpError::make(HttpErrorKind::invalidUrl);
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return HttpError::make(HttpErrorKind::cannotFindHost);
+        return httpError::make(HttpErrorKind::cannotFindHost);
     case CURLE_COULDNT_CONNECT:
-        return HttpError::make(HttpErrorKind::cannotConnectToHost);
+        return httpError::make(HttpErrorKind::cannotConnectToHost);
     case CURLE_OPERATION_TIMEDOUT:
-        return HttpError::make(HttpErrorKind::timedOut);
+        return httpError::make(HttpErrorKind::timedOut);
     case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_HTTP2_STREAM:
-        return HttpError::make(HttpErrorKind::networkConnectionLost);
+        return httpError::make(HttpErrorKind::networkConnectionLost);
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -38,17 +38,17 @@ HttpError errorForCode(CURLcode code) {
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
-        return HttpError::make(HttpErrorKind::secureConnectionFailed);
+        return httpError::make(HttpErrorKind::secureConnectionFailed);
     case CURLE_TOO_MANY_REDIRECTS:
-        return HttpError::make(HttpErrorKind::tooManyRedirects);
+        return httpError::make(HttpErrorKind::tooManyRedirects);
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_HTTP2:
     case CURLE_RANGE_ERROR:
-        return HttpError::make(HttpErrorKind::badServerResponse);
+        return httpError::make(HttpErrorKind::badServerResponse);
     case CURLE_BAD_CONTENT_ENCODING:
-        return HttpError::make(HttpErrorKind::cannotDecodeResponse);
+        return httpError::make(HttpErrorKind::cannotDecodeResponse);
     default:
-        return HttpError::make(HttpErrorKind::transferFailed);
+        return httpError::make(HttpErrorKind::transferFailed);
     }
 }
 
@@ -89,26 +89,20 @@ Transfer::SteadyTime wholeDeadlineOf(const HttpRequest& request) {
 
 } // namespace
 
-std::variant<std::unique_ptr<Transfer>, HttpError>
-Transfer::make(const HttpRequest& request, const std::string& url,
-               const std::optional<DownloadDestination>& download, std::size_t bodyLimit) {
+Result<std::unique_ptr<Transfer>> Transfer::make(const HttpRequest& request, const std::string& url,
+                                                 const std::optional<DownloadDestination>& download,
+                                                 std::size_t bodyLimit) {
     std::unique_ptr<DownloadFile> file;
     if (download) {
-        auto created = DownloadFile::create(*download);
-        if (auto* error = std::get_if<HttpError>(&created)) {
-            return std::move(*error);
-        }
-        file = std::move(std::get<std::unique_ptr<DownloadFile>>(created));
+        file = TRY(DownloadFile::create(*download));
     }
     CURL* handle = curl_easy_init();
     if (handle == nullptr) {
-        return HttpError::make(HttpErrorKind::transferFailed);
+        return httpError::make(HttpErrorKind::transferFailed);
     }
     std::unique_ptr<Transfer> transfer(
         new Transfer(handle, timeoutOf(request), wholeDeadlineOf(request), bodyLimit, std::move(file)));
-    if (auto error = transfer->configure(request, url)) {
-        return std::move(*error);
-    }
+    TRY(transfer->configure(request, url));
     return transfer;
 }
 
@@ -123,7 +117,7 @@ Transfer::~Transfer() {
     curl_slist_free_all(requestHeaders_);
 }
 
-std::optional<HttpError> Transfer::configure(const HttpRequest& request, const std::string& url) {
+Result<void> Transfer::configure(const HttpRequest& request, const std::string& url) {
     const auto appendHeader = [this](const std::string& line) {
         curl_slist* extended = curl_slist_append(requestHeaders_, line.c_str());
         if (extended != nullptr) {
@@ -134,7 +128,7 @@ std::optional<HttpError> Transfer::configure(const HttpRequest& request, const s
     bool headersComplete = true;
     for (const auto& field : request.headers) {
         if (!isSendableField(field)) {
-            return HttpError::make(HttpErrorKind::invalidRequest);
+            return httpError::make(HttpErrorKind::invalidRequest);
         }
         // "Name;" is curl's way of sending a field with an empty value.
         headersComplete &=
@@ -149,7 +143,7 @@ std::optional<HttpError> Transfer::configure(const HttpRequest& request, const s
         headersComplete &= appendHeader("Content-Type:");
     }
     if (!headersComplete) {
-        return HttpError::make(HttpErrorKind::transferFailed);
+        return httpError::make(HttpErrorKind::transferFailed);
     }
 
     curl_easy_setopt(handle_, CURLOPT_URL, url.c_str());
@@ -183,7 +177,7 @@ std::optional<HttpError> Transfer::configure(const HttpRequest& request, const s
     curl_easy_setopt(handle_, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(handle_, CURLOPT_XFERINFOFUNCTION, &Transfer::progressCallback);
     curl_easy_setopt(handle_, CURLOPT_XFERINFODATA, this);
-    return std::nullopt;
+    return {};
 }
 
 std::size_t Transfer::headerCallback(char* buffer, std::size_t size, std::size_t count, void* self) {
@@ -256,11 +250,11 @@ TransferOutcome Transfer::collect(CURLcode code) {
                                 std::move(responseHeaders_)};
     }
     if (exceededBodyLimit_) {
-        return TransferOutcome::failure(HttpError::responseTooLarge(bodyLimit_), std::move(response));
+        return TransferOutcome::failure(httpError::responseTooLarge(bodyLimit_), std::move(response));
     }
     if (code == CURLE_WRITE_ERROR && download_) {
-        if (auto error = download_->writeFailure()) {
-            return TransferOutcome::failure(std::move(*error), std::move(response));
+        if (auto written = download_->written(); !written) {
+            return TransferOutcome::failure(std::move(written).error(), std::move(response));
         }
     }
     curl_off_t connectTime = 0;
@@ -268,21 +262,21 @@ TransferOutcome Transfer::collect(CURLcode code) {
     if (code == CURLE_UNSUPPORTED_PROTOCOL && connectTime > 0) {
         // Past the connection, curl calls an answer that is not HTTP (it would be HTTP/0.9) a
         // protocol it does not support; the address was a good one.
-        return TransferOutcome::failure(HttpError::make(HttpErrorKind::badServerResponse),
+        return TransferOutcome::failure(httpError::make(HttpErrorKind::badServerResponse),
                                         std::move(response));
     }
     if (code != CURLE_OK) {
         return TransferOutcome::failure(errorForCode(code), std::move(response));
     }
     if (!response) {
-        return TransferOutcome::failure(HttpError::make(HttpErrorKind::badServerResponse));
+        return TransferOutcome::failure(httpError::make(HttpErrorKind::badServerResponse));
     }
-    return TransferOutcome{std::move(response), std::move(body_), {}, std::nullopt};
+    return TransferOutcome{std::move(response), std::move(body_), {}, {}};
 }
 
-std::optional<HttpError> Transfer::placeDownload() {
+Result<void> Transfer::placeDownload() {
     if (!download_) {
-        return HttpError::make(HttpErrorKind::fileError);
+        return httpError::make(HttpErrorKind::fileError);
     }
     return download_->placeDownload();
 }

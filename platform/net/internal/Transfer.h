@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 namespace platform::net {
 
@@ -22,9 +21,9 @@ struct TransferOutcome {
     std::optional<HttpResponse> response;
     std::string body;
     std::filesystem::path file;
-    std::optional<HttpError> error;
+    Result<void> status;
 
-    static TransferOutcome failure(HttpError error, std::optional<HttpResponse> response = std::nullopt) {
+    static TransferOutcome failure(Error error, std::optional<HttpResponse> response = std::nullopt) {
         return TransferOutcome{std::move(response), {}, {}, std::move(error)};
     }
 };
@@ -37,9 +36,9 @@ public:
     using SteadyTime = std::chrono::steady_clock::time_point;
 
     // `url` is the request's composed address (RequestUrl.h).
-    static std::variant<std::unique_ptr<Transfer>, HttpError>
-    make(const HttpRequest& request, const std::string& url,
-         const std::optional<DownloadDestination>& download, std::size_t bodyLimit);
+    static Result<std::unique_ptr<Transfer>> make(const HttpRequest& request, const std::string& url,
+                                                  const std::optional<DownloadDestination>& download,
+                                                  std::size_t bodyLimit);
     ~Transfer();
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
@@ -53,12 +52,12 @@ public:
     // The answer after curl has ended the transfer with `code`. A download stays in its
     // temporary file until placeDownload().
     TransferOutcome collect(CURLcode code);
-    std::optional<HttpError> placeDownload();
+    Result<void> placeDownload();
 
 private:
     Transfer(CURL* handle, std::chrono::steady_clock::duration timeout, SteadyTime wholeDeadline,
              std::size_t bodyLimit, std::unique_ptr<DownloadFile> download);
-    std::optional<HttpError> configure(const HttpRequest& request, const std::string& url);
+    Result<void> configure(const HttpRequest& request, const std::string& url);
     void noteActivity() { lastActivity_ = std::chrono::steady_clock::now(); }
     std::size_t receiveHeaderLine(std::string_view line);
     std::size_t receiveBody(const char* bytes, std::size_t count);

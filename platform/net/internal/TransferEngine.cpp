@@ -1,7 +1,7 @@
 #include "platform/net/internal/TransferEngine.h"
 
-#include "platform/net/internal/CurlGlobal.h"
 #include "platform/net/RequestUrl.h"
+#include "platform/net/internal/CurlGlobal.h"
 
 #include <algorithm>
 #include <chrono>
@@ -96,7 +96,7 @@ bool TransferEngine::takeRequests() {
         start(id, std::move(job));
     }
     for (const std::uint64_t id : cancels) {
-        stopTransfer(id, HttpError::make(HttpErrorKind::cancelled));
+        stopTransfer(id, httpError::make(HttpErrorKind::cancelled));
     }
     return true;
 }
@@ -104,7 +104,7 @@ bool TransferEngine::takeRequests() {
 void TransferEngine::start(std::uint64_t id, Job job) {
     const auto url = composeRequestUrl(job.request);
     if (!url) {
-        finish(job, nullptr, TransferOutcome::failure(HttpError::make(HttpErrorKind::invalidUrl)));
+        finish(job, nullptr, TransferOutcome::failure(httpError::make(HttpErrorKind::invalidUrl)));
         return;
     }
     std::optional<HttpCaching> caching;
@@ -116,21 +116,21 @@ void TransferEngine::start(std::uint64_t id, Job job) {
         }
     }
     auto made = Transfer::make(job.request, *url, job.download, bodyLimit_);
-    if (auto* error = std::get_if<HttpError>(&made)) {
-        finish(job, nullptr, TransferOutcome::failure(std::move(*error)));
+    if (!made) {
+        finish(job, nullptr, TransferOutcome::failure(std::move(made).error()));
         return;
     }
-    auto transfer = std::move(std::get<std::unique_ptr<Transfer>>(made));
+    std::unique_ptr<Transfer> transfer = std::move(made).value();
     if (curl_multi_add_handle(multi_, transfer->handle()) != CURLM_OK) {
         finish(job, std::move(transfer),
-               TransferOutcome::failure(HttpError::make(HttpErrorKind::transferFailed)));
+               TransferOutcome::failure(httpError::make(HttpErrorKind::transferFailed)));
         return;
     }
     idOfHandle_.emplace(transfer->handle(), id);
     active_.emplace(id, Active{std::move(job), std::move(transfer), std::move(caching)});
 }
 
-void TransferEngine::stopTransfer(std::uint64_t id, HttpError error) {
+void TransferEngine::stopTransfer(std::uint64_t id, Error error) {
     const auto found = active_.find(id);
     if (found == active_.end()) {
         return;
@@ -177,7 +177,7 @@ void TransferEngine::expireTimedOutTransfers() {
         }
     }
     for (const std::uint64_t id : expired) {
-        stopTransfer(id, HttpError::make(HttpErrorKind::timedOut));
+        stopTransfer(id, httpError::make(HttpErrorKind::timedOut));
     }
 }
 
@@ -193,12 +193,12 @@ int TransferEngine::millisecondsToWait() const {
 }
 
 void TransferEngine::finish(Job& job, std::unique_ptr<Transfer> transfer, TransferOutcome outcome) {
-    if (!outcome.error && job.request.validateStatus && !outcome.response->hasSuccessStatus()) {
-        outcome.error = HttpError::unacceptableStatus(outcome.response->statusCode);
+    if (outcome.status && job.request.validateStatus && !outcome.response->hasSuccessStatus()) {
+        outcome.status = httpError::unacceptableStatus(outcome.response->statusCode);
     }
-    if (!outcome.error && transfer && transfer->isDownload()) {
-        if (auto error = transfer->placeDownload()) {
-            outcome.error = std::move(error);
+    if (outcome.status && transfer && transfer->isDownload()) {
+        if (auto placed = transfer->placeDownload(); !placed) {
+            outcome.status = std::move(placed);
         } else {
             outcome.file = job.download->file;
         }

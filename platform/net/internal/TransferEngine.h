@@ -54,7 +54,7 @@ private:
     // Starts and cancels what other threads asked for; false once the engine is stopping.
     bool takeRequests();
     void start(std::uint64_t id, Job job);
-    void stopTransfer(std::uint64_t id, HttpError error);
+    void stopTransfer(std::uint64_t id, Error error);
     void completeFinishedTransfers();
     void expireTimedOutTransfers();
     int millisecondsToWait() const;

@@ -32,7 +32,7 @@ public:
         later([](WebView& web) { web.enginePageFinished(); });
     }
     void pageFailed(net::HttpErrorKind kind, const std::string& description, bool provisional) override {
-        later([error = net::HttpError{kind, description}, provisional](WebView& web) {
+        later([error = Error{kind, description}, provisional](WebView& web) {
             web.enginePageFailed(error, provisional);
         });
     }

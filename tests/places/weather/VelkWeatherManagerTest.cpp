@@ -139,17 +139,14 @@ TEST_F(VelkWeatherManagerTest, ATopLevelArrayBareValueOrNullIsAnUnknownError) {
 TEST_F(VelkWeatherManagerTest, TransportAndDecodingErrorsAreTheHttpClients) {
     answerForecast("<html>Service Unavailable</html>", 503, "text/html");
     const auto notJson = requestFailure();
-    ASSERT_TRUE(std::holds_alternative<platform::net::HttpError>(notJson));
-    EXPECT_EQ(std::get<platform::net::HttpError>(notJson).kind,
-              platform::net::HttpErrorKind::cannotDecodeResponse);
-    EXPECT_EQ(localizedDescription(notJson),
-              std::get<platform::net::HttpError>(notJson).localizedDescription);
+    ASSERT_TRUE(std::holds_alternative<platform::Error>(notJson));
+    EXPECT_TRUE(std::get<platform::Error>(notJson).is(platform::net::HttpErrorKind::cannotDecodeResponse));
+    EXPECT_EQ(localizedDescription(notJson), std::get<platform::Error>(notJson).message());
 
     platform::Settings::shared().override(weatherServiceSetting, "http://127.0.0.1:1");
     const auto unreachable = requestFailure();
-    ASSERT_TRUE(std::holds_alternative<platform::net::HttpError>(unreachable));
-    EXPECT_EQ(std::get<platform::net::HttpError>(unreachable).kind,
-              platform::net::HttpErrorKind::cannotConnectToHost);
+    ASSERT_TRUE(std::holds_alternative<platform::Error>(unreachable));
+    EXPECT_TRUE(std::get<platform::Error>(unreachable).is(platform::net::HttpErrorKind::cannotConnectToHost));
 }
 
 TEST(VelkWeatherManagerForecastTypeTest, MapsIconNamesExactly) {

@@ -39,8 +39,8 @@ TEST_F(DownloadTest, ACompleteDownloadLandsInItsDestination) {
     server.answer("/packs/pack.mcpack", {.body = std::string(300000, 'z')});
     const auto target = documents() / "new" / "folder" / "pack.mcpack";
     const auto answer = download("/packs/pack.mcpack", {target, false, true});
-    ASSERT_TRUE(answer.result().succeeded());
-    EXPECT_EQ(*answer.result().value(), target);
+    ASSERT_TRUE(answer.result().ok());
+    EXPECT_EQ(answer.result().value(), target);
     EXPECT_EQ(platform::readFileContents(target), std::string(300000, 'z'));
     EXPECT_EQ(namesIn(target.parent_path()), std::vector<std::string>{"pack.mcpack"});
 }
@@ -65,7 +65,7 @@ TEST_F(DownloadTest, TheDestinationNeverHoldsAPartialFile) {
         },
         10));
     EXPECT_TRUE(onlyEverComplete);
-    ASSERT_TRUE(answer.result().succeeded());
+    ASSERT_TRUE(answer.result().ok());
     EXPECT_EQ(platform::readFileContents(target), body);
 }
 
@@ -75,8 +75,8 @@ TEST_F(DownloadTest, AFailedOrCancelledDownloadLeavesNoFile) {
     std::filesystem::create_directories(documents());
 
     const auto dropped = download("/dropped", {documents() / "dropped.zip"});
-    ASSERT_TRUE(dropped.result().error());
-    EXPECT_EQ(dropped.result().error()->kind, HttpErrorKind::networkConnectionLost);
+    ASSERT_FALSE(dropped.result().ok());
+    EXPECT_EQ(dropped.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::networkConnectionLost);
 
     AnswerCatcher<std::filesystem::path> cancelled;
     const RequestHandle handle = client.download(HttpRequest::get(server.url("/slow")),
@@ -84,8 +84,8 @@ TEST_F(DownloadTest, AFailedOrCancelledDownloadLeavesNoFile) {
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 2; }, 5));
     handle.cancel();
     ASSERT_TRUE(cancelled.wait());
-    ASSERT_TRUE(cancelled.result().error());
-    EXPECT_EQ(cancelled.result().error()->kind, HttpErrorKind::cancelled);
+    ASSERT_FALSE(cancelled.result().ok());
+    EXPECT_EQ(cancelled.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::cancelled);
 
     EXPECT_EQ(namesIn(documents()), std::vector<std::string>{});
 }
@@ -97,12 +97,12 @@ TEST_F(DownloadTest, APreviousFileIsReplacedOnlyWhenAskedFor) {
     std::ofstream(target) << "old";
 
     const auto kept = download("/file", {target, false, false});
-    ASSERT_TRUE(kept.result().error());
-    EXPECT_EQ(kept.result().error()->kind, HttpErrorKind::fileError);
+    ASSERT_FALSE(kept.result().ok());
+    EXPECT_EQ(kept.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::fileError);
     EXPECT_EQ(platform::readFileContents(target), "old");
 
     const auto replaced = download("/file", {target, true, false});
-    ASSERT_TRUE(replaced.result().succeeded());
+    ASSERT_TRUE(replaced.result().ok());
     EXPECT_EQ(platform::readFileContents(target), "new");
     EXPECT_EQ(namesIn(documents()), std::vector<std::string>{"file.txt"});
 }
@@ -110,8 +110,8 @@ TEST_F(DownloadTest, APreviousFileIsReplacedOnlyWhenAskedFor) {
 TEST_F(DownloadTest, AMissingFolderFailsUnlessItMayBeCreated) {
     server.answer("/file", {.body = "data"});
     const auto answer = download("/file", {documents() / "absent" / "file.txt", true, false});
-    ASSERT_TRUE(answer.result().error());
-    EXPECT_EQ(answer.result().error()->kind, HttpErrorKind::fileError);
+    ASSERT_FALSE(answer.result().ok());
+    EXPECT_EQ(answer.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::fileError);
     EXPECT_FALSE(std::filesystem::exists(documents() / "absent"));
 }
 
@@ -120,13 +120,13 @@ TEST_F(DownloadTest, AnErrorPageIsSavedUnlessTheStatusIsValidated) {
     std::filesystem::create_directories(documents());
 
     const auto saved = download("/gone.mcpack", {documents() / "saved.mcpack"});
-    ASSERT_TRUE(saved.result().succeeded());
+    ASSERT_TRUE(saved.result().ok());
     EXPECT_EQ(saved.result().response()->statusCode, 404);
     EXPECT_EQ(platform::readFileContents(documents() / "saved.mcpack"), "Not here");
 
     const auto validated = download("/gone.mcpack", {documents() / "validated.mcpack"}, true);
-    ASSERT_TRUE(validated.result().error());
-    EXPECT_EQ(validated.result().error()->kind, HttpErrorKind::unacceptableStatusCode);
+    ASSERT_FALSE(validated.result().ok());
+    EXPECT_EQ(validated.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::unacceptableStatusCode);
     EXPECT_EQ(namesIn(documents()), std::vector<std::string>{"saved.mcpack"});
 }
 

@@ -57,12 +57,12 @@ TEST_F(HttpClientFailureTest, EachFailureComesBackAsAnErrorOnTheMainQueue) {
 
         EXPECT_EQ(answer.deliveries(), 1) << entry.label;
         EXPECT_TRUE(answer.arrivedOnMain()) << entry.label;
-        ASSERT_TRUE(answer.result().error()) << entry.label;
-        EXPECT_EQ(answer.result().error()->kind, entry.kind) << entry.label;
+        ASSERT_FALSE(answer.result().ok()) << entry.label;
+        EXPECT_EQ(answer.result().error().codeAs<HttpErrorKind>(), entry.kind) << entry.label;
         if (!entry.description.empty()) {
-            EXPECT_EQ(answer.result().error()->localizedDescription, entry.description) << entry.label;
+            EXPECT_EQ(answer.result().error().message(), entry.description) << entry.label;
         }
-        EXPECT_FALSE(answer.result().error()->localizedDescription.empty()) << entry.label;
+        EXPECT_FALSE(answer.result().error().message().empty()) << entry.label;
     }
 }
 
@@ -74,9 +74,10 @@ TEST_F(HttpClientFailureTest, AnAnswerThatIsNotHttpCouldNotBeRead) {
         AnswerCatcher<Json> caught;
         client.requestJson(HttpRequest::get(raw.url("/")), caught.completion());
         ASSERT_TRUE(caught.wait(5));
-        ASSERT_TRUE(caught.result().error());
-        EXPECT_EQ(caught.result().error()->kind, HttpErrorKind::badServerResponse) << answer;
-        EXPECT_EQ(caught.result().error()->localizedDescription, "The server's answer could not be read.");
+        ASSERT_FALSE(caught.result().ok());
+        EXPECT_EQ(caught.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::badServerResponse)
+            << answer;
+        EXPECT_EQ(caught.result().error().message(), "The server's answer could not be read.");
     }
 }
 
@@ -96,8 +97,8 @@ TEST_F(HttpClientFailureTest, ATrickleEndsAtTheDeadlineOrBelowTheLowSpeedLimit) 
         AnswerCatcher<std::string> caught;
         client.requestData(request, caught.completion());
         ASSERT_TRUE(caught.wait(10));
-        ASSERT_TRUE(caught.result().error());
-        EXPECT_EQ(caught.result().error()->kind, HttpErrorKind::timedOut);
+        ASSERT_FALSE(caught.result().ok());
+        EXPECT_EQ(caught.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::timedOut);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
     }
 }
@@ -109,7 +110,7 @@ TEST_F(HttpClientFailureTest, StatusFailuresKeepTheServersResponse) {
     AnswerCatcher<std::string> answer;
     client.requestData(request, answer.completion());
     ASSERT_TRUE(answer.wait());
-    ASSERT_TRUE(answer.result().error());
+    ASSERT_FALSE(answer.result().ok());
     ASSERT_TRUE(answer.result().response());
     EXPECT_EQ(answer.result().response()->statusCode, 404);
 }
@@ -135,8 +136,8 @@ TEST_F(HttpClientFailureTest, UnusableRequestsFailWithoutGoingOut) {
         client.requestData(entry.request, answer.completion());
         ASSERT_TRUE(answer.wait()) << entry.label;
         EXPECT_TRUE(answer.arrivedOnMain()) << entry.label;
-        ASSERT_TRUE(answer.result().error()) << entry.label;
-        EXPECT_EQ(answer.result().error()->kind, entry.kind) << entry.label;
+        ASSERT_FALSE(answer.result().ok()) << entry.label;
+        EXPECT_EQ(answer.result().error().codeAs<HttpErrorKind>(), entry.kind) << entry.label;
     }
     EXPECT_EQ(server.requestCount(), 0u);
 }

@@ -80,8 +80,8 @@ TEST_F(HttpClientTest, AnswersCarryStatusHeadersAndBodyOnTheMainQueue) {
     client.requestData(HttpRequest::get(server.url("/data")), answer.completion());
     ASSERT_TRUE(answer.wait());
     EXPECT_TRUE(answer.arrivedOnMain());
-    ASSERT_TRUE(answer.result().succeeded());
-    EXPECT_EQ(*answer.result().value(), "hello");
+    ASSERT_TRUE(answer.result().ok());
+    EXPECT_EQ(answer.result().value(), "hello");
     ASSERT_TRUE(answer.result().response());
     EXPECT_EQ(answer.result().response()->statusCode, 201);
     EXPECT_EQ(answer.result().response()->headers.value("x-answer"), "yes");
@@ -121,10 +121,10 @@ TEST_F(HttpClientTest, JsonAllowsTopLevelFragmentsAndIgnoresStatusUnlessValidati
     ASSERT_TRUE(fragment.wait());
     ASSERT_TRUE(unvalidated.wait());
 
-    ASSERT_TRUE(fragment.result().succeeded());
-    EXPECT_EQ(*fragment.result().value(), Json(42));
-    ASSERT_TRUE(unvalidated.result().succeeded());
-    EXPECT_EQ((*unvalidated.result().value())["error"], "gone");
+    ASSERT_TRUE(fragment.result().ok());
+    EXPECT_EQ(fragment.result().value(), Json(42));
+    ASSERT_TRUE(unvalidated.result().ok());
+    EXPECT_EQ((unvalidated.result().value())["error"], "gone");
     EXPECT_EQ(unvalidated.result().response()->statusCode, 404);
 }
 
@@ -137,10 +137,10 @@ TEST_F(HttpClientTest, TextIsReadInTheCharsetOfTheAnswer) {
     client.requestText(HttpRequest::get(server.url("/bad")), bad.completion());
     ASSERT_TRUE(latin.wait());
     ASSERT_TRUE(bad.wait());
-    ASSERT_TRUE(latin.result().succeeded());
-    EXPECT_EQ(*latin.result().value(), "café");
-    ASSERT_TRUE(bad.result().error());
-    EXPECT_EQ(bad.result().error()->kind, HttpErrorKind::cannotDecodeResponse);
+    ASSERT_TRUE(latin.result().ok());
+    EXPECT_EQ(latin.result().value(), "café");
+    ASSERT_FALSE(bad.result().ok());
+    EXPECT_EQ(bad.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::cannotDecodeResponse);
 }
 
 TEST_F(HttpClientTest, FollowsRedirects) {
@@ -149,8 +149,8 @@ TEST_F(HttpClientTest, FollowsRedirects) {
     AnswerCatcher<std::string> answer;
     client.requestData(HttpRequest::get(server.url("/old")), answer.completion());
     ASSERT_TRUE(answer.wait());
-    ASSERT_TRUE(answer.result().succeeded());
-    EXPECT_EQ(*answer.result().value(), "moved here");
+    ASSERT_TRUE(answer.result().ok());
+    EXPECT_EQ(answer.result().value(), "moved here");
     EXPECT_EQ(answer.result().response()->url, server.url("/new"));
 }
 
@@ -177,12 +177,11 @@ TEST_F(HttpClientTest, TheTimeoutCountsTimeWithoutDataNotTheWholeTransfer) {
         client.requestData(request, answer.completion());
         ASSERT_TRUE(answer.wait(5)) << path;
         if (succeeds) {
-            ASSERT_TRUE(answer.result().succeeded())
-                << path << ": " << answer.result().error()->localizedDescription;
-            EXPECT_EQ(*answer.result().value(), "0123456789");
+            ASSERT_TRUE(answer.result().ok()) << path << ": " << answer.result().error().message();
+            EXPECT_EQ(answer.result().value(), "0123456789");
         } else {
-            ASSERT_TRUE(answer.result().error());
-            EXPECT_EQ(answer.result().error()->kind, HttpErrorKind::timedOut);
+            ASSERT_FALSE(answer.result().ok());
+            EXPECT_EQ(answer.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::timedOut);
         }
     }
 }
@@ -197,7 +196,7 @@ TEST_F(HttpClientTest, TwoHundredParallelRequestsAllComplete) {
         request.query = {{"n", std::to_string(i)}};
         client.requestData(request, [&](HttpResult<std::string> result) {
             ++finished;
-            succeeded += result.succeeded() && *result.value() == "ok";
+            succeeded += result.ok() && result.value() == "ok";
         });
     }
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return finished == count; }, 60))
@@ -214,8 +213,8 @@ TEST_F(HttpClientTest, CancellingEndsTheRequestWithACancelledError) {
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return server.requestCount() == 1; }, 5));
     handle.cancel();
     ASSERT_TRUE(answer.wait(2));
-    ASSERT_TRUE(answer.result().error());
-    EXPECT_EQ(answer.result().error()->kind, HttpErrorKind::cancelled);
+    ASSERT_FALSE(answer.result().ok());
+    EXPECT_EQ(answer.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::cancelled);
     EXPECT_TRUE(answer.arrivedOnMain());
 
     // Cancelling again, or after the answer, changes nothing.
@@ -233,7 +232,7 @@ TEST_F(HttpClientTest, CancellingAnAnsweredRequestChangesNothing) {
     handle.cancel();
     RunLoop::main().runUntil([] { return false; }, 0.1);
     EXPECT_EQ(answer.deliveries(), 1);
-    EXPECT_TRUE(answer.result().succeeded());
+    EXPECT_TRUE(answer.result().ok());
 }
 
 TEST_F(HttpClientTest, BodiesOverTheLimitFailInsteadOfFillingMemory) {
@@ -245,9 +244,9 @@ TEST_F(HttpClientTest, BodiesOverTheLimitFailInsteadOfFillingMemory) {
         AnswerCatcher<std::string> answer;
         client.requestData(HttpRequest::get(server.url(path)), answer.completion());
         ASSERT_TRUE(answer.wait(60)) << path;
-        ASSERT_TRUE(answer.result().error()) << path;
-        EXPECT_EQ(answer.result().error()->kind, HttpErrorKind::responseTooLarge) << path;
-        EXPECT_EQ(answer.result().error()->localizedDescription, "The response is larger than 64 MB.");
+        ASSERT_FALSE(answer.result().ok()) << path;
+        EXPECT_EQ(answer.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::responseTooLarge) << path;
+        EXPECT_EQ(answer.result().error().message(), "The response is larger than 64 MB.");
     }
 }
 

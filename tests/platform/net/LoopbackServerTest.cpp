@@ -33,9 +33,9 @@ TEST_F(LoopbackServerTest, ServesItsFolderBehindTheScriptedPaths) {
         nettest::AnswerCatcher<std::string> answer;
         HttpClient::shared().requestData(HttpRequest::get(server.url(entry.path)), answer.completion());
         ASSERT_TRUE(answer.wait()) << entry.path;
-        ASSERT_TRUE(answer.result().succeeded()) << entry.path;
+        ASSERT_TRUE(answer.result().ok()) << entry.path;
         EXPECT_EQ(answer.result().response()->statusCode, entry.status) << entry.path;
-        EXPECT_EQ(*answer.result().value(), entry.body) << entry.path;
+        EXPECT_EQ(answer.result().value(), entry.body) << entry.path;
         EXPECT_EQ(answer.result().response()->headers.value("Content-Type"), entry.contentType) << entry.path;
     }
     ASSERT_EQ(server.requestCount(), std::size(cases));

@@ -65,8 +65,8 @@ TEST_F(ReachabilityOverrideTest, TheSettingForcesTheAnswerAndOfflineLeavesLoopba
     nettest::AnswerCatcher<std::string> answer;
     client.requestData(HttpRequest::get(server.url("/ping")), answer.completion());
     ASSERT_TRUE(answer.wait());
-    ASSERT_TRUE(answer.result().succeeded());
-    EXPECT_EQ(*answer.result().value(), "pong");
+    ASSERT_TRUE(answer.result().ok());
+    EXPECT_EQ(answer.result().value(), "pong");
 }
 
 } // namespace

@@ -28,10 +28,9 @@ TEST(ResponseDecodingTest, TextIsReadInTheNamedCharsetOrDetected) {
 
 TEST(ResponseDecodingTest, JsonDepthBeyondTheLimitIsADecodingError) {
     const std::string deep = std::string(10000, '[') + std::string(10000, ']');
-    const auto result =
-        jsonResult(TransferOutcome{HttpResponse{"http://h/", 200, {}}, deep, {}, std::nullopt});
-    ASSERT_TRUE(result.error());
-    EXPECT_EQ(result.error()->kind, HttpErrorKind::cannotDecodeResponse);
+    const auto result = jsonResult(TransferOutcome{HttpResponse{"http://h/", 200, {}}, deep, {}, {}});
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error().codeAs<HttpErrorKind>(), HttpErrorKind::cannotDecodeResponse);
     EXPECT_EQ(result.response()->statusCode, 200);
 }
 

@@ -58,8 +58,8 @@ TEST_F(TlsVerificationTest, AServerWhoseCertificateIsNotTrustedIsRefused) {
     listener.join();
 
     ASSERT_TRUE(arrived);
-    ASSERT_TRUE(answer.result().error());
-    EXPECT_EQ(answer.result().error()->kind, HttpErrorKind::secureConnectionFailed);
+    ASSERT_FALSE(answer.result().ok());
+    EXPECT_EQ(answer.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::secureConnectionFailed);
     EXPECT_FALSE(answered);
 }
 

@@ -23,33 +23,35 @@ protected:
         EXPECT_TRUE(answer.wait());
         return answer.result();
     }
+    // Asks for the path for what its answer leaves in the cache.
+    void load(const std::string& path) { static_cast<void>(get(path)); }
 
     UrlCache& cache = UrlCache::shared();
 };
 
 TEST_F(UrlCacheTest, AFreshAnswerIsServedFromTheCacheUnderTheProtocolPolicy) {
     server.answer("/fresh", {.headers = {{"Cache-Control", "max-age=3600"}}, .body = "first"});
-    EXPECT_EQ(*get("/fresh").value(), "first");
+    EXPECT_EQ(get("/fresh").value(), "first");
     server.answer("/fresh", {.body = "second"});
 
     const auto cached = get("/fresh");
-    ASSERT_TRUE(cached.succeeded());
-    EXPECT_EQ(*cached.value(), "first");
+    ASSERT_TRUE(cached.ok());
+    EXPECT_EQ(cached.value(), "first");
     EXPECT_EQ(cached.response()->statusCode, 200);
     EXPECT_EQ(server.requestCount(), 1u);
 
-    EXPECT_EQ(*get("/fresh", CachePolicy::reloadIgnoringCacheData).value(), "second");
+    EXPECT_EQ(get("/fresh", CachePolicy::reloadIgnoringCacheData).value(), "second");
     EXPECT_EQ(server.requestCount(), 2u);
 }
 
 TEST_F(UrlCacheTest, AStaleAnswerIsRevalidatedWithItsEntityTag) {
     server.answer("/tagged", {.headers = {{"ETag", "\"v1\""}}, .body = "body v1"});
-    EXPECT_EQ(*get("/tagged").value(), "body v1");
+    EXPECT_EQ(get("/tagged").value(), "body v1");
     server.answer("/tagged", {.status = 304, .headers = {{"ETag", "\"v1\""}}});
 
     const auto revalidated = get("/tagged");
-    ASSERT_TRUE(revalidated.succeeded());
-    EXPECT_EQ(*revalidated.value(), "body v1");
+    ASSERT_TRUE(revalidated.ok());
+    EXPECT_EQ(revalidated.value(), "body v1");
     EXPECT_EQ(revalidated.response()->statusCode, 200);
     ASSERT_EQ(server.requestCount(), 2u);
     EXPECT_EQ(server.requests()[1].header("If-None-Match"), "\"v1\"");
@@ -66,8 +68,8 @@ TEST_F(UrlCacheTest, AnswersThatMayNotOrNeedNotBeKeptAreNotStored) {
     };
     for (const auto& [path, answer] : cases) {
         server.answer(path, answer);
-        get(path);
-        get(path);
+        load(path);
+        load(path);
     }
     EXPECT_EQ(server.requestCount(), 6u);
     EXPECT_EQ(cache.currentMemoryUsage(), 0u);
@@ -75,25 +77,25 @@ TEST_F(UrlCacheTest, AnswersThatMayNotOrNeedNotBeKeptAreNotStored) {
 
 TEST_F(UrlCacheTest, StoredAnswersOutliveTheMemoryCacheOnDisk) {
     server.answer("/kept", {.headers = {{"Cache-Control", "max-age=3600"}}, .body = "from disk"});
-    get("/kept");
+    load("/kept");
     EXPECT_GT(cache.currentDiskUsage(), 0u);
     EXPECT_TRUE(std::filesystem::exists(home() / "Library" / "Caches" / "URLCache"));
 
     cache.setMemoryCapacity(0);
     EXPECT_EQ(cache.memoryCapacity(), 0u);
     EXPECT_EQ(cache.currentMemoryUsage(), 0u);
-    EXPECT_EQ(*get("/kept").value(), "from disk");
+    EXPECT_EQ(get("/kept").value(), "from disk");
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
 TEST_F(UrlCacheTest, ACorruptStoredAnswerIsAMiss) {
     server.answer("/kept", {.headers = {{"Cache-Control", "max-age=3600"}}, .body = "original"});
-    get("/kept");
+    load("/kept");
     cache.setMemoryCapacity(0);
     for (const auto& file : std::filesystem::directory_iterator(UrlCache::folder())) {
         std::ofstream(file.path(), std::ios::trunc) << "{\"url\":1}\ngarbage";
     }
-    EXPECT_EQ(*get("/kept").value(), "original");
+    EXPECT_EQ(get("/kept").value(), "original");
     EXPECT_EQ(server.requestCount(), 2u);
 }
 
@@ -104,14 +106,14 @@ TEST_F(UrlCacheTest, CapacitiesAreKeptAndRemovingEverythingEmptiesBothStores) {
     EXPECT_EQ(cache.diskCapacity(), 2u * 1024 * 1024);
 
     server.answer("/kept", {.headers = {{"Cache-Control", "max-age=3600"}}, .body = "x"});
-    get("/kept");
+    load("/kept");
     EXPECT_GT(cache.currentMemoryUsage(), 0u);
     EXPECT_GT(cache.currentDiskUsage(), 0u);
 
     cache.removeAllCachedResponses();
     EXPECT_EQ(cache.currentMemoryUsage(), 0u);
     EXPECT_EQ(cache.currentDiskUsage(), 0u);
-    get("/kept");
+    load("/kept");
     EXPECT_EQ(server.requestCount(), 2u);
 }
 
@@ -120,7 +122,7 @@ TEST_F(UrlCacheTest, TheDiskStoreKeepsToItsCapacityDroppingTheOldest) {
     for (int i = 0; i < 10; ++i) {
         const std::string path = "/item" + std::to_string(i);
         server.answer(path, {.headers = {{"Cache-Control", "max-age=3600"}}, .body = std::string(4000, 'x')});
-        get(path);
+        load(path);
     }
     EXPECT_LE(cache.currentDiskUsage(), 100u * 1000);
     cache.setDiskCapacity(10 * 1000);

@@ -48,12 +48,12 @@ TEST_F(UrlVerdictTest, ThePlatformsVerdictIsWhatTheClientSends) {
         client.requestData(HttpRequest::get(text), answer.completion());
         ASSERT_TRUE(answer.wait(5));
         if (!probe.sent) {
-            ASSERT_TRUE(answer.result().error());
-            EXPECT_EQ(answer.result().error()->kind, HttpErrorKind::invalidUrl);
+            ASSERT_FALSE(answer.result().ok());
+            EXPECT_EQ(answer.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::invalidUrl);
             EXPECT_EQ(server.requestCount(), before);
             continue;
         }
-        ASSERT_FALSE(answer.result().error()) << answer.result().error()->localizedDescription;
+        ASSERT_TRUE(answer.result().ok()) << answer.result().error().message();
         ASSERT_EQ(answer.result().response()->statusCode, 404);
         ASSERT_EQ(server.requestCount(), before + 1);
         EXPECT_EQ(server.requests().back().target, *probe.sent);
@@ -68,8 +68,8 @@ TEST_F(UrlVerdictTest, PortsOutsideSixteenBitsAreRefused) {
         AnswerCatcher<std::string> answer;
         client.requestData(HttpRequest::get(text), answer.completion());
         ASSERT_TRUE(answer.wait(5));
-        ASSERT_TRUE(answer.result().error());
-        EXPECT_EQ(answer.result().error()->kind, HttpErrorKind::invalidUrl);
+        ASSERT_FALSE(answer.result().ok());
+        EXPECT_EQ(answer.result().error().codeAs<HttpErrorKind>(), HttpErrorKind::invalidUrl);
     }
     EXPECT_EQ(Url::fromString("http://h:65535/")->port(), 65535);
     EXPECT_EQ(Url::fromString("http://h:0/")->port(), 0);

@@ -14,13 +14,13 @@ TEST_F(WholeResourceTest, ReadsFilesAndHttpResourcesWhole) {
     const auto file = home() / "animation one.gif";
     std::ofstream(file, std::ios::binary) << std::string("GIF89a\0\x01", 8);
     const auto fromFile = readWholeResource(Url::fileUrl(file));
-    ASSERT_TRUE(fromFile.succeeded());
-    EXPECT_EQ(*fromFile.value(), std::string("GIF89a\0\x01", 8));
+    ASSERT_TRUE(fromFile.ok());
+    EXPECT_EQ(fromFile.value(), std::string("GIF89a\0\x01", 8));
 
     server.answer("/images/a.gif", {.body = "GIF bytes"});
     const auto fromServer = readWholeResource(*Url::fromString(server.url("/images/a.gif")));
-    ASSERT_TRUE(fromServer.succeeded());
-    EXPECT_EQ(*fromServer.value(), "GIF bytes");
+    ASSERT_TRUE(fromServer.ok());
+    EXPECT_EQ(fromServer.value(), "GIF bytes");
 }
 
 TEST_F(WholeResourceTest, MissingResourcesAndErrorPagesAreFailures) {
@@ -38,8 +38,8 @@ TEST_F(WholeResourceTest, MissingResourcesAndErrorPagesAreFailures) {
     };
     for (const auto& entry : cases) {
         const auto result = readWholeResource(entry.url);
-        ASSERT_TRUE(result.error()) << entry.label;
-        EXPECT_EQ(result.error()->kind, entry.kind) << entry.label;
+        ASSERT_FALSE(result.ok()) << entry.label;
+        EXPECT_EQ(result.error().codeAs<HttpErrorKind>(), entry.kind) << entry.label;
     }
 }
 

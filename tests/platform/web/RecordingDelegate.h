@@ -13,19 +13,19 @@ public:
     virtual ~RecordingDelegate() = default;
 
     void didStartProvisionalNavigation(WebView&) override { events.push_back("start"); }
-    void didFailProvisionalNavigation(WebView&, const net::HttpError& error) override {
+    void didFailProvisionalNavigation(WebView&, const Error& error) override {
         events.push_back("failProvisional");
         errors.push_back(error);
     }
     void didCommit(WebView& webView) override { events.push_back("commit " + address(webView)); }
     void didFinish(WebView& webView) override { events.push_back("finish " + address(webView)); }
-    void didFail(WebView&, const net::HttpError& error) override {
+    void didFail(WebView&, const Error& error) override {
         events.push_back("fail");
         errors.push_back(error);
     }
 
     std::vector<std::string> events;
-    std::vector<net::HttpError> errors;
+    std::vector<Error> errors;
 
 private:
     static std::string address(const WebView& webView) {

@@ -100,9 +100,9 @@ TEST_F(WebViewTest, NoAnswerFailsBeforeCommitAndKeepsThePageShown) {
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "failProvisional", "start",
                                                           "failProvisional", "start", "failProvisional"}));
     ASSERT_EQ(delegate->errors.size(), 3u);
-    EXPECT_EQ(delegate->errors[0].kind, net::HttpErrorKind::cannotConnectToHost);
-    EXPECT_EQ(delegate->errors[1].kind, net::HttpErrorKind::timedOut);
-    EXPECT_EQ(delegate->errors[2].kind, net::HttpErrorKind::invalidUrl);
+    EXPECT_EQ(delegate->errors[0].codeAs<net::HttpErrorKind>(), net::HttpErrorKind::cannotConnectToHost);
+    EXPECT_EQ(delegate->errors[1].codeAs<net::HttpErrorKind>(), net::HttpErrorKind::timedOut);
+    EXPECT_EQ(delegate->errors[2].codeAs<net::HttpErrorKind>(), net::HttpErrorKind::invalidUrl);
     EXPECT_EQ(webView->url()->absoluteString(), server.url("/page"));
     EXPECT_EQ(webView->title(), "First");
 }
@@ -116,7 +116,7 @@ TEST_F(WebViewTest, AnAnswerCutShortCommitsThenFails) {
     loadAndSettle("/cut");
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "commit " + server.url("/cut"), "fail"}));
     ASSERT_EQ(delegate->errors.size(), 1u);
-    EXPECT_FALSE(delegate->errors[0].localizedDescription.empty());
+    EXPECT_FALSE(delegate->errors[0].message().empty());
 }
 
 TEST_F(WebViewTest, HtmlTextIsShownAtItsBaseAddressOrAsABlankPage) {
@@ -147,7 +147,7 @@ TEST_F(WebViewTest, ANewNavigationOrStopLoadingCancelsTheOneUnderWay) {
     settle();
     EXPECT_EQ(delegate->events, (std::vector<std::string>{"start", "failProvisional", "start",
                                                           "commit about:blank", "finish about:blank"}));
-    EXPECT_EQ(delegate->errors.at(0).kind, net::HttpErrorKind::cancelled);
+    EXPECT_EQ(delegate->errors.at(0).codeAs<net::HttpErrorKind>(), net::HttpErrorKind::cancelled);
 
     delegate->events.clear();
     webView->load(HttpRequest::get(server.url("/slow")));
@@ -278,7 +278,7 @@ TEST_F(WebViewTest, ADelegateMayStartAnotherNavigationWhenItHearsOfACommit) {
               (std::vector<std::string>{"start", "commit https://example.org/", "fail", "start",
                                         "commit about:blank", "finish about:blank"}))
         << "the first page never finishes: the second replaced it";
-    EXPECT_EQ(redirecting->errors.at(0).kind, net::HttpErrorKind::cancelled);
+    EXPECT_EQ(redirecting->errors.at(0).codeAs<net::HttpErrorKind>(), net::HttpErrorKind::cancelled);
     EXPECT_EQ(webView->title(), "Second");
 }
 

@@ -145,15 +145,15 @@ TEST_F(ConfigurationServiceTest, AClientThatStopsMidFileLeavesTheServiceServing)
     for (int attempt = 0; attempt < 3; ++attempt) {
         const auto big =
             client.fetchBlocking(platform::net::HttpRequest::get(service->address() + "/big.mp4"));
-        EXPECT_FALSE(big.value());
+        EXPECT_FALSE(big.ok());
         testsupport::RawHttpConnection raw(service->port());
         raw.send("GET /big.mp4 HTTP/1.1\r\n\r\n");
         raw.readAnswer(false);
     }
     const auto small =
         client.fetchBlocking(platform::net::HttpRequest::get(service->address() + "/images/a.png"));
-    ASSERT_TRUE(small.value());
-    EXPECT_EQ(*small.value(), "png bytes");
+    ASSERT_TRUE(small.ok());
+    EXPECT_EQ(small.value(), "png bytes");
 }
 
 TEST_F(ConfigurationServiceTest, ServesOnLoopbackAndNamesTheDataUrlOfEachApp) {
@@ -171,7 +171,7 @@ TEST_F(ConfigurationServiceTest, ServesOnLoopbackAndNamesTheDataUrlOfEachApp) {
     const auto configuration = client.fetchBlocking(post);
     ASSERT_TRUE(configuration.response());
     EXPECT_EQ(configuration.response()->statusCode, 200);
-    EXPECT_EQ(*configuration.value(), R"({"image": ")" + service->address() + R"(/images/a.png"})");
+    EXPECT_EQ(configuration.value(), R"({"image": ")" + service->address() + R"(/images/a.png"})");
 
     const auto unknown = [&] {
         auto request = post;

@@ -216,7 +216,7 @@ TEST_F(WebEngineTest, AnUnreachablePageFailsAndAMissingOneIsAPage) {
     webView->load(HttpRequest::get(closed));
     settle();
     ASSERT_EQ(delegate->events, (std::vector<std::string>{"start", "failProvisional"}));
-    EXPECT_EQ(delegate->errors.front().kind, net::HttpErrorKind::cannotConnectToHost);
+    EXPECT_EQ(delegate->errors.front().codeAs<net::HttpErrorKind>(), net::HttpErrorKind::cannotConnectToHost);
 
     delegate->events.clear();
     server.answer("/missing", {404, {}, "<title>Not here</title><p>No such page</p>", "text/html"});
@@ -312,7 +312,7 @@ TEST_F(WebEngineTest, APageThatNeverAnswersTimesOut) {
     webView->load(request);
     settle();
     ASSERT_EQ(delegate->events, (std::vector<std::string>{"start", "failProvisional"}));
-    EXPECT_EQ(delegate->errors.front().kind, net::HttpErrorKind::timedOut);
+    EXPECT_EQ(delegate->errors.front().codeAs<net::HttpErrorKind>(), net::HttpErrorKind::timedOut);
 }
 
 TEST_F(WebEngineTest, DialogsAndWindowsAreRefusedWithOneLineEach) {
@@ -377,7 +377,7 @@ TEST_F(WebEngineTest, AScriptThatNeverEndsTimesOutWithoutHangingTheProgram) {
     settle();
     ASSERT_FALSE(delegate->events.empty());
     EXPECT_TRUE(delegate->events.back() == "fail" || delegate->events.back() == "failProvisional");
-    EXPECT_EQ(delegate->errors.back().kind, net::HttpErrorKind::timedOut);
+    EXPECT_EQ(delegate->errors.back().codeAs<net::HttpErrorKind>(), net::HttpErrorKind::timedOut);
     // The main loop still runs.
     bool ran = false;
     RunLoop::main().post([&] { ran = true; });
