@@ -38,13 +38,13 @@ bool passes(const City& city, const kits::Placemark& placemark, const StateNames
 }
 
 void nearestCity(NearestCitySearch& search, const City& candidate, const std::string& geocodedText,
-                 const std::vector<kits::Placemark>& placemarks,
-                 const std::optional<kits::GeocodingError>& error,
+                 const platform::Result<std::vector<kits::Placemark>>& found,
                  const kits::LocationManager& locationManager) {
-    if (error) {
-        platform::consoleLine("error: " + error->description);
+    if (!found) {
+        platform::consoleLine("error: " + found.error().message());
         return;
     }
+    const std::vector<kits::Placemark>& placemarks = found.value();
     if (placemarks.empty() || !placemarks.front().location) {
         return;
     }
@@ -75,10 +75,9 @@ void geocodeCities(const std::vector<City>& candidates,
         group.enter();
         const auto text = candidate.cityDisplayName + ", " + candidate.stateDisplayName + ", USA";
         std::make_shared<kits::Geocoder>()->geocodeAddressString(
-            text,
-            [search, group, candidate, text, locationManager](
-                std::vector<kits::Placemark> placemarks, std::optional<kits::GeocodingError> error) mutable {
-                nearestCity(*search, candidate, text, placemarks, error, *locationManager);
+            text, [search, group, candidate, text,
+                   locationManager](platform::Result<std::vector<kits::Placemark>> found) mutable {
+                nearestCity(*search, candidate, text, found, *locationManager);
                 group.leave();
             });
     }
@@ -123,16 +122,16 @@ void locateListedCity(const std::shared_ptr<kits::LocationManager>& locationMana
         return;
     }
     std::make_shared<kits::Geocoder>()->reverseGeocodeLocation(
-        *device, [locationManager, cities, stateNames, handOver = std::move(handOver)](
-                     std::vector<kits::Placemark> placemarks, std::optional<kits::GeocodingError> error) {
-            if (error) {
-                platform::consoleLine("error: " + error->description);
+        *device, [locationManager, cities, stateNames,
+                  handOver = std::move(handOver)](platform::Result<std::vector<kits::Placemark>> found) {
+            if (!found) {
+                platform::consoleLine("error: " + found.error().message());
             }
-            if (error || placemarks.empty() || !placemarks.front().addressDictionary) {
+            if (!found || found->empty() || !found->front().addressDictionary) {
                 handOver(std::nullopt);
                 return;
             }
-            matchCityToPlacemark(placemarks.front(), cities, stateNames, locationManager, handOver);
+            matchCityToPlacemark(found->front(), cities, stateNames, locationManager, handOver);
         });
 }
 

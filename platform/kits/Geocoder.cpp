@@ -24,12 +24,12 @@ void deliver(const GeocodingReply& reply, std::vector<Placemark> found, std::str
     RunLoop::main().postAfter(reply.delaySeconds,
                               [reply, found = std::move(found), notFound = std::move(notFound),
                                completion = std::move(completion)] {
-                                  if (reply.error) {
-                                      completion({}, GeocodingError{*reply.error});
+                                  if (!reply.outcome) {
+                                      completion(reply.outcome.error());
                                   } else if (found.empty()) {
-                                      completion({}, GeocodingError{notFound});
+                                      completion(Error{GeocodingErrorKind::notFound, notFound});
                                   } else {
-                                      completion(found, std::nullopt);
+                                      completion(found);
                                   }
                               });
 }
@@ -43,12 +43,13 @@ bool deliverWebOutcome(WebGeocodingOutcome& outcome, std::string notFound, Geoco
     if (!outcome.reached) {
         return false;
     }
-    if (outcome.unreadable) {
-        completion({}, GeocodingError{"The geocoding service's answer could not be read."});
-    } else if (outcome.placemarks.empty()) {
-        completion({}, GeocodingError{std::move(notFound)});
+    if (!outcome.placemarks) {
+        completion(
+            Error{GeocodingErrorKind::unreadableAnswer, "The geocoding service's answer could not be read."});
+    } else if (outcome.placemarks->empty()) {
+        completion(Error{GeocodingErrorKind::notFound, std::move(notFound)});
     } else {
-        completion(std::move(outcome.placemarks), std::nullopt);
+        completion(std::move(outcome.placemarks));
     }
     return true;
 }
@@ -120,7 +121,7 @@ GeocodingReply GeocodingService::replyFor(const std::optional<std::string>& forw
         return *reverseReply_;
     }
     const auto delay = decimalNumber(Settings::shared().value(delaySetting));
-    return {delay && std::isfinite(*delay) && *delay >= 0 ? *delay : 0, std::nullopt};
+    return {delay && std::isfinite(*delay) && *delay >= 0 ? *delay : 0, {}};
 }
 
 void GeocodingService::reset() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/core/Result.h"
 #include "platform/core/Settings.h"
 #include "platform/kits/Gazetteer.h"
 #include "platform/kits/LocationManager.h"
@@ -26,17 +27,30 @@ struct Placemark {
     std::optional<std::string> isoCountryCode{};
 };
 
-struct GeocodingError {
-    std::string description;
+// Why a geocoding request gave no places: the code of its failure.
+enum class GeocodingErrorKind {
+    // Nothing known lies there or has that name.
+    notFound,
+    // The geocoding service answered something that is not a list of places.
+    unreadableAnswer,
 };
 
-using GeocodeCompletion = std::function<void(std::vector<Placemark>, std::optional<GeocodingError>)>;
+} // namespace platform::kits
+
+template <>
+inline constexpr platform::ErrorDomain platform::errorDomainOf<platform::kits::GeocodingErrorKind> =
+    platform::ErrorDomain::geocoding;
+
+namespace platform::kits {
+
+// The places found, at least one, or the geocoding Error.
+using GeocodeCompletion = std::function<void(Result<std::vector<Placemark>>)>;
 
 // How the geocoding service answers one request: after that many seconds of the run loop's
-// clock, with the gazetteer's answer or with the error.
+// clock, with the gazetteer's answer or with the error it fails with.
 struct GeocodingReply {
     double delaySeconds = 0;
-    std::optional<std::string> error;
+    Result<void> outcome;
 };
 
 class WebGeocoder;

@@ -120,23 +120,16 @@ void WebGeocoder::sendNext() {
 }
 
 WebGeocodingOutcome WebGeocoder::read(const std::string& body) const {
-    WebGeocodingOutcome outcome{true, std::nullopt, {}};
     const auto parsed = parseJson(body);
-    auto placemarks =
-        parsed ? placemarksFromAnswer(*parsed) : Result<std::vector<Placemark>>(Error{"it is not JSON"});
-    if (!placemarks) {
-        outcome.unreadable = placemarks.error().message();
-        return outcome;
-    }
-    outcome.placemarks = std::move(*placemarks);
-    return outcome;
+    return {true,
+            parsed ? placemarksFromAnswer(*parsed) : Result<std::vector<Placemark>>(Error{"it is not JSON"})};
 }
 
 void WebGeocoder::answered(Pending pending, WebGeocodingOutcome outcome, std::optional<std::string> body) {
     sending_ = false;
-    if (outcome.unreadable) {
+    if (!outcome.placemarks) {
         consoleLine("Geocoder: the answer of the geocoding service at " + host_ +
-                    " could not be read: " + *outcome.unreadable);
+                    " could not be read: " + outcome.placemarks.error().message());
     } else if (outcome.reached && body) {
         store_.store(pending.url, std::move(*body));
     }

@@ -17,8 +17,8 @@ namespace platform::kits {
 // an answer that could not be read, or its placemarks (none when it found nothing).
 struct WebGeocodingOutcome {
     bool reached = false;
-    std::optional<std::string> unreadable;
-    std::vector<Placemark> placemarks;
+    // Fails with why an answer could not be read.
+    Result<std::vector<Placemark>> placemarks = std::vector<Placemark>();
 };
 
 // A Nominatim-compatible geocoding service: "/search" and "/reverse" with "format=jsonv2" and

@@ -35,9 +35,9 @@ protected:
     }
 
     // Each candidate's geocoding reply after that many seconds, or its failure.
-    void scriptReply(const City& city, double delay, std::optional<std::string> error = std::nullopt) {
+    void scriptReply(const City& city, double delay, platform::Result<void> outcome = {}) {
         kits::GeocodingService::shared().scriptForwardReply(
-            city.cityDisplayName + ", " + city.stateDisplayName + ", USA", {delay, std::move(error)});
+            city.cityDisplayName + ", " + city.stateDisplayName + ", USA", {delay, std::move(outcome)});
     }
 
     std::optional<std::string> handedOver(const kits::Placemark& placemark) {
@@ -236,7 +236,7 @@ TEST_F(ClassifiedsDataTest, NearestCityWithRepliesOutOfOrderAndOneFailing) {
         return chosen;
     };
     // Illinois, the nearest, fails; Missouri replies last but is nearer than Massachusetts.
-    scriptReply(springfieldIL, 0.1, "The network is down.");
+    scriptReply(springfieldIL, 0.1, platform::Error{"The network is down."});
     scriptReply(springfieldMA, 0.2);
     scriptReply(springfieldMO, 0.4);
     EXPECT_EQ(nearest({springfieldIL, springfieldMA, springfieldMO}), "springfield");

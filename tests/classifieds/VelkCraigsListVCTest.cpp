@@ -134,7 +134,7 @@ TEST_F(FilteredListingTest, TheLocationLookupRunsOnceAndEndsItsWaitWithOrWithout
     EXPECT_FALSE(screen->changingCity);
     EXPECT_EQ(searchesOf("springfieldil"), 1u);
 
-    kits::GeocodingService::shared().scriptReverseReply({0.1, "No network."});
+    kits::GeocodingService::shared().scriptReverseReply({0.1, platform::Error{"No network."}});
     const auto other = open<Screen>("Harrowmere.VelkCraigsListVC", R"(,"category":"sss")");
     ASSERT_TRUE(waitFor(
         [&] { return other->view()->isUserInteractionEnabled() && console.contains("error: No network."); }));

@@ -140,7 +140,7 @@ TEST_F(BrowserTest, UsingTheLocationFindsTheCityAndFailuresEndInThePicker) {
     const std::vector<Case> failures{
         {"geocoding fails",
          [] {
-             kits::GeocodingService::shared().scriptReverseReply({0.1, "No network."});
+             kits::GeocodingService::shared().scriptReverseReply({0.1, platform::Error{"No network."}});
          }},
         {"no listed city",
          [] {

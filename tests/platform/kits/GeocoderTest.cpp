@@ -20,15 +20,10 @@ protected:
         GeocodingService::shared().setGazetteer(towns);
     }
 
-    struct Reply {
-        std::vector<Placemark> placemarks;
-        std::optional<GeocodingError> error;
-    };
+    using Reply = platform::Result<std::vector<Placemark>>;
 
     GeocodeCompletion recordInto(std::vector<std::pair<std::string, Reply>>& replies, std::string name) {
-        return [&replies, name](std::vector<Placemark> placemarks, std::optional<GeocodingError> error) {
-            replies.push_back({name, {std::move(placemarks), std::move(error)}});
-        };
+        return [&replies, name](Reply reply) { replies.push_back({name, std::move(reply)}); };
     }
 
     void advance(double seconds) {
@@ -53,12 +48,12 @@ TEST_F(GeocoderTest, ForwardGeocodingFindsTheEntriesOfANameAndItsArea) {
         ASSERT_EQ(replies.size(), 1u) << text;
         const auto& reply = replies.front().second;
         std::vector<std::string> found;
-        for (const auto& placemark : reply.placemarks) {
+        for (const auto& placemark : reply ? reply.value() : std::vector<Placemark>()) {
             found.push_back(placemark.administrativeArea.value_or(""));
             EXPECT_TRUE(placemark.location && placemark.addressDictionary);
         }
         EXPECT_EQ(found, areas) << text;
-        EXPECT_EQ(reply.error.has_value(), areas.empty()) << "nothing found is an error: " << text;
+        EXPECT_EQ(!reply.ok(), areas.empty()) << "nothing found is an error: " << text;
     }
 }
 
@@ -68,7 +63,8 @@ TEST_F(GeocoderTest, ReverseGeocodingGivesTheNearestEntryWhenTheDeviceCouldBeInI
                                                          recordInto(replies, "Springfield"));
     advance(1);
     ASSERT_EQ(replies.size(), 1u);
-    const auto& placemarks = replies.front().second.placemarks;
+    ASSERT_TRUE(replies.front().second.ok());
+    const auto& placemarks = replies.front().second.value();
     ASSERT_EQ(placemarks.size(), 1u);
     EXPECT_EQ(placemarks.front().locality, "Springfield");
     EXPECT_EQ(placemarks.front().administrativeArea, "IL");
@@ -81,16 +77,16 @@ TEST_F(GeocoderTest, ReverseGeocodingGivesTheNearestEntryWhenTheDeviceCouldBeInI
     advance(1);
     ASSERT_EQ(replies.size(), 3u);
     for (const auto& [name, reply] : {replies[1], replies[2]}) {
-        EXPECT_TRUE(reply.error.has_value()) << name;
-        EXPECT_TRUE(reply.placemarks.empty()) << name;
+        ASSERT_FALSE(reply.ok()) << name;
+        EXPECT_TRUE(reply.error().is(GeocodingErrorKind::notFound)) << name;
     }
 }
 
 TEST_F(GeocoderTest, ScriptedRepliesComeInTheirOwnOrderAndMayFail) {
     auto& service = GeocodingService::shared();
-    service.scriptForwardReply("Springfield, MO", {2, std::nullopt});
-    service.scriptForwardReply("Honolulu", {0.5, "The network is down."});
-    service.scriptReverseReply({0.1, "Reverse is down."});
+    service.scriptForwardReply("Springfield, MO", {2, {}});
+    service.scriptForwardReply("Honolulu", {0.5, platform::Error{"The network is down."}});
+    service.scriptReverseReply({0.1, platform::Error{"Reverse is down."}});
     std::vector<std::pair<std::string, Reply>> replies;
     for (const std::string text : {"Springfield, MO", "Honolulu", "Springfield, IL"}) {
         std::make_shared<Geocoder>()->geocodeAddressString(text, recordInto(replies, text));
@@ -101,7 +97,7 @@ TEST_F(GeocoderTest, ScriptedRepliesComeInTheirOwnOrderAndMayFail) {
     advance(2);
     std::vector<std::string> order;
     for (const auto& [name, reply] : replies) {
-        order.push_back(name + (reply.error ? " failed: " + reply.error->description : ""));
+        order.push_back(name + (reply ? std::string() : " failed: " + reply.error().message()));
     }
     EXPECT_EQ(order, (std::vector<std::string>{"reverse failed: Reverse is down.", "Springfield, IL",
                                                "Honolulu failed: The network is down.", "Springfield, MO"}));

@@ -37,23 +37,18 @@ protected:
         server.answer("/search", {200, {}, "[" + std::string(springfieldOregon) + "]", "application/json"});
     }
 
-    struct Reply {
-        std::vector<Placemark> placemarks;
-        std::optional<GeocodingError> error;
-    };
+    using Reply = platform::Result<std::vector<Placemark>>;
     std::optional<Reply> reverse(const Location& location) {
         std::optional<Reply> reply;
-        std::make_shared<Geocoder>()->reverseGeocodeLocation(location, [&reply](auto placemarks, auto error) {
-            reply = Reply{std::move(placemarks), std::move(error)};
-        });
+        std::make_shared<Geocoder>()->reverseGeocodeLocation(
+            location, [&reply](Reply found) { reply = std::move(found); });
         EXPECT_TRUE(waitFor([&reply] { return reply.has_value(); }));
         return reply;
     }
     std::optional<Reply> search(const std::string& text) {
         std::optional<Reply> reply;
-        std::make_shared<Geocoder>()->geocodeAddressString(text, [&reply](auto placemarks, auto error) {
-            reply = Reply{std::move(placemarks), std::move(error)};
-        });
+        std::make_shared<Geocoder>()->geocodeAddressString(
+            text, [&reply](Reply found) { reply = std::move(found); });
         EXPECT_TRUE(waitFor([&reply] { return reply.has_value(); }));
         return reply;
     }
@@ -95,9 +90,9 @@ TEST(GeocodingAnswersTest, LocalityComesFromTheFirstPlaceNameTheAddressHas) {
 
 TEST_F(WebGeocoderTest, TheServiceGivesThePlacemarksOfALocationAndOfAName) {
     const auto there = reverse({44.0462, -123.0220});
-    ASSERT_TRUE(there && !there->error) << (there && there->error ? there->error->description : "");
-    ASSERT_EQ(there->placemarks.size(), 1U);
-    const auto& placemark = there->placemarks.front();
+    ASSERT_TRUE(there && there->ok()) << (there && !there->ok() ? there->error().message() : "");
+    ASSERT_EQ(there->value().size(), 1U);
+    const auto& placemark = there->value().front();
     EXPECT_EQ(placemark.locality, "Springfield") << "not the gazetteer's Portland";
     EXPECT_EQ(placemark.administrativeArea, "OR")
         << "the state's code, as the platform and the gazetteer give it";
@@ -106,8 +101,8 @@ TEST_F(WebGeocoderTest, TheServiceGivesThePlacemarksOfALocationAndOfAName) {
     EXPECT_EQ(placemark.addressDictionary->at("City"), "Springfield");
     clock().advance(WebGeocoder::minimumInterval);
     const auto named = search("Springfield, Oregon");
-    ASSERT_TRUE(named && !named->error);
-    EXPECT_NEAR(named->placemarks.front().location->latitude, 44.0462, 1e-9);
+    ASSERT_TRUE(named && named->ok());
+    EXPECT_NEAR(named->value().front().location->latitude, 44.0462, 1e-9);
 
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 2U);
@@ -122,9 +117,8 @@ TEST_F(WebGeocoderTest, TheServiceGivesThePlacemarksOfALocationAndOfAName) {
 TEST_F(WebGeocoderTest, RequestsGoOneASecondOnTheRunLoopsClock) {
     ASSERT_TRUE(reverse({44.0, -123.0}));
     std::optional<Reply> second;
-    std::make_shared<Geocoder>()->geocodeAddressString("Eugene", [&second](auto placemarks, auto error) {
-        second = Reply{std::move(placemarks), std::move(error)};
-    });
+    std::make_shared<Geocoder>()->geocodeAddressString("Eugene",
+                                                       [&second](Reply found) { second = std::move(found); });
     // Real time passes, the run loop's clock stands still: nothing more is asked.
     RunLoop::main().runUntil([] { return false; }, 0.3);
     EXPECT_EQ(server.requestCount(), 1U);
@@ -144,8 +138,8 @@ TEST_F(WebGeocoderTest, AnAnswerOnceHadIsNotAskedForAgainEvenInALaterRun) {
     GeocodingService::shared().reset();
     Settings::shared().override(GeocodingService::delaySetting, "0");
     const auto again = search("Springfield, Oregon");
-    ASSERT_TRUE(again && !again->error);
-    EXPECT_EQ(again->placemarks.front().locality, "Springfield");
+    ASSERT_TRUE(again && again->ok());
+    EXPECT_EQ(again->value().front().locality, "Springfield");
     EXPECT_EQ(server.requestCount(), 1U);
 }
 
@@ -154,14 +148,14 @@ TEST_F(WebGeocoderTest, WithoutTheServiceTheGazetteerAnswersAndNothingFarAway) {
     Settings::shared().override(GeocodingService::serviceSetting, "http://127.0.0.1:9");
     ConsoleCapture console;
     const auto nearPortland = reverse({45.50, -122.65});
-    ASSERT_TRUE(nearPortland && !nearPortland->error);
-    EXPECT_EQ(nearPortland->placemarks.front().locality, "Portland");
+    ASSERT_TRUE(nearPortland && nearPortland->ok());
+    EXPECT_EQ(nearPortland->value().front().locality, "Portland");
     clock().advance(WebGeocoder::minimumInterval);
     // Springfield, Oregon lies some 160 km from Portland: no placemark rather than the wrong town.
     const auto springfield = reverse({44.0462, -123.0220});
     ASSERT_TRUE(springfield);
-    EXPECT_TRUE(springfield->error.has_value());
-    EXPECT_TRUE(springfield->placemarks.empty());
+    ASSERT_FALSE(springfield->ok());
+    EXPECT_TRUE(springfield->error().is(GeocodingErrorKind::notFound));
     EXPECT_TRUE(console.contains("Geocoder: the geocoding service at 127.0.0.1 could not be reached"));
     for (const auto& line : console.lines()) {
         EXPECT_EQ(line.find("45.5"), std::string::npos) << line;
@@ -189,7 +183,7 @@ TEST_F(WebGeocoderTest, AnAnswerThatIsNotJsonOrHasNoNumbersGivesNoPlacemark) {
         clock().advance(2);
         const auto reply = reverse({45.51, -122.66});
         ASSERT_TRUE(reply) << body;
-        EXPECT_EQ(reply->placemarks.empty(), !gazetteerAnswers) << body;
+        EXPECT_EQ(reply->ok(), gazetteerAnswers) << body;
         EXPECT_TRUE(console.contains("Geocoder: the answer of the geocoding service at 127.0.0.1") ||
                     console.contains("Geocoder: the geocoding service at 127.0.0.1 answered 503"))
             << body;
