@@ -221,7 +221,8 @@ void VelkCraigsListVC::displaySettingsPage() {
     }
     // Nine tenths of the list's part in sight: below the search bar, above the tab bar and banner.
     const double top = searchCon->searchBar()->frame().height();
-    const platform::graphics::Rect list{0, top, view()->bounds().width(), std::max(0.0, screenHeight - top)};
+    const platform::graphics::Rect list{0, top, view()->bounds().width(),
+                                        std::max(0.0, screenHeight() - top)};
     page->setFrame({list.midX() - list.width() * 0.45, list.midY() - list.height() * 0.45, list.width() * 0.9,
                     list.height() * 0.9});
     const auto accent = navigationBarColor();

@@ -91,7 +91,7 @@ void VelkCraigsListViewController::getAbbreviations() {
 void VelkCraigsListViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     if (!subviewsLaidOut) {
-        contentView()->setFrame({0, 0, view()->bounds().size.width, screenHeight});
+        contentView()->setFrame({0, 0, view()->bounds().size.width, screenHeight()});
         subviewsLaidOut = true;
     }
 }

@@ -38,8 +38,8 @@ void TeskInterstitialViewController::viewDidLoad() {
 
 void TeskInterstitialViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
-    const double side = screenWidth * (VelkHelper::isIpad() ? 0.06 : 0.08);
-    exitButton->setFrame({screenWidth - screenWidth * 0.1, screenHeight * 0.1 - side, side, side});
+    const double side = screenWidth() * (VelkHelper::isIpad() ? 0.06 : 0.08);
+    exitButton->setFrame({screenWidth() - screenWidth() * 0.1, screenHeight() * 0.1 - side, side, side});
 }
 
 void TeskInterstitialViewController::loadHouseBanner() {

@@ -67,7 +67,7 @@ platform::graphics::Rect keyWindowBounds() {
 } // namespace
 
 VelkViewController::VelkViewController()
-    : screenWidth(platform::ui::Screen::main().bounds().width()),
+    : screenWidth_(platform::ui::Screen::main().bounds().width()),
       bannerView_(std::make_shared<platform::kits::BannerView>()),
       activityScreen_(std::make_shared<platform::ui::View>(keyWindowBounds())),
       pluginHasAdsEnabled_(AdSettings::shared().adsOn) {
@@ -212,12 +212,12 @@ void VelkViewController::viewDidLayoutSubviews() {
     if (laidOut_) {
         return;
     }
-    screenHeight = VelkApplication::shared()->screenHeight();
-    screenWidth = view()->bounds().width();
+    screenHeight_ = VelkApplication::shared()->screenHeight();
+    screenWidth_ = view()->bounds().width();
     // The background was made while the view still had the window's size; now that the view has
     // its place it covers the usable area, ending where the banner or the tab bar begins.
     if (imageView) {
-        imageView->setFrame({{0, 0}, {screenWidth, screenHeight}});
+        imageView->setFrame({{0, 0}, {screenWidth_, screenHeight_}});
     }
     if (!dontShowAds_) {
         const bool houseAds = AdSettings::shared().TeskadsOn;

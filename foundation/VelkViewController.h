@@ -76,9 +76,10 @@ public:
     const std::shared_ptr<platform::ui::View>& teskBannerView() const { return teskBannerView_; }
     // Host of the activity overlay, the size of the key window at creation.
     const std::shared_ptr<platform::ui::View>& activityScreen() const { return activityScreen_; }
-    double screenWidth = 0;
-    // The usable height, measured at the first layout pass.
-    double screenHeight = 0;
+    // The view's width and the usable height, measured at the first layout pass (the width
+    // starts as the main screen's).
+    double screenWidth() const { return screenWidth_; }
+    double screenHeight() const { return screenHeight_; }
     std::weak_ptr<VelkViewControllerDelegate> delegate;
     // Ads allowed on this screen; `adsOn` at creation.
     bool pluginHasAdsEnabled() const { return pluginHasAdsEnabled_; }
@@ -151,7 +152,12 @@ protected:
     // Written by the house ad shown.
     HouseAdLink houseAdLink_;
 
+    // For a screen that lays out its own banner and so measures its usable height itself.
+    void overrideUsableHeight(double height) { screenHeight_ = height; }
+
 private:
+    double screenWidth_ = 0;
+    double screenHeight_ = 0;
     const std::shared_ptr<platform::kits::BannerView> bannerView_;
     const std::shared_ptr<platform::ui::View> teskBannerView_ = std::make_shared<platform::ui::View>();
     const std::shared_ptr<platform::ui::View> activityScreen_;

@@ -145,7 +145,7 @@ void VelkViewController::showHouseInterstitial() {
     const auto picture = std::make_shared<GIFImageView>(windowBounds);
     picture->setContentMode(platform::ui::ContentMode::scaleAspectFit);
     house->setBackgroundImage(picture);
-    house->urlButton->setFrame({0, screenHeight * 0.1, screenWidth, windowBounds.height() * 0.9});
+    house->urlButton->setFrame({0, screenHeight() * 0.1, screenWidth(), windowBounds.height() * 0.9});
     house->urlButton->setBackgroundColor(platform::graphics::colors::clear);
     if (const auto entry = randomHouseAd()) {
         applyHouseAdLink(*entry, house->houseAdLink_);
@@ -173,7 +173,7 @@ void VelkViewController::loadBannerAd() {
     }
     const auto& screenView = view();
     bannerView_->removeFromSuperview();
-    bannerView_->setFrame({0, screenHeight, screenView->frame().width(), bannerHeight});
+    bannerView_->setFrame({0, screenHeight(), screenView->frame().width(), bannerHeight});
     bannerView_->setRootViewController(shared_from_this());
     bannerView_->load({});
     screenView->addSubview(bannerView_);
@@ -197,7 +197,7 @@ void VelkViewController::loadHouseBanner() {
     }
     const auto& screenView = view();
     teskBannerView_->removeFromSuperview();
-    teskBannerView_->setFrame({0, screenHeight, screenView->frame().width(), bannerHeight});
+    teskBannerView_->setFrame({0, screenHeight(), screenView->frame().width(), bannerHeight});
     const auto button = std::make_shared<platform::ui::Button>(teskBannerView_->bounds());
     button->addTarget(platform::sharedFrom(*this), &VelkViewController::goToAppStoreForTeskURL,
                       platform::ui::controlEvent::TouchUpInside);

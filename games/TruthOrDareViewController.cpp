@@ -81,8 +81,8 @@ void TruthOrDareViewController::viewDidLayoutSubviews() {
         return;
     }
     firstTimeLoad = false;
-    const double width = screenWidth;
-    const double height = screenHeight;
+    const double width = screenWidth();
+    const double height = screenHeight();
     truthButton->setFrame({0.1 * width, 0.15 * height, 0.8 * width, 0.2 * height});
     orLabel->setFrame({0.1 * width, truthButton->frame().maxY(), 0.8 * width, 0.15 * height});
     dareButton->setFrame({0.1 * width, orLabel->frame().maxY(), 0.8 * width, 0.2 * height});
@@ -122,8 +122,8 @@ void TruthOrDareViewController::press(bool truth) {
 
 void TruthOrDareViewController::showFirstCard(bool truth) {
     const auto& pressed = pressedButton(truth);
-    const double width = screenWidth;
-    const double height = screenHeight;
+    const double width = screenWidth();
+    const double height = screenHeight();
     displayView = std::make_shared<ui::View>(pressed->frame());
     displayView->setBackgroundColor(pressed->backgroundColor());
     displayView->layer().setCornerRadius(10);

@@ -87,7 +87,7 @@ void VelkModernTruthOrDare::viewDidLayoutSubviews() {
     }
     cardsLaidOut_ = true;
     const double width = view()->bounds().width();
-    const double height = screenHeight;
+    const double height = screenHeight();
     moveView->setFrame({0.1 * width, 0.05 * height, 0.8 * width, 0.7 * height});
     originalFrame = moveView->frame();
     // Squares of a quarter of the width below the card: on a tablet's proportions they would

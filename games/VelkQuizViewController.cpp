@@ -114,8 +114,8 @@ void VelkQuizViewController::viewDidLayoutSubviews() {
 }
 
 void VelkQuizViewController::styleQuizPanels() {
-    const double width = screenWidth;
-    const double height = screenHeight;
+    const double width = screenWidth();
+    const double height = screenHeight();
     startScreenView->setFrame({0.05 * width, 0.1 * height, 0.9 * width, 0.8 * height});
     auto& startImage = connected(startScreenView->startImage, "startImage")->layer();
     startImage.setShadowColor(platform::graphics::colors::black);
@@ -213,8 +213,8 @@ void VelkQuizViewController::displayNextQuestion() {
 void VelkQuizViewController::endOfQuiz() {
     platform::consoleLine("end of quiz");
     timer.reset();
-    const double width = screenWidth;
-    const double height = screenHeight;
+    const double width = screenWidth();
+    const double height = screenHeight();
     endView = std::make_shared<ui::View>(
         platform::graphics::Rect{0.1 * width, 0.2 * height, 0.8 * width, 0.8 * width});
     endView->setBackgroundColor(platform::graphics::colors::white);

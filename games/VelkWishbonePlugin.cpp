@@ -17,7 +17,7 @@ void VelkWishbonePlugin::viewDidLoad() {
 
 void VelkWishbonePlugin::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
-    contentView->setFrame({0, 0, view()->bounds().width(), screenHeight});
+    contentView->setFrame({0, 0, view()->bounds().width(), screenHeight()});
 }
 
 void VelkWishbonePlugin::contentViewWillPresentInterstitial(VelkWishbonePluginContentView&) {

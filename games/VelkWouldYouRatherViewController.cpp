@@ -34,7 +34,7 @@ void VelkWouldYouRatherViewController::setUpContentView() {
 
 void VelkWouldYouRatherViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
-    contentView->setFrame({0, 0, view()->bounds().width(), screenHeight});
+    contentView->setFrame({0, 0, view()->bounds().width(), screenHeight()});
 }
 
 void VelkWouldYouRatherViewController::viewWillDisappear(bool animated) {

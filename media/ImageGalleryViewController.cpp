@@ -74,7 +74,7 @@ void ImageGalleryViewController::viewDidLayoutSubviews() {
         return;
     }
     // The usable area, so that neither the tab bar nor the banner covers the pictures.
-    containerView->setFrame({{0, 0}, {view()->bounds().width(), screenHeight}});
+    containerView->setFrame({{0, 0}, {view()->bounds().width(), screenHeight()}});
     buildPages();
     placeSaveButton();
 }
@@ -113,7 +113,7 @@ void ImageGalleryViewController::placeSaveButton() {
     const bool tablet = VelkHelper::isIpad();
     const double side = tablet ? 100 : 50;
     // Above the usable area's bottom edge, so that neither the tab bar nor the banner covers it.
-    downloadButton->setFrame({5, screenHeight - (tablet ? 105 : 55), side, side});
+    downloadButton->setFrame({5, screenHeight() - (tablet ? 105 : 55), side, side});
     downloadButton->addTarget(self(), &ImageGalleryViewController::buttonTapped,
                               ui::controlEvent::TouchUpInside);
     view()->addSubview(downloadButton);

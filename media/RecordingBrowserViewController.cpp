@@ -24,7 +24,7 @@ void RecordingBrowserViewController::viewDidLoad() {
 void RecordingBrowserViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     contentView->delegate = platform::sharedFrom(*this);
-    contentView->setFrame({0, 0, view()->frame().width(), screenHeight});
+    contentView->setFrame({0, 0, view()->frame().width(), screenHeight()});
 }
 
 void RecordingBrowserViewController::wouldLikeToPresentInterstitial() {

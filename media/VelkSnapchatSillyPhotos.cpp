@@ -32,7 +32,7 @@ void VelkSnapchatSillyPhotos::viewDidLayoutSubviews() {
     if (!ran) {
         return;
     }
-    cameraView->setFrame({0, 0, view()->frame().width(), screenHeight});
+    cameraView->setFrame({0, 0, view()->frame().width(), screenHeight()});
     cameraView->populateScrollViewWithImages(arrayChilds);
     navigationItem()->setRightBarButtonItem(std::make_shared<ui::BarButtonItem>(
         ui::SystemItem::Action, [weak = std::weak_ptr(self())](ui::BarButtonItem&) {

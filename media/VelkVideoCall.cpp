@@ -84,7 +84,7 @@ void VelkVideoCall::viewDidLoad() {
 void VelkVideoCall::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     if (!laidOutSubviews) {
-        videoView->setFrame({0, 0, view()->frame().width(), screenHeight});
+        videoView->setFrame({0, 0, view()->frame().width(), screenHeight()});
         laidOutSubviews = true;
     }
 }

@@ -42,7 +42,7 @@ void VelkYouTubePlaylist::viewDidLoad() {
 
 void VelkYouTubePlaylist::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
-    tableView->setFrame({0, 0, view()->frame().width(), screenHeight});
+    tableView->setFrame({0, 0, view()->frame().width(), screenHeight()});
 }
 
 void VelkYouTubePlaylist::viewDidAppear(bool animated) {

@@ -58,7 +58,7 @@ void FavoritesListViewController::viewDidLayoutSubviews() {
     // Only the laid-out view tells the usable height: the list ends where the banner begins,
     // so that its last rows can be brought out from under it.
     auto frame = tableView->frame();
-    frame.size.height = screenHeight;
+    frame.size.height = screenHeight();
     tableView->setFrame(frame);
 }
 

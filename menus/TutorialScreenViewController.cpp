@@ -89,7 +89,7 @@ void TutorialScreenViewController::layoutTutorialPages() {
     setUpTutorialScrollView();
     lastPage = static_cast<double>(tutorialImages.size()) - 1;
     for (std::size_t index = 0; index < tutorialImages.size(); ++index) {
-        addPage(index, screenWidth, screenHeight);
+        addPage(index, screenWidth(), screenHeight());
     }
 }
 
@@ -126,7 +126,7 @@ void TutorialScreenViewController::addPage(std::size_t index, double width, doub
 }
 
 void TutorialScreenViewController::setUpTutorialScrollView() {
-    const double width = screenWidth;
+    const double width = screenWidth();
     double height = keyWindowHeight();
     if (AdSettings::shared().adsOn && pluginHasAdsEnabled() && bannerView() != nullptr) {
         const auto tabBarController = this->tabBarController();
@@ -138,7 +138,7 @@ void TutorialScreenViewController::setUpTutorialScrollView() {
         bannerView()->setFrame(frame);
         height = bannerTop;
     }
-    screenHeight = height;
+    overrideUsableHeight(height);
     const auto pages = static_cast<double>(tutorialImages.size());
     scrollTutorial->setFrame(Rect(0, 0, width, height));
     scrollTutorial->setContentSize({(width + 1) * pages, height});

@@ -60,7 +60,7 @@ void VelkA_design_menu::viewDidLayoutSubviews() {
     populateProperties();
     // Without ads the menu is embedded in a rectangle of another screen, which its own view
     // fills; the table fills that view.
-    menu->setFrame(dontShowAds() ? view()->bounds() : Rect(0, 0, screenWidth, screenHeight));
+    menu->setFrame(dontShowAds() ? view()->bounds() : Rect(0, 0, screenWidth(), screenHeight()));
     subRan = true;
 }
 
@@ -68,7 +68,7 @@ void VelkA_design_menu::populateProperties() {
     layout =
         readDesignMenuLayout(*screenData, canvas, view()->bounds().width(),
                              VelkApplication::shared()->screenHeight(), ui::Screen::main().bounds().width());
-    menu->setFrame(Rect(0, 0, screenWidth, screenHeight));
+    menu->setFrame(Rect(0, 0, screenWidth(), screenHeight()));
     menu->setDataSource(self());
     menu->setDelegate(self());
     checkForSearchMenu();

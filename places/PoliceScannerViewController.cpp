@@ -64,8 +64,8 @@ void PoliceScannerViewController::viewDidLoad() {
 
 void PoliceScannerViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
-    topView->setFrame({0, 0, screenWidth, 0.45 * screenHeight});
-    bottomView->setFrame({0, topView->frame().size.height, screenWidth, 0.55 * screenHeight});
+    topView->setFrame({0, 0, screenWidth(), 0.45 * screenHeight()});
+    bottomView->setFrame({0, topView->frame().size.height, screenWidth(), 0.55 * screenHeight()});
     webViewContainer->setFrame(isFullScreenMap() ? view()->bounds() : bottomView->bounds());
     tableView->setFrame(bottomView->bounds());
 }

@@ -89,7 +89,7 @@ void VelkMapViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     mapView->setFrame(view()->bounds());
     // The map fills the view, under the tab bar and the banner; its buttons stay above them.
-    mapView->setPadding({0, 0, std::max(0.0, view()->bounds().height() - screenHeight), 0});
+    mapView->setPadding({0, 0, std::max(0.0, view()->bounds().height() - screenHeight()), 0});
     placeMapTypeButton(*terrainButton, *mapView);
     if (!ran) {
         auto category =
@@ -304,7 +304,7 @@ void VelkMapViewController::rightBarButtonItemTapped() {
         picker->removeFromSuperview();
     }
     // Over the map only, not under the tab bar or the banner.
-    picker = VelkPickerView::make({0, 0, view()->bounds().width(), screenHeight}, categories);
+    picker = VelkPickerView::make({0, 0, view()->bounds().width(), screenHeight()}, categories);
     picker->delegate = self();
     view()->addSubview(picker);
 }

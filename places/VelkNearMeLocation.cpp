@@ -263,7 +263,7 @@ void VelkNearMeLocation::placeEmptyListLabel() {
 }
 
 double VelkNearMeLocation::usableHeight() {
-    return screenHeight > 0 ? screenHeight : view()->bounds().height();
+    return screenHeight() > 0 ? screenHeight() : view()->bounds().height();
 }
 
 void VelkNearMeLocation::removeLoadImage() {

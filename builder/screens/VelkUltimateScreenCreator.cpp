@@ -135,7 +135,7 @@ void VelkUltimateScreenCreator::addElements() {
     // The canvas ends where the tab bar and the banner begin: the banner takes its taps, and
     // the end of a long canvas and the drawing panel's buttons come into sight above it.
     auto canvasFrame = view()->bounds();
-    canvasFrame.size.height = std::min(canvasFrame.height(), screenHeight);
+    canvasFrame.size.height = std::min(canvasFrame.height(), screenHeight());
     scrollView_->setFrame(canvasFrame);
     scrollView_->setDelegate(std::static_pointer_cast<platform::ui::ScrollViewDelegate>(sharedScreen()));
     double right = 0;

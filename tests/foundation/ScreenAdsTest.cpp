@@ -210,7 +210,7 @@ TEST_F(ScreenAdsTest, TheBannerSitsBelowTheUsableAreaWithTheUnitOfItsCreation) {
     const auto& screenView = bannered->view();
     EXPECT_EQ(screenView->subviews().back(), banner);
     EXPECT_EQ(banner->frame(),
-              platform::graphics::Rect(0, bannered->screenHeight, screenView->frame().width(), 55));
+              platform::graphics::Rect(0, bannered->screenHeight(), screenView->frame().width(), 55));
     EXPECT_EQ(banner->rootViewController(), bannered);
     EXPECT_TRUE(banner->hasAd());
     const auto& requests = platform::kits::AdsKit::shared().requests();
@@ -261,7 +261,7 @@ TEST_F(HouseBannerTest, AStripWithTheDrawnEntrysPictureThatOpensItsScreen) {
     const auto& strip = screen->teskBannerView();
     EXPECT_EQ(screen->view()->subviews().back(), strip);
     EXPECT_EQ(strip->frame(),
-              platform::graphics::Rect(0, screen->screenHeight, screen->view()->frame().width(), 55));
+              platform::graphics::Rect(0, screen->screenHeight(), screen->view()->frame().width(), 55));
     ASSERT_EQ(strip->subviews().size(), 1U);
     const auto button = std::dynamic_pointer_cast<platform::ui::Button>(strip->subviews().front());
     ASSERT_NE(button, nullptr);

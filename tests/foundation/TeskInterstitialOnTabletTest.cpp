@@ -28,10 +28,10 @@ TEST_F(TeskInterstitialOnTabletTest, TheCloseButtonIsSixPercentOfTheWidth) {
     const auto house =
         std::dynamic_pointer_cast<TeskInterstitialViewController>(navigation->presentedViewController());
     ASSERT_NE(house, nullptr);
-    const double side = house->screenWidth * 0.06;
+    const double side = house->screenWidth() * 0.06;
     EXPECT_EQ(
         house->exitButton->frame(),
-        platform::graphics::Rect(house->screenWidth * 0.9, house->screenHeight * 0.1 - side, side, side));
+        platform::graphics::Rect(house->screenWidth() * 0.9, house->screenHeight() * 0.1 - side, side, side));
 }
 
 } // namespace

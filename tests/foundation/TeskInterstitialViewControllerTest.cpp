@@ -78,13 +78,13 @@ TEST_F(TeskInterstitialViewControllerTest,
     EXPECT_EQ(view->subviews()[2], house->exitButton);
     EXPECT_EQ(house->backgroundImage()->frame(), windowBounds);
 
-    EXPECT_TRUE(near(house->urlButton->frame(),
-                     Rect(0, screen->screenHeight * 0.1, screen->screenWidth, windowBounds.height() * 0.9)));
+    EXPECT_TRUE(near(house->urlButton->frame(), Rect(0, screen->screenHeight() * 0.1, screen->screenWidth(),
+                                                     windowBounds.height() * 0.9)));
     EXPECT_EQ(house->urlButton->backgroundColor(), platform::graphics::colors::clear);
 
-    const double side = house->screenWidth * 0.08;
+    const double side = house->screenWidth() * 0.08;
     EXPECT_EQ(house->exitButton->frame(),
-              Rect(house->screenWidth * 0.9, house->screenHeight * 0.1 - side, side, side));
+              Rect(house->screenWidth() * 0.9, house->screenHeight() * 0.1 - side, side, side));
     EXPECT_EQ(house->exitButton->backgroundColor(), platform::graphics::colors::lightGray);
     EXPECT_DOUBLE_EQ(house->exitButton->alpha(), 0.8);
     EXPECT_EQ(house->controllerThatPresentedMeNav, navigation);

@@ -163,8 +163,8 @@ TEST_F(VelkViewControllerTest, CreationTakesTheAdSettingsInForceThen) {
     ASSERT_NE(screen->bannerView(), nullptr);
     EXPECT_EQ(screen->bannerView()->adUnitID(), "banner-before");
     EXPECT_FALSE(screen->pluginHasAdsEnabled());
-    EXPECT_EQ(screen->screenWidth, platform::ui::Screen::main().bounds().width());
-    EXPECT_EQ(screen->screenHeight, 0);
+    EXPECT_EQ(screen->screenWidth(), platform::ui::Screen::main().bounds().width());
+    EXPECT_EQ(screen->screenHeight(), 0);
     // Without a key window the overlay host takes the main screen's size.
     EXPECT_EQ(screen->activityScreen()->frame(), platform::ui::Screen::main().bounds());
 }
@@ -284,15 +284,24 @@ TEST_F(VelkViewControllerLifecycleTest, FirstLayoutMeasuresTheUsableAreaEvenWith
 
     EXPECT_THAT(log, ElementsAre("viewDidLoad current", "viewWillAppear current", "viewDidLayoutSubviews"));
     const auto bounds = screen->view()->bounds();
-    EXPECT_EQ(screen->screenWidth, bounds.width());
+    EXPECT_EQ(screen->screenWidth(), bounds.width());
     // Less the tab bar and, with ads on, the banner.
-    EXPECT_EQ(screen->screenHeight, bounds.height() - 49 - 55);
+    EXPECT_EQ(screen->screenHeight(), bounds.height() - 49 - 55);
 
-    // Later passes leave the measurements alone.
-    screen->screenHeight = 1;
+    // Later passes leave the measurements alone, though the tab bar and the banner have gone
+    // and the view has narrowed since.
+    const double measuredWidth = screen->screenWidth();
+    const double measuredHeight = screen->screenHeight();
+    VelkApplication::shared()->tabs.clear();
+    AdSettings::shared().adsOn = false;
+    auto narrowed = screen->view()->frame();
+    narrowed.size.width -= 10;
+    screen->view()->setFrame(narrowed);
     screen->view()->setNeedsLayout();
     screen->view()->layoutIfNeeded();
-    EXPECT_EQ(screen->screenHeight, 1);
+    EXPECT_NE(VelkApplication::shared()->screenHeight(), measuredHeight);
+    EXPECT_EQ(screen->screenWidth(), measuredWidth);
+    EXPECT_EQ(screen->screenHeight(), measuredHeight);
 }
 
 TEST_F(VelkViewControllerLifecycleTest, TheActivityOverlayDimsWhatTheScreenShows) {

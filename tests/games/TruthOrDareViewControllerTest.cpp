@@ -37,8 +37,8 @@ TEST_F(ButtonTruthOrDareTest, TheFirstPressGrowsACardAndLaterPressesFlipItInTheP
     AdSettings::shared().truthOrDareRate = 60;
     openGame(R"({"truth":"T1","dare":"D1"},{"truth":"T2"},{"truth":"T3"},{"truth":5})");
     EXPECT_EQ(AdSettings::shared().interstitialShowRate, 60);
-    const double width = screen->screenWidth;
-    const double height = screen->screenHeight;
+    const double width = screen->screenWidth();
+    const double height = screen->screenHeight();
     EXPECT_TRUE(nearlyEqual(screen->truthButton->frame(),
                             Rect{0.1 * width, 0.15 * height, 0.8 * width, 0.2 * height}));
 

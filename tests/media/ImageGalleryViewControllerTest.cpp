@@ -126,7 +126,7 @@ TEST_F(ImageGalleryTest, SavingReportsWhatTheLibraryDid) {
         screen = openGallery(R"("showSaveImageButton":"1",)");
         ASSERT_TRUE(waitFor([&] { return page(0)->image().has_value(); }));
         // Within the usable height, clear of a tab bar and a banner.
-        EXPECT_LE(screen->downloadButton->frame().maxY(), screen->screenHeight);
+        EXPECT_LE(screen->downloadButton->frame().maxY(), screen->screenHeight());
         touches().tap(*screen->downloadButton);
         ASSERT_TRUE(waitFor([&] { return !alertTitle().empty(); })) << c.authorization;
         EXPECT_EQ(alertTitle(), c.title) << c.authorization << " " << c.answer;

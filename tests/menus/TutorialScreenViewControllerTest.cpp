@@ -79,7 +79,7 @@ protected:
 
 TEST_F(TutorialTest, PagesHaveTapZonesAndDoneOnTheLast) {
     const auto tutorial = pushTutorial(3);
-    const double width = tutorial->screenWidth;
+    const double width = tutorial->screenWidth();
     EXPECT_EQ(pageViews<ui::ImageView>(*tutorial).size(), 3u);
     EXPECT_EQ(tutorial->pageControl->numberOfPages(), 3);
     EXPECT_DOUBLE_EQ(tutorial->scrollTutorial->contentSize().width, (width + 1) * 3);

@@ -115,7 +115,7 @@ TEST_F(PoliceScannerTest, TheToggleSwapsTableAndMapAndItsPicture) {
     EXPECT_TRUE(first->image() && second->image() && third->image());
     EXPECT_EQ(first->image()->premultipliedPixels(), second->image()->premultipliedPixels());
     EXPECT_NE(second->image()->premultipliedPixels(), third->image()->premultipliedPixels());
-    const double height = screen->screenHeight;
+    const double height = screen->screenHeight();
     EXPECT_DOUBLE_EQ(screen->topView->frame().size.height, 0.45 * height);
     EXPECT_DOUBLE_EQ(screen->bottomView->frame().origin.y, 0.45 * height);
     EXPECT_EQ(screen->tableView->frame(), screen->bottomView->bounds());
