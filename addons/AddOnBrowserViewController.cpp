@@ -86,7 +86,7 @@ void AddOnBrowserViewController::viewWillDisappear(bool animated) {
 }
 
 std::optional<std::string> AddOnBrowserViewController::setting(std::string_view key) const {
-    return screenData->jsonVars ? platform::jsonText(*screenData->jsonVars, key) : std::nullopt;
+    return screenData()->jsonVars ? platform::jsonText(*screenData()->jsonVars, key) : std::nullopt;
 }
 
 void AddOnBrowserViewController::showAlert(const std::string& title, std::optional<std::string> message) {
@@ -107,7 +107,7 @@ void AddOnBrowserViewController::applySettings() {
         fileBrowserEmptyLabel->setTextColor(*files.textColor);
     }
     files.backgroundColor = backgroundColor();
-    files.jsonVars = screenData->jsonVars;
+    files.jsonVars = screenData()->jsonVars;
     const auto rows = setting("bgColor");
     files.rowColor = rows ? initWithHexString(*rows) : platform::graphics::colors::white;
 }

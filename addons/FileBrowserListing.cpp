@@ -66,7 +66,7 @@ void AddOnBrowserViewController::setRowIcon(const std::shared_ptr<platform::ui::
                                             const std::string& name) {
     const auto remoteIcon = [&](std::string_view key, std::string_view asset) {
         const auto text =
-            screenData->jsonVars ? platform::jsonText(*screenData->jsonVars, key) : std::nullopt;
+            screenData()->jsonVars ? platform::jsonText(*screenData()->jsonVars, key) : std::nullopt;
         const auto url = text ? platform::Url::fromString(*text) : std::nullopt;
         if (url) {
             velk_setImageAsync(view, *url);
@@ -141,7 +141,7 @@ void AddOnBrowserViewController::openFolder(const std::string& name) {
     auto level = std::dynamic_pointer_cast<AddOnBrowserViewController>(
         platform::ui::LayoutRegistry::shared().instantiateInitialViewController(fileBrowserStoryboard));
     level->isInitialPluginLaunch = false;
-    level->screenData = screenData;
+    level->setScreenData(screenData());
     VelkFileManager::shared().appendToCurrentDir(name);
     if (const auto navigation = navigationController()) {
         navigation->pushViewController(level, true);

@@ -40,7 +40,7 @@ void JSONEditor::loadView() {
     setView(scene);
     auto item = std::make_shared<VelkScreen>();
     item->jsonVars = VelkFileManager::shared().jsonVars;
-    screenData = std::move(item);
+    setScreenData(std::move(item));
 }
 
 void JSONEditor::connectSaveButton() {

@@ -59,7 +59,7 @@ void freeFormScreenToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto screen = platform::ClassRegistry::shared().makeKindOf<VelkUltimateScreenCreator>(
             "Velk_ultimatScreenCreator");
-        screen->screenData = item;
+        screen->setScreenData(item);
         window->setRootViewController(
             platform::ui::NavigationController::withRoot<VelkNavigationController>(screen));
         window->layoutIfNeeded();

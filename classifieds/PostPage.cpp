@@ -37,7 +37,7 @@ void openPostPage(const std::shared_ptr<platform::ui::NavigationController>& nav
     // its own; the theme's background would show through it instead.
     item->jsonVars = std::make_shared<const platform::Json>(
         platform::Json{{"dataURL", postPageAddress(postingURL)}, {"backgroundColor", "#FFFFFF"}});
-    page->screenData = std::move(item);
+    page->setScreenData(std::move(item));
     page->showShare = true;
     navigation->pushViewController(page, true);
 }

@@ -42,7 +42,7 @@ std::shared_ptr<VelkCraigsListVC> VelkCraigsListVC::self() {
 
 void VelkCraigsListVC::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    category = itemText(*screenData, "category").value_or("");
+    category = itemText(*screenData(), "category").value_or("");
     tableViewForDisplayingPost->setDelegate(self());
     tableViewForDisplayingPost->setDataSource(self());
     registerPostRow(*tableViewForDisplayingPost);

@@ -66,7 +66,7 @@ const std::shared_ptr<CraigsListView>& VelkCraigsListViewController::contentView
 
 void VelkCraigsListViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    category = itemText(*screenData, "category").value_or("");
+    category = itemText(*screenData(), "category").value_or("");
     const auto& header = contentView();
     registerPostRow(*header->tableViewOfPostings);
     header->tableViewOfPostings->setDelegate(self());

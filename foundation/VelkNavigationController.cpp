@@ -63,7 +63,7 @@ std::shared_ptr<platform::ui::View> makeNotificationBanner() {
 bool wantsLandscape(const ViewController& controller) {
     const auto* screen = dynamic_cast<const VelkViewController*>(&controller);
     return screen != nullptr && dynamic_cast<const FreeFormScreen*>(&controller) != nullptr &&
-           itemText(*screen->screenData, "isLandscape").has_value();
+           itemText(*screen->screenData(), "isLandscape").has_value();
 }
 
 } // namespace
@@ -128,7 +128,7 @@ void VelkNavigationController::addRefreshButtonToRootScreen(VelkViewController& 
         return;
     }
     const auto& tabs = VelkApplication::shared()->tabs;
-    if (!tabs.empty() && tabs.front()->homescreenItemId != screen.screenData->itemId) {
+    if (!tabs.empty() && tabs.front()->homescreenItemId != screen.screenData()->itemId) {
         return;
     }
     screen.navigationItem()->setLeftBarButtonItem(std::make_shared<platform::ui::BarButtonItem>(
@@ -248,7 +248,8 @@ void VelkNavigationController::willShow(platform::ui::NavigationController& /*na
     }
 
     const auto screen = std::dynamic_pointer_cast<VelkViewController>(controller);
-    if (screen == nullptr || screen->screenData->itemType == favoritesListScreenType || !favoritesEnabled()) {
+    if (screen == nullptr || screen->screenData()->itemType == favoritesListScreenType ||
+        !favoritesEnabled()) {
         return;
     }
     const auto made = platform::ClassRegistry::shared().make(favoritesBarButtonClassName);

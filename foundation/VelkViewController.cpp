@@ -81,8 +81,8 @@ std::shared_ptr<VelkNavigationController> VelkViewController::velkNavigationCont
 }
 
 std::optional<Color> VelkViewController::navigationBarColor() const {
-    if (itemHasKey(*screenData, "navBarBackgroundColor")) {
-        return screenData->navBarBackgroundColor;
+    if (itemHasKey(*screenData(), "navBarBackgroundColor")) {
+        return screenData()->navBarBackgroundColor;
     }
     if (const auto theme = firstTheme()) {
         return theme->navbarColor;
@@ -91,24 +91,24 @@ std::optional<Color> VelkViewController::navigationBarColor() const {
 }
 
 Color VelkViewController::backgroundColor() const {
-    return screenOrThemeColor(*screenData, "backgroundColor", &VelkTheme::backgroundColor);
+    return screenOrThemeColor(*screenData(), "backgroundColor", &VelkTheme::backgroundColor);
 }
 
 bool VelkViewController::prefersStatusBarHidden() const {
-    return screenOrThemeFlag(*screenData, "hideStatusBar");
+    return screenOrThemeFlag(*screenData(), "hideStatusBar");
 }
 
 bool VelkViewController::prefersNavigationBarHidden() const {
-    return screenOrThemeFlag(*screenData, "hideNavBar");
+    return screenOrThemeFlag(*screenData(), "hideNavBar");
 }
 
 Color VelkViewController::leftBarButtonColor() const {
-    return screenOrThemeColor(*screenData, "navBarBackButtonColor", &VelkTheme::leftBarButtonColor);
+    return screenOrThemeColor(*screenData(), "navBarBackButtonColor", &VelkTheme::leftBarButtonColor);
 }
 
 Color VelkViewController::barButtonColor() const {
     if (const auto configured =
-            configuredColor(*screenData, "navBarBackButtonColor", &VelkTheme::leftBarButtonColor)) {
+            configuredColor(*screenData(), "navBarBackButtonColor", &VelkTheme::leftBarButtonColor)) {
         return *configured;
     }
     const auto bar = navigationBarColor();
@@ -122,7 +122,7 @@ Color VelkViewController::barButtonColor() const {
 }
 
 bool VelkViewController::alwaysShowBackButton() const {
-    if (const auto text = itemText(*screenData, "showsBackButton")) {
+    if (const auto text = itemText(*screenData(), "showsBackButton")) {
         return *text == "true";
     }
     const auto theme = firstTheme();
@@ -150,8 +150,8 @@ platform::ui::InterfaceOrientation VelkViewController::preferredInterfaceOrienta
 void VelkViewController::viewDidLoad() {
     ViewController::viewDidLoad();
     VelkApplication::shared()->currentScreen = shared_from_this();
-    if (itemHasKey(*screenData, "navBarTitleText")) {
-        navigationItem()->setTitle(screenData->navBarTitleText);
+    if (itemHasKey(*screenData(), "navBarTitleText")) {
+        navigationItem()->setTitle(screenData()->navBarTitleText);
     }
     const auto& screenView = view();
     screenView->setBackgroundColor(backgroundColor());
@@ -159,7 +159,7 @@ void VelkViewController::viewDidLoad() {
         navigation->navigationBar()->setTranslucent(false);
     }
     // Unlike the trait, the view takes the theme's colour as stored, none included.
-    if (const auto text = itemText(*screenData, "backgroundColor")) {
+    if (const auto text = itemText(*screenData(), "backgroundColor")) {
         screenView->setBackgroundColor(initWithHexString(*text));
     } else if (const auto theme = firstTheme()) {
         screenView->setBackgroundColor(theme->backgroundColor);
@@ -173,13 +173,13 @@ bool VelkViewController::isEmbedded() const {
 
 void VelkViewController::loadBackgroundImage() {
     constexpr std::string_view key = "backgroundImageURLSmallDevice";
-    if (!itemHasKey(*screenData, key)) {
+    if (!itemHasKey(*screenData(), key)) {
         return;
     }
     const auto& screenView = view();
     imageView = std::make_shared<GIFImageView>(platform::graphics::Rect{
         {0, 0}, {screenView->frame().width(), VelkApplication::shared()->screenHeight()}});
-    const auto encoded = platform::addingPercentEncoding(itemText(*screenData, key).value_or(""),
+    const auto encoded = platform::addingPercentEncoding(itemText(*screenData(), key).value_or(""),
                                                          platform::AllowedCharacters::urlQueryAllowed());
     if (const auto url = encoded ? platform::Url::fromString(*encoded) : std::nullopt) {
         velk_setImageAsync(imageView, *url);
@@ -193,7 +193,7 @@ void VelkViewController::viewWillAppear(bool animated) {
     const auto navigation = navigationController();
     if (!prefersNavigationBarHidden() && navigation != nullptr) {
         // The screen's key alone decides, even when the colour it holds is none.
-        if (itemHasKey(*screenData, "navBarBackgroundColor") || firstTheme()) {
+        if (itemHasKey(*screenData(), "navBarBackgroundColor") || firstTheme()) {
             navigation->navigationBar()->setBarTintColor(navigationBarColor());
         }
     }

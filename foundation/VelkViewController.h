@@ -48,9 +48,10 @@ public:
     VelkViewController();
     ~VelkViewController() override;
 
-    // The screen item whose `jsonVars` drive the screen; set by its creator before the view
-    // loads.
-    std::shared_ptr<VelkScreen> screenData = std::make_shared<VelkScreen>();
+    // The screen item whose `jsonVars` drive the screen, an empty item until its creator sets
+    // one before the view loads.
+    const std::shared_ptr<VelkScreen>& screenData() const { return screenData_; }
+    void setScreenData(std::shared_ptr<VelkScreen> item) { screenData_ = std::move(item); }
     // Made at creation with the banner unit id in force at that moment.
     const std::shared_ptr<platform::kits::BannerView>& bannerView() const { return bannerView_; }
     const std::shared_ptr<platform::kits::Interstitial>& interstitial() const { return interstitial_; }
@@ -156,6 +157,7 @@ protected:
     void overrideUsableHeight(double height) { screenHeight_ = height; }
 
 private:
+    std::shared_ptr<VelkScreen> screenData_ = std::make_shared<VelkScreen>();
     double screenWidth_ = 0;
     double screenHeight_ = 0;
     const std::shared_ptr<platform::kits::BannerView> bannerView_;

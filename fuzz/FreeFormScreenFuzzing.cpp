@@ -32,7 +32,7 @@ void showFreeFormScreen(const std::string& kind, platform::Json elements) {
     if (item == nullptr || screen == nullptr) {
         std::abort();
     }
-    screen->screenData = item;
+    screen->setScreenData(item);
     const auto window = std::make_shared<harrowmere::VelkWindow>(platform::ui::Screen::main().bounds());
     window->makeKeyAndVisible();
     window->setRootViewController(

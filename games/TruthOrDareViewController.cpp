@@ -68,7 +68,7 @@ void TruthOrDareViewController::viewDidLoad() {
     view()->addSubview(truthButton);
     view()->addSubview(orLabel);
     view()->addSubview(dareButton);
-    childItems = ScreenChildItemHelper::getChildItems(*screenData);
+    childItems = ScreenChildItemHelper::getChildItems(*screenData());
     previousRate = AdSettings::shared().interstitialShowRate;
     printChildEntries(childItems);
     truths.add(cycle(true));

@@ -51,7 +51,7 @@ std::shared_ptr<VelkModernTruthOrDare> VelkModernTruthOrDare::self() {
 void VelkModernTruthOrDare::viewDidLoad() {
     VelkViewController::viewDidLoad();
     previousRate = AdSettings::shared().interstitialShowRate;
-    childItems = ScreenChildItemHelper::getChildItems(*screenData);
+    childItems = ScreenChildItemHelper::getChildItems(*screenData());
     printChildEntries(childItems);
     truths.add(cycle(true));
     dares.add(cycle(false));

@@ -74,7 +74,7 @@ std::string VelkQuizViewController::clockText(std::int64_t seconds) {
 
 void VelkQuizViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    childItems = ScreenChildItemHelper::getChildItems(*screenData);
+    childItems = ScreenChildItemHelper::getChildItems(*screenData());
     shuffle(childItems);
     readSettings();
     startScreenView->delegate = self();
@@ -82,7 +82,7 @@ void VelkQuizViewController::viewDidLoad() {
 }
 
 void VelkQuizViewController::readSettings() {
-    const VelkItem& item = *screenData;
+    const VelkItem& item = *screenData();
     const bool tablet = VelkHelper::isIpad();
     questionFontSize =
         static_cast<double>(wholeNumberSetting(item, tablet ? "quizQuestionFontSizeLargeDevice"

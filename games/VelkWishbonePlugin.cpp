@@ -10,7 +10,7 @@ VelkWishbonePlugin::VelkWishbonePlugin()
 
 void VelkWishbonePlugin::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    contentView->setJsonVars(screenData->jsonVars);
+    contentView->setJsonVars(screenData()->jsonVars);
     contentView->delegate = platform::sharedFrom(*this);
     view()->addSubview(contentView);
 }

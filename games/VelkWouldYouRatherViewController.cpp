@@ -27,7 +27,7 @@ void VelkWouldYouRatherViewController::setUpContentView() {
     contentView->delegate = self();
     view()->addSubview(contentView);
     currentQuestion =
-        VelkWouldYouRatherJSONSerialization::nextWouldYouRatherQuestion(*screenData, currentQuestion);
+        VelkWouldYouRatherJSONSerialization::nextWouldYouRatherQuestion(*screenData(), currentQuestion);
     connected(contentView->topQuestionLabel, "topQuestionLabel")->setText(currentQuestion->questionOne);
     connected(contentView->bottomQuestionLabel, "bottomQuestionLabel")->setText(currentQuestion->questionTwo);
 }

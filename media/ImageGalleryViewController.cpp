@@ -80,8 +80,8 @@ void ImageGalleryViewController::viewDidLayoutSubviews() {
 }
 
 void ImageGalleryViewController::buildPages() {
-    imageChildItems = ScreenChildItemHelper::getChildItems(*screenData);
-    if (flagOn(*screenData, "random")) {
+    imageChildItems = ScreenChildItemHelper::getChildItems(*screenData());
+    if (flagOn(*screenData(), "random")) {
         shuffleItems(imageChildItems);
     }
     const double width = containerView->frame().width();
@@ -107,7 +107,7 @@ void ImageGalleryViewController::buildPages() {
 }
 
 void ImageGalleryViewController::placeSaveButton() {
-    if (!flagOn(*screenData, "showSaveImageButton")) {
+    if (!flagOn(*screenData(), "showSaveImageButton")) {
         return;
     }
     const bool tablet = VelkHelper::isIpad();
@@ -129,7 +129,7 @@ int ImageGalleryViewController::pageIndex() const {
 }
 
 void ImageGalleryViewController::updateTitle() {
-    if (!flagOn(*screenData, "imageTitle")) {
+    if (!flagOn(*screenData(), "imageTitle")) {
         return;
     }
     const auto page = static_cast<std::size_t>(pageIndex());

@@ -17,7 +17,7 @@ RecordingBrowserViewController::RecordingBrowserViewController()
 
 void RecordingBrowserViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    contentView->jsonVars = screenData->jsonVars;
+    contentView->jsonVars = screenData()->jsonVars;
     view()->addSubview(contentView);
 }
 

@@ -23,7 +23,7 @@ void VelkSnapchatSillyPhotos::viewDidLoad() {
     VelkViewController::viewDidLoad();
     cameraView->delegate = self();
     delegate = self();
-    arrayChilds = ScreenChildItemHelper::getChildItems(*screenData);
+    arrayChilds = ScreenChildItemHelper::getChildItems(*screenData());
     view()->addSubview(cameraView);
 }
 

@@ -59,11 +59,11 @@ std::shared_ptr<VelkVideoCall> VelkVideoCall::self() {
 }
 
 bool VelkVideoCall::loadVideoFromURL() const {
-    return itemHasKey(*screenData, "videoURL");
+    return itemHasKey(*screenData(), "videoURL");
 }
 
 std::string VelkVideoCall::localVideo() const {
-    return itemText(*screenData, "videoName").value_or("");
+    return itemText(*screenData(), "videoName").value_or("");
 }
 
 void VelkVideoCall::viewDidLoad() {
@@ -153,7 +153,7 @@ void VelkVideoCall::startCameraPreview() {
 
 void VelkVideoCall::loadCallVideo() {
     if (loadVideoFromURL()) {
-        const auto text = itemText(*screenData, "videoURL");
+        const auto text = itemText(*screenData(), "videoURL");
         const auto encoded =
             text ? platform::addingPercentEncoding(*text, platform::AllowedCharacters::urlQueryAllowed())
                  : std::nullopt;
@@ -194,13 +194,13 @@ void VelkVideoCall::playCallVideo(const platform::Url& address) {
     player = std::make_shared<av::MediaPlayer>(address);
     auto layer = std::make_shared<av::PlayerLayer>();
     layer->setPlayer(player);
-    layer->setVideoGravity(gravityOf(itemText(*screenData, "videoScale")));
+    layer->setVideoGravity(gravityOf(itemText(*screenData(), "videoScale")));
     if (const auto video = videoView->videoView.lock()) {
         layer->setFrame(video->bounds());
         video->layer().addSublayer(layer);
     }
     player->play();
-    if (itemHasKey(*screenData, "allowRecording")) {
+    if (itemHasKey(*screenData(), "allowRecording")) {
         startScreenRecording();
     }
 }
@@ -237,7 +237,7 @@ void VelkVideoCall::stopRecording() {
     if (player) {
         player->play();
     }
-    if (itemHasKey(*screenData, "allowRecording")) {
+    if (itemHasKey(*screenData(), "allowRecording")) {
         startScreenRecording();
     }
     paused = false;

@@ -29,7 +29,7 @@ std::shared_ptr<VelkYouTubePlaylist> VelkYouTubePlaylist::self() {
 }
 
 void VelkYouTubePlaylist::viewDidLoad() {
-    for (const auto& child : ScreenChildItemHelper::getChildItems(*screenData)) {
+    for (const auto& child : ScreenChildItemHelper::getChildItems(*screenData())) {
         videos.emplace_back(itemText(*child, "youTubeURL"), itemText(*child, "videoName"),
                             itemText(*child, "360Video"));
     }
@@ -55,7 +55,7 @@ int VelkYouTubePlaylist::numberOfRowsInSection(ui::TableView&, int) {
 }
 
 std::optional<double> VelkYouTubePlaylist::heightForRowAt(ui::TableView&, const ui::IndexPath&) {
-    return platform::localeNumber(itemText(*screenData, "rowHeight").value_or("75")).value_or(75);
+    return platform::localeNumber(itemText(*screenData(), "rowHeight").value_or("75")).value_or(75);
 }
 
 std::shared_ptr<ui::TableViewCell> VelkYouTubePlaylist::cellForRowAt(ui::TableView& table,

@@ -42,7 +42,7 @@ std::shared_ptr<TutorialScreenViewController> TutorialScreenViewController::self
 }
 
 void TutorialScreenViewController::viewDidLoad() {
-    if (itemText(*screenData, "showAdBanner") != "1" && bannerView() != nullptr) {
+    if (itemText(*screenData(), "showAdBanner") != "1" && bannerView() != nullptr) {
         bannerView()->setHidden(true);
     }
     VelkViewController::viewDidLoad();
@@ -54,13 +54,13 @@ void TutorialScreenViewController::viewDidLoad() {
 }
 
 void TutorialScreenViewController::loadTutorialItems() {
-    childItems = ScreenChildItemHelper::getChildItems(*screenData);
+    childItems = ScreenChildItemHelper::getChildItems(*screenData());
     for (const auto& child : childItems) {
         ipadImageURLs.push_back(itemText(*child, "ipadImageURL").value_or(""));
         iphoneImageURLs.push_back(itemText(*child, "iphoneImageURL").value_or(""));
     }
-    unLockScreenNickname = itemText(*screenData, "unLockScreenItemId").value_or("");
-    navBarTitleText = itemText(*screenData, "navBarTitleText").value_or("");
+    unLockScreenNickname = itemText(*screenData(), "unLockScreenItemId").value_or("");
+    navBarTitleText = itemText(*screenData(), "navBarTitleText").value_or("");
     tutorialImages = VelkHelper::isIpad() ? ipadImageURLs : iphoneImageURLs;
 }
 

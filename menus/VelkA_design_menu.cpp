@@ -41,12 +41,12 @@ std::shared_ptr<VelkA_design_menu> VelkA_design_menu::self() {
 
 void VelkA_design_menu::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    childItems = ScreenChildItemHelper::getChildItems(*screenData);
+    childItems = ScreenChildItemHelper::getChildItems(*screenData());
     dataSource = childItems;
     menu->setBackgroundColor(platform::graphics::colors::clear);
-    rowBackgroundColor = itemText(*screenData, "rowBgColor");
-    fontTitleColor = itemText(*screenData, "fontColorTitle");
-    fontDescriptionColor = itemText(*screenData, "fontColorDesc");
+    rowBackgroundColor = itemText(*screenData(), "rowBgColor");
+    fontTitleColor = itemText(*screenData(), "fontColorTitle");
+    fontDescriptionColor = itemText(*screenData(), "fontColorDesc");
     view()->addSubview(menu);
     cancelSearch->addTarget(self(), &VelkA_design_menu::cancelSearchEdit, ui::controlEvent::TouchUpInside);
 }
@@ -66,7 +66,7 @@ void VelkA_design_menu::viewDidLayoutSubviews() {
 
 void VelkA_design_menu::populateProperties() {
     layout =
-        readDesignMenuLayout(*screenData, canvas, view()->bounds().width(),
+        readDesignMenuLayout(*screenData(), canvas, view()->bounds().width(),
                              VelkApplication::shared()->screenHeight(), ui::Screen::main().bounds().width());
     menu->setFrame(Rect(0, 0, screenWidth(), screenHeight()));
     menu->setDataSource(self());
@@ -112,7 +112,7 @@ std::shared_ptr<ui::TableViewCell> VelkA_design_menu::makeDesignMenuCell(const V
                               const std::optional<std::int64_t>& fontSize) {
         auto label = std::make_shared<ui::Label>(frame);
         label->setText(itemText(child, textKey).value_or(""));
-        label->setTextColor(menuColor(*screenData, colorKey, "#000000"));
+        label->setTextColor(menuColor(*screenData(), colorKey, "#000000"));
         // Font sizes are design units as the label heights are: scaled alike, a title keeps
         // clear of the description below it on a screen shorter than the design's.
         label->setFont(platform::graphics::Font::systemFont(designValue(fontSize) * sy));
@@ -123,7 +123,7 @@ std::shared_ptr<ui::TableViewCell> VelkA_design_menu::makeDesignMenuCell(const V
     addLabel(frameOf(layout.introLPos, layout.introTPos, layout.introWidth, layout.introHeight), "introText",
              "listDescriptionFontColor", layout.introFontSize);
     cell->setSelectionStyle(ui::TableViewCellSelectionStyle::None);
-    cell->setBackgroundColor(menuColor(*screenData, "listRowBackgroundColor", "#FFFFFF"));
+    cell->setBackgroundColor(menuColor(*screenData(), "listRowBackgroundColor", "#FFFFFF"));
     return cell;
 }
 
@@ -177,7 +177,7 @@ void VelkA_design_menu::didSelectRowAt(ui::TableView&, const ui::IndexPath& inde
 // Search
 
 void VelkA_design_menu::checkForSearchMenu() {
-    if (!itemHasKey(*screenData, "searchdesignMenu")) {
+    if (!itemHasKey(*screenData(), "searchdesignMenu")) {
         return;
     }
     // A menu with the search places its rows itself, without the bars' insets.

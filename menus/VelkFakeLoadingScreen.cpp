@@ -70,7 +70,7 @@ std::shared_ptr<VelkFakeLoadingScreen> VelkFakeLoadingScreen::self() {
 void VelkFakeLoadingScreen::viewDidLoad() {
     delegate = self();
     view()->addSubview(loadingView);
-    loadingView->setContentMode(contentModeFor(itemText(*screenData, "imageViewScale")));
+    loadingView->setContentMode(contentModeFor(itemText(*screenData(), "imageViewScale")));
     VelkViewController::viewDidLoad();
     setBarsHidden(*this, true);
     gifObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -107,8 +107,8 @@ void VelkFakeLoadingScreen::startLoadingGif() {
     if (std::exchange(gifStarted_, true)) {
         return;
     }
-    const auto name = itemText(*screenData, VelkHelper::isIpad() ? "loadingScreenImageNameIpad"
-                                                                 : "loadingScreenImageNameIphone")
+    const auto name = itemText(*screenData(), VelkHelper::isIpad() ? "loadingScreenImageNameIpad"
+                                                                   : "loadingScreenImageNameIphone")
                           .value_or("");
     const auto path = name.empty() ? std::nullopt : platform::Bundle::main().configuredFile(name);
     if (!path) {
@@ -125,7 +125,7 @@ void VelkFakeLoadingScreen::startLoadingGif() {
                 }
                 screen->activityIndicator->removeFromSuperview();
                 // Bytes that are no GIF count as a GIF that could not be read.
-                if (!bytes || !screen->loadingView->playGifData(*bytes, loopCountOf(*screen->screenData))) {
+                if (!bytes || !screen->loadingView->playGifData(*bytes, loopCountOf(*screen->screenData()))) {
                     screen->gifNotFound();
                 }
             });
@@ -133,7 +133,7 @@ void VelkFakeLoadingScreen::startLoadingGif() {
 }
 
 void VelkFakeLoadingScreen::gifDidFinish() {
-    const auto unlock = itemText(*screenData, "unLockScreenItemId");
+    const auto unlock = itemText(*screenData(), "unLockScreenItemId");
     const auto model = VelkApplication::shared();
     const auto navigation = navigationController();
     const auto next =

@@ -15,8 +15,8 @@ VelkFavoritesBarButtonItem::VelkFavoritesBarButtonItem(
 }
 
 void VelkFavoritesBarButtonItem::setScreen(const std::shared_ptr<VelkViewController>& screen) {
-    screenInfo = ScreenInfo{{"itemNickname", screen->screenData->itemNickname},
-                            {"itemId", screen->screenData->itemId}};
+    screenInfo = ScreenInfo{{"itemNickname", screen->screenData()->itemNickname},
+                            {"itemId", screen->screenData()->itemId}};
     viewCon = screen;
 }
 

@@ -37,7 +37,7 @@ void VelkTapJoyViewController::viewDidLoad() {
 }
 
 void VelkTapJoyViewController::showUnlockScreen() {
-    const auto unlock = itemText(*screenData, "unLockScreenItemId");
+    const auto unlock = itemText(*screenData(), "unLockScreenItemId");
     const auto model = VelkApplication::shared();
     const auto next = unlock ? model->handleTapToLoad(model->getScreenDataByItemId(*unlock), nullptr,
                                                       navigationController())

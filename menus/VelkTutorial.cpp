@@ -45,7 +45,7 @@ std::string VelkTutorial::ipadIphone() {
 
 void VelkTutorial::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    pageImages = ScreenChildItemHelper::getChildItems(*screenData);
+    pageImages = ScreenChildItemHelper::getChildItems(*screenData());
     pageViewController =
         std::make_shared<ui::PageViewController>(ui::PageViewControllerTransitionStyle::Scroll,
                                                  ui::PageViewControllerNavigationOrientation::Horizontal);
@@ -66,7 +66,7 @@ void VelkTutorial::viewDidLoad() {
     addChild(pageViewController);
     view()->addSubview(pageViewController->view());
     pageViewController->didMove(shared_from_this());
-    if (const auto unlock = itemText(*screenData, "unLockScreenItemId")) {
+    if (const auto unlock = itemText(*screenData(), "unLockScreenItemId")) {
         const auto model = VelkApplication::shared();
         vcToGoTo =
             model->handleTapToLoad(model->getScreenDataByItemId(*unlock), nullptr, navigationController());
@@ -83,7 +83,7 @@ void VelkTutorial::viewDidLayoutSubviews() {
 }
 
 std::shared_ptr<ui::ViewController> VelkTutorial::makeFollower() {
-    const auto unlock = itemText(*screenData, "unLockScreenItemId");
+    const auto unlock = itemText(*screenData(), "unLockScreenItemId");
     if (!unlock) {
         return nullptr;
     }

@@ -44,12 +44,12 @@ void VelkWebViewController::viewDidLoad() {
     webView->setOpaque(false);
     webView->setBackgroundColor(platform::graphics::colors::clear);
     webView->setNavigationDelegate(platform::sharedFrom(*this));
-    if (auto html = itemText(*screenData, "htmlString")) {
+    if (auto html = itemText(*screenData(), "htmlString")) {
         webView->loadHTMLString(std::move(*html), std::nullopt);
         view()->addSubview(webView);
         return;
     }
-    const auto address = itemText(*screenData, "dataURL");
+    const auto address = itemText(*screenData(), "dataURL");
     if (const auto url = address ? platform::Url::fromString(*address) : std::nullopt) {
         auto request = platform::net::HttpRequest::get(*url);
         request.cachePolicy = platform::net::CachePolicy::reloadIgnoringCacheData;

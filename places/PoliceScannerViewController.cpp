@@ -17,7 +17,7 @@ PoliceScannerViewController::PoliceScannerViewController()
       tableView(std::make_shared<BottomTableView>()), bottomView(std::make_shared<ui::View>()) {}
 
 bool PoliceScannerViewController::isFullScreenMap() const {
-    return itemHasKey(*screenData, "fullScreenMap");
+    return itemHasKey(*screenData(), "fullScreenMap");
 }
 
 void PoliceScannerViewController::setToggleButton(bool showsMapImage) {
@@ -50,13 +50,13 @@ void PoliceScannerViewController::viewDidLoad() {
     } else {
         view()->addSubview(webViewContainer);
     }
-    if (const auto audioLink = itemText(*screenData, "audioLink")) {
+    if (const auto audioLink = itemText(*screenData(), "audioLink")) {
         topView->setAudioURLWithUrlString(*audioLink);
     }
-    if (const auto county = itemText(*screenData, "county")) {
+    if (const auto county = itemText(*screenData(), "county")) {
         countyState += *county;
     }
-    if (const auto state = itemText(*screenData, "state")) {
+    if (const auto state = itemText(*screenData(), "state")) {
         countyState += ", " + *state;
     }
     topView->countyStateLabel->setText(countyState);

@@ -21,7 +21,7 @@ const std::shared_ptr<VelkAirlineTrackerContentView>& VelkAirlineTracker::conten
 
 void VelkAirlineTracker::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    contentView()->airlinePrefix = itemText(*screenData, "airlinePrefix").value_or("");
+    contentView()->airlinePrefix = itemText(*screenData(), "airlinePrefix").value_or("");
     view()->addSubview(contentView());
 }
 

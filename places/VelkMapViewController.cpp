@@ -56,17 +56,17 @@ std::shared_ptr<VelkMapViewController> VelkMapViewController::self() {
 }
 
 std::optional<platform::Url> VelkMapViewController::jsonDataURL() const {
-    const auto text = itemText(*screenData, "jsonDataURL");
+    const auto text = itemText(*screenData(), "jsonDataURL");
     return text ? configuredAddress(*text) : std::nullopt;
 }
 
 std::optional<double> VelkMapViewController::searchRadius() const {
-    const auto text = itemText(*screenData, "searchRadius");
+    const auto text = itemText(*screenData(), "searchRadius");
     return text ? platform::localeNumber(*text) : std::nullopt;
 }
 
 float VelkMapViewController::zoomScale() const {
-    const auto text = itemText(*screenData, "zoomScale");
+    const auto text = itemText(*screenData(), "zoomScale");
     if (!text) {
         return defaultZoom;
     }
@@ -155,7 +155,7 @@ std::optional<PlaceList> VelkMapViewController::loadPlaces() const {
         }
     }
     const platform::Json* inline_ =
-        screenData->jsonVars ? platform::jsonArray(*screenData->jsonVars, "childItems") : nullptr;
+        screenData()->jsonVars ? platform::jsonArray(*screenData()->jsonVars, "childItems") : nullptr;
     if (inline_ != nullptr && platform::isArrayOfObjects(*inline_)) {
         return inline_->get<PlaceList>();
     }

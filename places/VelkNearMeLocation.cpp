@@ -166,14 +166,14 @@ std::optional<PlaceList> VelkNearMeLocation::takePlaces() {
     if (cachedPlaces_) {
         return cachedPlaces_;
     }
-    const auto addressText = itemText(*screenData, "jsonDataURL");
+    const auto addressText = itemText(*screenData(), "jsonDataURL");
     const auto address = addressText ? configuredAddress(*addressText) : std::nullopt;
     if (address) {
         const auto data = VelkNearMeHelper::getJSONTextData(*address);
         cachedPlaces_ = data ? VelkNearMeHelper::getPlacesArray(*data) : std::nullopt;
         return cachedPlaces_;
     }
-    const auto* inline_ = platform::jsonArray(settingsOf(*screenData), "childItems");
+    const auto* inline_ = platform::jsonArray(settingsOf(*screenData()), "childItems");
     if (inline_ != nullptr && platform::isArrayOfObjects(*inline_)) {
         cachedPlaces_ = inline_->get<PlaceList>();
     }
@@ -187,7 +187,7 @@ void VelkNearMeLocation::loadLocations() {
     loading_ = true;
     // The work reads the state as it stands now; the answer is stored on the main queue.
     NearMePage page{filteredArray, didEndReached, lowerBound, upperBound};
-    const auto radius = searchRadius(*screenData);
+    const auto radius = searchRadius(*screenData());
     platform::BackgroundQueue::global().async([screen = self(), page = std::move(page), radius]() mutable {
         auto places = screen->takePlaces();
         if (!places) {

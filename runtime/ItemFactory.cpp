@@ -77,7 +77,7 @@ VelkApplication::handleTapToLoad(const std::shared_ptr<VelkItem>& item,
     if (className == addOnBrowserClass) {
         auto browser = addOnBrowser();
         if (browser != nullptr) {
-            browser->screenData = std::move(screenData);
+            browser->setScreenData(std::move(screenData));
             browser->setTitle(item->itemNickname);
         }
         return browser;
@@ -87,7 +87,7 @@ VelkApplication::handleTapToLoad(const std::shared_ptr<VelkItem>& item,
     if (screen == nullptr) {
         return nullptr;
     }
-    screen->screenData = std::move(screenData);
+    screen->setScreenData(std::move(screenData));
     screen->setTitle(item->itemNickname);
     if (turnsAdsOff(*item)) {
         screen->setPluginHasAdsEnabled(false);

@@ -59,7 +59,7 @@ std::optional<platform::Url> playableFileURL(const platform::Url& url) {
 bool isEmbeddedIn(const platform::ui::ViewController& host, std::string_view itemId) {
     for (auto screen = host.shared_from_this(); screen != nullptr; screen = screen->parent()) {
         const auto* velk = dynamic_cast<const VelkViewController*>(screen.get());
-        if (velk != nullptr && velk->screenData != nullptr && velk->screenData->itemId == itemId) {
+        if (velk != nullptr && velk->screenData() != nullptr && velk->screenData()->itemId == itemId) {
             return true;
         }
     }
@@ -110,7 +110,7 @@ void FreeFormEmbedding::embed(VelkViewController& host, platform::ui::ScrollView
     const auto model = VelkApplication::shared();
     const auto item = model->getScreenDataByItemId(placeholder.screenToLoad);
     if (item->itemType == videoCallItemType) {
-        addVideo(*item, host.screenData->jsonVars, canvas, placeholder.frame());
+        addVideo(*item, host.screenData()->jsonVars, canvas, placeholder.frame());
         return;
     }
     // Laying out a screen must not act on the user's behalf.

@@ -12,7 +12,7 @@ namespace harrowmere {
 void UHHomeScreenViewController::viewDidLayoutSubviews() {
     VelkUltimateScreenCreator::viewDidLayoutSubviews();
     if (uHelper == nullptr) {
-        uHelper = std::make_shared<UHHelper>(screenData, elements());
+        uHelper = std::make_shared<UHHelper>(screenData(), elements());
     }
 }
 
@@ -63,7 +63,7 @@ void UHHomeScreenViewController::performElementButtonPressedAction(
 void UHHomeScreenViewController::startTimers() {
     cancelTimers();
     const auto* timers =
-        screenData->jsonVars ? platform::jsonArray(*screenData->jsonVars, "timers") : nullptr;
+        screenData()->jsonVars ? platform::jsonArray(*screenData()->jsonVars, "timers") : nullptr;
     if (timers == nullptr || !platform::isArrayOfObjects(*timers)) {
         return;
     }

@@ -37,7 +37,7 @@ std::string VelkUltimateScreenCreator::elementsKey() {
 }
 
 bool VelkUltimateScreenCreator::hasSetting(std::string_view key) const {
-    return itemHasKey(*screenData, key);
+    return itemHasKey(*screenData(), key);
 }
 
 platform::ui::InterfaceOrientationMask VelkUltimateScreenCreator::supportedInterfaceOrientations() const {
@@ -111,7 +111,7 @@ void VelkUltimateScreenCreator::addLoadingIndicator() {
 void VelkUltimateScreenCreator::buildElements() {
     std::optional<ElementViews> built;
     const auto* value =
-        screenData->jsonVars ? platform::jsonMember(*screenData->jsonVars, elementsKey()) : nullptr;
+        screenData()->jsonVars ? platform::jsonMember(*screenData()->jsonVars, elementsKey()) : nullptr;
     const auto listener = std::static_pointer_cast<UltimateHomeScreenHelperProtocol>(sharedScreen());
     if (value != nullptr && value->is_string()) {
         auto factory = std::make_shared<UltimateScreenHelper>();
@@ -122,7 +122,7 @@ void VelkUltimateScreenCreator::buildElements() {
         auto parser = std::make_shared<UHParser>();
         parser->delegate = listener;
         elementFactory_ = parser;
-        built = parser->parseElements(*screenData);
+        built = parser->parseElements(*screenData());
     }
     if (built) {
         elements_ = std::move(*built);
@@ -285,7 +285,7 @@ std::vector<std::shared_ptr<platform::ui::View>> VelkUltimateScreenCreator::allE
 std::string VelkUltimateScreenCreator::canvasId() const {
     std::string id;
     if (const auto* value =
-            screenData->jsonVars ? platform::jsonMember(*screenData->jsonVars, "itemId") : nullptr) {
+            screenData()->jsonVars ? platform::jsonMember(*screenData()->jsonVars, "itemId") : nullptr) {
         if (value->is_string()) {
             id = value->get<std::string>();
         } else if (const auto number = platform::jsonNumber(*value)) {

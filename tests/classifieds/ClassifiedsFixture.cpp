@@ -98,10 +98,10 @@ bool ClassifiedsFixture::answerAlert(std::string_view action) {
 
 std::optional<std::string> ClassifiedsFixture::openedPage() const {
     const auto page = std::dynamic_pointer_cast<Velk_screen_customHTML>(navigation->topViewController());
-    if (page == nullptr || !page->screenData->jsonVars) {
+    if (page == nullptr || !page->screenData()->jsonVars) {
         return std::nullopt;
     }
-    return platform::jsonText(*page->screenData->jsonVars, "dataURL");
+    return platform::jsonText(*page->screenData()->jsonVars, "dataURL");
 }
 
 std::size_t ClassifiedsFixture::searchesOf(const std::string& city) const {

@@ -27,7 +27,7 @@ protected:
 
     static std::shared_ptr<VelkViewController> screen(const std::string& itemId) {
         auto made = std::make_shared<VelkViewController>();
-        made->screenData->itemId = itemId;
+        made->screenData()->itemId = itemId;
         return made;
     }
 

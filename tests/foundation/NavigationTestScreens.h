@@ -45,8 +45,8 @@ template <class Screen = AttemptScreen>
 std::shared_ptr<Screen> makeScreen(const std::string& itemId,
                                    platform::Json settings = platform::Json::object()) {
     auto screen = std::make_shared<Screen>();
-    screen->screenData->itemId = itemId;
-    screen->screenData->jsonVars = std::make_shared<const platform::Json>(std::move(settings));
+    screen->screenData()->itemId = itemId;
+    screen->screenData()->jsonVars = std::make_shared<const platform::Json>(std::move(settings));
     return screen;
 }
 

@@ -100,7 +100,7 @@ TEST_F(RefreshPathTest, TheHomeScreensRefreshButtonReloadsAndTheNewRootTakesTaps
     ASSERT_EQ(newRoot->viewControllers().size(), 1U);
     const auto reloaded = std::dynamic_pointer_cast<AttemptScreen>(newRoot->viewControllers().front());
     ASSERT_NE(reloaded, nullptr);
-    EXPECT_EQ(reloaded->screenData->itemId, "reloaded");
+    EXPECT_EQ(reloaded->screenData()->itemId, "reloaded");
     EXPECT_EQ(newRoot->transitions().transitionStack,
               std::vector<VelkTransitionTypes>{VelkTransitionTypes::normal});
 

@@ -281,7 +281,7 @@ TEST_F(HouseBannerTest, AStripWithTheDrawnEntrysPictureThatOpensItsScreen) {
     const auto pushed = std::dynamic_pointer_cast<VelkViewController>(navigation->topViewController());
     ASSERT_NE(pushed, screen);
     ASSERT_NE(pushed, nullptr);
-    EXPECT_EQ(pushed->screenData->itemId, "s2");
+    EXPECT_EQ(pushed->screenData()->itemId, "s2");
 }
 
 TEST_F(HouseBannerTest, AStoreLinkOpensItsAddress) {

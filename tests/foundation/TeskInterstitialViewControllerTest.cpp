@@ -140,7 +140,7 @@ TEST_F(TeskInterstitialViewControllerTest, ThePictureCanOpenAScreenOnThePresente
     tap(*house->urlButton);
     const auto pushed = std::dynamic_pointer_cast<VelkViewController>(navigation->topViewController());
     ASSERT_NE(pushed, nullptr);
-    EXPECT_EQ(pushed->screenData->itemId, "s3");
+    EXPECT_EQ(pushed->screenData()->itemId, "s3");
     EXPECT_THAT(listener->reports, ElementsAre(false));
     EXPECT_EQ(completions, 1);
 }

@@ -279,7 +279,7 @@ TEST_F(FavoritesButtonTest, EveryScreenShownGetsAFreshTintedButton) {
 TEST_F(FavoritesButtonTest, NoneOnTheListItselfOrWhenFavouritesAreOff) {
     const auto navigation = showStack(makeScreen("root"));
     const auto list = makeScreen("list");
-    list->screenData->itemType = favoritesListScreenType;
+    list->screenData()->itemType = favoritesListScreenType;
     navigation->pushViewController(list, true);
     EXPECT_EQ(favoritesButton(*list), nullptr);
 

@@ -55,7 +55,7 @@ class VelkViewControllerTest : public fixtures::SystemFixture {
 protected:
     std::shared_ptr<VelkViewController> screenWith(std::string_view screenText) {
         auto screen = std::make_shared<VelkViewController>();
-        screen->screenData = screenFrom(screenText);
+        screen->setScreenData(screenFrom(screenText));
         return screen;
     }
 };
@@ -305,7 +305,7 @@ TEST_F(VelkViewControllerLifecycleTest, FirstLayoutMeasuresTheUsableAreaEvenWith
 }
 
 TEST_F(VelkViewControllerLifecycleTest, TheActivityOverlayDimsWhatTheScreenShows) {
-    screen->screenData = screenFrom(R"({"backgroundColor": "#FF0000"})");
+    screen->setScreenData(screenFrom(R"({"backgroundColor": "#FF0000"})"));
     show(screen);
     const auto probe = [&] {
         const auto picture = platform::ui::Renderer::render(*window, 1);
@@ -325,7 +325,7 @@ TEST_F(VelkViewControllerLifecycleTest, TheActivityOverlayDimsWhatTheScreenShows
 
 TEST_F(VelkViewControllerLifecycleTest, InANavigationControllerTheBarIsOpaqueAndTinted) {
     installTheme(R"({"navBarBackgroundColor": "#00FF00"})");
-    screen->screenData = screenFrom("{}");
+    screen->setScreenData(screenFrom("{}"));
     const auto navigation = platform::ui::NavigationController::withRoot(screen);
     show(navigation);
     EXPECT_FALSE(navigation->navigationBar()->isTranslucent());
@@ -334,12 +334,12 @@ TEST_F(VelkViewControllerLifecycleTest, InANavigationControllerTheBarIsOpaqueAnd
     std::vector<std::string> ignored;
     const auto second = std::make_shared<RecordingScreen>(ignored);
     // The key alone decides; the stored colour may be none.
-    second->screenData = screenFrom(R"({"navBarBackgroundColor": 7})");
+    second->setScreenData(screenFrom(R"({"navBarBackgroundColor": 7})"));
     navigation->pushViewController(second, false);
     EXPECT_EQ(navigation->navigationBar()->barTintColor(), std::nullopt);
 
     const auto hidden = std::make_shared<RecordingScreen>(ignored);
-    hidden->screenData = screenFrom(R"({"navBarBackgroundColor": "#FF0000", "hideNavBar": "true"})");
+    hidden->setScreenData(screenFrom(R"({"navBarBackgroundColor": "#FF0000", "hideNavBar": "true"})"));
     navigation->pushViewController(hidden, false);
     EXPECT_EQ(navigation->navigationBar()->barTintColor(), std::nullopt);
 }
@@ -371,7 +371,7 @@ class VelkViewControllerBackgroundTest : public VelkViewControllerTest {
 protected:
     std::shared_ptr<ScreenWithContent> loadedScreenWithBackground(const std::string& jsonValue) {
         auto screen = std::make_shared<ScreenWithContent>();
-        screen->screenData = screenFrom(R"({"backgroundImageURLSmallDevice": )" + jsonValue + "}");
+        screen->setScreenData(screenFrom(R"({"backgroundImageURLSmallDevice": )" + jsonValue + "}"));
         screen->loadViewIfNeeded();
         return screen;
     }

@@ -54,7 +54,7 @@ protected:
     }
     std::shared_ptr<VelkFavoritesBarButtonItem> toggle(std::string_view itemId) {
         auto screen = makeScreen(itemId);
-        auto button = std::make_shared<VelkFavoritesBarButtonItem>(*screen->screenData, screen);
+        auto button = std::make_shared<VelkFavoritesBarButtonItem>(*screen->screenData(), screen);
         button->sendAction();
         return button;
     }

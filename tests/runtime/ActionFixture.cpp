@@ -53,7 +53,7 @@ std::vector<std::string> ActionFixture::stackIds(const platform::ui::NavigationC
     std::vector<std::string> ids;
     for (const auto& controller : navigation.viewControllers()) {
         const auto screen = std::dynamic_pointer_cast<VelkViewController>(controller);
-        ids.push_back(screen ? screen->screenData->itemId : "?");
+        ids.push_back(screen ? screen->screenData()->itemId : "?");
     }
     return ids;
 }

@@ -133,7 +133,7 @@ TEST_F(DaxAlertViewTest, WithoutANavigationControllerNoScreenIsPushed) {
     const auto current =
         std::dynamic_pointer_cast<VelkViewController>(VelkApplication::shared()->currentScreen);
     ASSERT_NE(current, nullptr);
-    EXPECT_EQ(current->screenData->itemId, "one");
+    EXPECT_EQ(current->screenData()->itemId, "one");
 
     showAlert({{"button1Title", "One"}, {"button1Id", "two"}}, false);
     tap("One");

@@ -55,7 +55,7 @@ TEST_F(ItemFactoryTest, TheClassNameComesFromTheItemTypeByThePrefixRule) {
         const auto item = screenItem(type);
         const auto screen = make(item);
         ASSERT_NE(std::dynamic_pointer_cast<TestScreen>(screen), nullptr);
-        EXPECT_EQ(screen->screenData, item);
+        EXPECT_EQ(screen->screenData(), item);
         EXPECT_EQ(screen->title(), "Nickname");
         EXPECT_EQ(model->currentScreen, screen);
     }
@@ -116,7 +116,7 @@ TEST_F(ItemFactoryTest, TheAddOnBrowserComesFromItsStoryboard) {
     const auto item = screenItem("Quor_velkaddOnCreator", {{"adsEnabled", "no"}});
     const auto made = make(item);
     EXPECT_EQ(made, browser);
-    EXPECT_EQ(made->screenData, item);
+    EXPECT_EQ(made->screenData(), item);
     EXPECT_EQ(made->title(), "Nickname");
     EXPECT_EQ(made->pluginHasAdsEnabled(), std::make_shared<TestScreen>()->pluginHasAdsEnabled());
     EXPECT_EQ(model->currentScreen, previous);

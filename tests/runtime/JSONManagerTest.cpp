@@ -162,7 +162,7 @@ TEST_F(JSONManagerTest, WithoutTabsTheFirstScreenBecomesTheRoot) {
     EXPECT_EQ(window->rootViewController(), model->rootNav);
     const auto root = rootScreen(model->rootNav);
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->screenData, model->screens[0]);
+    EXPECT_EQ(root->screenData(), model->screens[0]);
     EXPECT_EQ(root->title(), "Nick first");
     auto navigation = std::static_pointer_cast<platform::ui::NavigationController>(model->rootNav);
     EXPECT_EQ(navigation->navigationBar()->barTintColor(), initWithHexString("#405060"));
@@ -211,11 +211,11 @@ TEST_F(JSONManagerTest, WithTabsEachMatchingScreenGetsANavigationController) {
         EXPECT_EQ(navigation->view()->backgroundColor(), initWithHexString("#102030"));
     }
     EXPECT_EQ(titles, (std::vector<std::string>{"Home", "Twice", "Twice", "Empty"}));
-    EXPECT_EQ(rootScreen(controllers[0])->screenData, model->screens[0]);
+    EXPECT_EQ(rootScreen(controllers[0])->screenData(), model->screens[0]);
     EXPECT_TRUE(controllers[0]->tabBarItem()->image().has_value());
     // Both tabs of the doubled id show the first of the two screens.
-    EXPECT_EQ(rootScreen(controllers[1])->screenData, model->screens[1]);
-    EXPECT_EQ(rootScreen(controllers[2])->screenData, model->screens[1]);
+    EXPECT_EQ(rootScreen(controllers[1])->screenData(), model->screens[1]);
+    EXPECT_EQ(rootScreen(controllers[2])->screenData(), model->screens[1]);
     EXPECT_FALSE(controllers[1]->tabBarItem()->image().has_value());
     // A home screen that makes no controller keeps an empty stack.
     EXPECT_TRUE(std::static_pointer_cast<platform::ui::NavigationController>(controllers[3])
@@ -245,9 +245,9 @@ TEST_F(JSONManagerTest, TheRootIsBuiltOnlyOnceEverySnippetFileHasAnswered) {
     // configuration's own. The tab whose key is misspelt has an empty home id, which the screen
     // with a numeric id matches.
     ASSERT_EQ(tabBar->viewControllers().size(), 3U);
-    EXPECT_EQ(rootScreen(tabBar->viewControllers()[0])->screenData, model->screens[0]);
-    EXPECT_EQ(rootScreen(tabBar->viewControllers()[1])->screenData, model->screens[0]);
-    EXPECT_EQ(rootScreen(tabBar->viewControllers()[2])->screenData, model->screens[5]);
+    EXPECT_EQ(rootScreen(tabBar->viewControllers()[0])->screenData(), model->screens[0]);
+    EXPECT_EQ(rootScreen(tabBar->viewControllers()[1])->screenData(), model->screens[0]);
+    EXPECT_EQ(rootScreen(tabBar->viewControllers()[2])->screenData(), model->screens[5]);
 }
 
 TEST_F(JSONManagerTest, TheFirstThemesSoundStartsWithTheRoot) {
@@ -416,7 +416,7 @@ TEST_F(JSONManagerTest, ANewerLoadSupersedesAnOlderOne) {
     EXPECT_EQ(model->screens[0]->itemId, "new");
     EXPECT_EQ(delegate->calls, 1);
     EXPECT_EQ(platform::ui::AlertView::current(), nullptr);
-    EXPECT_EQ(rootScreen(window->rootViewController())->screenData->itemId, "new");
+    EXPECT_EQ(rootScreen(window->rootViewController())->screenData()->itemId, "new");
 }
 
 TEST_F(JSONManagerTest, AGoneDelegateIsNotCalled) {

@@ -96,7 +96,7 @@ TEST_F(StoredKeysTest, EveryKeyTheStoresWriteIsOneTextFieldsMayNotTake) {
     ASSERT_TRUE(waitFor([&] { return !weatherAction->isLoading; }));
 
     const auto canvas = std::make_shared<VelkUltimateScreenCreator>();
-    canvas->screenData->jsonVars =
+    canvas->screenData()->jsonVars =
         std::make_shared<const platform::Json>(platform::Json{{"itemId", "canvas"}});
     canvas->view();
     canvas->unarchiveAndSetUp();
