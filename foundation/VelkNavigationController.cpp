@@ -166,7 +166,7 @@ std::shared_ptr<ViewController> VelkNavigationController::popViewController(bool
 }
 
 void VelkNavigationController::startBackNavigationAd(VelkViewController& screen, double backRate) {
-    screen.delegate = std::weak_ptr<VelkViewControllerDelegate>(self());
+    screen.setDelegate(std::weak_ptr<VelkViewControllerDelegate>(self()));
     onBackShow = true;
     screen.setTriedToDisplayInterstitialCompletion(
         [swap = BackNavigationRateSwap::begin(backRate)] { swap->end(); });

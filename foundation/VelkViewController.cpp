@@ -177,15 +177,15 @@ void VelkViewController::loadBackgroundImage() {
         return;
     }
     const auto& screenView = view();
-    imageView = std::make_shared<GIFImageView>(platform::graphics::Rect{
+    imageView_ = std::make_shared<GIFImageView>(platform::graphics::Rect{
         {0, 0}, {screenView->frame().width(), VelkApplication::shared()->screenHeight()}});
     const auto encoded = platform::addingPercentEncoding(itemText(*screenData(), key).value_or(""),
                                                          platform::AllowedCharacters::urlQueryAllowed());
     if (const auto url = encoded ? platform::Url::fromString(*encoded) : std::nullopt) {
-        velk_setImageAsync(imageView, *url);
+        velk_setImageAsync(imageView_, *url);
     }
     // Added now, so that everything a subclass adds later lies in front of it.
-    screenView->addSubview(imageView);
+    screenView->addSubview(imageView_);
 }
 
 void VelkViewController::viewWillAppear(bool animated) {
@@ -216,8 +216,8 @@ void VelkViewController::viewDidLayoutSubviews() {
     screenWidth_ = view()->bounds().width();
     // The background was made while the view still had the window's size; now that the view has
     // its place it covers the usable area, ending where the banner or the tab bar begins.
-    if (imageView) {
-        imageView->setFrame({{0, 0}, {screenWidth_, screenHeight_}});
+    if (imageView_) {
+        imageView_->setFrame({{0, 0}, {screenWidth_, screenHeight_}});
     }
     if (!dontShowAds_) {
         const bool houseAds = AdSettings::shared().TeskadsOn;

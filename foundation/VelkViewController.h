@@ -81,7 +81,9 @@ public:
     // starts as the main screen's).
     double screenWidth() const { return screenWidth_; }
     double screenHeight() const { return screenHeight_; }
-    std::weak_ptr<VelkViewControllerDelegate> delegate;
+    // Hears how each full-screen ad attempt ended; held weakly, one at a time.
+    std::shared_ptr<VelkViewControllerDelegate> delegate() const { return delegate_.lock(); }
+    void setDelegate(std::weak_ptr<VelkViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
     // Ads allowed on this screen; `adsOn` at creation.
     bool pluginHasAdsEnabled() const { return pluginHasAdsEnabled_; }
     void setPluginHasAdsEnabled(bool enabled) { pluginHasAdsEnabled_ = enabled; }
@@ -95,7 +97,7 @@ public:
     void setMutableTransitionType(std::optional<VelkTransitionTypes> type) { mutableTransitionType_ = type; }
     // The background image view made by loadBackgroundImage, fitted to the usable area at the
     // first layout.
-    std::shared_ptr<GIFImageView> imageView;
+    const std::shared_ptr<GIFImageView>& imageView() const { return imageView_; }
     // Where the house banner leads.
     const HouseAdLink& houseAdLink() const { return houseAdLink_; }
 
@@ -127,7 +129,7 @@ public:
     // Puts the background image or GIF behind everything the screen adds later.
     virtual void loadBackgroundImage();
 
-    // Full-screen ads. An attempt always ends with one report to `delegate` and one run of
+    // Full-screen ads. An attempt always ends with one report to `delegate()` and one run of
     // `triedToDisplayInterstitialCompletion`.
     virtual void loadInterstitial();
     virtual void displayInterstitialOnTap(Completion completionBlock);
@@ -160,6 +162,8 @@ private:
     std::shared_ptr<VelkScreen> screenData_ = std::make_shared<VelkScreen>();
     double screenWidth_ = 0;
     double screenHeight_ = 0;
+    std::weak_ptr<VelkViewControllerDelegate> delegate_;
+    std::shared_ptr<GIFImageView> imageView_;
     const std::shared_ptr<platform::kits::BannerView> bannerView_;
     const std::shared_ptr<platform::ui::View> teskBannerView_ = std::make_shared<platform::ui::View>();
     const std::shared_ptr<platform::ui::View> activityScreen_;

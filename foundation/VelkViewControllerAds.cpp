@@ -35,7 +35,7 @@ bool adsAllowed(const VelkViewController& screen) {
 }
 
 void tellDelegate(const VelkViewController& screen, bool success) {
-    if (const auto delegate = screen.delegate.lock()) {
+    if (const auto delegate = screen.delegate()) {
         delegate->triedToDisplayInterstitialWithSuccess(success);
     }
 }

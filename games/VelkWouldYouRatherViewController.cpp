@@ -20,7 +20,7 @@ void VelkWouldYouRatherViewController::viewDidLoad() {
     setUpContentView();
     previousInterstitialRate = AdSettings::shared().interstitialShowRate;
     AdSettings::shared().interstitialShowRate = AdSettings::shared().wyrInterstitialRate;
-    delegate = self();
+    setDelegate(self());
 }
 
 void VelkWouldYouRatherViewController::setUpContentView() {

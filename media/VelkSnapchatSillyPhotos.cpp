@@ -22,7 +22,7 @@ std::shared_ptr<VelkSnapchatSillyPhotos> VelkSnapchatSillyPhotos::self() {
 void VelkSnapchatSillyPhotos::viewDidLoad() {
     VelkViewController::viewDidLoad();
     cameraView->delegate = self();
-    delegate = self();
+    setDelegate(self());
     arrayChilds = ScreenChildItemHelper::getChildItems(*screenData());
     view()->addSubview(cameraView);
 }

@@ -68,7 +68,7 @@ std::string VelkVideoCall::localVideo() const {
 
 void VelkVideoCall::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    delegate = self();
+    setDelegate(self());
     videoView = std::dynamic_pointer_cast<VelkVideoCallView>(getViewWithAClass(VelkVideoCallView::nibName));
     if (!videoView) {
         platform::fatalError(std::string("the layout ") + VelkVideoCallView::nibName +

@@ -37,7 +37,7 @@ void VelkYouTubePlaylist::viewDidLoad() {
     tableView->setDelegate(self());
     tableView->setDataSource(self());
     view()->addSubview(tableView);
-    delegate = self();
+    setDelegate(self());
 }
 
 void VelkYouTubePlaylist::viewDidLayoutSubviews() {

@@ -68,7 +68,7 @@ std::shared_ptr<VelkFakeLoadingScreen> VelkFakeLoadingScreen::self() {
 }
 
 void VelkFakeLoadingScreen::viewDidLoad() {
-    delegate = self();
+    setDelegate(self());
     view()->addSubview(loadingView);
     loadingView->setContentMode(contentModeFor(itemText(*screenData(), "imageViewScale")));
     VelkViewController::viewDidLoad();

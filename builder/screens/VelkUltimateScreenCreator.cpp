@@ -70,7 +70,7 @@ void VelkUltimateScreenCreator::viewDidLoad() {
         observe(VelkArchiver::didArchiveImageNotification, &VelkUltimateScreenCreator::refreshScreen);
         observe(VelkNavigationController::willRefreshNotification, &VelkUltimateScreenCreator::storeCanvas);
     }
-    delegate = std::static_pointer_cast<VelkViewControllerDelegate>(sharedScreen());
+    setDelegate(std::static_pointer_cast<VelkViewControllerDelegate>(sharedScreen()));
     editing_->attach(sharedScreen());
     recording_->attach(sharedScreen());
 }

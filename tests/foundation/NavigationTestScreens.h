@@ -23,7 +23,7 @@ public:
     // Ends the running attempt as the ads code does: the delegate hears first, then the
     // completion runs.
     void endAttempt(bool presented = false) {
-        if (const auto listener = delegate.lock()) {
+        if (const auto listener = delegate()) {
             listener->triedToDisplayInterstitialWithSuccess(presented);
         }
         if (triedToDisplayInterstitialCompletion()) {

@@ -12,7 +12,7 @@ void ScreenAdsFixture::SetUp() {
     SystemFixture::SetUp();
     VelkApplication::setShared(model);
     platform::ClassRegistry::shared().registerClass<VelkViewController>(pushedScreenType);
-    screen->delegate = listener;
+    screen->setDelegate(listener);
 }
 
 void ScreenAdsFixture::show(const std::shared_ptr<VelkViewController>& shown) {

@@ -169,7 +169,7 @@ TEST_F(ScreenAdsTest, AHouseAdThatCannotBePresentedEndsTheAttemptAtOnce) {
     ads.TeskadsOn = true;
     ads.interstitialShowRate = 100;
     const auto offscreen = std::make_shared<VelkViewController>();
-    offscreen->delegate = listener;
+    offscreen->setDelegate(listener);
     platform::ConsoleCapture console;
 
     attempt(*offscreen);

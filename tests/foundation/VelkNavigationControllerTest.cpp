@@ -89,7 +89,7 @@ TEST_F(VelkNavigationControllerTest, WithoutBackRateAPopOnlySavesTheShowRate) {
     EXPECT_EQ(navigation->previousRate, 25);
     EXPECT_FALSE(navigation->onBackShow);
     EXPECT_EQ(root->ratesAtAttempts.size(), attemptsBefore);
-    EXPECT_EQ(root->delegate.lock(), nullptr);
+    EXPECT_EQ(root->delegate(), nullptr);
     root->triedToDisplayInterstitialCompletion()();
     EXPECT_TRUE(completionRan);
 }
@@ -109,7 +109,7 @@ TEST_F(VelkNavigationControllerTest, TheRevealedScreenTriesAnAdAtTheBackRateAndT
         EXPECT_EQ(showRate(), 80);
         EXPECT_TRUE(navigation->onBackShow);
         EXPECT_EQ(navigation->previousRate, 10);
-        EXPECT_EQ(revealed->delegate.lock(), navigation);
+        EXPECT_EQ(revealed->delegate(), navigation);
 
         revealed->endAttempt(presented);
         EXPECT_EQ(showRate(), 10);

@@ -385,14 +385,14 @@ TEST_F(VelkViewControllerBackgroundTest, TheImageViewLiesBehindTheSubclassConten
         SCOPED_TRACE(value);
         const auto screen = loadedScreenWithBackground(value);
 
-        ASSERT_NE(screen->imageView, nullptr);
+        ASSERT_NE(screen->imageView(), nullptr);
         const auto& subviews = screen->view()->subviews();
         ASSERT_EQ(subviews.size(), 2U);
-        EXPECT_EQ(subviews[0], screen->imageView);
+        EXPECT_EQ(subviews[0], screen->imageView());
         EXPECT_EQ(subviews[1], screen->content);
         // The usable height of the screen being loaded: its view less the banner.
         const auto viewSize = screen->view()->frame().size;
-        EXPECT_EQ(screen->imageView->frame(),
+        EXPECT_EQ(screen->imageView()->frame(),
                   (platform::graphics::Rect{{0, 0}, {viewSize.width, viewSize.height - 55}}));
     }
 }
@@ -400,29 +400,29 @@ TEST_F(VelkViewControllerBackgroundTest, TheImageViewLiesBehindTheSubclassConten
 TEST_F(VelkViewControllerBackgroundTest, ThePictureArrivesThroughTheImageLoader) {
     const auto screen = loadedScreenWithBackground("\"" + server.url("/rgba-4x3.png") + "\"");
     ASSERT_TRUE(
-        platform::RunLoop::main().runUntil([&] { return screen->imageView->image().has_value(); }, 5));
-    EXPECT_EQ(screen->imageView->image()->pixelWidth(), 4);
+        platform::RunLoop::main().runUntil([&] { return screen->imageView()->image().has_value(); }, 5));
+    EXPECT_EQ(screen->imageView()->image()->pixelWidth(), 4);
     EXPECT_EQ(server.requestCount(), 1U);
 }
 
 TEST_F(VelkViewControllerBackgroundTest, AGifPlaysWithoutEnd) {
     const auto screen = loadedScreenWithBackground("\"" + server.url("/animated-5-frames.gif") + "\"");
-    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->imageView->isAnimatingGif(); }, 5));
-    EXPECT_EQ(screen->imageView->gifFrameCount(), 5U);
-    EXPECT_EQ(screen->imageView->gifLoopCount(), 0);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->imageView()->isAnimatingGif(); }, 5));
+    EXPECT_EQ(screen->imageView()->gifFrameCount(), 5U);
+    EXPECT_EQ(screen->imageView()->gifLoopCount(), 0);
 }
 
 TEST_F(VelkViewControllerBackgroundTest, AnAddressThatIsNoTextLeavesTheViewEmptyWithoutARequest) {
     const auto screen = loadedScreenWithBackground("12");
     platform::RunLoop::main().runUntil([] { return false; }, 0.2);
-    EXPECT_FALSE(screen->imageView->image().has_value());
+    EXPECT_FALSE(screen->imageView()->image().has_value());
     EXPECT_EQ(server.requestCount(), 0U);
 }
 
 TEST_F(VelkViewControllerTest, WithoutTheKeyThereIsNoBackgroundImageView) {
     const auto screen = std::make_shared<ScreenWithContent>();
     screen->loadViewIfNeeded();
-    EXPECT_EQ(screen->imageView, nullptr);
+    EXPECT_EQ(screen->imageView(), nullptr);
     EXPECT_EQ(screen->view()->subviews().size(), 1U);
 }
 

@@ -147,7 +147,7 @@ TEST_F(TutorialTest, EverySettleGivesAnAdItsChanceWhenTheSettingAsks) {
     AdSettings::shared().showOnTutorialSwipe = true;
     const auto tutorial = pushTutorial(3);
     const auto counter = std::make_shared<AdAttemptCounter>();
-    tutorial->delegate = counter;
+    tutorial->setDelegate(counter);
     settleOn(*tutorial, 1);
     settle();
     settleOn(*tutorial, 1);

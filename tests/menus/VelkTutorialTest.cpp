@@ -43,7 +43,7 @@ protected:
         navigation->pushViewController(tutorial, false);
         settle();
         counter = std::make_shared<AdAttemptCounter>();
-        tutorial->delegate = counter;
+        tutorial->setDelegate(counter);
         return tutorial;
     }
     // A drag of the pages by `distance` points (positive: forwards), then lift-off and rest.
