@@ -11,8 +11,8 @@ namespace harrowmere {
 
 void UHHomeScreenViewController::viewDidLayoutSubviews() {
     VelkUltimateScreenCreator::viewDidLayoutSubviews();
-    if (uHelper == nullptr) {
-        uHelper = std::make_shared<UHHelper>(screenData(), elements());
+    if (uHelper_ == nullptr) {
+        uHelper_ = std::make_shared<UHHelper>(screenData(), elements());
     }
 }
 
@@ -44,19 +44,19 @@ void UHHomeScreenViewController::setUltimateButtonProperties(const std::shared_p
 }
 
 void UHHomeScreenViewController::performElementButtonAction(UltimateButton& button) {
-    if (uHelper != nullptr && button.elementButtonTappedAction) {
-        uHelper->performActionGroup(*button.elementButtonTappedAction, platform::sharedFrom(button));
+    if (uHelper_ != nullptr && button.elementButtonTappedAction) {
+        uHelper_->performActionGroup(*button.elementButtonTappedAction, platform::sharedFrom(button));
     }
 }
 
 void UHHomeScreenViewController::performElementButtonPressedAction(
     platform::ui::GestureRecognizer& recognizer) {
-    if (recognizer.state() != platform::ui::GestureState::Began || uHelper == nullptr) {
+    if (recognizer.state() != platform::ui::GestureState::Began || uHelper_ == nullptr) {
         return;
     }
     const auto button = std::dynamic_pointer_cast<UltimateButton>(recognizer.view());
     if (button != nullptr && button->elementButtonPressedAction) {
-        uHelper->performActionGroup(*button->elementButtonPressedAction, nullptr);
+        uHelper_->performActionGroup(*button->elementButtonPressedAction, nullptr);
     }
 }
 
@@ -76,8 +76,8 @@ void UHHomeScreenViewController::startTimers() {
         }
         timers_.push_back(platform::RunLoop::main().scheduleTimer(
             std::max(*seconds, 0.0), false, [screen, group = *group](platform::Timer&) {
-                if (const auto live = screen.lock(); live != nullptr && live->uHelper != nullptr) {
-                    live->uHelper->performActionGroup(group, nullptr);
+                if (const auto live = screen.lock(); live != nullptr && live->uHelper_ != nullptr) {
+                    live->uHelper_->performActionGroup(group, nullptr);
                 }
             }));
     }

@@ -23,21 +23,22 @@ public:
     static constexpr const char* className = "VelkUltimateHomeScreen";
     static constexpr double longPressDuration = 0.5;
 
-    // Made once, at the first layout, with the elements as built then.
-    std::shared_ptr<UHHelper> uHelper;
-
     void viewDidLayoutSubviews() override;
     void viewDidAppear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+
+protected:
+    // A button with a tap or a long-press action group runs it; one with neither acts by its tag.
     void setUltimateButtonProperties(const std::shared_ptr<UltimateButton>& button) override;
 
+private:
     void performElementButtonAction(UltimateButton& button);
     void performElementButtonPressedAction(platform::ui::GestureRecognizer& recognizer);
-
-private:
     void startTimers();
     void cancelTimers();
 
+    // Made once, at the first layout, with the elements as built then.
+    std::shared_ptr<UHHelper> uHelper_;
     std::vector<platform::ScheduledTimer> timers_;
 };
 
