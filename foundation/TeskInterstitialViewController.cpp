@@ -12,8 +12,8 @@
 namespace harrowmere {
 
 TeskInterstitialViewController::TeskInterstitialViewController()
-    : urlButton(std::make_shared<platform::ui::Button>()),
-      exitButton(std::make_shared<platform::ui::Button>()) {}
+    : urlButton_(std::make_shared<platform::ui::Button>()),
+      exitButton_(std::make_shared<platform::ui::Button>()) {}
 
 TeskInterstitialViewController::~TeskInterstitialViewController() = default;
 
@@ -22,24 +22,24 @@ void TeskInterstitialViewController::viewDidLoad() {
     const auto& screenView = view();
     screenView->setBackgroundColor(platform::graphics::colors::white);
     const auto self = platform::sharedFrom(*this);
-    exitButton->addTarget(self, &TeskInterstitialViewController::dismissView,
+    exitButton_->addTarget(self, &TeskInterstitialViewController::dismissView,
+                           platform::ui::controlEvent::TouchUpInside);
+    exitButton_->setBackgroundColor(platform::graphics::colors::lightGray);
+    exitButton_->setAlpha(0.8);
+    exitButton_->setImage(assetImage("delete"), platform::ui::controlState::Normal);
+    urlButton_->addTarget(self, &TeskInterstitialViewController::goToAppStoreForTeskURL,
                           platform::ui::controlEvent::TouchUpInside);
-    exitButton->setBackgroundColor(platform::graphics::colors::lightGray);
-    exitButton->setAlpha(0.8);
-    exitButton->setImage(assetImage("delete"), platform::ui::controlState::Normal);
-    urlButton->addTarget(self, &TeskInterstitialViewController::goToAppStoreForTeskURL,
-                         platform::ui::controlEvent::TouchUpInside);
     if (backgroundImage_) {
         screenView->addSubview(backgroundImage_);
     }
-    screenView->addSubview(urlButton);
-    screenView->addSubview(exitButton);
+    screenView->addSubview(urlButton_);
+    screenView->addSubview(exitButton_);
 }
 
 void TeskInterstitialViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     const double side = screenWidth() * (VelkHelper::isIpad() ? 0.06 : 0.08);
-    exitButton->setFrame({screenWidth() - screenWidth() * 0.1, screenHeight() * 0.1 - side, side, side});
+    exitButton_->setFrame({screenWidth() - screenWidth() * 0.1, screenHeight() * 0.1 - side, side, side});
 }
 
 void TeskInterstitialViewController::loadHouseBanner() {
@@ -53,7 +53,7 @@ void TeskInterstitialViewController::dismissView() {
 }
 
 void TeskInterstitialViewController::goToAppStoreForTeskURL() {
-    dismissThen([this] { followHouseAdLink(houseAdLink_, controllerThatPresentedMeNav); });
+    dismissThen([this] { followHouseAdLink(houseAdLink_, controllerThatPresentedMeNav_); });
 }
 
 void TeskInterstitialViewController::dismissThen(Completion afterDismissal) {
@@ -64,7 +64,7 @@ void TeskInterstitialViewController::dismissThen(Completion afterDismissal) {
         if (afterDismissal) {
             afterDismissal();
         }
-        if (auto ended = std::exchange(house.presenterAttemptEnded, {})) {
+        if (auto ended = std::exchange(house.presenterAttemptEnded_, {})) {
             ended();
         }
     });

@@ -19,13 +19,22 @@ public:
     TeskInterstitialViewController();
     ~TeskInterstitialViewController() override;
 
-    std::shared_ptr<platform::ui::Button> urlButton;
-    std::shared_ptr<platform::ui::Button> exitButton;
+    // Over the picture, following the link; the presenting screen gives it its frame.
+    const std::shared_ptr<platform::ui::Button>& urlButton() const { return urlButton_; }
+    // At the top right, dismissing.
+    const std::shared_ptr<platform::ui::Button>& exitButton() const { return exitButton_; }
     // The link's screen is pushed onto it; held until this screen goes.
-    std::shared_ptr<platform::ui::NavigationController> controllerThatPresentedMeNav;
-    // Run once, when this screen has gone by either button: it ends the attempt of the screen
-    // that presented it, which it must not keep alive.
-    Completion presenterAttemptEnded;
+    const std::shared_ptr<platform::ui::NavigationController>& controllerThatPresentedMeNav() const {
+        return controllerThatPresentedMeNav_;
+    }
+    // Set by the screen that presents this one, before presenting: its navigation controller,
+    // and what ends its ad attempt, run once when this screen has gone by either button (it must
+    // not keep the presenter alive).
+    void setPresenter(std::shared_ptr<platform::ui::NavigationController> navigation,
+                      Completion attemptEnded) {
+        controllerThatPresentedMeNav_ = std::move(navigation);
+        presenterAttemptEnded_ = std::move(attemptEnded);
+    }
     // The entry's picture, behind the buttons.
     const std::shared_ptr<GIFImageView>& backgroundImage() const { return backgroundImage_; }
     // Before the view loads.
@@ -43,6 +52,10 @@ public:
 private:
     void dismissThen(Completion afterDismissal);
 
+    const std::shared_ptr<platform::ui::Button> urlButton_;
+    const std::shared_ptr<platform::ui::Button> exitButton_;
+    std::shared_ptr<platform::ui::NavigationController> controllerThatPresentedMeNav_;
+    Completion presenterAttemptEnded_;
     std::shared_ptr<GIFImageView> backgroundImage_;
 };
 

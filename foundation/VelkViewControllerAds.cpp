@@ -145,8 +145,8 @@ void VelkViewController::showHouseInterstitial() {
     const auto picture = std::make_shared<GIFImageView>(windowBounds);
     picture->setContentMode(platform::ui::ContentMode::scaleAspectFit);
     house->setBackgroundImage(picture);
-    house->urlButton->setFrame({0, screenHeight() * 0.1, screenWidth(), windowBounds.height() * 0.9});
-    house->urlButton->setBackgroundColor(platform::graphics::colors::clear);
+    house->urlButton()->setFrame({0, screenHeight() * 0.1, screenWidth(), windowBounds.height() * 0.9});
+    house->urlButton()->setBackgroundColor(platform::graphics::colors::clear);
     if (const auto entry = randomHouseAd()) {
         applyHouseAdLink(*entry, house->houseAdLink_);
         picture->setContentMode(houseInterstitialContentMode(*entry));
@@ -154,12 +154,11 @@ void VelkViewController::showHouseInterstitial() {
             velk_setImageAsync(picture, *url);
         }
     }
-    house->controllerThatPresentedMeNav = navigationController();
-    house->presenterAttemptEnded = [weakSelf = weak_from_this()] {
+    house->setPresenter(navigationController(), [weakSelf = weak_from_this()] {
         if (const auto screen = std::static_pointer_cast<VelkViewController>(weakSelf.lock())) {
             endAttemptWithoutAd(*screen);
         }
-    };
+    });
     present(house, true, {});
     // A refused presentation never comes to a dismissal, so the attempt ends here.
     if (!house->presentingViewController()) {

@@ -119,7 +119,7 @@ TEST_F(FloatingBackButtonTest, AfterAFullScreenAdTheNextScreenCanStillHideTheBut
          [](VelkViewController& screen) {
              const auto house = std::make_shared<TeskInterstitialViewController>();
              screen.present(house, true);
-             return house->exitButton;
+             return house->exitButton();
          }},
         {"ads-kit interstitial",
          [this](VelkViewController& screen) {

@@ -155,7 +155,7 @@ TEST_F(ScreenAdsTest, AHouseAdEndsTheAttemptWithFalseOnlyWhenItHasGone) {
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(interstitialRequests(), 0U) << "at rate 100 house ads never ask the kit";
 
-    platform::ui::TouchInjector(window).tap(*house->exitButton);
+    platform::ui::TouchInjector(window).tap(*house->exitButton());
     EXPECT_THAT(listener->reports, IsEmpty()) << "not before the dismissal has ended";
     settle();
     EXPECT_THAT(listener->reports, ElementsAre(false));

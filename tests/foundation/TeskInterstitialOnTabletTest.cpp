@@ -30,7 +30,7 @@ TEST_F(TeskInterstitialOnTabletTest, TheCloseButtonIsSixPercentOfTheWidth) {
     ASSERT_NE(house, nullptr);
     const double side = house->screenWidth() * 0.06;
     EXPECT_EQ(
-        house->exitButton->frame(),
+        house->exitButton()->frame(),
         platform::graphics::Rect(house->screenWidth() * 0.9, house->screenHeight() * 0.1 - side, side, side));
 }
 

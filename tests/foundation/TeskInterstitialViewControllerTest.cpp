@@ -74,23 +74,23 @@ TEST_F(TeskInterstitialViewControllerTest,
     EXPECT_EQ(view->backgroundColor(), platform::graphics::colors::white);
     ASSERT_GE(view->subviews().size(), 3U);
     EXPECT_EQ(view->subviews()[0], house->backgroundImage());
-    EXPECT_EQ(view->subviews()[1], house->urlButton);
-    EXPECT_EQ(view->subviews()[2], house->exitButton);
+    EXPECT_EQ(view->subviews()[1], house->urlButton());
+    EXPECT_EQ(view->subviews()[2], house->exitButton());
     EXPECT_EQ(house->backgroundImage()->frame(), windowBounds);
 
-    EXPECT_TRUE(near(house->urlButton->frame(), Rect(0, screen->screenHeight() * 0.1, screen->screenWidth(),
-                                                     windowBounds.height() * 0.9)));
-    EXPECT_EQ(house->urlButton->backgroundColor(), platform::graphics::colors::clear);
+    EXPECT_TRUE(near(house->urlButton()->frame(), Rect(0, screen->screenHeight() * 0.1, screen->screenWidth(),
+                                                       windowBounds.height() * 0.9)));
+    EXPECT_EQ(house->urlButton()->backgroundColor(), platform::graphics::colors::clear);
 
     const double side = house->screenWidth() * 0.08;
-    EXPECT_EQ(house->exitButton->frame(),
+    EXPECT_EQ(house->exitButton()->frame(),
               Rect(house->screenWidth() * 0.9, house->screenHeight() * 0.1 - side, side, side));
-    EXPECT_EQ(house->exitButton->backgroundColor(), platform::graphics::colors::lightGray);
-    EXPECT_DOUBLE_EQ(house->exitButton->alpha(), 0.8);
-    EXPECT_EQ(house->controllerThatPresentedMeNav, navigation);
+    EXPECT_EQ(house->exitButton()->backgroundColor(), platform::graphics::colors::lightGray);
+    EXPECT_DOUBLE_EQ(house->exitButton()->alpha(), 0.8);
+    EXPECT_EQ(house->controllerThatPresentedMeNav(), navigation);
 
     // The strip above the picture button takes no taps but the close button's.
-    platform::ui::TouchInjector(window).tap({10, house->urlButton->frame().minY() / 2});
+    platform::ui::TouchInjector(window).tap({10, house->urlButton()->frame().minY() / 2});
     settle();
     EXPECT_EQ(navigation->presentedViewController(), house);
     EXPECT_THAT(listener->reports, IsEmpty()) << "the presenting screen hears nothing while it is shown";
@@ -109,7 +109,7 @@ TEST_F(TeskInterstitialViewControllerTest, TheEntrysContentModePlacesThePicture)
         const auto house = presentHouseAd();
         ASSERT_NE(house, nullptr);
         EXPECT_EQ(house->backgroundImage()->contentMode(), expected);
-        tap(*house->exitButton);
+        tap(*house->exitButton());
     }
 }
 
@@ -122,7 +122,7 @@ TEST_F(TeskInterstitialViewControllerTest,
     screen->setTriedToDisplayInterstitialCompletion(
         [&] { openedWhenCompleted = platform::ui::Application::shared().openRequests().size(); });
 
-    tap(*house->urlButton);
+    tap(*house->urlButton());
     const auto& opened = platform::ui::Application::shared().openRequests();
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened.front().url.absoluteString(), "https://store.example/house");
@@ -137,7 +137,7 @@ TEST_F(TeskInterstitialViewControllerTest, ThePictureCanOpenAScreenOnThePresente
     const auto house = presentHouseAd();
     ASSERT_NE(house, nullptr);
 
-    tap(*house->urlButton);
+    tap(*house->urlButton());
     const auto pushed = std::dynamic_pointer_cast<VelkViewController>(navigation->topViewController());
     ASSERT_NE(pushed, nullptr);
     EXPECT_EQ(pushed->screenData()->itemId, "s3");
@@ -161,7 +161,7 @@ TEST_F(TeskInterstitialViewControllerTest, ThePictureFollowsItsOwnEntryNotItsBan
     EXPECT_TRUE(house->houseAdLink().goToURL);
     EXPECT_EQ(house->houseAdLink().appStoreURL, "https://store.example/own");
 
-    tap(*house->urlButton);
+    tap(*house->urlButton());
     const auto& opened = platform::ui::Application::shared().openRequests();
     ASSERT_EQ(opened.size(), 1U);
     EXPECT_EQ(opened.front().url.absoluteString(), "https://store.example/own");
@@ -173,7 +173,7 @@ TEST_F(TeskInterstitialViewControllerTest, WithoutEntriesItIsAWhiteScreenWhosePi
     ASSERT_NE(house, nullptr);
     EXPECT_FALSE(house->backgroundImage()->image());
 
-    tap(*house->urlButton);
+    tap(*house->urlButton());
     EXPECT_EQ(navigation->presentedViewController(), nullptr);
     EXPECT_THAT(platform::ui::Application::shared().openRequests(), IsEmpty());
     EXPECT_EQ(navigation->viewControllers().size(), 1U);
@@ -203,7 +203,7 @@ TEST_F(TeskInterstitialViewControllerTest, RenderedItShowsThePictureBetweenWhite
     EXPECT_TRUE(colorNear(image->pixelColor(middleX, middleY + pictureHalfHeight + 3),
                           platform::graphics::colors::white));
     // The close button's light grey at 80 % over white.
-    const auto close = house->exitButton->frame();
+    const auto close = house->exitButton()->frame();
     const double grey = 0.8 * (2.0 / 3) + 0.2;
     EXPECT_TRUE(
         colorNear(image->pixelColor(static_cast<int>(close.minX()) + 1, static_cast<int>(close.minY()) + 1),
