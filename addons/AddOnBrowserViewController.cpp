@@ -170,18 +170,18 @@ void AddOnBrowserViewController::startDownload(const platform::Url& addOnURL,
     platform::net::HttpClient::shared().download(
         std::move(request), {.file = pathOf(destinationURL), .removePreviousFile = true},
         [browser = self(), destinationURL](platform::net::HttpResult<std::filesystem::path> result) {
-            browser->handleDownload(destinationURL, result.ok(),
-                                    result ? std::string() : result.error().message());
+            browser->handleDownload(destinationURL, result);
         });
 }
 
-void AddOnBrowserViewController::handleDownload(const platform::Url& destinationURL, bool downloaded,
-                                                const std::string& error) {
+void AddOnBrowserViewController::handleDownload(const platform::Url& destinationURL,
+                                                const platform::Result<std::filesystem::path>& downloaded) {
     if (downloaded) {
         unpackAddOn(destinationURL);
         return;
     }
-    platform::logErrorAtLine(*this, "startDownload(addOnURL:destinationURL:)", 156, " " + error);
+    platform::logErrorAtLine(*this, "startDownload(addOnURL:destinationURL:)", 156,
+                             " " + downloaded.error().message());
     if (downloaderView != nullptr) {
         downloaderView->failedState("Add On Download Failed");
     }

@@ -2,9 +2,11 @@
 
 #include "addons/VelkDownloaderView.h"
 #include "foundation/VelkViewController.h"
+#include "platform/core/Result.h"
 #include "platform/core/Url.h"
 #include "platform/ui/views/TableView.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,7 +74,8 @@ private:
     void showAlert(const std::string& title, std::optional<std::string> message = std::nullopt);
     void showUnpackFailure();
     void applySettings();
-    void handleDownload(const platform::Url& destinationURL, bool downloaded, const std::string& error);
+    void handleDownload(const platform::Url& destinationURL,
+                        const platform::Result<std::filesystem::path>& downloaded);
     void openFolder(const std::string& name);
     void openPackArchive(const std::string& name);
     void openJsonFile(const std::string& name);

@@ -63,21 +63,17 @@ void VelkDirectAddonInstaller::downloadAddOn(const platform::Url& address, const
         {.file = pathOf(destination), .removePreviousFile = true, .createIntermediateDirectories = true},
         [self = platform::sharedFrom(*this),
          destination](platform::net::HttpResult<std::filesystem::path> result) {
-            if (result.ok()) {
-                self->handleDownloadResponse(destination, {});
-            } else {
-                self->handleDownloadResponse(std::nullopt, result.error().message());
-            }
+            self->handleDownloadResponse(destination, result);
         });
 }
 
-void VelkDirectAddonInstaller::handleDownloadResponse(const std::optional<platform::Url>& destinationURL,
-                                                      const std::string& error) {
-    if (destinationURL) {
-        offerAddOnFile(*destinationURL);
+void VelkDirectAddonInstaller::handleDownloadResponse(
+    const platform::Url& destinationURL, const platform::Result<std::filesystem::path>& downloaded) {
+    if (downloaded) {
+        offerAddOnFile(destinationURL);
         return;
     }
-    platform::consoleLine("Could Not Download MCPack " + error);
+    platform::consoleLine("Could Not Download MCPack " + downloaded.error().message());
     removeOverlay();
     auto alert = std::make_shared<platform::ui::AlertController>(
         "Donwnload Failed", "Could Not Download MCPack", platform::ui::AlertControllerStyle::Alert);

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/core/Url.h"
 #include "platform/ui/views/ActivityIndicatorView.h"
 #include "runtime/TeskAction.h"
 
+#include <filesystem>
 #include <memory>
 
 namespace harrowmere {
@@ -20,7 +22,8 @@ public:
     void perform() override;
     void offerAddOnFile(const platform::Url& file);
     void downloadAddOn(const platform::Url& address, const std::string& fileName);
-    void handleDownloadResponse(const std::optional<platform::Url>& destinationURL, const std::string& error);
+    void handleDownloadResponse(const platform::Url& destinationURL,
+                                const platform::Result<std::filesystem::path>& downloaded);
 
 private:
     void removeOverlay();

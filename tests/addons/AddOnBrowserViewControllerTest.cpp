@@ -1,6 +1,7 @@
 #include "addons/FileExplorerCell.h"
 #include "addons/ManifestManager.h"
 #include "foundation/AssetImage.h"
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/FileContents.h"
 #include "platform/ui/application/Application.h"
 #include "platform/ui/controllers/AlertView.h"
@@ -97,9 +98,15 @@ TEST_F(AddOnBrowserViewControllerTest, FailedFetchesSaySoAndLeaveNothingBehind) 
         const char* overlay;
         const char* alert;
         std::vector<std::string> kept;
+        // A line the console shows (the failed download's reason), if any.
+        const char* logged = "";
     };
-    for (const auto& [path, overlay, alert, kept] :
-         std::initializer_list<Case>{{"/addons/Missing.mcpack", "Add On Download Failed", "", {}},
+    for (const auto& [path, overlay, alert, kept, logged] :
+         std::initializer_list<Case>{{"/addons/Missing.mcpack",
+                                      "Add On Download Failed",
+                                      "",
+                                      {},
+                                      "Response status code was unacceptable: 404."},
                                      {"/addons/Page.mcpack",
                                       "Add On Could Not Be Unpacked",
                                       "Add On Could Not Be Unpacked",
@@ -109,12 +116,14 @@ TEST_F(AddOnBrowserViewControllerTest, FailedFetchesSaySoAndLeaveNothingBehind) 
                                       "Add On Could Not Be Unpacked",
                                       {"Bomb.zip", "Page.zip"}}}) {
         SCOPED_TRACE(path);
+        platform::ConsoleCapture console;
         auto browser = makeBrowser(settings(path));
         showStack(browser);
         ASSERT_TRUE(
             waitFor([&] { return browser->downloaderView->label->text() != "Downloading AddOn..."; }));
         EXPECT_EQ(browser->downloaderView->label->text(), overlay);
         EXPECT_EQ(alertTitle(), alert);
+        EXPECT_TRUE(console.contains(logged));
         if (const auto shown = platform::ui::AlertView::current()) {
             shown->tapButton(0);
         }

@@ -1,3 +1,4 @@
+#include "platform/core/ConsoleLog.h"
 #include "platform/core/FileContents.h"
 #include "platform/ui/controllers/AlertController.h"
 #include "platform/ui/controllers/AlertView.h"
@@ -64,8 +65,10 @@ TEST_F(VelkDirectAddonInstallerTest, FailuresAlertAndOfferNothing) {
     EXPECT_EQ(alertTitle(), "Add on URL invalid or not found");
     platform::ui::AlertView::current()->tapButton(0);
 
+    platform::ConsoleCapture console;
     install(R"({"addonURL": ")" + server.url("/addons/Gone.mcpack") + R"("})");
     ASSERT_TRUE(waitFor([&] { return screen->presentedViewController() != nullptr; }));
+    EXPECT_TRUE(console.contains("Could Not Download MCPack Response status code was unacceptable: 404."));
     const auto alert =
         std::dynamic_pointer_cast<platform::ui::AlertController>(screen->presentedViewController());
     ASSERT_NE(alert, nullptr);
