@@ -6,18 +6,18 @@
 namespace harrowmere {
 
 VelkWishbonePlugin::VelkWishbonePlugin()
-    : contentView(firstViewOfNib<VelkWishbonePluginContentView>(VelkWishbonePluginContentView::nibName)) {}
+    : contentView_(firstViewOfNib<VelkWishbonePluginContentView>(VelkWishbonePluginContentView::nibName)) {}
 
 void VelkWishbonePlugin::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    contentView->setJsonVars(screenData()->jsonVars);
-    contentView->delegate = platform::sharedFrom(*this);
-    view()->addSubview(contentView);
+    contentView_->setJsonVars(screenData()->jsonVars);
+    contentView_->delegate = platform::sharedFrom(*this);
+    view()->addSubview(contentView_);
 }
 
 void VelkWishbonePlugin::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
-    contentView->setFrame({0, 0, view()->bounds().width(), screenHeight()});
+    contentView_->setFrame({0, 0, view()->bounds().width(), screenHeight()});
 }
 
 void VelkWishbonePlugin::contentViewWillPresentInterstitial(VelkWishbonePluginContentView&) {

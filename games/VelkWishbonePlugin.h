@@ -13,11 +13,14 @@ class VelkWishbonePlugin : public VelkViewController, public VelkWishbonePluginC
 public:
     VelkWishbonePlugin();
 
-    std::shared_ptr<VelkWishbonePluginContentView> contentView;
+    const std::shared_ptr<VelkWishbonePluginContentView>& contentView() const { return contentView_; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void contentViewWillPresentInterstitial(VelkWishbonePluginContentView& contentView) override;
+
+private:
+    const std::shared_ptr<VelkWishbonePluginContentView> contentView_;
 };
 
 } // namespace harrowmere

@@ -7,9 +7,9 @@
 namespace harrowmere {
 
 RecordingBrowserViewController::RecordingBrowserViewController()
-    : contentView(std::dynamic_pointer_cast<VelkScreenCaptureContentView>(
+    : contentView_(std::dynamic_pointer_cast<VelkScreenCaptureContentView>(
           getViewWithAClass(VelkScreenCaptureContentView::nibName))) {
-    if (!contentView) {
+    if (!contentView_) {
         platform::fatalError(std::string("the layout ") + VelkScreenCaptureContentView::nibName +
                              " does not start with the browser's content view");
     }
@@ -17,14 +17,14 @@ RecordingBrowserViewController::RecordingBrowserViewController()
 
 void RecordingBrowserViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
-    contentView->jsonVars = screenData()->jsonVars;
-    view()->addSubview(contentView);
+    contentView_->jsonVars = screenData()->jsonVars;
+    view()->addSubview(contentView_);
 }
 
 void RecordingBrowserViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
-    contentView->delegate = platform::sharedFrom(*this);
-    contentView->setFrame({0, 0, view()->frame().width(), screenHeight()});
+    contentView_->delegate = platform::sharedFrom(*this);
+    contentView_->setFrame({0, 0, view()->frame().width(), screenHeight()});
 }
 
 void RecordingBrowserViewController::wouldLikeToPresentInterstitial() {

@@ -13,11 +13,14 @@ class RecordingBrowserViewController : public VelkViewController, public VelkScr
 public:
     RecordingBrowserViewController();
 
-    std::shared_ptr<VelkScreenCaptureContentView> contentView;
+    const std::shared_ptr<VelkScreenCaptureContentView>& contentView() const { return contentView_; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
     void wouldLikeToPresentInterstitial() override;
+
+private:
+    const std::shared_ptr<VelkScreenCaptureContentView> contentView_;
 };
 
 } // namespace harrowmere

@@ -24,8 +24,8 @@ const ScreenInfo* entryAt(const FavoriteScreens& favorites, const ui::IndexPath&
 } // namespace
 
 FavoritesListViewController::FavoritesListViewController() {
-    tableView->registerCellClass<ui::TableViewCell>(cellIdentifier);
-    tableView->setSeparatorInset({});
+    tableView_->registerCellClass<ui::TableViewCell>(cellIdentifier);
+    tableView_->setSeparatorInset({});
 }
 
 std::shared_ptr<FavoritesListViewController> FavoritesListViewController::self() {
@@ -35,12 +35,12 @@ std::shared_ptr<FavoritesListViewController> FavoritesListViewController::self()
 void FavoritesListViewController::viewDidLoad() {
     VelkViewController::viewDidLoad();
     const auto frame = view()->frame();
-    tableView->setFrame(
+    tableView_->setFrame(
         {frame.origin.x, frame.origin.y, frame.width(), VelkApplication::shared()->screenHeight()});
-    view()->addSubview(tableView);
-    tableView->setDelegate(self());
-    tableView->setDataSource(self());
-    tableView->reloadData();
+    view()->addSubview(tableView_);
+    tableView_->setDelegate(self());
+    tableView_->setDataSource(self());
+    tableView_->reloadData();
     auto& center = platform::NotificationCenter::defaultCenter();
     observer_ = center.addObserver(favoriteScreensDidChangeNotification,
                                    [weak = std::weak_ptr<FavoritesListViewController>(self())](const auto&) {
@@ -57,19 +57,19 @@ void FavoritesListViewController::viewDidLayoutSubviews() {
     VelkViewController::viewDidLayoutSubviews();
     // Only the laid-out view tells the usable height: the list ends where the banner begins,
     // so that its last rows can be brought out from under it.
-    auto frame = tableView->frame();
+    auto frame = tableView_->frame();
     frame.size.height = screenHeight();
-    tableView->setFrame(frame);
+    tableView_->setFrame(frame);
 }
 
 void FavoritesListViewController::editTapped() {
-    tableView->setEditing(!tableView->isEditing(), true);
+    tableView_->setEditing(!tableView_->isEditing(), true);
 }
 
 void FavoritesListViewController::favoriteScreensDidChange() {
-    tableView->setDelegate(self());
-    tableView->setDataSource(self());
-    tableView->reloadData();
+    tableView_->setDelegate(self());
+    tableView_->setDataSource(self());
+    tableView_->reloadData();
 }
 
 int FavoritesListViewController::numberOfRowsInSection(ui::TableView&, int /*section*/) {

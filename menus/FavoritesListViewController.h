@@ -19,7 +19,7 @@ public:
 
     FavoritesListViewController();
 
-    std::shared_ptr<platform::ui::TableView> tableView = std::make_shared<platform::ui::TableView>();
+    const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
 
     void viewDidLoad() override;
     void viewDidLayoutSubviews() override;
@@ -37,6 +37,7 @@ public:
 private:
     std::shared_ptr<FavoritesListViewController> self();
     platform::ObserverSubscription observer_;
+    const std::shared_ptr<platform::ui::TableView> tableView_ = std::make_shared<platform::ui::TableView>();
 };
 
 } // namespace harrowmere

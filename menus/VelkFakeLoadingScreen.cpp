@@ -56,11 +56,11 @@ int loopCountOf(const VelkItem& item) {
 } // namespace
 
 VelkFakeLoadingScreen::VelkFakeLoadingScreen()
-    : loadingView(std::make_shared<GIFImageView>(ui::Screen::main().bounds())),
-      activityIndicator(std::make_shared<ui::ActivityIndicatorView>(ui::Screen::main().bounds(),
-                                                                    ui::ActivityIndicatorViewStyle::Large)) {
-    activityIndicator->setColor(platform::graphics::colors::black);
-    activityIndicator->startAnimating();
+    : loadingView_(std::make_shared<GIFImageView>(ui::Screen::main().bounds())),
+      activityIndicator_(std::make_shared<ui::ActivityIndicatorView>(ui::Screen::main().bounds(),
+                                                                     ui::ActivityIndicatorViewStyle::Large)) {
+    activityIndicator_->setColor(platform::graphics::colors::black);
+    activityIndicator_->startAnimating();
 }
 
 std::shared_ptr<VelkFakeLoadingScreen> VelkFakeLoadingScreen::self() {
@@ -69,8 +69,8 @@ std::shared_ptr<VelkFakeLoadingScreen> VelkFakeLoadingScreen::self() {
 
 void VelkFakeLoadingScreen::viewDidLoad() {
     setDelegate(self());
-    view()->addSubview(loadingView);
-    loadingView->setContentMode(contentModeFor(itemText(*screenData(), "imageViewScale")));
+    view()->addSubview(loadingView_);
+    loadingView_->setContentMode(contentModeFor(itemText(*screenData(), "imageViewScale")));
     VelkViewController::viewDidLoad();
     setBarsHidden(*this, true);
     gifObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
@@ -80,7 +80,7 @@ void VelkFakeLoadingScreen::viewDidLoad() {
                 screen->gifDidFinish();
             }
         });
-    view()->addSubview(activityIndicator);
+    view()->addSubview(activityIndicator_);
 }
 
 void VelkFakeLoadingScreen::viewWillDisappear(bool animated) {
@@ -115,21 +115,21 @@ void VelkFakeLoadingScreen::startLoadingGif() {
         gifNotFound();
         return;
     }
-    platform::BackgroundQueue::global().async(
-        [weak = std::weak_ptr<VelkFakeLoadingScreen>(self()), path = *path] {
-            auto bytes = readFile(path);
-            platform::RunLoop::main().post([weak, bytes = std::move(bytes)] {
-                const auto screen = weak.lock();
-                if (screen == nullptr) {
-                    return;
-                }
-                screen->activityIndicator->removeFromSuperview();
-                // Bytes that are no GIF count as a GIF that could not be read.
-                if (!bytes || !screen->loadingView->playGifData(*bytes, loopCountOf(*screen->screenData()))) {
-                    screen->gifNotFound();
-                }
-            });
+    platform::BackgroundQueue::global().async([weak = std::weak_ptr<VelkFakeLoadingScreen>(self()),
+                                               path = *path] {
+        auto bytes = readFile(path);
+        platform::RunLoop::main().post([weak, bytes = std::move(bytes)] {
+            const auto screen = weak.lock();
+            if (screen == nullptr) {
+                return;
+            }
+            screen->activityIndicator_->removeFromSuperview();
+            // Bytes that are no GIF count as a GIF that could not be read.
+            if (!bytes || !screen->loadingView_->playGifData(*bytes, loopCountOf(*screen->screenData()))) {
+                screen->gifNotFound();
+            }
         });
+    });
 }
 
 void VelkFakeLoadingScreen::gifDidFinish() {

@@ -17,8 +17,10 @@ class VelkFakeLoadingScreen : public VelkViewController, public VelkViewControll
 public:
     VelkFakeLoadingScreen();
 
-    std::shared_ptr<GIFImageView> loadingView;
-    std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator;
+    const std::shared_ptr<GIFImageView>& loadingView() const { return loadingView_; }
+    const std::shared_ptr<platform::ui::ActivityIndicatorView>& activityIndicator() const {
+        return activityIndicator_;
+    }
 
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
@@ -41,6 +43,8 @@ private:
     // An attempt may end by a report and again by a dismissal; the GIF starts once.
     bool gifStarted_ = false;
     bool handingOver_ = false;
+    const std::shared_ptr<GIFImageView> loadingView_;
+    const std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator_;
 };
 
 } // namespace harrowmere

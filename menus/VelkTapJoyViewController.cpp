@@ -12,17 +12,17 @@ namespace harrowmere {
 namespace ui = platform::ui;
 
 VelkTapJoyViewController::VelkTapJoyViewController()
-    : activityIndicator(
+    : activityIndicator_(
           std::make_shared<ui::ActivityIndicatorView>(ui::ActivityIndicatorViewStyle::WhiteLarge)) {
-    activityIndicator->setColor(platform::graphics::colors::black);
-    activityIndicator->startAnimating();
+    activityIndicator_->setColor(platform::graphics::colors::black);
+    activityIndicator_->startAnimating();
 }
 
 void VelkTapJoyViewController::viewDidLoad() {
     setPluginHasAdsEnabled(false);
     VelkViewController::viewDidLoad();
-    activityIndicator->setFrame({0, 0, view()->bounds().width(), VelkApplication::shared()->screenHeight()});
-    view()->addSubview(activityIndicator);
+    activityIndicator_->setFrame({0, 0, view()->bounds().width(), VelkApplication::shared()->screenHeight()});
+    view()->addSubview(activityIndicator_);
     if (VelkNetworkManager::isConnectedToNetwork()) {
         return;
     }

@@ -13,10 +13,15 @@ class VelkTapJoyViewController : public VelkViewController {
 public:
     VelkTapJoyViewController();
 
-    std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator;
+    const std::shared_ptr<platform::ui::ActivityIndicatorView>& activityIndicator() const {
+        return activityIndicator_;
+    }
 
     void viewDidLoad() override;
     void showUnlockScreen();
+
+private:
+    const std::shared_ptr<platform::ui::ActivityIndicatorView> activityIndicator_;
 };
 
 } // namespace harrowmere

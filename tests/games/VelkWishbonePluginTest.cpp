@@ -32,7 +32,7 @@ protected:
         settle(0.5);
     }
     std::shared_ptr<ui::TableView> table() const {
-        return connected(screen->contentView->tableView, "tableView");
+        return connected(screen->contentView()->tableView, "tableView");
     }
     std::shared_ptr<Row> row(int index) const {
         return std::dynamic_pointer_cast<Row>(table()->cellForRowAt({0, index}));
@@ -91,17 +91,18 @@ TEST_F(PollTest, AVoteShowsTheInventedSharesGrowsTheBarsAndMovesToTheNextQuestio
     const double height = connected(first->tapDrawingView, "tap")->frame().height();
     EXPECT_DOUBLE_EQ(connected(first->leftBarView, "leftBar")->frame().height(), height * 0.5 * 37 / 100);
     render("poll-vote.png");
-    EXPECT_EQ(screen->contentView->votes.at(0), (VelkWishbonePluginVote{37, 63, true}));
+    EXPECT_EQ(screen->contentView()->votes.at(0), (VelkWishbonePluginVote{37, 63, true}));
 
     settle(0.5);
     EXPECT_DOUBLE_EQ(table()->contentOffset().y, table()->frame().height())
         << "the list moved to the next question";
 
     vote(1, 0.5);
-    EXPECT_FALSE(screen->contentView->votes.at(1).selectedLeft) << "the middle counts for the right picture";
-    const auto kept = screen->contentView->votes.at(1);
+    EXPECT_FALSE(screen->contentView()->votes.at(1).selectedLeft)
+        << "the middle counts for the right picture";
+    const auto kept = screen->contentView()->votes.at(1);
     vote(1, 0.1);
-    EXPECT_EQ(screen->contentView->votes.at(1), kept) << "a second tap keeps the first side and shares";
+    EXPECT_EQ(screen->contentView()->votes.at(1), kept) << "a second tap keeps the first side and shares";
 }
 
 // A vote for the right picture is marked on that side, and a voted question dragged back into
@@ -149,7 +150,7 @@ TEST_F(PollTest, HidingARowSaysWhatHappenedAndRekeysTheRowsAfterIt) {
     EXPECT_EQ(table()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(connected(row(0)->titleLabel, "title")->text(), "Sea or lake?");
     EXPECT_EQ(connected(row(0)->numberTrackerLabel, "tracker")->text(), "1 of 2");
-    EXPECT_TRUE(screen->contentView->votes.contains(0)) << "the vote moved with its question";
+    EXPECT_TRUE(screen->contentView()->votes.contains(0)) << "the vote moved with its question";
     reply->tapButton(0);
 }
 
@@ -179,7 +180,7 @@ TEST_F(PollTest, AnotherPollScreenKeepsItsOwnVotes) {
     settle();
     screen->navigationController()->popViewController(false);
     settle();
-    EXPECT_TRUE(screen->contentView->votes.contains(0));
+    EXPECT_TRUE(screen->contentView()->votes.contains(0));
 }
 
 } // namespace

@@ -169,7 +169,7 @@ TEST_F(RecordingBrowserTest, ARecordedPageIsOfferedAndYesPutsTheMovieInTheCamera
     PhotoLibrary::shared().setAuthorizationStatus(PhotoAuthorizationStatus::authorized);
     const auto screen = open<RecordingBrowserViewController>(
         R"({"itemId":"b","itemType":"Quor_teskWebViewRecorder","initialLoadingScreen":"{{server}}/log.html"})");
-    const auto& content = screen->contentView;
+    const auto& content = screen->contentView();
     ASSERT_TRUE(waitFor([&] { return content->webView->title() == "Harbour log"; }));
     EXPECT_EQ(content->browserTextField()->text(), server.url("/log.html"));
     const int attempts = interstitialRequests();
@@ -213,7 +213,7 @@ TEST_F(RecordingBrowserTest, AMovieThatIsMissingOrNoMovieIsNotOffered) {
         {platform::Url::fileUrl(home() / "notes.mp4"), "Incompatible album"},
     };
     for (const auto& c : cases) {
-        screen->contentView->recordingFinished(c.file);
+        screen->contentView()->recordingFinished(c.file);
         EXPECT_EQ(alertTitle(), "Error");
         EXPECT_EQ(alertMessage(), c.message);
         answerAlert("OK");

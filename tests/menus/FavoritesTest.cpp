@@ -131,13 +131,13 @@ protected:
         auto list = std::dynamic_pointer_cast<FavoritesListViewController>(makeScreen("favs"));
         EXPECT_NE(list, nullptr);
         navigation = showStack(list);
-        list->tableView->layoutIfNeeded();
+        list->tableView()->layoutIfNeeded();
         return list;
     }
     static std::vector<std::string> rowTexts(FavoritesListViewController& list) {
         std::vector<std::string> texts;
-        for (int row = 0; row < list.tableView->numberOfRowsInSection(0); ++row) {
-            texts.push_back(list.tableView->cellForRowAt({0, row})->textLabel()->text());
+        for (int row = 0; row < list.tableView()->numberOfRowsInSection(0); ++row) {
+            texts.push_back(list.tableView()->cellForRowAt({0, row})->textLabel()->text());
         }
         return texts;
     }
@@ -149,7 +149,7 @@ TEST_F(FavoritesListTest, ListsFavouritesOpensThemAndFollowsChangesMadeDeeperInT
     const auto list = showList();
     EXPECT_EQ(rowTexts(*list), (std::vector<std::string>{"Alpha"}));
 
-    touches().tap(*list->tableView->cellForRowAt({0, 0}));
+    touches().tap(*list->tableView()->cellForRowAt({0, 0}));
     settle();
     ASSERT_EQ(navigation->viewControllers().size(), 2u);
     const auto opened = navigation->topViewController();
@@ -159,7 +159,7 @@ TEST_F(FavoritesListTest, ListsFavouritesOpensThemAndFollowsChangesMadeDeeperInT
     toggle("c");
     navigation->popViewController(true);
     settle();
-    list->tableView->layoutIfNeeded();
+    list->tableView()->layoutIfNeeded();
     EXPECT_EQ(rowTexts(*list), (std::vector<std::string>{"Gamma"}));
 }
 
@@ -172,19 +172,19 @@ TEST_F(FavoritesListTest, EditAndSwipeDeleteRemoveTheEntryFromTableAndStore) {
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->systemItem(), ui::SystemItem::Edit);
     edit->sendAction();
-    EXPECT_TRUE(list->tableView->isEditing());
+    EXPECT_TRUE(list->tableView()->isEditing());
     edit->sendAction();
-    EXPECT_FALSE(list->tableView->isEditing());
+    EXPECT_FALSE(list->tableView()->isEditing());
 
-    const auto rect = list->tableView->rectForRow({0, 1});
-    const auto origin = list->tableView->convertPointTo(rect.origin, window.get());
+    const auto rect = list->tableView()->rectForRow({0, 1});
+    const auto origin = list->tableView()->convertPointTo(rect.origin, window.get());
     touches().swipe(platform::graphics::Point{origin.x + 250, origin.y + rect.height() / 2},
                     ui::swipeDirection::Left);
-    ASSERT_EQ(list->tableView->deleteConfirmationRow(), (ui::IndexPath{0, 1}));
-    touches().tap(*list->tableView->cellForRowAt({0, 1})->deleteConfirmationButton());
+    ASSERT_EQ(list->tableView()->deleteConfirmationRow(), (ui::IndexPath{0, 1}));
+    touches().tap(*list->tableView()->cellForRowAt({0, 1})->deleteConfirmationButton());
     EXPECT_EQ(storedIds(), (std::vector<std::string>{"a", "c"}));
     EXPECT_EQ(rowTexts(*list), (std::vector<std::string>{"Alpha", "Gamma"}));
-    EXPECT_EQ(list->tableView->rowUpdates().back().animation, ui::TableViewRowAnimation::Right);
+    EXPECT_EQ(list->tableView()->rowUpdates().back().animation, ui::TableViewRowAnimation::Right);
 }
 
 // A screen shown again by its tab, after its favourite was deleted in the list on another tab,
@@ -203,7 +203,7 @@ TEST_F(FavoritesListTest, AScreenShownAgainByItsTabShowsTheStoreAsItIsNow) {
 
     tabs->setSelectedIndex(1);
     settle();
-    list->commitEditingStyle(*list->tableView, ui::TableViewCellEditingStyle::Delete, {0, 0});
+    list->commitEditingStyle(*list->tableView(), ui::TableViewCellEditingStyle::Delete, {0, 0});
     ASSERT_TRUE(loadFavoriteScreens().empty());
     tabs->setSelectedIndex(0);
     settle();
@@ -215,15 +215,15 @@ TEST_F(FavoritesListTest, AStaleRowDeletesNothingAndTheTableShowsTheStore) {
     toggle("b");
     const auto list = showList();
     storeFavoriteScreens({});
-    list->commitEditingStyle(*list->tableView, ui::TableViewCellEditingStyle::Delete, {0, 1});
+    list->commitEditingStyle(*list->tableView(), ui::TableViewCellEditingStyle::Delete, {0, 1});
     EXPECT_TRUE(storedIds().empty());
-    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
     // Deleting the last row leaves an empty stored array.
     toggle("a");
     list->favoriteScreensDidChange();
-    list->commitEditingStyle(*list->tableView, ui::TableViewCellEditingStyle::Delete, {0, 0});
+    list->commitEditingStyle(*list->tableView(), ui::TableViewCellEditingStyle::Delete, {0, 0});
     EXPECT_EQ(platform::UserDefaults::standard().array(favoritesScreensKey)->size(), 0u);
-    EXPECT_EQ(list->tableView->numberOfRowsInSection(0), 0);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
 }
 
 } // namespace

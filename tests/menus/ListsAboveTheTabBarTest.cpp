@@ -79,7 +79,7 @@ TEST_F(ListsAboveTheTabBarTest, TheLastRowCanBeScrolledFullyIntoView) {
          [](VelkViewController& screen) { return dynamic_cast<VelkAllAppsList&>(screen).tableForApps; }},
         {"favs",
          [](VelkViewController& screen) {
-             return dynamic_cast<FavoritesListViewController&>(screen).tableView;
+             return dynamic_cast<FavoritesListViewController&>(screen).tableView();
          }},
     };
     for (const auto& list : lists) {
@@ -108,7 +108,7 @@ TEST_F(ListsAboveTheTabBarTest, TheLastFavouriteCanBeScrolledAboveTheBanner) {
     ASSERT_NE(screen, nullptr);
     showUnderTabs(screen);
     dragToTheEnd();
-    const auto table = dynamic_cast<FavoritesListViewController&>(*screen).tableView;
+    const auto table = dynamic_cast<FavoritesListViewController&>(*screen).tableView();
     const auto last = table->convertRectTo(table->rectForRow({0, rowCount - 1}), nullptr);
     const auto banner = screen->bannerView()->convertRectTo(screen->bannerView()->bounds(), nullptr);
     EXPECT_LE(last.maxY(), banner.minY());

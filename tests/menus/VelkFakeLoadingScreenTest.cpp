@@ -41,10 +41,10 @@ TEST_F(FakeLoadingTest, TheBundleGifPlaysItsLoopsThenTheUnlockScreenTakesItsPlac
     const auto loading = push(R"("loadingScreenImageNameIphone":"fakeLoading.gif","loopCount":"3",
                                  "imageViewScale":"aspectFit","unLockScreenItemId":"next")");
     EXPECT_TRUE(navigation->isNavigationBarHidden());
-    EXPECT_EQ(loading->loadingView->contentMode(), ui::ContentMode::scaleAspectFit);
-    ASSERT_TRUE(loading->loadingView->isAnimatingGif());
-    EXPECT_EQ(loading->loadingView->gifLoopCount(), 3);
-    EXPECT_EQ(loading->activityIndicator->superview(), nullptr);
+    EXPECT_EQ(loading->loadingView()->contentMode(), ui::ContentMode::scaleAspectFit);
+    ASSERT_TRUE(loading->loadingView()->isAnimatingGif());
+    EXPECT_EQ(loading->loadingView()->gifLoopCount(), 3);
+    EXPECT_EQ(loading->activityIndicator()->superview(), nullptr);
 
     const double loop = 8 * 0.08;
     settle(loop * 2.5);
@@ -137,7 +137,7 @@ TEST_F(FakeLoadingTest, WithoutAFollowerItsAlertLeadsBackWithTheBars) {
         settle(2);
         const auto* loading = dynamic_cast<VelkFakeLoadingScreen*>(tab->topViewController().get());
         ASSERT_NE(loading, nullptr);
-        EXPECT_EQ(loading->loadingView->gifLoopCount(), 1) << "a count that is no number plays once";
+        EXPECT_EQ(loading->loadingView()->gifLoopCount(), 1) << "a count that is no number plays once";
 
         const auto alert = ui::AlertView::current();
         ASSERT_NE(alert, nullptr);

@@ -38,8 +38,8 @@ TEST_F(OfferwallTest, OnlineOnlyASpinnerWithoutAds) {
     AdSettings::shared().adsOn = true;
     const auto wall = push(true, R"(,"unLockScreenItemId":"next")");
     EXPECT_FALSE(wall->pluginHasAdsEnabled());
-    EXPECT_EQ(wall->activityIndicator->superview(), wall->view());
-    EXPECT_TRUE(wall->activityIndicator->isAnimating());
+    EXPECT_EQ(wall->activityIndicator()->superview(), wall->view());
+    EXPECT_TRUE(wall->activityIndicator()->isAnimating());
     EXPECT_EQ(ui::AlertView::current(), nullptr);
     EXPECT_EQ(wall->bannerView()->superview(), nullptr);
 }
