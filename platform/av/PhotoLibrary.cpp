@@ -62,11 +62,7 @@ Result<fs::path> moveIntoCameraRoll(const fs::path& finished, const fs::path& ro
             continue;
         }
         fs::path target = roll / (std::string(name.data()) + std::string(extension));
-        Result<bool> placed = renameUnlessTaken(finished, target);
-        if (!placed) {
-            return placed.error();
-        }
-        if (*placed) {
+        if (TRY(renameUnlessTaken(finished, target))) {
             return target;
         }
     }

@@ -23,11 +23,8 @@ Result<std::unique_ptr<SoundCapture>> SoundCapture::openMicrophone() {
     if (desktop == nullptr) {
         return Error{"The audio system could not start."};
     }
-    auto capture = desktop->openAudioCapture(MovieEncoder::soundRate, MovieEncoder::soundChannels);
-    if (!capture) {
-        return capture.error();
-    }
-    return std::unique_ptr<SoundCapture>(std::make_unique<DesktopMicrophone>(std::move(capture).value()));
+    auto capture = TRY(desktop->openAudioCapture(MovieEncoder::soundRate, MovieEncoder::soundChannels));
+    return std::unique_ptr<SoundCapture>(std::make_unique<DesktopMicrophone>(std::move(capture)));
 }
 
 } // namespace platform::av

@@ -206,11 +206,8 @@ std::string encodePreferences(const PropertyList::Dictionary& domain) {
 }
 
 Result<PropertyList::Dictionary> decodePreferences(std::string_view text) {
-    Result<Json> json = parseJson(text);
-    if (!json) {
-        return json.error();
-    }
-    std::optional<PropertyList::Dictionary> domain = decodedDictionary(*json);
+    const Json json = TRY(parseJson(text));
+    std::optional<PropertyList::Dictionary> domain = decodedDictionary(json);
     if (!domain) {
         return Error{"The file does not hold user defaults."};
     }

@@ -28,10 +28,7 @@ Result<void> DesktopShareDestinations::copy(const ui::SharedContent& content) {
     if (desktop == nullptr) {
         return Error{"the desktop module is missing"};
     }
-    auto clipboard = desktop->clipboard();
-    if (!clipboard) {
-        return clipboard.error();
-    }
+    DesktopClipboard* clipboard = TRY(desktop->clipboard());
     std::vector<std::uint8_t> png;
     if (!content.pictures.empty()) {
         auto encoded = graphics::encodePng(content.pictures.front());
@@ -41,11 +38,8 @@ Result<void> DesktopShareDestinations::copy(const ui::SharedContent& content) {
         png = std::move(*encoded);
     }
     const bool withPicture = !png.empty();
-    auto offered = (*clipboard)->offer(content.text, std::move(png));
-    if (!offered) {
-        return offered.error();
-    }
-    if (withPicture && !*offered) {
+    const bool pictureTaken = TRY(clipboard->offer(content.text, std::move(png)));
+    if (withPicture && !pictureTaken) {
         consoleLine("Share: Copy put the text on the clipboard without the picture: this desktop's clipboard "
                     "takes text only");
     }

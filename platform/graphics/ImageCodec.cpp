@@ -125,11 +125,7 @@ Result<Image> decodeImage(std::span<const std::uint8_t> bytes, double scale) {
     case ImageFormat::gif:
         break;
     }
-    auto animation = GifDecoder::decode(bytes, scale, 1);
-    if (!animation) {
-        return animation.error();
-    }
-    return std::move(animation).value().frames.front().image;
+    return TRY(GifDecoder::decode(bytes, scale, 1)).frames.front().image;
 }
 
 Result<Image> readImageFile(const std::filesystem::path& path, double scale) {

@@ -53,29 +53,17 @@ public:
         node->eulerAngles = *rotation * kDegrees;
         node->scale = *scale;
         if (const Json* camera = jsonMember(object, "camera")) {
-            auto lens = this->camera(*camera);
-            if (!lens) {
-                return lens.error();
-            }
-            node->camera = *lens;
+            node->camera = TRY(this->camera(*camera));
         }
         if (const Json* mesh = jsonMember(object, "mesh")) {
-            auto geometry = this->mesh(*mesh);
-            if (!geometry) {
-                return geometry.error();
-            }
-            node->geometry = std::move(geometry).value();
+            node->geometry = TRY(this->mesh(*mesh));
         }
         if (const Json* children = jsonMember(object, "children")) {
             if (!children->is_array()) {
                 return Error{"A node's children are not a list."};
             }
             for (const Json& child : *children) {
-                auto made = this->node(child);
-                if (!made) {
-                    return made;
-                }
-                node->addChildNode(*made);
+                node->addChildNode(TRY(this->node(child)));
             }
         }
         return node;
@@ -199,11 +187,7 @@ Result<std::shared_ptr<Scene>> Scene::load(const std::filesystem::path& file) {
         return Error{"The file is no scene: it has no root node."};
     }
     SceneReader reader;
-    auto node = reader.node(*root);
-    if (!node) {
-        return node.error();
-    }
-    return std::make_shared<Scene>(std::move(node).value());
+    return std::make_shared<Scene>(TRY(reader.node(*root)));
 }
 
 } // namespace platform::kits

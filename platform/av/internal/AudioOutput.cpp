@@ -49,11 +49,7 @@ Result<std::unique_ptr<AudioOutput>> makeAudioOutput(std::string_view output, co
                                                      SoundKind kind, std::string source) {
     std::unique_ptr<AudioOutput> played;
     if (output == "sdl") {
-        auto device = DeviceAudioOutput::open(audio);
-        if (!device) {
-            return device.error();
-        }
-        played = std::move(device).value();
+        played = TRY(DeviceAudioOutput::open(audio));
     } else {
         played = std::make_unique<SilentAudioOutput>();
     }

@@ -10,11 +10,8 @@ Result<std::unique_ptr<AudioOutput>> DeviceAudioOutput::open(const DecodedAudio&
     if (desktop == nullptr) {
         return Error{"The audio system could not start."};
     }
-    auto device = desktop->openAudioDevice(audio.sampleRate, audio.channels);
-    if (!device) {
-        return device.error();
-    }
-    return std::unique_ptr<AudioOutput>(new DeviceAudioOutput(std::move(device).value()));
+    auto device = TRY(desktop->openAudioDevice(audio.sampleRate, audio.channels));
+    return std::unique_ptr<AudioOutput>(new DeviceAudioOutput(std::move(device)));
 }
 
 void DeviceAudioOutput::start(std::shared_ptr<const DecodedAudio> audio, double offset) {

@@ -40,11 +40,7 @@ public:
         if (!clipboard_) {
             const char* display = std::getenv("DISPLAY");
             if (display != nullptr && *display != '\0') {
-                auto opened = X11Clipboard::open();
-                if (!opened) {
-                    return opened.error();
-                }
-                clipboard_ = std::move(opened).value();
+                clipboard_ = TRY(X11Clipboard::open());
             } else {
                 clipboard_ = std::make_unique<SdlTextClipboard>();
             }

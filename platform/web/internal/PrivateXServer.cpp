@@ -129,10 +129,7 @@ Result<std::unique_ptr<PrivateXServer>> PrivateXServer::start(const std::filesys
     if (setpriv.empty()) {
         return Error{"setpriv is not installed"};
     }
-    auto authority = writeAuthority(privateFolder);
-    if (!authority) {
-        return authority.error();
-    }
+    std::filesystem::path authority = TRY(writeAuthority(privateFolder));
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) {
         return Error{systemError("no pipe for Xvfb")};
@@ -161,7 +158,7 @@ Result<std::unique_ptr<PrivateXServer>> PrivateXServer::start(const std::filesys
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
     const std::string descriptorText = std::to_string(displayDescriptor);
-    const std::string authorityText = authority->string();
+    const std::string authorityText = authority.string();
     std::vector<const char*> arguments{"setpriv",
                                        "--pdeathsig",
                                        "KILL",
@@ -196,7 +193,7 @@ Result<std::unique_ptr<PrivateXServer>> PrivateXServer::start(const std::filesys
         return Error{"Xvfb did not start"};
     }
     return std::unique_ptr<PrivateXServer>(
-        new PrivateXServer(pid, ":" + std::to_string(*number), std::move(authority).value()));
+        new PrivateXServer(pid, ":" + std::to_string(*number), std::move(authority)));
 }
 
 PrivateXServer::~PrivateXServer() {

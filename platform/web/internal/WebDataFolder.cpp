@@ -48,13 +48,10 @@ Result<WebDataFolder> WebDataFolder::claim() {
     if (!error && lockFolder(shared)) {
         return madeBelow(shared);
     }
-    const auto runFolder = privateRuntimeFolder();
-    if (!runFolder) {
-        return runFolder.error();
-    }
+    const std::filesystem::path runFolder = TRY(privateRuntimeFolder());
     consoleLine("WebView: " + shared.string() +
                 " is in use by another run; this run keeps its web data in a private folder until it ends");
-    return madeBelow(*runFolder / "WebKit");
+    return madeBelow(runFolder / "WebKit");
 }
 
 } // namespace platform::web
