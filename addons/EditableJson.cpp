@@ -3,9 +3,7 @@
 namespace harrowmere {
 
 platform::Result<EditableJson> parseEditableJson(std::string_view text, platform::JsonTopLevel topLevel) {
-    if (auto checked = platform::parseJson(text, topLevel); !checked) {
-        return checked.error();
-    }
+    TRY(platform::parseJson(text, topLevel));
     // Parsed again for the order of the members: the check above has refused what is too deep
     // or broken, so this parse cannot recurse without bound.
     auto ordered = EditableJson::parse(text, nullptr, false);

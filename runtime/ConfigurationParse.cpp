@@ -65,11 +65,7 @@ platform::Result<ParsedConfiguration> parseConfiguration(const std::shared_ptr<c
     if (answer == nullptr) {
         return platform::Error{"The configuration is not a JSON object."};
     }
-    auto checked = applicationItem(*answer);
-    if (!checked) {
-        return checked.error();
-    }
-    const Json& application = **checked;
+    const Json& application = *TRY(applicationItem(*answer));
 
     model.jsonVars = answer;
     if (const Json* variables = platform::jsonObject(application, "globalVariables");

@@ -25,19 +25,16 @@ platform::Result<std::unique_ptr<DesktopWindow>> DesktopWindow::open(ProgramSess
     const PixelSize screenPixels{static_cast<int>(std::lround(bounds.width() * scale)),
                                  static_cast<int>(std::lround(bounds.height() * scale))};
     const auto area = desktop->usableDisplayArea();
-    auto window = desktop->openWindow("Harrowmere", openingSize(screenPixels, area));
-    if (!window) {
-        return window.error();
-    }
+    auto window = TRY(desktop->openWindow("Harrowmere", openingSize(screenPixels, area)));
     // The title bar and borders take room of the usable area too, once the desktop says how much.
-    if (const auto extra = (*window)->decorations(); area && extra != PixelSize{}) {
+    if (const auto extra = window->decorations(); area && extra != PixelSize{}) {
         const auto fitted =
             openingSize(screenPixels, PixelSize{area->width - extra.width, area->height - extra.height});
-        if (fitted != (*window)->size()) {
-            (*window)->resize(fitted);
+        if (fitted != window->size()) {
+            window->resize(fitted);
         }
     }
-    return std::unique_ptr<DesktopWindow>(new DesktopWindow(session, std::move(window).value()));
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(session, std::move(window)));
 }
 
 platform::desktop::PixelSize
