@@ -81,10 +81,9 @@ public:
     virtual void setUserAgent(const std::string& userAgent) = 0;
     // Given again before each load: the scripts of the web view's configuration then.
     virtual void setUserScripts(const std::vector<EngineUserScript>& scripts) = 0;
-    // The completion gets the script's value as text, or nothing and the exception's message.
-    virtual void evaluateJavaScript(
-        const std::string& script,
-        std::function<void(std::optional<std::string> value, std::string error)> completion) = 0;
+    // The completion gets the script's value as text, or the exception's message as the failure.
+    virtual void evaluateJavaScript(const std::string& script,
+                                    std::function<void(Result<std::string>)> completion) = 0;
     // What the page shows where it draws nothing of its own; straight components, 0 to 1.
     virtual void setBackgroundColor(double red, double green, double blue, double alpha) = 0;
 

@@ -170,15 +170,9 @@ void WebView::evaluateJavaScript(std::string script, std::function<void(Result<s
     evaluatedScripts_.push_back(script);
     if (useEngine()) {
         enginePage_->page().evaluateJavaScript(
-            script,
-            [completion = std::move(completion)](std::optional<std::string> value, std::string error) {
-                if (!completion) {
-                    return;
-                }
-                if (value) {
-                    completion(std::move(*value));
-                } else {
-                    completion(Error{std::move(error)});
+            script, [completion = std::move(completion)](Result<std::string> value) {
+                if (completion) {
+                    completion(std::move(value));
                 }
             });
         return;
@@ -200,9 +194,8 @@ WebView::TextSearch WebView::findShownText(const std::string& text) {
         search.inFlight = true;
         search.askedAt = pageGeneration_;
         enginePage_->page().evaluateJavaScript(
-            textRectanglesScript(text),
-            [weak = platform::weakFrom(*this), text,
-             generation = pageGeneration_](std::optional<std::string> value, const std::string&) {
+            textRectanglesScript(text), [weak = platform::weakFrom(*this), text,
+                                         generation = pageGeneration_](Result<std::string> value) {
                 const auto self = weak.lock();
                 if (!self) {
                     return;
@@ -480,14 +473,13 @@ void WebView::enginePageFinished() {
         return;
     }
     // The text as of the finish, for those that read the page as text.
-    enginePage_->page().evaluateJavaScript(
-        "document.body ? document.body.innerText.trim() : ''",
-        [weak = platform::weakFrom(*this)](std::optional<std::string> value, const std::string&) {
-            if (const auto self = weak.lock(); self && value) {
-                self->engineText_ = value->substr(0, maximumBodyBytes);
-                ++self->pageGeneration_;
-            }
-        });
+    enginePage_->page().evaluateJavaScript("document.body ? document.body.innerText.trim() : ''",
+                                           [weak = platform::weakFrom(*this)](Result<std::string> value) {
+                                               if (const auto self = weak.lock(); self && value) {
+                                                   self->engineText_ = value->substr(0, maximumBodyBytes);
+                                                   ++self->pageGeneration_;
+                                               }
+                                           });
     finish();
 }
 

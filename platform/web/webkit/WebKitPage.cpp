@@ -82,7 +82,7 @@ std::string valueText(JSCValue* value) {
 }
 
 struct Evaluation {
-    std::function<void(std::optional<std::string>, std::string)> completion;
+    std::function<void(Result<std::string>)> completion;
 };
 
 void evaluated(GObject* view, GAsyncResult* result, gpointer data) {
@@ -92,12 +92,12 @@ void evaluated(GObject* view, GAsyncResult* result, gpointer data) {
     if (value == nullptr) {
         const std::string message = error != nullptr ? error->message : "the script gave no value";
         g_clear_error(&error);
-        evaluation->completion(std::nullopt, message);
+        evaluation->completion(Error{message});
         return;
     }
     std::string text = valueText(value);
     g_object_unref(value);
-    evaluation->completion(std::move(text), "");
+    evaluation->completion(std::move(text));
 }
 
 constexpr std::string_view scrollStateScript =
@@ -203,7 +203,7 @@ void WebKitPage::setUserScripts(const std::vector<EngineUserScript>& scripts) {
 }
 
 void WebKitPage::evaluateJavaScript(const std::string& script,
-                                    std::function<void(std::optional<std::string>, std::string)> completion) {
+                                    std::function<void(Result<std::string>)> completion) {
     webkit_web_view_evaluate_javascript(view_, script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                         nullptr, cancellable_, evaluated,
                                         new Evaluation{std::move(completion)});
@@ -374,24 +374,23 @@ void WebKitPage::pressKey(Key key) {
 }
 
 void WebKitPage::refreshScrollState() {
-    evaluateJavaScript(std::string(scrollStateScript),
-                       [this, alive = alive_](std::optional<std::string> value, const std::string&) {
-                           if (!*alive || !value) {
-                               return;
-                           }
-                           double numbers[4] = {0, 0, 0, 0};
-                           if (std::sscanf(value->c_str(), "[%lf,%lf,%lf,%lf]", &numbers[0], &numbers[1],
-                                           &numbers[2], &numbers[3]) != 4) {
-                               return;
-                           }
-                           const EngineScrollState state{numbers[0], numbers[1], numbers[2], numbers[3]};
-                           if (state.x != scrollState_.x || state.y != scrollState_.y ||
-                               state.contentWidth != scrollState_.contentWidth ||
-                               state.contentHeight != scrollState_.contentHeight) {
-                               scrollState_ = state;
-                               events_.pageChanged();
-                           }
-                       });
+    evaluateJavaScript(std::string(scrollStateScript), [this, alive = alive_](Result<std::string> value) {
+        if (!*alive || !value) {
+            return;
+        }
+        double numbers[4] = {0, 0, 0, 0};
+        if (std::sscanf(value->c_str(), "[%lf,%lf,%lf,%lf]", &numbers[0], &numbers[1], &numbers[2],
+                        &numbers[3]) != 4) {
+            return;
+        }
+        const EngineScrollState state{numbers[0], numbers[1], numbers[2], numbers[3]};
+        if (state.x != scrollState_.x || state.y != scrollState_.y ||
+            state.contentWidth != scrollState_.contentWidth ||
+            state.contentHeight != scrollState_.contentHeight) {
+            scrollState_ = state;
+            events_.pageChanged();
+        }
+    });
 }
 
 void WebKitPage::noteRefused(const std::string& what) {

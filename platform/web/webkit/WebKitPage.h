@@ -22,7 +22,7 @@ public:
     void setUserAgent(const std::string& userAgent) override;
     void setUserScripts(const std::vector<EngineUserScript>& scripts) override;
     void evaluateJavaScript(const std::string& script,
-                            std::function<void(std::optional<std::string>, std::string)> completion) override;
+                            std::function<void(Result<std::string>)> completion) override;
     void setBackgroundColor(double red, double green, double blue, double alpha) override;
 
     void resize(int width, int height, double scale) override;
