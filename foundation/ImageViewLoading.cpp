@@ -110,7 +110,7 @@ void setGif(const std::shared_ptr<platform::ui::ImageView>& view, const platform
     }
     RemoteImageCompletion completion;
     if (ended) {
-        completion = [ended](const RemoteImageResponse& response) { ended(response.image() != nullptr); };
+        completion = [ended](const RemoteImageResponse& response) { ended(response.result.ok()); };
     }
     platform::RunLoop::main().post([view, url, completion = std::move(completion)] {
         RemoteImageLoader::shared().setImage(view, url, std::nullopt, std::nullopt, completion);

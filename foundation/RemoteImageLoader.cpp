@@ -54,19 +54,14 @@ void RemoteImageLoader::setImage(const std::shared_ptr<platform::ui::ImageView>&
                                                                                   std::string>
                                                                                       result) {
         if (!result.ok()) {
-            finish(*pending, {pending->request, result.response(), std::nullopt, result.error().message()});
+            finish(*pending, {pending->request, result.response(), std::nullopt, std::move(result).error()});
             return;
         }
         const double scale = platform::ui::Screen::main().scale();
         platform::BackgroundQueue::global().async(
             [this, pending, response = result.response(), data = std::move(result.value()), scale] {
-                auto decoded = platform::graphics::decodeImage(bytesOf(data), scale);
-                RemoteImageResponse answer{pending->request, response, data, std::string{}};
-                if (decoded) {
-                    answer.result = std::move(decoded).value();
-                } else {
-                    answer.result = decoded.error().message();
-                }
+                RemoteImageResponse answer{pending->request, response, data,
+                                           platform::graphics::decodeImage(bytesOf(data), scale)};
                 platform::RunLoop::main().post(
                     [this, pending, answer = std::move(answer)] { finish(*pending, answer); });
             });
@@ -74,8 +69,8 @@ void RemoteImageLoader::setImage(const std::shared_ptr<platform::ui::ImageView>&
 }
 
 void RemoteImageLoader::finish(const Load& load, const RemoteImageResponse& response) {
-    if (const auto* image = response.image()) {
-        cache_.insert_or_assign(load.key, *image);
+    if (response.result) {
+        cache_.insert_or_assign(load.key, *response.result);
     }
     const auto latest = latestLoad_.find(load.identity);
     const bool current = latest != latestLoad_.end() && latest->second == load.id;
@@ -83,8 +78,8 @@ void RemoteImageLoader::finish(const Load& load, const RemoteImageResponse& resp
         latestLoad_.erase(latest);
     }
     const auto view = load.view.lock();
-    if (current && view && response.image()) {
-        const platform::graphics::Image image = *response.image();
+    if (current && view && response.result) {
+        const platform::graphics::Image image = *response.result;
         if (load.transition && load.transition->kind != platform::ui::ViewTransitionKind::None) {
             platform::ui::transition(*view, load.transition->duration, load.transition->kind, {},
                                      [view, image] { view->setImage(image); });

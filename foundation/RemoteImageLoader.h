@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/core/Url.h"
 #include "platform/graphics/Image.h"
 #include "platform/net/HttpRequest.h"
@@ -12,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 namespace platform::ui {
 class ImageView;
@@ -26,11 +26,8 @@ struct RemoteImageResponse {
     std::optional<platform::net::HttpRequest> request;
     std::optional<platform::net::HttpResponse> response;
     std::optional<std::string> data;
-    // The image, or the error text.
-    std::variant<platform::graphics::Image, std::string> result;
-
-    const platform::graphics::Image* image() const { return std::get_if<0>(&result); }
-    const std::string* error() const { return std::get_if<1>(&result); }
+    // The image, or why there is none.
+    platform::Result<platform::graphics::Image> result;
 };
 
 using RemoteImageCompletion = std::function<void(const RemoteImageResponse&)>;

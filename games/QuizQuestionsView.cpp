@@ -198,8 +198,8 @@ void QuizQuestionsView::loadQuestionImage(const VelkItem& question) {
         arrival, *url, std::nullopt, std::nullopt, std::nullopt,
         [weak = platform::weakFrom(*this), shown = questionNumber_](const RemoteImageResponse& response) {
             const auto panel = weak.lock();
-            if (panel && panel->questionNumber_ == shown && response.image()) {
-                connected(panel->questionImage, "questionImage")->setImage(*response.image());
+            if (panel && panel->questionNumber_ == shown && response.result) {
+                connected(panel->questionImage, "questionImage")->setImage(*response.result);
             }
         });
 }

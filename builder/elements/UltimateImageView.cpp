@@ -34,12 +34,12 @@ void UltimateImageView::loadReported(const platform::Url& url, bool gif) {
         });
         return;
     }
-    velk_setImageAsync(
-        self, url, std::nullopt, std::nullopt, std::nullopt, [weak](const RemoteImageResponse& response) {
-            if (const auto view = weak.lock(); view != nullptr && response.error() != nullptr) {
-                view->report();
-            }
-        });
+    velk_setImageAsync(self, url, std::nullopt, std::nullopt, std::nullopt,
+                       [weak](const RemoteImageResponse& response) {
+                           if (const auto view = weak.lock(); view != nullptr && !response.result) {
+                               view->report();
+                           }
+                       });
 }
 
 void UltimateImageView::loadFile(const std::filesystem::path& file, bool reported) {

@@ -95,7 +95,7 @@ TEST_F(ImageViewLoadingTest, AConfigurationHostPictureComesFromTheBundleWithTheC
         ASSERT_TRUE(response.has_value());
         EXPECT_FALSE(viewHadImageAtCompletion);
         EXPECT_FALSE(response->request || response->response || response->data);
-        ASSERT_NE(response->image(), nullptr);
+        ASSERT_TRUE(response->result);
         EXPECT_EQ(pixel(*target), platform::graphics::colors::red);
         EXPECT_TRUE(target->transitions().empty());
     }
@@ -197,7 +197,7 @@ TEST_F(ImageViewLoadingTest, ACachedPictureIsSetWithoutARequestOrTransitionUntil
     const auto load = [&](const std::shared_ptr<ImageView>& target) {
         velk_setImageAsync(target, url(server.url("/red.png")), std::nullopt, std::nullopt, flip,
                            [&](const RemoteImageResponse& answer) {
-                               EXPECT_NE(answer.image(), nullptr);
+                               EXPECT_TRUE(answer.result);
                                ++completions;
                            });
     };
@@ -227,7 +227,7 @@ TEST_F(ImageViewLoadingTest, AFailedDownloadLeavesTheViewEmptyAndReportsTheError
                            [&](const RemoteImageResponse& answer) { response = answer; });
         ASSERT_TRUE(waitFor([&] { return response.has_value(); }));
         EXPECT_FALSE(target->image());
-        EXPECT_NE(response->error(), nullptr);
+        EXPECT_FALSE(response->result);
         EXPECT_EQ(response->response->statusCode, path == std::string("/missing.png") ? 404 : 200);
     }
 }
