@@ -92,20 +92,18 @@ void VelkWeatherScreen::pushViewController(VelkWeatherManagerForecastType type) 
     showScreen(screen);
 }
 
-void VelkWeatherScreen::weatherArrived(
-    const std::variant<VelkWeatherManagerResult, VelkWeatherManagerFailure>& answer) {
-    const auto* result = std::get_if<VelkWeatherManagerResult>(&answer);
-    if (result != nullptr && result->forecastType) {
+void VelkWeatherScreen::weatherArrived(const platform::Result<VelkWeatherManagerResult>& answer) {
+    if (answer && answer->forecastType) {
         const platform::Date now = platform::Date::now();
         auto& defaults = platform::UserDefaults::standard();
         defaults.set(lastWeatherRequestKey, now);
         if (const auto suite = platform::UserDefaults::suite(appGroupSuiteName())) {
             suite->set(lastWeatherRequestKey, now);
         }
-        defaults.set(weatherStatusKey, std::string(statusText(*result->forecastType)));
-        pushViewController(*result->forecastType);
-    } else if (const auto* failure = std::get_if<VelkWeatherManagerFailure>(&answer)) {
-        logError(*this, "perform()", " " + localizedDescription(*failure));
+        defaults.set(weatherStatusKey, std::string(statusText(*answer->forecastType)));
+        pushViewController(*answer->forecastType);
+    } else if (!answer) {
+        logError(*this, "perform()", " " + answer.error().message());
     } else {
         logError(*this, "perform()", " Unknown error");
     }

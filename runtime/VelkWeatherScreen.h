@@ -7,7 +7,6 @@
 
 #include <optional>
 #include <string>
-#include <variant>
 
 namespace harrowmere {
 
@@ -33,7 +32,7 @@ public:
     void locationStatusChanged(bool hasLocation, platform::kits::AuthorizationStatus status) override;
 
 private:
-    void weatherArrived(const std::variant<VelkWeatherManagerResult, VelkWeatherManagerFailure>& answer);
+    void weatherArrived(const platform::Result<VelkWeatherManagerResult>& answer);
 };
 
 } // namespace harrowmere

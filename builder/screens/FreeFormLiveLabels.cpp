@@ -133,11 +133,10 @@ void FreeFormLiveLabels::showWeather(const std::vector<std::shared_ptr<UltimateL
         return;
     }
     VelkWeatherManager::requestWeather(location->latitude, location->longitude, [labels](auto answer) {
-        const auto* result = std::get_if<VelkWeatherManagerResult>(&answer);
-        if (result == nullptr) {
+        if (!answer) {
             return;
         }
-        const WeatherCache cache = weatherCacheOf(*result);
+        const WeatherCache cache = weatherCacheOf(*answer);
         platform::UserDefaults::standard().set(weatherCacheKey, cache);
         if (const auto suite = platform::UserDefaults::suite(appGroupSuiteName())) {
             suite->set(weatherCacheKey, cache);

@@ -10,10 +10,10 @@ using platform::Json;
 
 // The answer parser: an object without a "currently" object is malformed; inside it every
 // member is read on its own and a missing or mistyped one stays absent.
-std::variant<VelkWeatherManagerResult, VelkWeatherManagerFailure> parseAnswer(const Json& answer) {
+platform::Result<VelkWeatherManagerResult> parseAnswer(const Json& answer) {
     const Json* currently = platform::jsonObject(answer, "currently");
     if (currently == nullptr) {
-        return VelkWeatherManagerError::malformedJSON;
+        return weatherError(VelkWeatherManagerError::malformedJSON);
     }
     auto icon = platform::jsonText(*currently, "icon");
     return VelkWeatherManagerResult{
@@ -32,13 +32,9 @@ std::string_view errorText(VelkWeatherManagerError error) {
                                                           : "JSON was returned in an unreadable state";
 }
 
-std::string localizedDescription(const VelkWeatherManagerFailure& failure) {
-    if (const auto* httpError = std::get_if<platform::Error>(&failure)) {
-        return httpError->message();
-    }
-    const auto code = static_cast<int>(std::get<VelkWeatherManagerError>(failure));
-    return "The operation couldn\u2019t be completed. (Harrowmere.VelkWeatherManagerError error " +
-           std::to_string(code) + ".)";
+platform::Error weatherError(VelkWeatherManagerError error) {
+    return {error, "The operation couldn\u2019t be completed. (Harrowmere.VelkWeatherManagerError error " +
+                       std::to_string(static_cast<int>(error)) + ".)"};
 }
 
 std::string VelkWeatherManager::requestAddress(double latitude, double longitude) {
@@ -57,11 +53,11 @@ void VelkWeatherManager::requestWeather(double latitude, double longitude, Compl
     client.requestJson(platform::net::HttpRequest::get(requestAddress(latitude, longitude)),
                        [completion = std::move(completion)](platform::net::HttpResult<Json> result) {
                            if (!result) {
-                               completion(VelkWeatherManagerFailure(result.error()));
+                               completion(std::move(result).error());
                            } else if (result->is_object()) {
                                completion(parseAnswer(result.value()));
                            } else {
-                               completion(VelkWeatherManagerFailure(VelkWeatherManagerError::unknownError));
+                               completion(weatherError(VelkWeatherManagerError::unknownError));
                            }
                        });
 }

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "places/weather/VelkWeatherManagerForecastType.h"
+#include "platform/core/Result.h"
 #include "platform/core/Settings.h"
-#include "platform/net/HttpError.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace platform::net {
 class HttpClient;
@@ -36,20 +35,18 @@ enum class VelkWeatherManagerError { unknownError, malformedJSON };
 // "An unknown error occurred", "JSON was returned in an unreadable state".
 std::string_view errorText(VelkWeatherManagerError error);
 
-// The client's own error, or the HTTP client's, handed over unchanged.
-using VelkWeatherManagerFailure = std::variant<VelkWeatherManagerError, platform::Error>;
-
-// As the platform describes the error to a person: the HTTP client's description, or the
-// platform's generic sentence for an error type that supplies none of its own.
-std::string localizedDescription(const VelkWeatherManagerFailure& failure);
+// The client's own failure, described as the platform describes an error to a person: the
+// generic sentence, the error type supplying no description of its own.
+platform::Error weatherError(VelkWeatherManagerError error);
 
 // Asks the forecast service for the current conditions at one coordinate. Keeps no state.
 class VelkWeatherManager {
 public:
-    using Completion = std::function<void(std::variant<VelkWeatherManagerResult, VelkWeatherManagerFailure>)>;
+    using Completion = std::function<void(platform::Result<VelkWeatherManagerResult>)>;
 
     // One GET of <service>/forecast/<key>/<latitude>,<longitude>; the completion runs once, on
-    // the main queue, with the result or the failure.
+    // the main queue, with the result or the failure: the client's own, or the HTTP client's
+    // handed over unchanged.
     static void requestWeather(double latitude, double longitude, Completion completion);
     static void requestWeather(double latitude, double longitude, Completion completion,
                                platform::net::HttpClient& client);
@@ -59,3 +56,7 @@ public:
 };
 
 } // namespace harrowmere
+
+template <>
+inline constexpr platform::ErrorDomain platform::errorDomainOf<harrowmere::VelkWeatherManagerError> =
+    platform::ErrorDomain::weather;

@@ -18,6 +18,8 @@ enum class ErrorDomain {
     http,
     // The kinds of failed geocoding (`kits::GeocodingErrorKind`).
     geocoding,
+    // The forecast client's own failures (`VelkWeatherManagerError`).
+    weather,
 };
 
 // The family of a code enumeration, declared beside the enumeration:

@@ -12,7 +12,7 @@
 namespace harrowmere {
 namespace {
 
-using Outcome = std::variant<VelkWeatherManagerResult, VelkWeatherManagerFailure>;
+using Outcome = platform::Result<VelkWeatherManagerResult>;
 
 constexpr double networkTimeout = 10;
 constexpr const char* testKey = "0123456789abcdef0123456789abcdef";
@@ -47,20 +47,20 @@ protected:
 
     VelkWeatherManagerResult requestResult() {
         auto outcomes = request();
-        if (outcomes.empty() || !std::holds_alternative<VelkWeatherManagerResult>(outcomes.front())) {
+        if (outcomes.empty() || !outcomes.front()) {
             ADD_FAILURE() << "no result";
             return {};
         }
-        return std::get<VelkWeatherManagerResult>(outcomes.front());
+        return outcomes.front().value();
     }
 
-    VelkWeatherManagerFailure requestFailure() {
+    platform::Error requestFailure() {
         auto outcomes = request();
-        if (outcomes.empty() || !std::holds_alternative<VelkWeatherManagerFailure>(outcomes.front())) {
+        if (outcomes.empty() || outcomes.front()) {
             ADD_FAILURE() << "no failure";
-            return VelkWeatherManagerError::unknownError;
+            return platform::Error{"no failure"};
         }
-        return std::get<VelkWeatherManagerFailure>(outcomes.front());
+        return outcomes.front().error();
     }
 
     testsupport::LoopbackServer server;
@@ -122,8 +122,8 @@ TEST_F(VelkWeatherManagerTest, AnAnswerWithoutACurrentlyObjectIsMalformed) {
                              R"({"currently": null})", R"({"currently": [{}]})"}) {
         answerForecast(body, 403);
         const auto failure = requestFailure();
-        ASSERT_TRUE(std::holds_alternative<VelkWeatherManagerError>(failure)) << body;
-        EXPECT_EQ(std::get<VelkWeatherManagerError>(failure), VelkWeatherManagerError::malformedJSON) << body;
+        EXPECT_TRUE(failure.is(VelkWeatherManagerError::malformedJSON)) << body;
+        EXPECT_EQ(failure.message(), weatherError(VelkWeatherManagerError::malformedJSON).message()) << body;
     }
 }
 
@@ -131,22 +131,20 @@ TEST_F(VelkWeatherManagerTest, ATopLevelArrayBareValueOrNullIsAnUnknownError) {
     for (const char* body : {"[{\"currently\": {}}]", "42", "\"sunny\"", "null"}) {
         answerForecast(body);
         const auto failure = requestFailure();
-        ASSERT_TRUE(std::holds_alternative<VelkWeatherManagerError>(failure)) << body;
-        EXPECT_EQ(std::get<VelkWeatherManagerError>(failure), VelkWeatherManagerError::unknownError) << body;
+        EXPECT_TRUE(failure.is(VelkWeatherManagerError::unknownError)) << body;
     }
 }
 
 TEST_F(VelkWeatherManagerTest, TransportAndDecodingErrorsAreTheHttpClients) {
     answerForecast("<html>Service Unavailable</html>", 503, "text/html");
     const auto notJson = requestFailure();
-    ASSERT_TRUE(std::holds_alternative<platform::Error>(notJson));
-    EXPECT_TRUE(std::get<platform::Error>(notJson).is(platform::net::HttpErrorKind::cannotDecodeResponse));
-    EXPECT_EQ(localizedDescription(notJson), std::get<platform::Error>(notJson).message());
+    EXPECT_TRUE(notJson.is(platform::net::HttpErrorKind::cannotDecodeResponse));
+    // The HTTP client's own text, handed over unchanged.
+    EXPECT_EQ(notJson.message().rfind("The response is not valid JSON: ", 0), 0U) << notJson.message();
 
     platform::Settings::shared().override(weatherServiceSetting, "http://127.0.0.1:1");
     const auto unreachable = requestFailure();
-    ASSERT_TRUE(std::holds_alternative<platform::Error>(unreachable));
-    EXPECT_TRUE(std::get<platform::Error>(unreachable).is(platform::net::HttpErrorKind::cannotConnectToHost));
+    EXPECT_TRUE(unreachable.is(platform::net::HttpErrorKind::cannotConnectToHost));
 }
 
 TEST(VelkWeatherManagerForecastTypeTest, MapsIconNamesExactly) {
@@ -184,7 +182,9 @@ TEST(VelkWeatherManagerForecastTypeTest, EveryStatusTextGivesBackItsOwnType) {
 TEST(VelkWeatherManagerErrorTest, ErrorsKeepTheirTextsAndTheGenericDescription) {
     EXPECT_EQ(errorText(VelkWeatherManagerError::unknownError), "An unknown error occurred");
     EXPECT_EQ(errorText(VelkWeatherManagerError::malformedJSON), "JSON was returned in an unreadable state");
-    EXPECT_EQ(localizedDescription(VelkWeatherManagerError::malformedJSON),
+    const platform::Error malformed = weatherError(VelkWeatherManagerError::malformedJSON);
+    EXPECT_TRUE(malformed.is(VelkWeatherManagerError::malformedJSON));
+    EXPECT_EQ(malformed.message(),
               "The operation couldn\u2019t be completed. (Harrowmere.VelkWeatherManagerError error 1.)");
 }
 
