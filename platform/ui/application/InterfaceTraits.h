@@ -53,7 +53,8 @@ private:
     std::uint32_t bits_;
 };
 
-// Dark text for light backgrounds, or light text for dark ones.
+// The status bar's ink: by default the one that reads on what the bar lies on, or light
+// whatever lies under it.
 enum class StatusBarStyle { Default, LightContent };
 
 } // namespace platform::ui

@@ -4,7 +4,9 @@
 #include "platform/ui/application/Application.h"
 #include "platform/ui/application/Device.h"
 #include "platform/ui/application/Screen.h"
+#include "platform/ui/controllers/NavigationController.h"
 #include "platform/ui/controllers/ViewController.h"
+#include "platform/ui/views/NavigationBar.h"
 #include "platform/ui/views/StatusBarView.h"
 
 #include <algorithm>
@@ -110,21 +112,47 @@ std::vector<std::shared_ptr<View>> Window::alertCards() const {
     return cards;
 }
 
-std::shared_ptr<ViewController> Window::statusBarController() const {
+std::vector<std::shared_ptr<ViewController>> Window::statusBarPath() const {
     auto deciding = root_;
     for (const auto& presented : presentedChain()) {
         if (presented->coversPresenter()) {
             deciding = presented;
         }
     }
+    std::vector<std::shared_ptr<ViewController>> path;
     while (deciding) {
-        auto child = deciding->childForStatusBarAppearance();
-        if (!child) {
-            break;
-        }
-        deciding = child;
+        path.push_back(deciding);
+        deciding = deciding->childForStatusBarAppearance();
     }
-    return deciding;
+    return path;
+}
+
+std::shared_ptr<ViewController> Window::statusBarController() const {
+    const auto path = statusBarPath();
+    return path.empty() ? nullptr : path.back();
+}
+
+std::optional<graphics::Color> Window::colorUnderStatusBar() const {
+    const auto path = statusBarPath();
+    // A bar at the top fills the strip with its own colour, over whatever its controller shows.
+    for (const auto& controller : path) {
+        const auto* navigation = dynamic_cast<const NavigationController*>(controller.get());
+        if (navigation == nullptr || !navigation->isViewLoaded() || navigation->isNavigationBarHidden()) {
+            continue;
+        }
+        const auto& bar = navigation->navigationBar();
+        if (bar->isDescendantOf(*this) &&
+            bar->convertRectTo(bar->bounds(), nullptr).minY() <= statusBarHeight) {
+            return bar->fillColor();
+        }
+    }
+    const auto opaque = [](const std::optional<graphics::Color>& color) { return color && color->alpha > 0; };
+    for (auto controller = path.rbegin(); controller != path.rend(); ++controller) {
+        if (const auto& view = (*controller)->viewIfLoaded(); view && opaque(view->backgroundColor())) {
+            return view->backgroundColor();
+        }
+    }
+    return opaque(backgroundColor()) ? backgroundColor() : std::nullopt;
 }
 
 namespace {

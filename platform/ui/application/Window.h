@@ -5,6 +5,7 @@
 #include "platform/ui/views/View.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform::ui {
@@ -61,12 +62,20 @@ public:
     StatusBarView& statusBar() const { return *statusBar_; }
     std::shared_ptr<ViewController> statusBarController() const;
     void updateStatusBar();
+    // What the strip lies on, so that its default ink reads on it: the bar of a navigation
+    // controller on the deciding path when that bar is shown at the top, else the nearest
+    // background colour from the deciding controller outwards, else the window's own; nothing
+    // when none of them has one.
+    std::optional<graphics::Color> colorUnderStatusBar() const;
 
     void layoutSubviews() override;
     void didAddSubview(const std::shared_ptr<View>& subview) override;
 
 private:
     void installRootView();
+    // The controllers whose wishes lead to the one deciding the strip, outermost first; empty
+    // without a root.
+    std::vector<std::shared_ptr<ViewController>> statusBarPath() const;
 
     std::shared_ptr<ViewController> root_;
     std::shared_ptr<StatusBarView> statusBar_;

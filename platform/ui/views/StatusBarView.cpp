@@ -2,8 +2,10 @@
 
 #include "platform/graphics/Canvas.h"
 #include "platform/graphics/Path.h"
+#include "platform/graphics/ReadableColor.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/application/Device.h"
+#include "platform/ui/application/Window.h"
 
 namespace platform::ui {
 
@@ -18,9 +20,17 @@ StatusBarView::StatusBarView() {
     setUserInteractionEnabled(false);
 }
 
+graphics::Color StatusBarView::inkColor() const {
+    if (style_ == StatusBarStyle::LightContent) {
+        return graphics::colors::white;
+    }
+    const auto* shownIn = dynamic_cast<const Window*>(superview().get());
+    const auto ground = shownIn ? shownIn->colorUnderStatusBar() : std::nullopt;
+    return ground ? graphics::plainColorOn(*ground) : graphics::colors::black;
+}
+
 void StatusBarView::draw(graphics::Canvas& canvas) const {
-    const graphics::Color ink =
-        style_ == StatusBarStyle::LightContent ? graphics::Color{1, 1, 1, 1} : graphics::Color{0, 0, 0, 1};
+    const graphics::Color ink = inkColor();
     const graphics::Rect area = bounds();
     graphics::TextStyle clockStyle;
     clockStyle.font = graphics::Font::boldSystemFont(12);

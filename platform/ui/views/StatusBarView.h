@@ -6,7 +6,9 @@
 
 namespace platform::ui {
 
-// The strip at the top of a window with the clock and the battery, in dark or light ink.
+// The strip at the top of a window with the clock and the battery. Its ink is white in the
+// light-content style; in the default style it is white or black, whichever reads on what the
+// strip lies on in its window (black when that is not known).
 class StatusBarView : public View {
 public:
     StatusBarView();
@@ -16,6 +18,9 @@ public:
         style_ = style;
         noteDisplayChange();
     }
+
+    // Asked at each drawing, so that it follows a bar or a background that changes colour.
+    graphics::Color inkColor() const;
 
     void draw(graphics::Canvas& canvas) const override;
 

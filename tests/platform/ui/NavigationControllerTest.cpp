@@ -10,6 +10,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -204,6 +205,57 @@ TEST_F(NavigationControllerTest, TheTopControllerDecidesTheStatusBarAndTheBarMov
     clock().advance(NavigationController::transitionDuration);
     EXPECT_FALSE(window->statusBar().isHidden());
     EXPECT_EQ(navigation->navigationBar()->frame().minY(), Window::statusBarHeight);
+}
+
+// The strip's default ink reads on what it lies on: the bar while the bar is shown, else the top
+// controller's background, else the container's; it follows a colour changed after it was shown,
+// and a controller that asks for light content gets it on any ground.
+TEST_F(NavigationControllerTest, TheStatusBarInkReadsOnTheBarOrTheBackgroundUnderIt) {
+    class LightContent : public ViewController {
+    public:
+        platform::ui::StatusBarStyle preferredStatusBarStyle() const override {
+            return platform::ui::StatusBarStyle::LightContent;
+        }
+    };
+    namespace colors = platform::graphics::colors;
+    const platform::graphics::Color harbourNight{0.05, 0.1, 0.14, 1};
+    const platform::graphics::Color sand{0.96, 0.92, 0.82, 1};
+    const struct {
+        const char* name;
+        bool lightContent;
+        bool barHidden;
+        std::optional<platform::graphics::Color> barTint;
+        std::optional<platform::graphics::Color> topBackground;
+        std::optional<platform::graphics::Color> containerBackground;
+        platform::graphics::Color ink;
+    } cases[] = {
+        {"dark bar over a light screen", false, false, harbourNight, sand, std::nullopt, colors::white},
+        {"light bar over a dark screen", false, false, sand, harbourNight, std::nullopt, colors::black},
+        {"the platform's bar", false, false, std::nullopt, harbourNight, std::nullopt, colors::black},
+        {"no bar, dark screen", false, true, sand, harbourNight, sand, colors::white},
+        {"no bar, light screen", false, true, harbourNight, sand, harbourNight, colors::black},
+        {"no bar, clear screen in a dark container", false, true, sand, colors::clear, harbourNight,
+         colors::white},
+        {"light content on a light bar", true, false, sand, sand, std::nullopt, colors::white},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::shared_ptr<ViewController> top =
+            test.lightContent ? std::make_shared<LightContent>() : std::make_shared<ViewController>();
+        top->view()->setBackgroundColor(test.topBackground);
+        const auto navigation = NavigationController::withRoot(top);
+        navigation->view()->setBackgroundColor(test.containerBackground);
+        navigation->navigationBar()->setBarTintColor(test.barTint);
+        navigation->setNavigationBarHidden(test.barHidden, false);
+        show(navigation);
+        EXPECT_EQ(window->statusBar().inkColor(), test.ink);
+    }
+
+    const auto navigation = NavigationController::withRoot(home);
+    navigation->navigationBar()->setBarTintColor(sand);
+    show(navigation);
+    navigation->navigationBar()->setBarTintColor(harbourNight);
+    EXPECT_EQ(window->statusBar().inkColor(), colors::white) << "a bar that darkens once shown";
 }
 
 } // namespace
