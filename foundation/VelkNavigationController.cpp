@@ -31,6 +31,8 @@
 #include "runtime/VelkHelper.h"
 #include "runtime/VelkNetworkManager.h"
 
+#include <algorithm>
+
 namespace harrowmere {
 namespace {
 
@@ -95,12 +97,24 @@ void VelkNavigationController::applyThemeBackground() {
     if (!theme->smallBackgroundImageUrl) {
         return;
     }
-    const Rect viewFrame = view()->frame();
-    auto background = std::make_shared<platform::ui::ImageView>(
-        Rect{viewFrame.origin.x, viewFrame.origin.y + navigationBar()->frame().height() + statusBarHeight,
-             viewFrame.width(), VelkApplication::shared()->screenHeight()});
-    velk_setImageAsync(background, *theme->smallBackgroundImageUrl);
-    view()->insertSubview(background, 0);
+    themeBackground_ = std::make_shared<platform::ui::ImageView>(themeBackgroundFrame());
+    velk_setImageAsync(themeBackground_, *theme->smallBackgroundImageUrl);
+    view()->insertSubview(themeBackground_, 0);
+}
+
+void VelkNavigationController::viewDidLayoutSubviews() {
+    NavigationController::viewDidLayoutSubviews();
+    if (themeBackground_) {
+        themeBackground_->setFrame(themeBackgroundFrame());
+    }
+}
+
+Rect VelkNavigationController::themeBackgroundFrame() const {
+    const auto& shown = *viewIfLoaded();
+    const Rect viewFrame = shown.frame();
+    const double top = viewFrame.origin.y + navigationBar()->frame().height() + statusBarHeight;
+    const double bottom = VelkApplication::shared()->usableHeight(shown.bounds().height());
+    return {viewFrame.origin.x, top, viewFrame.width(), std::max(0.0, bottom - top)};
 }
 
 // Push and pop

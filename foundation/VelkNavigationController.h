@@ -8,8 +8,9 @@
 #include <memory>
 
 namespace platform::ui {
+class ImageView;
 class View;
-}
+} // namespace platform::ui
 
 namespace harrowmere {
 
@@ -54,6 +55,9 @@ public:
     void viewDidLoad() override;
     // The first theme's background colour and small background image behind the screens.
     void applyThemeBackground();
+    // The theme's image, made while the view still had the window's size, covers the usable
+    // area below the bar at each layout: it ends where the banner or the tab bar begins.
+    void viewDidLayoutSubviews() override;
 
     // The home screen's refresh button: stops every sound, fades in the loading screen and
     // then reloads the configuration.
@@ -95,8 +99,10 @@ private:
     void startBackNavigationAd(VelkViewController& screen, double backRate);
     void addRefreshButtonToRootScreen(VelkViewController& screen);
     void fillNotificationBanner();
+    platform::graphics::Rect themeBackgroundFrame() const;
 
     VelkTransitionStack transitions_;
+    std::shared_ptr<platform::ui::ImageView> themeBackground_;
 };
 
 } // namespace harrowmere

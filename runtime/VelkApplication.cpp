@@ -33,7 +33,11 @@ double VelkApplication::screenHeight() const {
     if (currentScreen == nullptr) {
         return platform::ui::Screen::main().bounds().height();
     }
-    double height = currentScreen->view()->bounds().height();
+    return usableHeight(currentScreen->view()->bounds().height());
+}
+
+double VelkApplication::usableHeight(double viewHeight) const {
+    double height = viewHeight;
     if (!shared()->tabs.empty()) {
         height -= tabBarHeight;
     }

@@ -45,9 +45,10 @@ public:
     platform::Json globalSettings = platform::Json::object();
 
     // The height that designed menus and free-form screens scale their design canvas to: the
-    // current screen's view less the tab bar and the banner, or the main screen's height
-    // before any screen exists.
+    // current screen's usable height, or the main screen's height before any screen exists.
     double screenHeight() const;
+    // What the tab bar and the banner leave of a view's height, both lying over its bottom.
+    double usableHeight(double viewHeight) const;
 
     // The first screen of the shared model with that id that is no snippet placeholder; an
     // empty item, never nothing, when no screen carries the id.

@@ -211,10 +211,9 @@ TEST_F(VelkNavigationControllerTest, TheViewTakesTheThemesColourAndSmallBackgrou
     const auto background =
         std::dynamic_pointer_cast<platform::ui::ImageView>(navigation->view()->subviews().front());
     ASSERT_NE(background, nullptr);
-    // The usable height when the view loaded, before any screen had one: the main screen's.
-    EXPECT_EQ(background->frame(),
-              (platform::graphics::Rect{0, 64, platform::ui::Screen::main().bounds().width(),
-                                        platform::ui::Screen::main().bounds().height()}));
+    // From below the bar to the bottom of the screen, which no tab bar or banner covers here.
+    const auto screen = platform::ui::Screen::main().bounds();
+    EXPECT_EQ(background->frame(), (platform::graphics::Rect{0, 64, screen.width(), screen.height() - 64}));
 }
 
 TEST_F(VelkNavigationControllerTest, WithoutThemeTheViewKeepsItsBackground) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 
 namespace harrowmere::program {
 namespace {
@@ -18,9 +19,10 @@ using fixtures::rectAfter;
 // every text within its place.
 class LayoutEndToEndTest : public fixtures::FixtureServiceTest {
 protected:
-    fixtures::ProgramOutcome run(const std::string& script, std::vector<std::string> options = {}) {
+    fixtures::ProgramOutcome run(const std::string& script, std::vector<std::string> options = {},
+                                 const std::string& appId = "LAYOUT") {
         options.insert(options.begin(),
-                       {"--headless", "--data-url", service->dataURL("LAYOUT"), "--script", "-"});
+                       {"--headless", "--data-url", service->dataURL(appId), "--script", "-"});
         return fixtures::runHarrowmere(options, work, script,
                                        "HARROWMERE_FLIGHTS_SERVICE='" + service->address() + "'");
     }
@@ -57,25 +59,34 @@ TEST_F(LayoutEndToEndTest, FlightStatusSpansTheScreenOnATabletAndKeepsItsPhoneLa
     }
 }
 
-// A screen's background picture covers its usable area on every device: it ends where the
-// banner begins and shows nowhere under the (translucent) tab bar.
+// A screen's background picture, and the theme's behind a see-through screen, cover the usable
+// area on every device: they end where the banner begins and show nowhere under the
+// (translucent) tab bar.
 TEST_F(LayoutEndToEndTest, TheBackgroundPictureEndsAtTheBannerAndLeavesTheTabBarAlone) {
     const struct {
+        const char* app;
+        const char* tab;
         const char* device;
         const char* picture;
         const char* banner;
         double width, tabBarTop;
     } cases[] = {
-        {"phone", "GIFImageView (0,64 375x499)", "BannerView (0,563 375x55)", 375, 618},
-        {"tablet", "GIFImageView (0,64 768x856)", "BannerView (0,920 768x55)", 768, 975},
+        {"LAYOUT", "Backdrop", "phone", "GIFImageView (0,64 375x499)", "BannerView (0,563 375x55)", 375, 618},
+        {"LAYOUT", "Backdrop", "tablet", "GIFImageView (0,64 768x856)", "BannerView (0,920 768x55)", 768,
+         975},
+        {"THEMEBACKDROP", "Pier", "phone", " ImageView (0,64 375x499)", "BannerView (0,563 375x55)", 375,
+         618},
+        {"THEMEBACKDROP", "Pier", "tablet", " ImageView (0,64 768x856)", "BannerView (0,920 768x55)", 768,
+         975},
     };
     for (const auto& test : cases) {
-        SCOPED_TRACE(test.device);
-        const auto outcome = run("tab Backdrop\n"
-                                 "wait 1\n"
-                                 "snapshot backdrop.png\n"
-                                 "dump -\n",
-                                 {"--device", test.device});
+        SCOPED_TRACE(std::string(test.app) + " " + test.device);
+        const auto outcome = run(std::string("tab ") + test.tab +
+                                     "\n"
+                                     "wait 1\n"
+                                     "snapshot backdrop.png\n"
+                                     "dump -\n",
+                                 {"--device", test.device}, test.app);
         ASSERT_EQ(outcome.exitCode, 0) << outcome.standardError;
         EXPECT_TRUE(hasLineWith(outcome.standardOutput, {test.picture})) << outcome.standardOutput;
         EXPECT_TRUE(hasLineWith(outcome.standardOutput, {test.banner})) << outcome.standardOutput;
